@@ -1,0 +1,60 @@
+# Helpers that turn one source folder into one target, so that a new file in a
+# folder needs no edit here.
+
+# Sources of DIR (non-recursive, *.cpp), filtered by file-name prefix:
+# ONLY keeps names that start with it, EXCLUDE drops them.
+function(polychoric_sources out dir)
+  cmake_parse_arguments(ARG "" "ONLY;EXCLUDE" "" ${ARGN})
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  set(kept "")
+  foreach(f IN LISTS files)
+    get_filename_component(name ${f} NAME)
+    if(ARG_ONLY AND NOT name MATCHES "^${ARG_ONLY}")
+      continue()
+    endif()
+    if(ARG_EXCLUDE AND name MATCHES "^${ARG_EXCLUDE}")
+      continue()
+    endif()
+    list(APPEND kept ${f})
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
+# An object library from one folder; QT links Qt Widgets for its headers.
+function(polychoric_object_library name dir)
+  cmake_parse_arguments(ARG "QT" "ONLY;EXCLUDE" "" ${ARGN})
+  polychoric_sources(srcs ${dir} ONLY "${ARG_ONLY}" EXCLUDE "${ARG_EXCLUDE}")
+  if(NOT srcs)
+    set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} OBJECT ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  if(ARG_QT)
+    target_link_libraries(${name} PUBLIC Qt6::Widgets)
+  endif()
+endfunction()
+
+# One GoogleTest executable per test folder, linked against the objects it
+# needs only, so a half-finished file elsewhere does not stop its build.
+function(polychoric_test name dir)
+  cmake_parse_arguments(ARG "QT" "ONLY;EXCLUDE" "OBJECTS" ${ARGN})
+  polychoric_sources(srcs ${dir} ONLY "${ARG_ONLY}" EXCLUDE "${ARG_EXCLUDE}")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  foreach(obj IN LISTS ARG_OBJECTS)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${obj}>)
+  endforeach()
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    POLYCHORIC_SOURCE_DIR="${CMAKE_SOURCE_DIR}" POLYCHORIC_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/examples")
+  set(env "LC_ALL=;LANG=C.UTF-8")
+  if(ARG_QT)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen" "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg-${name}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,84 @@
+// The input data file as the analysis run reads it: marker lines that begin
+// with "/", a header line (Kx Ky), a names line, one data line per case and
+// an end marker line. Fields are cut at blanks, tabs, commas, ideographic
+// spaces and slashes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/text_file.h"
+
+namespace app {
+
+// A fault in the file's structure, found while reading it.
+struct InputProblem {
+    long long line = 0;  // 1-based line where it shows; 0 when it concerns the file as a whole
+    std::string text;    // what is wrong, as a sentence for the user
+};
+
+// "<file>, line <n>: <problem>" (or without the line part when line is 0).
+std::string describeProblem(const std::string& path, const InputProblem& problem);
+
+// What the first pass learns: the declared sizes, the names and the number of cases.
+struct InputHeader {
+    std::int32_t Kx = 0;
+    std::int32_t Ky = 0;
+    std::string firstName;
+    std::string secondName;
+    std::int32_t N = 0;
+};
+
+// Field `pos` (0-based) of `str`, or the empty text when it has no such field.
+std::string SeekStr(const std::string& str, int pos);
+
+// A field read as a number: a decimal integer in the signed 32-bit range,
+// digits with an optional leading sign, nothing else.
+std::optional<std::int32_t> parseIntegerField(const std::string& field);
+
+// The reader `fin` with the design's reading operation.
+class InputReader {
+public:
+    bool open(const std::string& path, std::string& error);
+    void close();
+    // Reads lines until it has consumed one that is not empty and begins with
+    // "/". False when the file ends (or cannot be read) first.
+    bool SeekSlash();
+    std::optional<std::string> readLine();
+    long long lineNumber() const;
+    const std::string& readError() const;
+
+private:
+    platform::TextLineReader lines_;
+};
+
+// First pass: sizes, names and the count of data lines, with every structural
+// check made on the way (missing markers, fields that are not integers, short
+// or empty data lines, the end of the file before the end marker, unreadable
+// bytes). The file is read line by line and closed again.
+std::variant<InputHeader, InputProblem> readFirstPass(const std::string& path);
+
+// One case of the second pass.
+struct DataLine {
+    std::string text;  // the line exactly as read
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// Second pass: opened before the save dialog, then the markers are skipped
+// and exactly N data lines are read. It checks again what the first pass
+// checked, since the file may have changed in between.
+class SecondPass {
+public:
+    bool open(const std::string& path, std::string& error);
+    std::optional<InputProblem> skipMarkers();
+    std::variant<DataLine, InputProblem> readDataLine();
+    void close();
+
+private:
+    InputReader fin_;
+};
+
+}  // namespace app

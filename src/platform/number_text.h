@@ -1,0 +1,33 @@
+// Number texts under the user's regional settings.
+//
+// The digits come from std::to_chars (exact, locale-free) and all decimal
+// rounding is done on the digit string, so the output never depends on the
+// C locale that QApplication switches to the user's one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The regional symbols a number text needs; filled from the user's settings
+// by the GUI layer (qt_locale.h), plain defaults otherwise. All UTF-8.
+struct RegionalSymbols {
+    std::string decimalSeparator = ".";
+    std::string minusSign = "-";
+    std::string nanSymbol = "NaN";
+    std::string infinitySymbol = "\u221E";  // "∞"
+};
+
+// Decimal digits, leading minus for negative values, no grouping.
+std::string formatInteger(std::int64_t value, const RegionalSymbols& symbols);
+
+// Rounded to 15 significant digits, then to exactly `decimals` decimals with
+// halves away from zero; a negative value that rounds to zero loses its sign.
+std::string formatFixed(double value, int decimals, const RegionalSymbols& symbols);
+
+// 15 significant digits, trailing zeros dropped; E notation with at least two
+// exponent digits outside -5 < exponent < 15.
+std::string formatGeneral(double value, const RegionalSymbols& symbols);
+
+}  // namespace platform
