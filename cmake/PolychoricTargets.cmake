@@ -32,6 +32,7 @@ function(polychoric_object_library name dir)
   if(ARG_QT)
     target_link_libraries(${name} PUBLIC Qt6::Widgets)
   endif()
+  target_link_libraries(${name} PUBLIC TBB::tbb)
 endfunction()
 
 # One GoogleTest executable per test folder, linked against the objects it
@@ -47,7 +48,7 @@ function(polychoric_test name dir)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:${obj}>)
   endforeach()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads TBB::tbb)
   target_compile_definitions(${name} PRIVATE
     POLYCHORIC_SOURCE_DIR="${CMAKE_SOURCE_DIR}" POLYCHORIC_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/examples")
   set(env "LC_ALL=;LANG=C.UTF-8")

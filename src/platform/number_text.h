@@ -19,6 +19,11 @@ struct RegionalSymbols {
     std::string infinitySymbol = "\u221E";  // "∞"
 };
 
+// The user's symbols for the whole program: set once at start-up on the GUI
+// thread (before any worker thread exists), read everywhere afterwards.
+const RegionalSymbols& userSymbols();
+void setUserSymbols(const RegionalSymbols& symbols);
+
 // Decimal digits, leading minus for negative values, no grouping.
 std::string formatInteger(std::int64_t value, const RegionalSymbols& symbols);
 

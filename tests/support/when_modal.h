@@ -1,0 +1,65 @@
+// Driving modal dialogs from a test: arm a poller before the click that opens
+// the dialog, because exec() does not return until the dialog closes.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace testsupport {
+
+// Polls every 10 ms for a visible modal dialog of type T and hands it to `act`.
+// After `ms` milliseconds it rejects whatever modal dialog is open, so a test
+// fails instead of hanging.
+template <class T>
+void whenModal(std::function<void(T*)> act, int ms = 5000)
+{
+    auto* timer = new QTimer(qApp);
+    auto elapsed = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, elapsed, ms] {
+        *elapsed += 10;
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+            return;
+        }
+        if (*elapsed > ms) {
+            timer->stop();
+            timer->deleteLater();
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        }
+    });
+    timer->start(10);
+}
+
+// Accepts a Qt (non-native) file dialog with an absolute path typed into its name box.
+inline void acceptFileDialog(QFileDialog* dialog, const QString& absolutePath)
+{
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    edit->setText(absolutePath);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+inline void rejectDialog(QDialog* dialog) { dialog->reject(); }
+
+// Records the message box text and presses OK.
+inline std::function<void(QMessageBox*)> pressOk(QString* textOut)
+{
+    return [textOut](QMessageBox* box) {
+        if (textOut)
+            *textOut = box->text();
+        box->button(QMessageBox::Ok)->click();
+    };
+}
+
+}  // namespace testsupport
