@@ -1,0 +1,32 @@
+# Installation under the usual prefixes and the Debian package.
+include(GNUInstallDirs)
+
+install(TARGETS polychoric-bayes RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/polychoric-bayes.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/polychoric-bayes.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+        FILES_MATCHING PATTERN "*.txt" PATTERN "README.md")
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(EXISTS ${CMAKE_SOURCE_DIR}/docs)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/guide)
+endif()
+
+set(CPACK_PACKAGE_NAME polychoric-bayes)
+set(CPACK_PACKAGE_VENDOR "polychoric-bayes developers")
+set(CPACK_PACKAGE_CONTACT "polychoric-bayes developers <maintainers@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Bayesian polychoric correlation of two ordinal variables")
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The labels need a Japanese gothic font; the Qt libraries come from shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-vlgothic")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Bayesian polychoric correlation of two ordinal variables
+ Fixes each variable's thresholds from its marginal proportions, samples the
+ correlation from its posterior with four Metropolis chains, writes a report
+ and draws the posterior density with its MAP, mean, quartiles and interval.")
+set(CPACK_STRIP_FILES ON)
+include(CPack)
