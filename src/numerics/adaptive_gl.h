@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// Adaptive Gauss-Legendre quadrature of a function object over a finite
+// interval: each call compares the 9-point rule on the two halves with the
+// caller's estimate for the whole and recurses until they agree, the integral
+// is negligible or the depth limit is passed. An interval 1.0 wide or wider is
+// always split.
+
+namespace myLib {
+
+// The 9-point Gauss-Legendre rule on [-1, 1], in ascending order of node.
+// Nodes are the roots of P9, weights 2 / ((1 - x^2) P9'(x)^2), both computed
+// with 60-digit arithmetic (Newton's method on the three-term recurrence of
+// P9) and agreeing with Abramowitz and Stegun, Table 25.4, to all 15 printed
+// digits. Checked: the weights sum to 2 and the rule integrates x^k exactly
+// for k <= 17. The literals carry more digits than a double so that each is
+// correctly rounded.
+inline constexpr double GL9_nodes[9] = {
+    -0.968160239507626089835576202904,
+    -0.836031107326635794299429788070,
+    -0.613371432700590397308702039341,
+    -0.324253423403808929038538014643,
+    0.0,
+    0.324253423403808929038538014643,
+    0.613371432700590397308702039341,
+    0.836031107326635794299429788070,
+    0.968160239507626089835576202904,
+};
+inline constexpr double GL9_weights[9] = {
+    0.0812743883615744119718921581105,
+    0.180648160694857404058472031243,
+    0.260610696402935462318742869419,
+    0.312347077040002840068630406584,
+    0.330239355001259763164525069287,
+    0.312347077040002840068630406584,
+    0.260610696402935462318742869419,
+    0.180648160694857404058472031243,
+    0.0812743883615744119718921581105,
+};
+
+// F needs double operator()(double) that leaves the object unchanged. The
+// function object is not owned and must outlive the integrator.
+template <class F>
+class TAdaptiveGL {
+public:
+    std::int32_t maxdepth;
+    double acc;
+    F* f;
+
+    TAdaptiveGL(F* vf, double vacc, std::int32_t vmaxdepth) : maxdepth(vmaxdepth), acc(vacc), f(vf) {}
+    virtual ~TAdaptiveGL() = default;
+
+    double integral(double a, double b)
+    {
+        double s = 0.0;
+        calcIntegral(s, a, b, 0);
+        return s;
+    }
+
+    // s0: the caller's estimate for [a, b] on entry, the accepted value on
+    // return. The bounds must be finite, or the width test never passes.
+    void calcIntegral(double& s0, double a, double b, std::int32_t ckdepth)
+    {
+        ++ckdepth;
+        const double m = (a + b) * 0.5;
+        double s1 = Gauss_Legendre(a, m);
+        double s2 = Gauss_Legendre(m, b);
+        // A comparison that meets a NaN fails, so NaN estimates split down
+        // to the depth limit.
+        if (std::fabs(b - a) < 1.0
+            && (ckdepth > maxdepth || std::fabs(s0 - s1 - s2) < std::fabs(s2 + s1) * acc
+                || std::fabs(s2 + s1) + std::fabs(s0) < acc)) {
+            s0 = s2 + s1;
+            return;
+        }
+        calcIntegral(s1, a, m, ckdepth);
+        calcIntegral(s2, m, b, ckdepth);
+        s0 = s2 + s1;
+    }
+
+    // Never evaluates F at a or b: the transformed integrands are undefined
+    // at one end of their interval.
+    double Gauss_Legendre(double a, double b)
+    {
+        const double h = (b - a) * 0.5;
+        const double c = (a + b) * 0.5;
+        double S = 0.0;
+        for (int i = 0; i < 9; ++i) {
+            const double v = GL9_nodes[i] * h + c;
+            S = (*f)(v) * GL9_weights[i] + S;
+        }
+        return h * S;
+    }
+};
+
+}  // namespace myLib

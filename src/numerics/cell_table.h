@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+// The Kx x Ky table of cell probabilities of a standard bivariate normal pair
+// with correlation rho, cut by the thresholds Cx (Kx - 1, ascending) and Cy
+// (Ky - 1, ascending). Category k of a variable lies between thresholds k - 1
+// and k (1-based), with -infinity below the first and +infinity above the
+// last. Every cell is its own rectangle probability: no differences of
+// cumulative values and no normalisation, so the sum is 1 only to the
+// accuracy of the quadrature.
+
+namespace cmmn {
+
+class CalcPxy {
+public:
+    double rho;
+    std::int32_t Kx;
+    std::int32_t Ky;
+    double* Cx = nullptr;   // own copy of the thresholds of X
+    double* Cy = nullptr;   // own copy of the thresholds of Y
+    double** P = nullptr;   // P[k - 1][h - 1]: probability of cell (k, h)
+
+    // Copies the thresholds and fills every cell. Needs Kx >= 2 and Ky >= 2
+    // (std::invalid_argument otherwise), finite ascending thresholds and
+    // -1 < vrho < 1.
+    CalcPxy(double vrho, std::int32_t vKx, std::int32_t vKy, const double* vCx, const double* vCy);
+    virtual ~CalcPxy();
+
+    CalcPxy(const CalcPxy&) = delete;
+    CalcPxy& operator=(const CalcPxy&) = delete;
+
+    void calculate();
+
+private:
+    void release();
+};
+
+}  // namespace cmmn
