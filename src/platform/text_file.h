@@ -3,6 +3,7 @@
 // Inside the program all text is UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -13,8 +14,16 @@ namespace platform {
 // CR LF; the last line may lack its end; the line end is not part of the line.
 // A leading UTF-8, UTF-16 (LE/BE) or UTF-32 (LE/BE) mark selects that encoding
 // and is dropped; otherwise the bytes are code page 932.
+//
+// Bytes the encoding cannot decode, a line longer than kMaxLineBytes of UTF-8
+// text and read errors all end the reading: readLine() returns nothing and
+// error() says what went wrong and on which line.
 class TextLineReader {
 public:
+    // A line this long is no data line: refusing it keeps memory bounded when
+    // a binary or line-end-free file is opened by mistake.
+    static constexpr std::size_t kMaxLineBytes = 1024 * 1024;
+
     TextLineReader() = default;
     ~TextLineReader();
     TextLineReader(const TextLineReader&) = delete;
@@ -27,8 +36,13 @@ public:
     std::optional<std::string> readLine();
     // 1-based number of the line last returned by readLine (0 before the first).
     long long lineNumber() const;
-    // Non-empty once reading failed (I/O error, or bytes the encoding cannot decode).
+    // Non-empty once reading failed (I/O error, or bytes the encoding cannot
+    // decode): "line <n>: <reason>".
     const std::string& error() const;
+    // The parts of error(): the 1-based line that could not be read, and the
+    // reason as a sentence without the line number.
+    long long errorLine() const;
+    const std::string& errorReason() const;
     void close();
     bool isOpen() const;
 
@@ -54,12 +68,17 @@ public:
     // Flushes and closes; false with a reason when anything failed on the way.
     bool close(std::string& error);
     bool isOpen() const;
+    // Lines are buffered, so a failing disk shows here after the buffer was
+    // written, at the latest after close(). Stays set after close().
     bool failed() const;
+    // The path given to create(), still known after close().
     const std::string& path() const;
 
 private:
     struct Impl;
     Impl* impl_ = nullptr;
+    std::string closedPath_;
+    bool closedFailed_ = false;
 };
 
 }  // namespace platform
