@@ -1,0 +1,88 @@
+// MRG32k3a, the combined multiple recursive generator of P. L'Ecuyer,
+// "Good parameters and implementations for combined multiple recursive
+// random number generators", Operations Research 47 (1999) 159-164,
+// with a fixed seed, jump-ahead by 2^j steps (repeated squaring of the
+// transition matrices) and the variates built on its uniform stream.
+//
+// Every instance starts from the same seed; distinct streams come only from
+// jumps. An instance holds no shared state and is used by one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace rnp2to191 {
+
+// A variate asked for with a parameter outside its domain.
+class InvalidParameterError : public std::runtime_error {
+public:
+    explicit InvalidParameterError(const std::string& message) : std::runtime_error(message) {}
+};
+
+class RNP2to191 {
+public:
+    // Slot 0 newest, slot 1 the one before, slot 2 oldest; slot 3 receives
+    // the value that drops out of the window in a step.
+    std::int64_t x1[4];
+    std::int64_t x2[4];
+    std::int64_t m1;
+    std::int64_t m2;
+    double norm;  // 1 / (m1 + 1)
+    double umax;  // output for a combined residue of 0: m1 / (m1 + 1)
+
+    RNP2to191();
+    void SetCoeff();
+
+    // Next uniform in [norm, umax]; never 0, never 1.
+    double uni()
+    {
+        x1[3] = x1[2];
+        x1[2] = x1[1];
+        x1[1] = x1[0];
+        x2[3] = x2[2];
+        x2[2] = x2[1];
+        x2[1] = x2[0];
+        // The products stay below 2^53: exact in 64-bit integers.
+        const std::int64_t p1 = DivModP(1403580 * x1[2] - 810728 * x1[3], m1);
+        x1[0] = p1;
+        const std::int64_t p2 = DivModP(527612 * x2[1] - 1370589 * x2[3], m2);
+        x2[0] = p2;
+        const std::int64_t z = DivModP(p1 - p2, m1);
+        if (z > 0)
+            return norm * static_cast<double>(z);
+        return umax;
+    }
+
+    // a mod m with the sign fixed: in [0, m) for m > 0.
+    static std::int64_t DivModP(std::int64_t a, std::int64_t m)
+    {
+        std::int64_t r = a % m;
+        if (r < 0)
+            r += m;
+        return r;
+    }
+
+    // A * B mod M without overflow for 0 <= A, B < 2^32 and 0 < M < 2^32.
+    static std::int64_t MultDivModP(std::int64_t A, std::int64_t B, std::int64_t M);
+
+    // Advances both components by 2^j steps; j < 1 leaves the state alone.
+    void Jump2toj(std::int32_t j);
+
+    // Standard normal variate, polar method (first coordinate only).
+    double normal();
+    double normalMS(double m, double s);
+
+    // Two independent standard normals; n1 equals what normal() would return.
+    void normalPair(double& n1, double& n2);
+    // Standard normals with correlation r, -1 <= r <= 1 (not checked).
+    void normalPair_r(double& n1, double& n2, double r);
+
+    // Shape a, scale b (mean a * b); throws InvalidParameterError unless a, b > 0.
+    double gamma(double a, double b);
+    double beta(double a, double b);
+};
+
+inline double sqr(double v) { return v * v; }
+
+}  // namespace rnp2to191
