@@ -1,0 +1,169 @@
+#include "platform/qt_locale.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace {
+
+using platform::parseNumber;
+using platform::regionalSymbols;
+
+const QLocale german(QLocale::German, QLocale::Germany);
+
+struct ParseCase {
+    const char* text;  // UTF-8
+    std::optional<double> value;
+};
+
+void expectParses(const QLocale& locale, const std::vector<ParseCase>& cases)
+{
+    for (const ParseCase& c : cases) {
+        const std::optional<double> got = parseNumber(QString::fromUtf8(c.text), locale);
+        if (c.value) {
+            ASSERT_TRUE(got.has_value()) << '"' << c.text << "\" under " << locale.name().toStdString();
+            EXPECT_EQ(*got, *c.value) << '"' << c.text << "\" under " << locale.name().toStdString();
+        } else {
+            EXPECT_FALSE(got.has_value()) << '"' << c.text << "\" under " << locale.name().toStdString()
+                                          << " gave " << got.value_or(0);
+        }
+    }
+}
+
+// Texts that are no number under any locale.
+const std::vector<ParseCase> notNumbers = {
+    {"", std::nullopt},
+    {"   ", std::nullopt},
+    {"abc", std::nullopt},
+    {"1x", std::nullopt},
+    {"--1", std::nullopt},
+    {"1e", std::nullopt},
+    {"nan", std::nullopt},
+    {"NaN", std::nullopt},
+    {"inf", std::nullopt},
+    {"\u221E", std::nullopt},
+    {"1e400", std::nullopt},
+};
+
+TEST(ParseNumber, GermanNotation)
+{
+    expectParses(german, {
+                             {"0,005", 0.005},
+                             {"  0,005  ", 0.005},
+                             {"\t-1,5\n", -1.5},
+                             {"+2,5", 2.5},
+                             {"1.234,5", 1234.5},
+                             {"1.234.567,25", 1234567.25},
+                             {"1,5E-3", 0.0015},
+                             {"1,5e3", 1500.0},
+                             {"2,5E-05", 2.5e-5},
+                             {"-0", 0.0},
+                             {"0.005", 5.0},  // the point groups digits here
+                             {"1,2,3", std::nullopt},
+                         });
+    expectParses(german, notNumbers);
+}
+
+TEST(ParseNumber, CNotation)
+{
+    expectParses(QLocale::c(), {
+                                   {"0.005", 0.005},
+                                   {" -2.5E-05 ", -2.5e-5},
+                                   {"1,234.5", 1234.5},
+                                   {"0,005", 5.0},
+                                   {"1.5.3", std::nullopt},
+                               });
+    expectParses(QLocale::c(), notNumbers);
+}
+
+TEST(RegionalSymbols, FromTheLocale)
+{
+    const platform::RegionalSymbols de = regionalSymbols(german);
+    EXPECT_EQ(de.decimalSeparator, ",");
+    EXPECT_EQ(de.minusSign, "-");
+    EXPECT_EQ(de.nanSymbol, "NaN");
+    EXPECT_EQ(de.infinitySymbol, "\u221E");
+    const platform::RegionalSymbols c = regionalSymbols(QLocale::c());
+    EXPECT_EQ(c.decimalSeparator, ".");
+    EXPECT_EQ(c.minusSign, "-");
+    // Swedish writes the minus as U+2212: it must arrive as UTF-8.
+    EXPECT_EQ(regionalSymbols(QLocale(QLocale::Swedish, QLocale::Sweden)).minusSign, "\u2212");
+}
+
+double roundedTo15Digits(double v)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    double back = 0;
+    std::from_chars(buf, res.ptr, back);
+    return back;
+}
+
+// What the program prints under a locale, the same locale reads back.
+TEST(ParseNumber, ReadsBackPrintedTexts)
+{
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> decade(-12, 20);
+    for (const QLocale& locale : {german, QLocale::c(), QLocale(QLocale::Swedish, QLocale::Sweden)}) {
+        const platform::RegionalSymbols s = regionalSymbols(locale);
+        EXPECT_EQ(parseNumber(QString::fromStdString(platform::formatFixed(-0.125, 5, s)), locale), -0.125);
+        for (int i = 0; i < 2000; ++i) {
+            const double v = unit(rng) * std::pow(10.0, decade(rng));
+            const std::string text = platform::formatGeneral(v, s);
+            const std::optional<double> back = parseNumber(QString::fromStdString(text), locale);
+            ASSERT_TRUE(back.has_value()) << text << " under " << locale.name().toStdString();
+            ASSERT_EQ(*back, roundedTo15Digits(v)) << text << " under " << locale.name().toStdString();
+        }
+    }
+}
+
+const char* const childMarker = "POLYCHORIC_LOCALE_CHILD";
+
+// Runs twice: in the test run itself (C locale from the test environment) and
+// in a child process started by the test below with a German environment.
+TEST(SystemLocale, FollowsTheEnvironment)
+{
+    const bool germanChild = qEnvironmentVariable(childMarker) == "de";
+    if (!germanChild && QLocale::system().name() != "C")
+        GTEST_SKIP() << "system locale is " << QLocale::system().name().toStdString();
+    const platform::RegionalSymbols s = platform::systemRegionalSymbols();
+    EXPECT_EQ(s.decimalSeparator, germanChild ? "," : ".");
+    EXPECT_EQ(s.minusSign, "-");
+    EXPECT_EQ(platform::formatFixed(-1.0 / 64.0, 5, s), germanChild ? "-0,01563" : "-0.01563");
+    EXPECT_EQ(platform::parseUserNumber(germanChild ? " 1.234,5 " : " 1,234.5 "), 1234.5);
+    EXPECT_EQ(platform::parseUserNumber("0,005"), germanChild ? 0.005 : 5.0);
+    EXPECT_EQ(platform::parseUserNumber("x"), std::nullopt);
+}
+
+TEST(SystemLocale, GermanEnvironmentInAChildProcess)
+{
+    if (qEnvironmentVariableIsSet(childMarker))
+        GTEST_SKIP() << "already the child";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "de_DE.UTF-8");
+    env.insert("LANG", "de_DE.UTF-8");
+    env.remove("LC_NUMERIC");
+    env.insert(childMarker, "de");
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SystemLocale.FollowsTheEnvironment"});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const std::string out = child.readAllStandardOutput().toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+    EXPECT_EQ(out.find("SKIPPED"), std::string::npos) << out;
+}
+
+}  // namespace
