@@ -1,0 +1,30 @@
+// The data every chain of a run is initialised with, borrowed from the
+// caller for the duration of a stage (each chain copies what it needs).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "sampler/chain_progress.h"
+
+namespace MyMCMC {
+
+struct ChainData {
+    std::int32_t Kx = 0;
+    std::int32_t Ky = 0;
+    std::int32_t N = 0;
+    const std::int32_t* X = nullptr;  // N codes 1..Kx
+    const std::int32_t* Y = nullptr;  // N codes 1..Ky
+    const double* Cx = nullptr;       // Kx - 1 thresholds
+    const double* Cy = nullptr;       // Ky - 1 thresholds
+};
+
+// Makes the progress of one chain, given the chain's caption and its number
+// within its stage (the tuning cycle from 1, the main chain from 0). Called
+// on the thread that starts the chain; may return null for a silent chain.
+using ProgressFactory =
+    std::function<std::unique_ptr<ChainProgress>(const std::string& caption, std::int32_t index)>;
+
+}  // namespace MyMCMC

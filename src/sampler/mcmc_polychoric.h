@@ -1,0 +1,63 @@
+// One random-walk Metropolis chain for the polychoric correlation rho: flat
+// prior on (-1, 1), multinomial likelihood of the Kx x Ky table with cell
+// probabilities of the standard bivariate normal at fixed thresholds.
+//
+// A chain copies everything it reads and owns its generator, so several
+// chains run at once on different threads without sharing anything.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "random/rnp2to191.h"
+#include "sampler/chain_progress.h"
+
+namespace MyMCMC {
+
+class MCMCPolyChoric {
+public:
+    std::string hstr;                       // caption, prefix of every progress text
+    rnp2to191::RNP2to191* rn = nullptr;     // owned
+    std::int32_t Kx = 0;
+    std::int32_t Ky = 0;
+    double* Cx = nullptr;                   // owned, Kx - 1 thresholds
+    double* Cy = nullptr;                   // owned, Ky - 1 thresholds
+    std::int32_t* X = nullptr;              // owned, N codes 1..Kx
+    std::int32_t* Y = nullptr;              // owned, N codes 1..Ky
+    double* rho = nullptr;                  // owned, NSimu + 1 states; rho[0] is the start
+    std::int32_t** Nkh = nullptr;           // owned, Kx rows of Ky counts
+    std::int32_t N = 0;
+    std::int32_t NSimu = 0;
+    double sgm_rho = 0.0;                   // proposal standard deviation
+    std::int32_t cnt_rho = 0;               // accepted proposals
+
+    // Where progress goes; not owned. Without one the chain runs silently.
+    ChainProgress* progress = nullptr;
+    // Evaluate the current state's log-likelihood afresh in every iteration
+    // instead of keeping the value computed when that state was proposed.
+    // Both give the same chain to the last bit; the switch exists to show it.
+    bool recompute_current = false;
+
+    MCMCPolyChoric() = default;
+    ~MCMCPolyChoric();
+    MCMCPolyChoric(const MCMCPolyChoric&) = delete;
+    MCMCPolyChoric& operator=(const MCMCPolyChoric&) = delete;
+
+    // Copies the data and positions the generator vnjump x 2^100 steps after
+    // its seed. Codes must lie in 1..vKx and 1..vKy; not checked here.
+    void Init(const std::string& vhstr, std::int32_t vnjump, std::int32_t vNSimu,
+              std::int32_t vKx, std::int32_t vKy, std::int32_t vN,
+              const std::int32_t* vX, const std::int32_t* vY, double init_rho,
+              const double* vCx, const double* vCy, double vsgm_rho);
+
+    // Log-likelihood of vrho without the multinomial constant.
+    double LProbAll(double vrho) const;
+
+    // Runs all NSimu iterations on the calling thread.
+    void do_mcmc();
+
+    // Frees what the chain owns and resets the pointers, so a second call is harmless.
+    void ClearMe();
+};
+
+}  // namespace MyMCMC
