@@ -1,0 +1,60 @@
+#include "windows/disp_message.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QShowEvent>
+
+#include <cmath>
+
+namespace {
+
+// The layout is drawn for a font cell of 6 x 12 pixels.
+constexpr double kDesignCellWidth = 6.0;
+constexpr double kDesignCellHeight = 12.0;
+
+}  // namespace
+
+DispMessage::DispMessage(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    const QFontMetricsF fm(font());
+    const double sx = fm.averageCharWidth() / kDesignCellWidth;
+    const double sy = fm.height() / kDesignCellHeight;
+    auto scaled = [](double v, double s) { return static_cast<int>(std::lround(v * s)); };
+
+    setWindowTitle(QStringLiteral("DispMessage"));
+    resize(scaled(438, sx), scaled(135, sy));
+
+    label1 = new QLabel(this);
+    label1->setObjectName(QStringLiteral("label1"));
+    QFont f(QStringLiteral("MS UI Gothic"));
+    f.setPointSizeF(12.0);
+    f.setStyle(QFont::StyleNormal);
+    f.setWeight(QFont::Normal);
+    label1->setFont(f);
+    label1->setText(QStringLiteral("label1"));
+    label1->move(scaled(38, sx), scaled(51, sy));
+    label1->adjustSize();
+}
+
+void DispMessage::showEvent(QShowEvent* event)
+{
+    if (!loaded_ && !event->spontaneous()) {
+        loaded_ = true;
+        DispMessage_Load();
+    }
+    QWidget::showEvent(event);
+}
+
+void DispMessage::DispMessage_Load() { msg.clear(); }
+
+void DispMessage::SetMsg(const QString& str) { msg = str + QStringLiteral(": "); }
+
+void DispMessage::ShowMessage(const QString& s)
+{
+    label1->setText(msg + s);
+    label1->adjustSize();  // the label follows its text; the window keeps its size
+    repaint();
+    QCoreApplication::processEvents();
+}
