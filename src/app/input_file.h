@@ -48,7 +48,10 @@ public:
     bool SeekSlash();
     std::optional<std::string> readLine();
     long long lineNumber() const;
+    // "line <n>: <reason>" once reading failed, and its two parts.
     const std::string& readError() const;
+    long long readErrorLine() const;
+    const std::string& readErrorReason() const;
 
 private:
     platform::TextLineReader lines_;
@@ -74,11 +77,15 @@ class SecondPass {
 public:
     bool open(const std::string& path, std::string& error);
     std::optional<InputProblem> skipMarkers();
+    // The next data line; a problem when it is malformed, or when the data
+    // block or the file ends here (the file then has fewer cases than the
+    // first pass counted).
     std::variant<DataLine, InputProblem> readDataLine();
     void close();
 
 private:
     InputReader fin_;
+    std::int32_t linesRead_ = 0;
 };
 
 }  // namespace app

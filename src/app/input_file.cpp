@@ -1,0 +1,280 @@
+#include "app/input_file.h"
+
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+// Length of the separator at s[i], or 0 when there is none.
+std::size_t separatorAt(std::string_view s, std::size_t i)
+{
+    switch (s[i]) {
+    case ' ':
+    case '\t':
+    case ',':
+    case '/':
+        return 1;
+    case '\xE3':  // U+3000 ideographic space is E3 80 80 in UTF-8
+        return s.substr(i, 3) == "\xE3\x80\x80" ? 3 : 0;
+    default:
+        return 0;
+    }
+}
+
+std::string_view fieldOf(std::string_view s, int pos)
+{
+    int counter = -1;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t start = i;
+        std::size_t sep = 0;
+        while (i < s.size() && (sep = separatorAt(s, i)) == 0)
+            ++i;
+        if (i > start && ++counter == pos)
+            return s.substr(start, i - start);
+        i += sep;
+    }
+    return {};
+}
+
+bool isMarker(const std::string& line) { return !line.empty() && line[0] == '/'; }
+
+std::string decimal(long long value)
+{
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::string(digits, end);
+}
+
+// The field as the user wrote it, cut short so that a message stays readable.
+std::string quoted(std::string_view field)
+{
+    constexpr std::size_t kShown = 40;
+    std::size_t cut = field.size();
+    if (cut > kShown) {
+        cut = kShown;
+        while (cut > 0 && (static_cast<unsigned char>(field[cut]) & 0xC0) == 0x80)
+            --cut;  // not inside a UTF-8 character
+    }
+    std::string text;
+    text.reserve(cut + 5);
+    text.push_back('"');
+    text.append(field.substr(0, cut));
+    if (cut < field.size())
+        text.append("...");
+    text.push_back('"');
+    return text;
+}
+
+bool hasIntegerForm(std::string_view field)
+{
+    if (!field.empty() && (field[0] == '+' || field[0] == '-'))
+        field.remove_prefix(1);
+    if (field.empty())
+        return false;
+    for (char c : field)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// Field `pos` as an integer, or the problem it makes; `what` names it for the user.
+std::optional<std::int32_t> integerField(const std::string& line, int pos, const std::string& what,
+                                         long long lineNumber, std::optional<InputProblem>& problem)
+{
+    std::string field(fieldOf(line, pos));
+    if (auto value = parseIntegerField(field))
+        return value;
+    problem = InputProblem{lineNumber, hasIntegerForm(field)
+        ? what + " is outside the range -2147483648 to 2147483647: " + quoted(field)
+        : what + " is not a whole number: " + quoted(field)};
+    return std::nullopt;
+}
+
+const char* const kEndMarkerMissing = "the file ends before the end marker line (a line beginning with \"/\")";
+
+// End of the file (or a read failure) where `missing` was expected.
+InputProblem endOfFile(const InputReader& fin, const std::string& missing)
+{
+    if (!fin.readError().empty())
+        return {fin.readErrorLine(), fin.readErrorReason()};
+    return {fin.lineNumber(), missing};
+}
+
+// The checks both passes make on one line of the data block: nullopt for the
+// end marker line, a DataLine, or a problem.
+std::variant<std::monostate, DataLine, InputProblem> checkDataLine(InputReader& fin)
+{
+    std::optional<std::string> line = fin.readLine();
+    if (!line)
+        return endOfFile(fin, kEndMarkerMissing);
+    long long at = fin.lineNumber();
+    if (isMarker(*line))
+        return std::monostate{};
+    if (line->empty())
+        return InputProblem{at, "this line inside the data block is empty; every case needs its line, "
+                                "and the block ends with a line beginning with \"/\""};
+    if (fieldOf(*line, 2).empty())
+        return InputProblem{at, "this data line has fewer than three fields (a case label and two codes)"};
+    std::optional<InputProblem> problem;
+    auto x = integerField(*line, 1, "field 1 of this data line (the first code)", at, problem);
+    if (!x)
+        return *problem;
+    auto y = integerField(*line, 2, "field 2 of this data line (the second code)", at, problem);
+    if (!y)
+        return *problem;
+    return DataLine{std::move(*line), *x, *y};
+}
+
+}  // namespace
+
+std::string describeProblem(const std::string& path, const InputProblem& problem)
+{
+    if (problem.line == 0)
+        return path + ": " + problem.text;
+    return path + ", line " + decimal(problem.line) + ": " + problem.text;
+}
+
+std::string SeekStr(const std::string& str, int pos) { return std::string(fieldOf(str, pos)); }
+
+std::optional<std::int32_t> parseIntegerField(const std::string& field)
+{
+    if (!hasIntegerForm(field))
+        return std::nullopt;
+    // from_chars takes a minus sign but not a plus sign.
+    const char* first = field.data() + (field[0] == '+' ? 1 : 0);
+    const char* last = field.data() + field.size();
+    std::int32_t value = 0;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last)
+        return std::nullopt;
+    return value;
+}
+
+// ---- InputReader --------------------------------------------------------------
+
+bool InputReader::open(const std::string& path, std::string& error) { return lines_.open(path, error); }
+
+void InputReader::close() { lines_.close(); }
+
+bool InputReader::SeekSlash()
+{
+    while (std::optional<std::string> line = lines_.readLine())
+        if (isMarker(*line))
+            return true;
+    return false;
+}
+
+std::optional<std::string> InputReader::readLine() { return lines_.readLine(); }
+
+long long InputReader::lineNumber() const { return lines_.lineNumber(); }
+
+const std::string& InputReader::readError() const { return lines_.error(); }
+
+long long InputReader::readErrorLine() const { return lines_.errorLine(); }
+
+const std::string& InputReader::readErrorReason() const { return lines_.errorReason(); }
+
+// ---- first pass -----------------------------------------------------------------
+
+std::variant<InputHeader, InputProblem> readFirstPass(const std::string& path)
+{
+    InputReader fin;
+    std::string error;
+    if (!fin.open(path, error))
+        return InputProblem{0, "the file cannot be opened: " + error};
+
+    if (!fin.SeekSlash())
+        return endOfFile(fin, "the file ends before the first marker line (a line beginning with \"/\")");
+
+    InputHeader header;
+    std::optional<std::string> line = fin.readLine();
+    if (!line)
+        return endOfFile(fin, "the file ends where the header line with the two numbers of categories "
+                              "should follow the first marker line");
+    long long at = fin.lineNumber();
+    if (isMarker(*line))
+        return InputProblem{at, "the header line must hold the two numbers of categories, "
+                                "but it begins with \"/\" like a marker line"};
+    if (fieldOf(*line, 1).empty())
+        return InputProblem{at, "the header line must hold the two numbers of categories"};
+    std::optional<InputProblem> problem;
+    auto Kx = integerField(*line, 0, "the first number of categories on the header line", at, problem);
+    if (!Kx)
+        return *problem;
+    auto Ky = integerField(*line, 1, "the second number of categories on the header line", at, problem);
+    if (!Ky)
+        return *problem;
+    header.Kx = *Kx;
+    header.Ky = *Ky;
+
+    if (!fin.SeekSlash())
+        return endOfFile(fin, "the file ends before the second marker line (a line beginning with \"/\")");
+    line = fin.readLine();
+    if (!line)
+        return endOfFile(fin, "the file ends where the names line should follow the second marker line");
+    if (isMarker(*line))
+        return InputProblem{fin.lineNumber(), "the names line must not begin with \"/\" like a marker line"};
+    header.firstName = SeekStr(*line, 1);
+    header.secondName = SeekStr(*line, 2);
+
+    if (!fin.SeekSlash())
+        return endOfFile(fin, "the file ends before the third marker line (a line beginning with \"/\")");
+
+    for (;;) {
+        auto checked = checkDataLine(fin);
+        if (auto* p = std::get_if<InputProblem>(&checked))
+            return *p;
+        if (std::holds_alternative<std::monostate>(checked))
+            break;
+        if (header.N == std::numeric_limits<std::int32_t>::max())
+            return InputProblem{fin.lineNumber(), "the data block holds more than 2147483647 cases"};
+        ++header.N;
+    }
+    fin.close();
+    return header;
+}
+
+// ---- second pass ----------------------------------------------------------------
+
+bool SecondPass::open(const std::string& path, std::string& error)
+{
+    linesRead_ = 0;
+    return fin_.open(path, error);
+}
+
+std::optional<InputProblem> SecondPass::skipMarkers()
+{
+    // The first pass found all three; a file that lost one has changed since.
+    static const char* const kOrdinal[] = {"first", "second", "third"};
+    for (const char* which : kOrdinal)
+        if (!fin_.SeekSlash())
+            return endOfFile(fin_, std::string("the file ends before the ") + which
+                                       + " marker line (a line beginning with \"/\"); "
+                                         "it has changed since it was first read");
+    return std::nullopt;
+}
+
+std::variant<DataLine, InputProblem> SecondPass::readDataLine()
+{
+    auto checked = checkDataLine(fin_);
+    if (auto* p = std::get_if<InputProblem>(&checked))
+        return *p;
+    if (std::holds_alternative<std::monostate>(checked))
+        return InputProblem{fin_.lineNumber(), "the data block ends after " + decimal(linesRead_)
+                                                   + " cases, fewer than when the file was first read; "
+                                                     "it has changed since"};
+    ++linesRead_;
+    return std::get<DataLine>(std::move(checked));
+}
+
+void SecondPass::close()
+{
+    fin_.close();
+    linesRead_ = 0;
+}
+
+}  // namespace app
