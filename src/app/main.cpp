@@ -1,8 +1,23 @@
-// Placeholder until the main window exists.
+#include <QApplication>
+
 #include <cstdio>
 
-int main()
+#include "app/display_check.h"
+#include "app/my_form.h"
+#include "platform/number_text.h"
+#include "platform/qt_locale.h"
+
+int main(int argc, char** argv)
 {
-    std::fputs("polychoric-bayes: the main window is not built yet.\n", stderr);
-    return 1;
+    if (auto message = app::noDisplayMessage(app::currentDisplayEnvironment())) {
+        std::fputs((*message + "\n").c_str(), stderr);
+        return 1;
+    }
+    QApplication application(argc, argv);
+    // Before any window or worker thread reads the symbols.
+    platform::setUserSymbols(platform::systemRegionalSymbols());
+
+    MyForm form;
+    form.exec();
+    return 0;
 }

@@ -1,0 +1,284 @@
+#include "app/data_stage.h"
+
+#include <cmath>
+#include <filesystem>
+#include <new>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "numerics/correlation.h"
+#include "numerics/root_finders.h"
+#include "platform/number_text.h"
+
+namespace app {
+
+namespace {
+
+std::string integerText(std::int64_t value)
+{
+    return platform::formatInteger(value, platform::userSymbols());
+}
+
+std::string fixedText(double value)
+{
+    return platform::formatFixed(value, 5, platform::userSymbols());
+}
+
+// Width in characters, not bytes: the regional symbols may be multi-byte.
+std::string padLeft(const std::string& text, std::size_t width)
+{
+    std::size_t chars = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80)
+            ++chars;
+    return chars >= width ? text : std::string(width - chars, ' ') + text;
+}
+
+const char* variableWord(int which) { return which == 0 ? "first" : "second"; }
+
+std::optional<std::string> refuseCount(const std::string& path, std::int32_t k, int which)
+{
+    if (k < 1)
+        return path + ": the header line declares " + integerText(k) + " categories for the "
+               + variableWord(which) + " variable; at least 1 is needed.";
+    if (k > maxCategories)
+        return path + ": the header line declares " + integerText(k) + " categories for the "
+               + variableWord(which) + " variable; at most " + integerText(maxCategories)
+               + " can be analysed.";
+    return std::nullopt;
+}
+
+std::string cannotRun(const std::string& why) { return "The estimation cannot run: " + why; }
+
+// Case i is echoed when it is one of the first ten or of the last nine.
+void writeEcho(platform::ReportWriter& report, const DataSet& d)
+{
+    for (std::int32_t i = 0; i < d.N; ++i) {
+        if (!(i < 10 || i > d.N - 10))
+            continue;
+        report.writeLine(padLeft(integerText(i) + ": ", 7) + padLeft(integerText(d.X[i]), 5)
+                         + padLeft(integerText(d.Y[i]), 5));
+    }
+}
+
+// Marginal counts of codes 1..k, then the running proportions of the
+// categories below the last one.
+std::vector<double> cumulativeProportions(const std::vector<std::int32_t>& codes, std::int32_t k,
+                                          std::int32_t n, std::vector<std::int32_t>& counts)
+{
+    counts.assign(static_cast<std::size_t>(k), 0);
+    for (std::int32_t code : codes)
+        ++counts[static_cast<std::size_t>(code - 1)];
+    std::vector<double> cum(static_cast<std::size_t>(k - 1));
+    double s = 0.0;
+    for (std::int32_t j = 0; j + 1 < k; ++j) {
+        s = static_cast<double>(counts[j]) + s;
+        cum[j] = s / static_cast<double>(n);
+    }
+    return cum;
+}
+
+void writeLines(platform::ReportWriter& report, const char* name, const std::vector<double>& v)
+{
+    for (std::size_t j = 0; j < v.size(); ++j)
+        report.writeLine(std::string(name) + "[" + integerText(static_cast<std::int64_t>(j))
+                         + "] = " + fixedText(v[j]));
+}
+
+bool oneCategoryHoldsAll(const std::vector<std::int32_t>& counts, std::int32_t n)
+{
+    for (std::int32_t c : counts)
+        if (c == n)
+            return true;
+    return false;
+}
+
+// Why these data cannot go on to the thresholds and the chains, or nothing.
+// The quantile function has no root at 0, 1 or NaN, the cell table needs two
+// categories per variable, and a NaN correlation cannot start a chain.
+std::optional<std::string> cannotEstimateReason(const DataSet& d,
+                                                const std::vector<std::int32_t>* counts[2],
+                                                const std::vector<double>* cums[2])
+{
+    if (d.N == 0)
+        return cannotRun("the data block has no cases.");
+    const std::int32_t k[2] = {d.Kx, d.Ky};
+    for (int v = 0; v < 2; ++v)
+        if (k[v] < 2)
+            return cannotRun(std::string("the ") + variableWord(v)
+                             + " variable has only one category.");
+    if (!std::isfinite(d.r)) {
+        for (int v = 0; v < 2; ++v)
+            if (oneCategoryHoldsAll(*counts[v], d.N))
+                return cannotRun("the correlation coefficient is not a number, because all codes of the "
+                                 + std::string(variableWord(v)) + " variable are equal.");
+        return cannotRun("the correlation coefficient is not a number.");
+    }
+    for (int v = 0; v < 2; ++v)
+        for (double c : *cums[v])
+            if (!(c > 0.0 && c < 1.0)) {
+                const std::int32_t category = c < 1.0 ? 1 : k[v];
+                return cannotRun("category " + integerText(category) + " of the "
+                                 + variableWord(v) + " variable has no cases.");
+            }
+    return std::nullopt;
+}
+
+DataStageOutcome ended(DataStageEnd end, std::string lead)
+{
+    DataStageOutcome out;
+    out.end = end;
+    out.lead = std::move(lead);
+    return out;
+}
+
+DataStageOutcome inputChanged(platform::ReportWriter& report, SecondPass& fin,
+                              const std::string& inputPath, const InputProblem& problem)
+{
+    fin.close();
+    std::string line = "The input data file changed while it was read: "
+                       + describeProblem(inputPath, problem);
+    report.writeLine(line);
+    return ended(DataStageEnd::inputChanged, std::move(line));
+}
+
+}  // namespace
+
+std::optional<std::string> refuseDeclaredSizes(const std::string& inputPath, const InputHeader& header)
+{
+    if (auto why = refuseCount(inputPath, header.Kx, 0))
+        return why;
+    return refuseCount(inputPath, header.Ky, 1);
+}
+
+bool isSameFile(const std::string& inputPath, const std::string& reportPath)
+{
+    if (inputPath == reportPath)
+        return true;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(fs::path(reportPath), ec) || ec)
+        return false;
+    const bool same = fs::equivalent(fs::path(inputPath), fs::path(reportPath), ec);
+    return !ec && same;
+}
+
+std::string sameFileMessage(const std::string& reportPath)
+{
+    return "The report file cannot be the input data file:\n" + reportPath
+           + "\nChoose another name for the report.";
+}
+
+std::string cannotCreateMessage(const std::string& reportPath, const std::string& reason)
+{
+    return "The report file cannot be created:\n" + reportPath + "\n" + reason;
+}
+
+std::string cannotOpenMessage(const std::string& inputPath, const std::string& reason)
+{
+    return "The input data file cannot be opened:\n" + inputPath + "\n" + reason;
+}
+
+void writeReportStart(platform::ReportWriter& report, const std::string& inputPath)
+{
+    report.writeLine("Input Data File = " + inputPath);
+    report.writeLine("");
+}
+
+DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& header,
+                              SecondPass& fin, platform::ReportWriter& report)
+{
+    // Sizes that were never checked would size the counts below.
+    if (auto why = refuseDeclaredSizes(inputPath, header)) {
+        fin.close();
+        report.writeLine(*why);
+        return ended(DataStageEnd::cannotEstimate, *why);
+    }
+    if (auto problem = fin.skipMarkers())
+        return inputChanged(report, fin, inputPath, *problem);
+
+    DataStageOutcome out;
+    DataSet& d = out.data;
+    d.Kx = header.Kx;
+    d.Ky = header.Ky;
+    d.N = header.N;
+    try {
+        d.X.assign(static_cast<std::size_t>(d.N), 0);
+        d.Y.assign(static_cast<std::size_t>(d.N), 0);
+    } catch (const std::bad_alloc&) {
+        fin.close();
+        std::string line = cannotRun("the " + integerText(d.N) + " cases do not fit in memory.");
+        report.writeLine(line);
+        return ended(DataStageEnd::cannotEstimate, std::move(line));
+    }
+
+    std::int32_t errors = 0;
+    for (std::int32_t i = 0; i < d.N; ++i) {
+        auto read = fin.readDataLine();
+        if (auto* problem = std::get_if<InputProblem>(&read))
+            return inputChanged(report, fin, inputPath, *problem);
+        const DataLine& line = std::get<DataLine>(read);
+        d.X[i] = line.x;
+        d.Y[i] = line.y;
+        if (d.X[i] < 1 || d.Y[i] < 1 || d.X[i] > d.Kx || d.Y[i] > d.Ky) {
+            ++errors;
+            report.writeLine("Data error." + integerText(errors));
+            report.writeLine("             <" + line.text + ">");
+        }
+    }
+    fin.close();
+    if (errors > 0)
+        return ended(DataStageEnd::dataErrors, "Input Data Error");
+
+    d.r = cmmn::CalcCor(d.X.data(), d.Y.data(), d.N);
+    report.writeLine("");
+    report.writeLine("Kx = " + integerText(d.Kx));
+    report.writeLine("Ky = " + integerText(d.Ky));
+    report.writeLine("");
+    report.writeLine("Variable Names... " + header.firstName + ", " + header.secondName);
+    report.writeLine("");
+    report.writeLine("Data...");
+    writeEcho(report, d);
+    report.writeLine("");
+    report.writeLine("Correlation coefficient = " + fixedText(d.r));
+    report.writeLine("");
+
+    std::vector<std::int32_t> countX, countY;
+    const std::vector<double> cumx = cumulativeProportions(d.X, d.Kx, d.N, countX);
+    const std::vector<double> cumy = cumulativeProportions(d.Y, d.Ky, d.N, countY);
+    writeLines(report, "Cumx", cumx);
+    report.writeLine("");
+    writeLines(report, "Cumy", cumy);
+    report.writeLine("");
+
+    const std::vector<std::int32_t>* counts[2] = {&countX, &countY};
+    const std::vector<double>* cums[2] = {&cumx, &cumy};
+    if (auto why = cannotEstimateReason(d, counts, cums)) {
+        report.writeLine(*why);
+        return ended(DataStageEnd::cannotEstimate, *why);
+    }
+
+    d.Cx.resize(cumx.size());
+    for (std::size_t j = 0; j < cumx.size(); ++j)
+        d.Cx[j] = calcC::calc_z_normal(cumx[j]);
+    d.Cy.resize(cumy.size());
+    for (std::size_t j = 0; j < cumy.size(); ++j)
+        d.Cy[j] = calcC::calc_z_normal(cumy[j]);
+    writeLines(report, "Cx", d.Cx);
+    report.writeLine("");
+    writeLines(report, "Cy", d.Cy);
+    return out;
+}
+
+std::string reportSavedMessage(const std::string& lead, const std::string& reportPath)
+{
+    return (lead.empty() ? std::string() : lead + "\n") + reportPath + " was saved.";
+}
+
+std::string reportFailedMessage(const std::string& reportPath, const std::string& reason)
+{
+    return "The report file could not be written completely:\n" + reportPath + "\n" + reason;
+}
+
+}  // namespace app

@@ -1,0 +1,64 @@
+// The data stage of the analysis run without its windows: the checks made
+// before anything is written, the second pass with the validation of the
+// codes, the report head, the marginal proportions and the thresholds.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/data_set.h"
+#include "app/input_file.h"
+#include "platform/text_file.h"
+
+namespace app {
+
+// More categories than this are refused: the counts and, later, the cell
+// table are sized by them.
+inline constexpr std::int32_t maxCategories = 10'000'000;
+
+// Why the declared numbers of categories cannot be used, or nothing. Made
+// after the first pass, so that a refusal writes nothing.
+std::optional<std::string> refuseDeclaredSizes(const std::string& inputPath,
+                                               const InputHeader& header);
+
+// True when `reportPath` names the input file itself: the same text, or the
+// same existing file through another name or a link.
+bool isSameFile(const std::string& inputPath, const std::string& reportPath);
+
+// The user's messages for the refusals before the report is written.
+std::string sameFileMessage(const std::string& reportPath);
+std::string cannotCreateMessage(const std::string& reportPath, const std::string& reason);
+std::string cannotOpenMessage(const std::string& inputPath, const std::string& reason);
+
+// The report's first two lines: the input path and an empty line.
+void writeReportStart(platform::ReportWriter& report, const std::string& inputPath);
+
+enum class DataStageEnd {
+    ready,           // head written through the thresholds; the estimation may start
+    dataErrors,      // codes out of range, listed in the report
+    inputChanged,    // the second pass met a malformed file
+    cannotEstimate,  // data the estimation cannot use; the reason ends the report
+};
+
+struct DataStageOutcome {
+    DataStageEnd end = DataStageEnd::ready;
+    // First line of the user's message when the stage does not end ready;
+    // the report path follows it (reportSavedMessage).
+    std::string lead;
+    DataSet data;  // complete when end == ready
+};
+
+// Skips the markers, reads and checks the N codes, writes the head and
+// computes the thresholds, in that order; closes `fin` on every path. The
+// report holds its first two lines already (writeReportStart).
+DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& header,
+                              SecondPass& fin, platform::ReportWriter& report);
+
+// "<lead>\n<report path> was saved." (without the lead line when it is empty).
+std::string reportSavedMessage(const std::string& lead, const std::string& reportPath);
+
+// What the user is told when the report could not be completed on disk.
+std::string reportFailedMessage(const std::string& reportPath, const std::string& reason);
+
+}  // namespace app

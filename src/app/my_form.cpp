@@ -1,0 +1,193 @@
+#include "app/my_form.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <variant>
+
+#include "app/data_stage.h"
+
+namespace {
+
+// Layout units: pixels of a design font whose average character cell is 8 x 15.
+struct LayoutScale {
+    double x;
+    double y;
+    int w(int v) const { return qRound(v * x); }
+    int h(int v) const { return qRound(v * y); }
+};
+
+LayoutScale scaleFor(const QWidget& widget)
+{
+    const QFontMetrics metrics(widget.font());
+    return {metrics.averageCharWidth() / 8.0, metrics.height() / 15.0};
+}
+
+QFileDialog* makeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)
+{
+    auto* dialog = new QFileDialog(parent);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                        : QFileDialog::AnyFile);
+    return dialog;
+}
+
+// Qt ignores selectFile("") and keeps the name box of the last showing.
+void setInitialName(QFileDialog* dialog, const QString& name)
+{
+    if (!name.isEmpty())
+        dialog->selectFile(name);
+    else if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+        edit->clear();
+}
+
+// Shows the dialog; the chosen full path, or an empty text on cancel.
+QString askFile(QFileDialog* dialog, const QString& title, const QString& filter)
+{
+    dialog->setNameFilter(filter);
+    dialog->setWindowTitle(title);
+    setInitialName(dialog, QString());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return QString();
+    return dialog->selectedFiles().first();
+}
+
+}  // namespace
+
+MyForm::MyForm(QWidget* parent) : QDialog(parent)
+{
+    InitializeComponent();
+}
+
+void MyForm::InitializeComponent()
+{
+    setWindowTitle("MyForm");
+    const LayoutScale s = scaleFor(*this);
+    resize(s.w(282), s.h(253));
+
+    buttonGo = new QPushButton("Go", this);
+    buttonGo->setGeometry(s.w(36), s.h(97), s.w(75), s.h(23));
+    buttonClose = new QPushButton("Close", this);
+    buttonClose->setGeometry(s.w(158), s.h(97), s.w(85), s.h(23));
+    setTabOrder(buttonGo, buttonClose);
+    connect(buttonGo, &QPushButton::clicked, this, &MyForm::buttonGo_Click);
+    connect(buttonClose, &QPushButton::clicked, this, &MyForm::buttonClose_Click);
+
+    openFileDialog1 = makeFileDialog(this, QFileDialog::AcceptOpen);
+    saveFileDialog1 = makeFileDialog(this, QFileDialog::AcceptSave);
+}
+
+void MyForm::buttonClose_Click() { close(); }
+
+void MyForm::buttonGo_Click()
+{
+    if (busy_)
+        return;
+    busy_ = true;
+    runAnalysis();
+    busy_ = false;
+    if (closeRequested_)
+        close();
+}
+
+void MyForm::reject()
+{
+    if (busy_) {
+        closeRequested_ = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void MyForm::closeEvent(QCloseEvent* event)
+{
+    if (busy_) {
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void MyForm::tell(const std::string& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(text), QMessageBox::Ok,
+                    this);
+    box.exec();
+}
+
+void MyForm::runAnalysis()
+{
+    const QString input = askFile(openFileDialog1, "入力データファイル名？", "Text File (*.txt)");
+    if (input.isEmpty())
+        return;
+    const std::string inputPath = input.toStdString();
+
+    auto first = app::readFirstPass(inputPath);
+    if (auto* problem = std::get_if<app::InputProblem>(&first)) {
+        tell(app::describeProblem(inputPath, *problem));
+        return;
+    }
+    const app::InputHeader header = std::get<app::InputHeader>(first);
+    if (auto why = app::refuseDeclaredSizes(inputPath, header)) {
+        tell(*why);
+        return;
+    }
+
+    std::string error;
+    if (!fin.open(inputPath, error)) {
+        tell(app::cannotOpenMessage(inputPath, error));
+        return;
+    }
+    const QString chosen = askFile(saveFileDialog1, "出力ファイル名", "TextFile (*.txt)");
+    if (chosen.isEmpty()) {
+        fin.close();
+        return;
+    }
+    const std::string reportPath = chosen.toStdString();
+    if (app::isSameFile(inputPath, reportPath)) {
+        fin.close();
+        tell(app::sameFileMessage(reportPath));
+        return;
+    }
+
+    buttonGo->setEnabled(false);
+    platform::ReportWriter report;
+    if (!report.create(reportPath, error)) {
+        fin.close();
+        buttonGo->setEnabled(true);
+        tell(app::cannotCreateMessage(reportPath, error));
+        return;
+    }
+    app::writeReportStart(report, inputPath);
+    app::DataStageOutcome outcome = app::runDataStage(inputPath, header, fin, report);
+    if (outcome.end != app::DataStageEnd::ready) {
+        finishReport(report, outcome.lead);
+        close();
+        return;
+    }
+    continueWithEstimation(outcome.data, report);
+}
+
+void MyForm::finishReport(platform::ReportWriter& report, const std::string& lead)
+{
+    const std::string path = report.path();
+    std::string error;
+    if (report.close(error))
+        tell(app::reportSavedMessage(lead, path));
+    else
+        tell(app::reportFailedMessage(path, error));
+}
+
+// The data are ready and the report head is written.
+void MyForm::continueWithEstimation(const app::DataSet& data, platform::ReportWriter& report)
+{
+    (void)data;
+    finishReport(report, std::string());
+    close();
+}

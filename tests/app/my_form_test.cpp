@@ -1,0 +1,316 @@
+// The main window driven through its real buttons and dialogs.
+#include "app/my_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/scratch_dir.h"
+#include "platform/number_text.h"
+#include "support/when_modal.h"
+
+namespace {
+
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+// One line per modal dialog seen: its kind, title, filter and name box, or the
+// message text.
+QString describe(QDialog* dialog)
+{
+    if (auto* fd = qobject_cast<QFileDialog*>(dialog)) {
+        auto* edit = fd->findChild<QLineEdit*>("fileNameEdit");
+        return QString(fd->acceptMode() == QFileDialog::AcceptOpen ? "open|" : "save|")
+               + fd->windowTitle() + "|" + fd->nameFilters().join(";") + "|"
+               + (edit ? edit->text() : "?");
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(dialog))
+        return box->button(QMessageBox::Yes) ? QString("replace?") : "box|" + box->text();
+    return "other|" + dialog->windowTitle();
+}
+
+using Act = std::function<void(QDialog*)>;
+
+Act accept(const std::string& path)
+{
+    return [path](QDialog* d) {
+        testsupport::acceptFileDialog(qobject_cast<QFileDialog*>(d), QString::fromStdString(path));
+    };
+}
+Act typeThenCancel(const std::string& path)
+{
+    return [path](QDialog* d) {
+        d->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path));
+        d->reject();
+    };
+}
+const Act cancel = [](QDialog* d) { d->reject(); };
+const Act ok = [](QDialog* d) { testsupport::pressOk(nullptr)(qobject_cast<QMessageBox*>(d)); };
+const Act yes = [](QDialog* d) { qobject_cast<QMessageBox*>(d)->button(QMessageBox::Yes)->click(); };
+
+// Handles the modal dialogs of a run in order and records each. A dialog the
+// script does not expect is recorded and rejected, so a test fails instead
+// of hanging; the poller dies with the script.
+class Script {
+public:
+    explicit Script(std::vector<Act> steps) : steps_(std::move(steps))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start(10);
+    }
+    std::vector<QString> seen;
+
+private:
+    void poll()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == handling_)
+            return;
+        handling_ = dialog;
+        seen.push_back(describe(dialog));
+        const bool expected = next_ < steps_.size();
+        const Act act = expected ? steps_[next_++] : cancel;
+        if (!expected)
+            seen.back() = "unexpected " + seen.back();
+        // Acted on from a fresh timer: this one must keep polling inside the
+        // nested event loop that the act may open.
+        QTimer::singleShot(0, dialog, [this, dialog, act] {
+            QPointer<QDialog> guard(dialog);
+            act(dialog);
+            if (!guard || !guard->isVisible())
+                handling_ = nullptr;
+        });
+    }
+
+    std::vector<Act> steps_;
+    std::size_t next_ = 0;
+    QPointer<QDialog> handling_;
+    QTimer timer_;
+};
+
+const QString openPrefix = "open|入力データファイル名？|Text File (*.txt)|";
+const QString savePrefix = "save|出力ファイル名|TextFile (*.txt)|";
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::setUserSymbols(platform::RegionalSymbols{});
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    std::vector<QString> pressGo(std::vector<Act> steps)
+    {
+        Script script(std::move(steps));
+        QTest::mouseClick(form.buttonGo, Qt::LeftButton);
+        return script.seen;
+    }
+    std::string copyFixture(const std::string& name)
+    {
+        const std::string path = dir.file(name);
+        std::filesystem::copy_file(testsupport::fixturePath(name), path);
+        return path;
+    }
+    std::vector<std::string> filesInDir() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    testsupport::ScratchDir dir;
+    MyForm form;
+};
+
+TEST_F(MainWindow, LayoutInDesignUnitsScaledByTheFontCell)
+{
+    EXPECT_EQ(form.windowTitle(), "MyForm");
+    EXPECT_EQ(form.buttonGo->text(), "Go");
+    EXPECT_EQ(form.buttonClose->text(), "Close");
+    const QFontMetrics metrics(form.font());
+    const double sx = metrics.averageCharWidth() / 8.0, sy = metrics.height() / 15.0;
+    auto scaled = [&](int l, int t, int w, int h) {
+        return QRect(qRound(l * sx), qRound(t * sy), qRound(w * sx), qRound(h * sy));
+    };
+    EXPECT_EQ(form.buttonGo->geometry(), scaled(36, 97, 75, 23));
+    EXPECT_EQ(form.buttonClose->geometry(), scaled(158, 97, 85, 23));
+    EXPECT_EQ(form.size(), QSize(qRound(282 * sx), qRound(253 * sy)));
+    EXPECT_EQ(form.buttonGo->nextInFocusChain(), form.buttonClose);
+    for (QFileDialog* fd : {form.openFileDialog1, form.saveFileDialog1})
+        EXPECT_TRUE(fd->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(form.openFileDialog1->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(form.saveFileDialog1->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_FALSE(form.saveFileDialog1->testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+// Every run that passes the save dialog ends with one message and closes the window.
+TEST_F(MainWindow, RunThatGetsPastTheSaveDialogTellsTheUserAndCloses)
+{
+    const struct {
+        const char* fixture;
+        const char* lead;       // first line of the message, before the report path
+        const char* lastLine;  // of the report
+    } rows[] = {
+        {"survey_sjis.txt", "", "Cy[2] = 0.52440"},
+        {"two_faulty_lines.txt", "Input Data Error\n", "             <7 4 1>"},
+    };
+    for (const auto& row : rows) {
+        MyForm runForm;
+        runForm.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&runForm));
+        const std::string input = dir.file(row.fixture);
+        std::filesystem::copy_file(testsupport::fixturePath(row.fixture), input,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const std::string report = dir.file(std::string("report-") + row.fixture);
+        Script script({accept(input), accept(report), ok});
+        QTest::mouseClick(runForm.buttonGo, Qt::LeftButton);
+
+        EXPECT_EQ(script.seen, (std::vector<QString>{openPrefix, savePrefix,
+                                                     "box|" + q(row.lead + report) + " was saved."}))
+            << row.fixture;
+        const std::string bytes = readBytes(report);
+        EXPECT_EQ(bytes.rfind("Input Data File = " + input + "\r\n\r\n", 0), 0u) << bytes;
+        const std::string tail = std::string(row.lastLine) + "\r\n";
+        ASSERT_GE(bytes.size(), tail.size());
+        EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail) << row.fixture;
+        EXPECT_FALSE(runForm.isVisible()) << row.fixture;
+        EXPECT_FALSE(runForm.buttonGo->isEnabled()) << row.fixture;
+    }
+}
+
+TEST_F(MainWindow, DataTheEstimationCannotUseEndTheRunWithTheReason)
+{
+    const std::string input = dir.file("in.txt");
+    writeBytes(input, "/\n3 2\n/\nn a b\n/\n1 2 1\n2 3 2\n3 3 2\n4 2 2\n/\n");
+    const std::string report = dir.file("out.txt");
+    const auto seen = pressGo({accept(input), accept(report), ok});
+    const std::string why = "The estimation cannot run: category 1 of the first variable has no cases.";
+    EXPECT_EQ(seen, (std::vector<QString>{openPrefix, savePrefix,
+                                          "box|" + q(why + "\n" + report) + " was saved."}));
+    const std::string bytes = readBytes(report);
+    EXPECT_EQ(bytes.substr(bytes.size() - why.size() - 2), why + "\r\n");
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(MainWindow, CancelInTheOpenDialogChangesNothing)
+{
+    EXPECT_EQ(pressGo({cancel}), std::vector<QString>{openPrefix});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.buttonGo->isEnabled());
+    EXPECT_TRUE(filesInDir().empty());
+}
+
+TEST_F(MainWindow, CancelInTheSaveDialogThenGoAgainStartsAfreshWithEmptyNames)
+{
+    const std::string input = copyFixture("survey_sjis.txt");
+    const std::string report = dir.file("report.txt");
+    EXPECT_EQ(pressGo({accept(input), typeThenCancel(report)}),
+              (std::vector<QString>{openPrefix, savePrefix}));
+    EXPECT_TRUE(form.buttonGo->isEnabled());
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"survey_sjis.txt"});
+
+    EXPECT_EQ(pressGo({accept(input), accept(report), ok}),
+              (std::vector<QString>{openPrefix, savePrefix, "box|" + q(report) + " was saved."}));
+    EXPECT_EQ(readBytes(report).rfind("Input Data File = " + input + "\r\n", 0), 0u);
+}
+
+// Refused before the save dialog: nothing is written and Go stays enabled;
+// once the file is put right, Go runs through.
+TEST_F(MainWindow, InputRefusedAfterTheFirstPassNamesTheFileAndTheFault)
+{
+    const struct {
+        const char* text;
+        const char* mentions;
+    } rows[] = {
+        {"/\n2 2\n/\nn a b\n/\n1 1 1\n2 2\n3 1 2\n/\n", "line 7"},
+        {"/\n0 2\n/\nn a b\n/\n1 1 1\n/\n", "0 categories for the first variable"},
+    };
+    const std::string input = dir.file("in.txt");
+    for (const auto& row : rows) {
+        writeBytes(input, row.text);
+        const auto seen = pressGo({accept(input), ok});
+        ASSERT_EQ(seen.size(), 2u) << row.mentions;
+        EXPECT_EQ(seen[0], openPrefix);
+        EXPECT_TRUE(seen[1].startsWith("box|")) << seen[1].toStdString();
+        EXPECT_TRUE(seen[1].contains(q(input))) << seen[1].toStdString();
+        EXPECT_TRUE(seen[1].contains(row.mentions)) << seen[1].toStdString();
+        EXPECT_TRUE(form.buttonGo->isEnabled());
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(filesInDir(), std::vector<std::string>{"in.txt"});
+    }
+
+    writeBytes(input, "/\n2 2\n/\nn a b\n/\n1 1 1\n2 2 2\n3 1 2\n/\n");
+    const std::string report = dir.file("out.txt");
+    EXPECT_EQ(pressGo({accept(input), accept(report), ok}).back(), "box|" + q(report) + " was saved.");
+}
+
+TEST_F(MainWindow, ReportThatIsTheInputFileIsRefusedAndTheInputKept)
+{
+    const std::string input = copyFixture("survey_sjis.txt");
+    const std::string before = readBytes(input);
+    std::filesystem::create_symlink(input, dir.file("link.txt"));
+    for (const std::string& report : {input, dir.file("link.txt")}) {
+        const auto seen = pressGo({accept(input), accept(report), yes, ok});
+        ASSERT_EQ(seen.size(), 4u) << report;
+        EXPECT_EQ(seen[2], "replace?");
+        EXPECT_TRUE(seen[3].startsWith("box|The report file cannot be the input data file"))
+            << seen[3].toStdString();
+        EXPECT_TRUE(seen[3].contains(q(report)));
+        EXPECT_EQ(readBytes(input), before);
+        EXPECT_TRUE(form.buttonGo->isEnabled());
+        EXPECT_TRUE(form.isVisible());
+    }
+}
+
+TEST_F(MainWindow, ReportThatCannotBeCreatedIsNamedAndGoIsEnabledAgain)
+{
+    const std::string input = copyFixture("survey_sjis.txt");
+    const std::string report = dir.file("no-such-folder/report.txt");
+    const auto seen = pressGo({accept(input), accept(report), ok});
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[2].startsWith("box|The report file cannot be created:\n" + q(report) + "\n"))
+        << seen[2].toStdString();
+    EXPECT_GT(seen[2].size(), QString("box|The report file cannot be created:\n\n").size() + q(report).size());
+    EXPECT_TRUE(form.buttonGo->isEnabled());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"survey_sjis.txt"});
+}
+
+TEST_F(MainWindow, CloseDuringARunWaitsForItsEnd)
+{
+    const std::string input = copyFixture("survey_sjis.txt");
+    bool visibleAfterClose = false;
+    const Act closeThenCancel = [&](QDialog* d) {
+        form.close();
+        visibleAfterClose = form.isVisible();
+        d->reject();
+    };
+    EXPECT_EQ(pressGo({accept(input), closeThenCancel}),
+              (std::vector<QString>{openPrefix, savePrefix}));
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(MainWindow, CloseButtonEndsTheIdleWindow)
+{
+    QTest::mouseClick(form.buttonClose, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
