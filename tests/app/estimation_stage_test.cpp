@@ -1,0 +1,218 @@
+#include "app/estimation_stage.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/number_text.h"
+#include "sampler/adaptive_stage.h"
+#include "sampler/mcmc_polychoric.h"
+#include "sampler/pooled_draws.h"
+#include "windows/disp_message.h"
+
+namespace {
+
+// 3 x 3 codes with a positive association, 100 cases.
+app::DataSet fixture()
+{
+    app::DataSet d;
+    d.Kx = 3;
+    d.Ky = 3;
+    const int counts[3][3] = {{20, 8, 2}, {9, 25, 9}, {3, 7, 17}};
+    for (int k = 0; k < 3; ++k)
+        for (int h = 0; h < 3; ++h)
+            for (int c = 0; c < counts[k][h]; ++c) {
+                d.X.push_back(k + 1);
+                d.Y.push_back(h + 1);
+            }
+    d.N = static_cast<std::int32_t>(d.X.size());
+    d.r = 0.45;
+    d.Cx = {-0.5, 0.6};
+    d.Cy = {-0.3, 0.4};
+    return d;
+}
+
+// The report lines the stage must write, from chains run here directly:
+// the tuning gives start and scale; four chains on streams 1..4 from there;
+// the pool sorted by the standard library.
+std::string expectedReport(const app::DataSet& d)
+{
+    const MyMCMC::ChainData cd{d.Kx, d.Ky, d.N, d.X.data(), d.Y.data(), d.Cx.data(), d.Cy.data()};
+    const MyMCMC::TuningResult t = MyMCMC::runAdaptiveStage(cd, d.r, nullptr);
+    std::vector<double> pool;
+    for (int c = 0; c < 4; ++c) {
+        MyMCMC::MCMCPolyChoric chain;
+        chain.Init("x", c + 1, 3000, d.Kx, d.Ky, d.N, d.X.data(), d.Y.data(), t.start, d.Cx.data(), d.Cy.data(),
+                   t.sgm);
+        chain.do_mcmc();
+        pool.insert(pool.end(), chain.rho + 1, chain.rho + 3001);
+    }
+    std::sort(pool.begin(), pool.end());
+    double sum = 0.0;
+    for (double v : pool)
+        sum += v;
+    auto f = [](double v) { return platform::formatFixed(v, 5, platform::userSymbols()); };
+    const std::vector<std::string> lines{
+        "",
+        "rho...",
+        "mean = " + f(sum / 12000.0),
+        "Q1 = " + f(pool[3000]) + "   Med = " + f(pool[6000]) + "   Q3 = " + f(pool[9000]),
+        "95% CI = [" + f(pool[300]) + ", " + f(pool[11700]) + "]",
+    };
+    std::string bytes;
+    for (const auto& l : lines)
+        bytes += l + "\r\n";
+    return bytes;
+}
+
+struct StageRun {
+    app::EstimationOutcome outcome;
+    std::string report;
+    std::set<QString> seenTexts;  // progress labels seen on screen while the stage ran
+};
+
+StageRun runStage(const app::DataSet& d, const app::EstimationStageHooks& hooks = {})
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("report.txt").toStdString();
+    platform::ReportWriter report;
+    std::string error;
+    EXPECT_TRUE(report.create(path, error)) << error;
+
+    StageRun run;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&run] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<DispMessage*>(w); m && m->isVisible())
+                run.seenTexts.insert(m->label1->text());
+    });
+    watch.start(10);
+    run.outcome = app::runEstimationStage(d, report, hooks);
+    watch.stop();
+    EXPECT_TRUE(report.close(error)) << error;
+
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    run.report = file.readAll().toStdString();
+    return run;
+}
+
+int openProgressWindows()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += qobject_cast<DispMessage*>(w) != nullptr;
+    return n;
+}
+
+bool sawText(const StageRun& r, const QString& prefix, const QString& part)
+{
+    for (const QString& t : r.seenTexts)
+        if (t.startsWith(prefix) && t.contains(part))
+            return true;
+    return false;
+}
+
+TEST(EstimationStage, SummaryMatchesTheChainsRunDirectlyAndRepeatsExactly)
+{
+    const app::DataSet d = fixture();
+    const StageRun first = runStage(d);
+    ASSERT_TRUE(first.outcome.ok) << first.outcome.failure;
+    EXPECT_EQ(first.report, expectedReport(d));
+    EXPECT_EQ(cmmn::n_smpls, 12000);
+    EXPECT_TRUE(std::is_sorted(cmmn::smpls_rho.begin(), cmmn::smpls_rho.end()));
+    EXPECT_EQ(openProgressWindows(), 0);
+
+    // The windows showed the workers' progress while the GUI thread waited.
+    EXPECT_TRUE(sawText(first, "Adaptive stage...chk_adap = -1\ncnt_adap = 1: ", "/2000"));
+    bool anyMain = false;
+    for (const char* c : {"Main MCMC-0: ", "Main MCMC-1: ", "Main MCMC-2: ", "Main MCMC-3: "})
+        anyMain = anyMain || sawText(first, c, "/3000");
+    EXPECT_TRUE(anyMain);
+
+    const StageRun second = runStage(d);
+    ASSERT_TRUE(second.outcome.ok);
+    EXPECT_EQ(second.report, first.report);
+}
+
+// Passes calls on to the chain's window and fails at a chosen text.
+class FailingProgress : public MyMCMC::ChainProgress {
+public:
+    FailingProgress(std::unique_ptr<MyMCMC::ChainProgress> inner, std::string failOn)
+        : inner_(std::move(inner)), failOn_(std::move(failOn)) {}
+    void open(const std::string& c) override { inner_->open(c); }
+    void show(const std::string& t) override
+    {
+        inner_->show(t);
+        if (t == failOn_)
+            throw std::runtime_error("injected failure");
+    }
+    void close() override { inner_->close(); }
+
+private:
+    std::unique_ptr<MyMCMC::ChainProgress> inner_;
+    std::string failOn_;
+};
+
+TEST(EstimationStage, FailingChainIsReportedAndEndsTheStageCleanly)
+{
+    struct Case {
+        bool onWorker;
+        std::int32_t index;
+        std::string failOn;
+        std::string line;
+    };
+    const Case cases[] = {
+        {true, 1, "\n400/3000", "The estimation failed: Main MCMC-1: injected failure"},
+        {false, 1, "\n200/2000", "The estimation failed: tuning: injected failure"},
+    };
+    for (const Case& c : cases) {
+        cmmn::n_smpls = -7;  // the pool must stay untouched
+        app::EstimationStageHooks hooks;
+        app::ProgressWrap wrap = [c](std::unique_ptr<MyMCMC::ChainProgress> p, std::int32_t index) {
+            if (index != c.index)
+                return p;
+            return std::unique_ptr<MyMCMC::ChainProgress>(std::make_unique<FailingProgress>(std::move(p), c.failOn));
+        };
+        (c.onWorker ? hooks.main : hooks.tuning) = wrap;
+        const StageRun r = runStage(fixture(), hooks);
+        EXPECT_FALSE(r.outcome.ok);
+        EXPECT_EQ(r.outcome.failure, c.line);
+        EXPECT_EQ(r.report, c.line + "\r\n");
+        EXPECT_EQ(cmmn::n_smpls, -7);
+        EXPECT_EQ(openProgressWindows(), 0);
+    }
+}
+
+TEST(EstimationStage, DataTheChainsCannotTakeIsRefused)
+{
+    app::DataSet noCases = fixture();
+    noCases.N = 0;
+    noCases.X.clear();
+    noCases.Y.clear();
+    noCases.r = std::numeric_limits<double>::quiet_NaN();
+    app::DataSet badCode = fixture();
+    badCode.Y[5] = 4;
+    app::DataSet oneCategory = fixture();
+    oneCategory.Ky = 1;
+    oneCategory.Cy.clear();
+    for (const app::DataSet& d : {noCases, badCode, oneCategory}) {
+        const StageRun r = runStage(d);
+        EXPECT_FALSE(r.outcome.ok);
+        EXPECT_EQ(r.outcome.failure.rfind("The estimation failed: ", 0), 0u) << r.outcome.failure;
+        EXPECT_EQ(r.report, r.outcome.failure + "\r\n");
+    }
+}
+
+}  // namespace
