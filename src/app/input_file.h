@@ -60,7 +60,8 @@ private:
 // First pass: sizes, names and the count of data lines, with every structural
 // check made on the way (missing markers, fields that are not integers, short
 // or empty data lines, the end of the file before the end marker, unreadable
-// bytes). The file is read line by line and closed again.
+// bytes). The file is read line by line and closed again. A file that ends
+// too early is reported at its last line (line 0 when it has none).
 std::variant<InputHeader, InputProblem> readFirstPass(const std::string& path);
 
 // One case of the second pass.
