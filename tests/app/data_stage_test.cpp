@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -142,6 +143,8 @@ struct Degenerate {
     std::string input;
     std::vector<std::string> afterInputLine;  // the report after its first line
 };
+
+void PrintTo(const Degenerate& row, std::ostream* os) { *os << row.name; }
 
 class DegenerateData : public DataStage, public ::testing::WithParamInterface<Degenerate> {};
 
