@@ -1,0 +1,350 @@
+#include "windows/distri_r.h"
+
+#include "platform/number_text.h"
+#include "platform/qt_locale.h"
+#include "platform/text_file.h"
+#include "sampler/pooled_draws.h"
+#include "windows/posterior_density.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImageWriter>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The layout is given in pixels of a design font whose average character
+// cell is 8 x 15; it scales with the font the window actually gets.
+class DesignScale {
+public:
+    explicit DesignScale(const QFont& font)
+    {
+        const QFontMetrics fm(font);
+        sx_ = fm.averageCharWidth() / 8.0;
+        sy_ = fm.height() / 15.0;
+    }
+    int x(int v) const { return static_cast<int>(std::lround(v * sx_)); }
+    int y(int v) const { return static_cast<int>(std::lround(v * sy_)); }
+    QRect rect(int left, int top, int width, int height) const
+    {
+        return QRect(x(left), y(top), x(width), y(height));
+    }
+
+private:
+    double sx_ = 1.0;
+    double sy_ = 1.0;
+};
+
+// A double cut toward zero into 32 bits; a value outside that range (or not
+// a number) gives the smallest integer, as the processor's own conversion does.
+std::int32_t truncate32(double v)
+{
+    if (!(v > -2147483649.0 && v < 2147483648.0))
+        return INT32_MIN;
+    return static_cast<std::int32_t>(v);
+}
+
+QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+QString fixed3(double v) { return qs(platform::formatFixed(v, 3, platform::userSymbols())); }
+
+// Writes through a temporary file that replaces the target only when complete,
+// so a failed write never leaves a truncated picture under the chosen name.
+bool writeBitmap(const QImage& image, const QString& path, QString& reason)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+        return false;
+    }
+    QImageWriter writer(&file, "BMP");
+    if (!writer.write(image)) {
+        reason = writer.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Distri_r::Distri_r(QWidget* parent) : QDialog(parent)
+{
+    InitializeComponent();
+}
+
+Distri_r::~Distri_r() = default;
+
+void Distri_r::InitializeComponent()
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Distri_r"));
+    const DesignScale scale(font());
+
+    label1 = new QLabel(QStringLiteral("kw = "), this);
+    textBox1 = new QLineEdit(QStringLiteral("0.005"), this);
+    buttonDraw = new QPushButton(QStringLiteral("Draw"), this);
+    buttonSave = new QPushButton(QStringLiteral("Save"), this);
+    buttonClose = new QPushButton(QStringLiteral("Close"), this);
+    pictureBox1 = new QLabel(this);
+    saveFileDialog1 = new QFileDialog(this);
+
+    label1->setFont(QFont(QStringLiteral("MS UI Gothic"), 12));
+    label1->move(scale.x(0), scale.y(11));
+    label1->adjustSize();  // the label sizes itself to its text
+    textBox1->setGeometry(scale.rect(4, 35, 99, 22));
+    buttonDraw->setGeometry(scale.rect(4, 94, 100, 29));
+    buttonSave->setGeometry(scale.rect(4, 160, 100, 29));
+    buttonClose->setGeometry(scale.rect(4, 249, 100, 29));
+    pictureBox1->setGeometry(scale.rect(195, 80, 133, 62));
+    pictureBox1->setFocusPolicy(Qt::NoFocus);
+    pictureBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    resize(scale.x(379), scale.y(328));
+
+    // Return in the text box must not press a button behind the user's back.
+    for (QPushButton* b : {buttonDraw, buttonSave, buttonClose}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    setTabOrder(textBox1, buttonDraw);
+    setTabOrder(buttonDraw, buttonSave);
+    setTabOrder(buttonSave, buttonClose);
+
+    saveFileDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    saveFileDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    saveFileDialog1->setFileMode(QFileDialog::AnyFile);
+    saveFileDialog1->setDefaultSuffix(QStringLiteral("bmp"));
+
+    connect(buttonDraw, &QPushButton::clicked, this, &Distri_r::buttonDraw_Click);
+    connect(buttonSave, &QPushButton::clicked, this, &Distri_r::buttonSave_Click);
+    connect(buttonClose, &QPushButton::clicked, this, &Distri_r::buttonClose_Click);
+}
+
+void Distri_r::SetFout(platform::ReportWriter* hfout) { fout = hfout; }
+
+// The opening step runs once the window is on screen, so that the window
+// system can apply the maximised state and report the new client size.
+void Distri_r::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (visible && !loaded_) {
+        loaded_ = true;
+        Distri_r_Load();
+    }
+}
+
+void Distri_r::keyPressEvent(QKeyEvent* event)
+{
+    // Only Close and the title bar end the window: Escape would end the
+    // analysis run's wait by accident.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Distri_r::Distri_r_Load()
+{
+    const QSize designSize = size();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // The window system applies the maximised state asynchronously. Let its
+    // geometry arrive (user input stays queued) so that the picture area is
+    // laid out in the maximised client area; a system that ignores the request
+    // costs a short wait and leaves the design size.
+    QElapsedTimer waited;
+    waited.start();
+    while (size() == designSize && waited.elapsed() < 250) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (size() == designSize)
+            QThread::msleep(2);
+    }
+    repaint();
+    const int left = buttonDraw->x() + buttonDraw->width() + 1;
+    placePictureArea(left, 0, width() - 1 - left, height());
+    DrawDistri_r();
+}
+
+void Distri_r::placePictureArea(int left, int top, int width, int height)
+{
+    pictureBox1->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+}
+
+QImage Distri_r::picture() const { return pictureBox1->pixmap().toImage(); }
+
+std::int32_t Distri_r::pos_x(double x) const
+{
+    return truncate32(static_cast<double>(xu) * x + static_cast<double>(x0));
+}
+
+std::int32_t Distri_r::pos_y(double y) const
+{
+    return truncate32(static_cast<double>(y0) - static_cast<double>(yu) * y);
+}
+
+void Distri_r::showPlainMessage(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void Distri_r::DrawDistri_r()
+{
+    const QString text = textBox1->text();
+    const std::optional<double> parsed = platform::parseUserNumber(text);
+    if (!parsed) {
+        showPlainMessage(QStringLiteral("The bandwidth kw = \"%1\" is not a number.").arg(text));
+        return;
+    }
+    const double kw = *parsed;
+    if (!(kw > 0.0) || !std::isfinite(kw)) {
+        showPlainMessage(
+            QStringLiteral("The bandwidth kw = \"%1\" must be a positive finite number.").arg(text));
+        return;
+    }
+    const std::int32_t n = cmmn::n_smpls;
+    if (n < 1 || cmmn::smpls_rho.size() < static_cast<std::size_t>(n)) {
+        showPlainMessage(QStringLiteral("There are no posterior draws to draw."));
+        return;
+    }
+    const double* s = cmmn::smpls_rho.data();
+    const platform::RegionalSymbols& symbols = platform::userSymbols();
+
+    if (fout) {
+        fout->writeLine("");
+        fout->writeLine("GraphRho was called with kw = " + platform::formatGeneral(kw, symbols));
+    }
+    const distri::DensityPass p = distri::computeDensityPass(s, n, kw);
+    if (fout)
+        fout->writeLine("Rho_MAP = " + platform::formatGeneral(p.rho_MAP, symbols));
+
+    QImage bitmap(std::max(pictureBox1->width(), 1), std::max(pictureBox1->height(), 1),
+                  QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    pw = pictureBox1->width();
+    ph = pictureBox1->height();
+    x0 = truncate32(pw * 0.05);
+    y0 = truncate32(ph * 0.85);
+    xu = truncate32(pw * 0.9);
+    yu = truncate32(ph * 0.7);
+
+    // Lines are drawn without antialiasing so that every pixel of the frame,
+    // the ticks and the bar is either fully painted or left white.
+    QPainter g(&bitmap);
+    g.setRenderHint(QPainter::Antialiasing, false);
+    g.setBrush(Qt::NoBrush);
+
+    QPen black(Qt::black, 2);
+    black.setCapStyle(Qt::FlatCap);
+    black.setJoinStyle(Qt::MiterJoin);
+    QPen red(Qt::red, 2);
+    red.setCapStyle(Qt::FlatCap);
+    QPen blue(Qt::blue, 5);
+    blue.setCapStyle(Qt::FlatCap);
+
+    auto tick = [&](const QPen& pen, double x, double fromY, double toY) {
+        g.setPen(pen);
+        g.drawLine(QLineF(pos_x(x), pos_y(fromY), pos_x(x), pos_y(toY)));
+    };
+
+    g.setPen(black);
+    g.drawRect(QRectF(pos_x(0), pos_y(1), pos_x(1) - pos_x(0), pos_y(0) - pos_y(1)));
+    tick(black, p.mapPosition(), 0, 0.03);
+    tick(black, p.position(p.Q1), 0, -0.03);
+    tick(black, p.position(p.Med), 0, -0.03);
+    tick(black, p.position(p.Q3), 0, -0.03);
+    tick(red, p.position(p.mean), 0.03, -0.03);
+
+    QFont labelFont(QString::fromUtf8("ＭＳ ゴシック"));
+    labelFont.setPixelSize(std::max(pos_y(0) - pos_y(0.05), 1));
+    g.setFont(labelFont);
+    const QFontMetricsF fm(labelFont, &bitmap);
+    // Labels are measured as one line; `top` is a function of the label's
+    // own height, and the text stands left-aligned in its measured box.
+    auto label = [&](const QString& t, const QColor& colour, double column, auto top) {
+        const QSizeF size = fm.size(Qt::TextSingleLine, t);
+        g.setPen(colour);
+        g.drawText(QRectF(column - size.width() / 2, top(size.height()), size.width(), size.height()),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, t);
+    };
+    const double row1 = pos_y(-0.04);
+    const double aboveAxis = pos_y(0.04);
+    label(fixed3(p.lower), Qt::black, pos_x(0), [&](double) { return row1; });
+    label(fixed3(p.upper), Qt::black, pos_x(1), [&](double) { return row1; });
+    label(fixed3(p.Q1), Qt::black, pos_x(p.position(p.Q1)), [&](double) { return row1; });
+    label(fixed3(p.rho_MAP) + QStringLiteral("(MAP)"), Qt::black, pos_x(p.mapPosition()),
+          [&](double h) { return aboveAxis - h; });
+    label(fixed3(p.Med), Qt::black, pos_x(p.position(p.Med)), [&](double h) { return row1 + h; });
+    label(fixed3(p.Q3), Qt::black, pos_x(p.position(p.Q3)), [&](double h) { return row1 + 2 * h; });
+
+    label(QStringLiteral("95% HPD Intvl = [") + fixed3(p.L95) + QStringLiteral(", ") + fixed3(p.U95)
+              + QStringLiteral("]"),
+          Qt::black, pos_x(0.5), [&](double h) { return pos_y(1) - 2 * h; });
+    label(fixed3(p.L95), Qt::blue, pos_x(p.position(p.L95)), [&](double h) { return row1 + h; });
+    label(fixed3(p.U95), Qt::blue, pos_x(p.position(p.U95)), [&](double h) { return row1 + h; });
+    label(fixed3(p.mean) + QStringLiteral("(Mean)"), Qt::red, pos_x(p.position(p.mean)),
+          [&](double h) { return aboveAxis - std::floor(2.5 * h); });
+
+    g.setPen(blue);
+    g.drawLine(QLineF(pos_x(p.position(p.L95)), pos_y(0), pos_x(p.position(p.U95)), pos_y(0)));
+
+    black.setWidth(3);
+    black.setCapStyle(Qt::RoundCap);
+    g.setPen(black);
+    for (std::int32_t i = 0; i < distri::kGridIntervals; ++i) {
+        const double h0 = p.height(i);
+        const double h1 = p.height(i + 1);
+        // With every density zero (or overflowing) the heights are not
+        // numbers and there is no curve to draw.
+        if (!std::isfinite(h0) || !std::isfinite(h1))
+            continue;
+        g.drawLine(QLineF(pos_x(p.gridPosition(i)), pos_y(h0), pos_x(p.gridPosition(i + 1)), pos_y(h1)));
+    }
+    g.end();
+
+    pictureBox1->setPixmap(QPixmap::fromImage(bitmap));
+}
+
+void Distri_r::buttonDraw_Click() { DrawDistri_r(); }
+
+void Distri_r::buttonSave_Click()
+{
+    saveFileDialog1->selectFile(QString());
+    saveFileDialog1->setNameFilter(QStringLiteral("Bitmap File (*.bmp)"));
+    if (saveFileDialog1->exec() != QDialog::Accepted)
+        return;
+    const QStringList chosen = saveFileDialog1->selectedFiles();
+    if (chosen.isEmpty())
+        return;
+    const QString path = chosen.first();
+    QString reason;
+    if (!writeBitmap(picture(), path, reason)) {
+        showPlainMessage(path + QStringLiteral(" could not be saved: ") + reason);
+        return;
+    }
+    showPlainMessage(path + QStringLiteral(" was saved."));
+}
+
+void Distri_r::buttonClose_Click() { close(); }

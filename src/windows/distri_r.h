@@ -1,0 +1,75 @@
+// The posterior graph window: the kernel density curve of the pooled draws
+// with its MAP value, mean, quartiles and 95% interval; redraw with another
+// bandwidth, save the picture as a bitmap file, close to end the run's wait.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+
+#include <cstdint>
+
+class QFileDialog;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class ReportWriter;
+}
+
+class Distri_r : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Distri_r(QWidget* parent = nullptr);
+    ~Distri_r() override;
+
+    QLabel* label1 = nullptr;
+    QLineEdit* textBox1 = nullptr;
+    QPushButton* buttonDraw = nullptr;
+    QPushButton* buttonSave = nullptr;
+    QPushButton* buttonClose = nullptr;
+    QLabel* pictureBox1 = nullptr;
+    QFileDialog* saveFileDialog1 = nullptr;
+    platform::ReportWriter* fout = nullptr;  // borrowed from the analysis run
+    std::int32_t pw = 0;
+    std::int32_t ph = 0;
+    std::int32_t x0 = 0;
+    std::int32_t y0 = 0;
+    std::int32_t xu = 0;
+    std::int32_t yu = 0;
+
+    void SetFout(platform::ReportWriter* hfout);
+
+    // First show: maximise, repaint, place the picture area right of the
+    // buttons, draw.
+    void Distri_r_Load();
+    // One drawing pass with the bandwidth in textBox1; a text that is not a
+    // positive finite number is refused with a message and changes nothing.
+    void DrawDistri_r();
+    // Pixel column / row of a normalised position, truncated toward zero.
+    std::int32_t pos_x(double x) const;
+    std::int32_t pos_y(double y) const;
+
+    void buttonDraw_Click();
+    void buttonSave_Click();
+    void buttonClose_Click();
+
+    // Moves and sizes the picture area; every later pass draws at this size.
+    void placePictureArea(int left, int top, int width, int height);
+    // The bitmap the picture area shows (null before the first pass).
+    QImage picture() const;
+
+    // The first show runs Distri_r_Load.
+    void setVisible(bool visible) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void InitializeComponent();
+    void showPlainMessage(const QString& text);
+
+    bool loaded_ = false;
+};

@@ -1,0 +1,382 @@
+// The graph window driven as the user drives it, offscreen: the bitmap it
+// draws read back pixel by pixel, the report lines, refusals, Save and Close.
+#include "windows/distri_r.h"
+
+#include "platform/qt_fonts.h"
+#include "platform/text_file.h"
+#include "sampler/pooled_draws.h"
+#include "support/when_modal.h"
+#include "windows/posterior_density.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+
+// A right-skewed posterior, so that the MAP, the mean and the quartiles fall
+// on different pixel columns.
+const std::vector<double>& skewedDraws()
+{
+    static const std::vector<double> draws = [] {
+        std::mt19937_64 gen(7);
+        std::normal_distribution<double> z(0.0, 1.0);
+        std::vector<double> s(12000);
+        for (double& v : s)
+            v = 0.4 + 0.05 * std::exp(0.6 * z(gen));
+        std::sort(s.begin(), s.end());
+        return s;
+    }();
+    return draws;
+}
+
+struct InkRows {
+    int first = -1;
+    int last = -1;
+};
+
+// First and last row in [r0, r1] with a non-white pixel in columns [c0, c1].
+InkRows inkRows(const QImage& im, int c0, int c1, int r0, int r1)
+{
+    InkRows rows;
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            if (im.pixel(c, r) != kWhite) {
+                if (rows.first < 0)
+                    rows.first = r;
+                rows.last = r;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+class DistriRTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::installJapaneseFontSubstitutions();
+        ASSERT_TRUE(dir.isValid());
+        cmmn::smpls_rho = skewedDraws();
+        cmmn::n_smpls = 12000;
+        std::string error;
+        ASSERT_TRUE(report.create(path("report.txt").toStdString(), error)) << error;
+        window.SetFout(&report);
+        window.placePictureArea(120, 0, 1000, 600);
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    std::vector<std::string> closeReportAndReadLines()
+    {
+        std::string error;
+        EXPECT_TRUE(report.close(error)) << error;
+        QFile file(path("report.txt"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::string bytes = file.readAll().toStdString();
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+            lines.push_back(bytes.substr(start, end - start));
+        EXPECT_EQ(start, bytes.size()) << "every line ends with CR LF";
+        return lines;
+    }
+
+    distri::DensityPass pass(double kw) const
+    {
+        return distri::computeDensityPass(cmmn::smpls_rho.data(), cmmn::n_smpls, kw);
+    }
+
+    QTemporaryDir dir;
+    platform::ReportWriter report;
+    Distri_r window;
+};
+
+TEST_F(DistriRTest, PictureOf1000By600PlacesFrameTicksLabelsAndCurve)
+{
+    window.DrawDistri_r();
+    const QImage im = window.picture();
+    ASSERT_EQ(im.size(), QSize(1000, 600));
+    EXPECT_EQ(window.pw, 1000);
+    EXPECT_EQ(window.ph, 600);
+    EXPECT_EQ(window.x0, 50);
+    EXPECT_EQ(window.y0, 510);
+    EXPECT_EQ(window.xu, 900);
+    EXPECT_EQ(window.yu, 420);
+    EXPECT_EQ(window.pos_x(0.9999), 949);  // truncated, not rounded
+    EXPECT_EQ(window.pos_y(0.9), 132);
+
+    const auto p = pass(0.005);
+    const int mapCol = window.pos_x(p.mapPosition());
+    const int meanCol = window.pos_x(p.position(p.mean));
+    const int q1Col = window.pos_x(p.position(p.Q1));
+    const int lCol = window.pos_x(p.position(p.L95));
+    const int uCol = window.pos_x(p.position(p.U95));
+    ASSERT_GE(std::abs(meanCol - mapCol), 4) << "the fixture must keep the MAP and mean ticks apart";
+    ASSERT_GE(std::abs(q1Col - mapCol), 4);
+
+    // A vertical line of width 2 at column x covers columns x - 1 and x; a
+    // horizontal one at row y covers rows y - 1 and y (no antialiasing).
+    // Frame: corner at (50, 90), 900 x 420.
+    EXPECT_EQ(im.pixel(50, 90), kBlack);
+    EXPECT_EQ(im.pixel(49, 89), kBlack);
+    EXPECT_EQ(im.pixel(500, 90), kBlack);
+    EXPECT_EQ(im.pixel(50, 300), kBlack);
+    EXPECT_EQ(im.pixel(950, 300), kBlack);
+    EXPECT_EQ(im.pixel(951, 300), kWhite);
+    EXPECT_EQ(im.pixel(948, 300), kWhite);
+    EXPECT_EQ(im.pixel(52, 92), kWhite);
+    EXPECT_EQ(im.pixel(500, 88), kWhite);
+
+    // MAP tick from row 510 up to 497 (flat cap: nothing at 496); below the
+    // axis the quartile ticks reach down to 522 (exclusive).
+    for (int r = 497; r <= 507; ++r)
+        EXPECT_EQ(im.pixel(mapCol, r), kBlack) << "MAP tick row " << r;
+    EXPECT_EQ(im.pixel(mapCol, 496), kWhite);
+    for (int r = 513; r <= 521; ++r)
+        EXPECT_EQ(im.pixel(q1Col, r), kBlack) << "Q1 tick row " << r;
+    EXPECT_EQ(im.pixel(q1Col, 522), kWhite);
+
+    // Red mean tick across the axis, from row 497 down to 522.
+    for (int r : {497, 502, 507, 513, 521})
+        EXPECT_EQ(im.pixel(meanCol, r), kRed) << "mean tick row " << r;
+    EXPECT_EQ(im.pixel(meanCol, 522), kWhite);
+    EXPECT_EQ(im.pixel(meanCol, 496), kWhite);
+
+    // Blue interval bar of width 5 on row 510, over the frame and the ticks.
+    for (int c = lCol + 1; c <= uCol - 2; ++c)
+        ASSERT_EQ(im.pixel(c, 510), kBlue) << "bar column " << c;
+    for (int r = 508; r <= 512; ++r)
+        EXPECT_EQ(im.pixel((lCol + uCol) / 2, r), kBlue) << "bar row " << r;
+    EXPECT_NE(im.pixel((lCol + uCol) / 2, 513), kBlue);
+    EXPECT_NE(im.pixel((lCol + uCol) / 2, 507), kBlue);
+
+    // First label row: the lower end's label, centred on column 50, has its
+    // top at row 526, and the next row starts one text height (about 22.6)
+    // lower.
+    const InkRows lowerLabel = inkRows(im, 30, 70, 512, 548);
+    EXPECT_GE(lowerLabel.first, 526);
+    EXPECT_LE(lowerLabel.first, 530);
+    EXPECT_GE(lowerLabel.last, 538);
+
+    // The MAP label's bottom is on row 493; the mean label stands higher.
+    const InkRows mapLabel = inkRows(im, mapCol - 35, mapCol + 35, 462, 496);
+    EXPECT_GE(mapLabel.first, 470);
+    EXPECT_LE(mapLabel.first, 476);
+    EXPECT_GE(mapLabel.last, 488);
+    EXPECT_LE(mapLabel.last, 493);
+    const InkRows meanLabel = inkRows(im, meanCol + 40, meanCol + 45, 400, 469);
+    EXPECT_GE(meanLabel.first, 437);
+    EXPECT_LE(meanLabel.last, 460);
+    bool redText = false;
+    for (int r = 437; r <= 460; ++r)
+        for (int c = meanCol - 50; c <= meanCol + 50; ++c)
+            redText |= im.pixel(c, r) == kRed;
+    EXPECT_TRUE(redText);
+
+    // The caption is centred above the frame, its bottom one text height
+    // above the frame's top edge.
+    const InkRows caption = inkRows(im, 300, 700, 0, 88);
+    EXPECT_GE(caption.first, 44);  // the row holding 90 - 2 h = 44.8
+    EXPECT_LE(caption.last, 68);
+
+    // The curve's highest point (row 132, pen width 3) on the MAP column.
+    const InkRows curveTop = inkRows(im, 52, 947, 92, 508);
+    EXPECT_EQ(curveTop.first, 131);
+    for (int r = 131; r <= 133; ++r)
+        EXPECT_EQ(im.pixel(mapCol, r), kBlack) << "curve row " << r;
+}
+
+TEST_F(DistriRTest, EachPassAppendsTheSameTripleWithGeneralFormatNumbers)
+{
+    const auto p = pass(0.005);
+    for (const char* text : {"0.005", "5e-3", " 0.0050 "}) {
+        window.textBox1->setText(QString::fromLatin1(text));
+        window.buttonDraw->click();
+    }
+    const auto lines = closeReportAndReadLines();
+    ASSERT_EQ(lines.size(), 9u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(lines[3 * k], "");
+        EXPECT_EQ(lines[3 * k + 1], "GraphRho was called with kw = 0.005");
+        EXPECT_EQ(lines[3 * k + 2], lines[2]);
+    }
+    const std::string prefix = "Rho_MAP = ";
+    ASSERT_EQ(lines[2].substr(0, prefix.size()), prefix);
+    const std::string number = lines[2].substr(prefix.size());
+    double printed = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), printed);
+    ASSERT_TRUE(ec == std::errc() && end == number.data() + number.size()) << number;
+    EXPECT_NEAR(printed, p.rho_MAP, 1e-15);
+    const auto digits = std::count_if(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    EXPECT_LE(digits, 16) << "at most 15 significant digits and a leading zero";
+}
+
+TEST_F(DistriRTest, BandwidthThatIsNotAPositiveNumberIsRefusedAndChangesNothing)
+{
+    window.DrawDistri_r();
+    const QImage before = window.picture();
+    for (const char* text : {"abc", "", "0", "-1", "inf", "0.005x"}) {
+        SCOPED_TRACE(text);
+        window.textBox1->setText(QString::fromLatin1(text));
+        QString message;
+        testsupport::whenModal<QMessageBox>(testsupport::pressOk(&message));
+        window.buttonDraw->click();
+        EXPECT_TRUE(message.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(text)))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("bandwidth"))) << message.toStdString();
+        EXPECT_EQ(window.picture(), before);
+    }
+    EXPECT_EQ(closeReportAndReadLines().size(), 3u);
+}
+
+TEST_F(DistriRTest, SaveWritesTheShownPictureAsBmpAndSaysSo)
+{
+    struct Case {
+        QString typed;
+        QString written;
+        QString kw;
+    };
+    const Case cases[] = {
+        {path("first.bmp"), path("first.bmp"), "0.005"},
+        {path("second"), path("second.bmp"), "0.02"},  // ".bmp" added to a name without one
+    };
+    QImage previous;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        window.textBox1->setText(c.kw);
+        window.buttonDraw->click();
+        QString message;
+        QString filter;
+        testsupport::whenModal<QFileDialog>([&](QFileDialog* fd) {
+            filter = fd->selectedNameFilter();
+            testsupport::whenModal<QMessageBox>(testsupport::pressOk(&message));
+            testsupport::acceptFileDialog(fd, c.typed);
+        });
+        window.buttonSave->click();
+        EXPECT_EQ(filter, QStringLiteral("Bitmap File (*.bmp)"));
+        EXPECT_EQ(message, c.written + QStringLiteral(" was saved."));
+        QImage saved;
+        ASSERT_TRUE(saved.load(c.written, "BMP"));
+        EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), window.picture());
+        EXPECT_NE(window.picture(), previous);
+        previous = window.picture();
+    }
+}
+
+TEST_F(DistriRTest, CancelledSaveWritesNothingAndSaysNothing)
+{
+    window.DrawDistri_r();
+    testsupport::whenModal<QFileDialog>([](QFileDialog* fd) { testsupport::rejectDialog(fd); });
+    bool messageShown = false;
+    QObject guard;
+    QTimer::singleShot(300, &guard, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messageShown = true;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    window.buttonSave->click();
+    QTest::qWait(400);
+    EXPECT_FALSE(messageShown);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bmp")}, QDir::Files), QStringList());
+}
+
+TEST_F(DistriRTest, FailedSaveNamesPathAndReasonInsteadOfSuccess)
+{
+    window.DrawDistri_r();
+    const QString target = path("no-such-folder/picture.bmp");
+    QString message;
+    testsupport::whenModal<QFileDialog>([&](QFileDialog* fd) {
+        testsupport::whenModal<QMessageBox>(testsupport::pressOk(&message));
+        testsupport::acceptFileDialog(fd, target);
+    });
+    window.buttonSave->click();
+    EXPECT_TRUE(message.startsWith(target + QStringLiteral(" could not be saved: "))) << message.toStdString();
+    EXPECT_GT(message.size(), (target + QStringLiteral(" could not be saved: ")).size()) << "a reason follows";
+    EXPECT_FALSE(message.contains(QStringLiteral("was saved.")));
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(DistriRTest, OpeningMaximisesPlacesThePictureOnceAndDraws)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+    const int left = window.buttonDraw->x() + window.buttonDraw->width() + 1;
+    const QRect placed = window.pictureBox1->geometry();
+    EXPECT_EQ(placed, QRect(left, 0, window.width() - 1 - left, window.height()));
+    EXPECT_EQ(window.picture().size(), placed.size());
+    EXPECT_GT(window.width(), 379) << "the maximised client area is larger than the design size";
+
+    window.showNormal();
+    window.resize(500, 400);
+    QTest::qWait(50);
+    window.buttonDraw->click();
+    EXPECT_EQ(window.pictureBox1->geometry(), placed);
+    EXPECT_EQ(window.picture().size(), placed.size());
+    window.close();
+    EXPECT_EQ(closeReportAndReadLines().size(), 6u);
+}
+
+TEST_F(DistriRTest, CloseButtonAndTitleBarEndTheModalDisplay)
+{
+    const std::function<void(Distri_r*)> closers[] = {
+        [](Distri_r* w) { w->buttonClose->click(); },
+        [](Distri_r* w) { w->close(); },
+    };
+    for (const auto& closeIt : closers) {
+        Distri_r modal;
+        modal.SetFout(&report);
+        bool closedFromInside = false;
+        // Close only once the opening pass has drawn, i.e. from the modal
+        // loop itself and not from inside the opening step.
+        std::function<void()> attempt;
+        attempt = [&] {
+            if (modal.picture().isNull()) {
+                QTimer::singleShot(10, &modal, attempt);
+                return;
+            }
+            closedFromInside = true;
+            closeIt(&modal);
+        };
+        testsupport::whenModal<Distri_r>([&](Distri_r*) { attempt(); });
+        modal.exec();
+        EXPECT_TRUE(closedFromInside);
+        EXPECT_FALSE(modal.isVisible());
+    }
+}
+
+TEST(JapaneseFonts, SubstitutesResolveToAnInstalledGothic)
+{
+    platform::installJapaneseFontSubstitutions();
+    for (const char* family : {"ＭＳ ゴシック", "MS UI Gothic"}) {
+        const QString resolved = QFontInfo(QFont(QString::fromUtf8(family))).family();
+        EXPECT_TRUE(resolved == QStringLiteral("IPAGothic") || resolved == QStringLiteral("VL Gothic"))
+            << family << " resolved to " << resolved.toStdString();
+    }
+}
+
+}  // namespace
