@@ -5,6 +5,7 @@
 #include "app/display_check.h"
 #include "app/my_form.h"
 #include "platform/number_text.h"
+#include "platform/qt_fonts.h"
 #include "platform/qt_locale.h"
 
 int main(int argc, char** argv)
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // Before any window or worker thread reads the symbols.
     platform::setUserSymbols(platform::systemRegionalSymbols());
+    // The windows ask for Windows' Japanese gothic fonts by name.
+    platform::installJapaneseFontSubstitutions();
 
     MyForm form;
     form.exec();

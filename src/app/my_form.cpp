@@ -10,6 +10,8 @@
 #include <variant>
 
 #include "app/data_stage.h"
+#include "app/estimation_stage.h"
+#include "windows/distri_r.h"
 
 namespace {
 
@@ -184,10 +186,21 @@ void MyForm::finishReport(platform::ReportWriter& report, const std::string& lea
         tell(app::reportFailedMessage(path, error));
 }
 
-// The data are ready and the report head is written.
+// The data are ready and the report head is written: sample, summarise, show
+// the graph window (which appends its own lines), then close the report.
 void MyForm::continueWithEstimation(const app::DataSet& data, platform::ReportWriter& report)
 {
-    (void)data;
+    const app::EstimationOutcome outcome = app::runEstimationStage(data, report);
+    if (!outcome.ok) {
+        finishReport(report, outcome.failure);
+        close();
+        return;
+    }
+    {
+        Distri_r graph(this);
+        graph.SetFout(&report);
+        graph.exec();
+    }
     finishReport(report, std::string());
     close();
 }

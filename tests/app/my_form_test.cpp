@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/scratch_dir.h"
+#include "windows/distri_r.h"
 #include "platform/number_text.h"
 #include "support/when_modal.h"
 
@@ -61,6 +62,22 @@ Act typeThenCancel(const std::string& path)
 const Act cancel = [](QDialog* d) { d->reject(); };
 const Act ok = [](QDialog* d) { testsupport::pressOk(nullptr)(qobject_cast<QMessageBox*>(d)); };
 const Act yes = [](QDialog* d) { qobject_cast<QMessageBox*>(d)->button(QMessageBox::Yes)->click(); };
+// Closes the graph window with its Close button once its first picture is
+// drawn (closing it while it opens would leave its modal loop waiting).
+void closeGraphWhenDrawn(QPointer<Distri_r> graph)
+{
+    if (!graph)
+        return;
+    if (graph->picture().isNull()) {
+        QTimer::singleShot(20, [graph] { closeGraphWhenDrawn(graph); });
+        return;
+    }
+    QTimer::singleShot(0, [graph] {
+        if (graph)
+            graph->buttonClose->click();
+    });
+}
+const Act closeGraph = [](QDialog* d) { closeGraphWhenDrawn(qobject_cast<Distri_r*>(d)); };
 
 // Handles the modal dialogs of a run in order and records each. A dialog the
 // script does not expect is recorded and rejected, so a test fails instead
@@ -164,11 +181,12 @@ TEST_F(MainWindow, RunThatGetsPastTheSaveDialogTellsTheUserAndCloses)
 {
     const struct {
         const char* fixture;
+        bool graph;             // the run reaches the graph window
         const char* lead;       // first line of the message, before the report path
-        const char* lastLine;  // of the report
+        const char* lastLine;  // of the report, or the start of it
     } rows[] = {
-        {"survey_sjis.txt", "", "Cy[2] = 0.52440"},
-        {"two_faulty_lines.txt", "Input Data Error\n", "             <7 4 1>"},
+        {"survey_sjis.txt", true, "", "Rho_MAP = "},
+        {"two_faulty_lines.txt", false, "Input Data Error\n", "             <7 4 1>\r\n"},
     };
     for (const auto& row : rows) {
         MyForm runForm;
@@ -178,17 +196,22 @@ TEST_F(MainWindow, RunThatGetsPastTheSaveDialogTellsTheUserAndCloses)
         std::filesystem::copy_file(testsupport::fixturePath(row.fixture), input,
                                    std::filesystem::copy_options::overwrite_existing);
         const std::string report = dir.file(std::string("report-") + row.fixture);
-        Script script({accept(input), accept(report), ok});
+        std::vector<Act> steps{accept(input), accept(report)};
+        std::vector<QString> expected{openPrefix, savePrefix};
+        if (row.graph) {
+            steps.push_back(closeGraph);
+            expected.push_back("other|Distri_r");
+        }
+        steps.push_back(ok);
+        expected.push_back("box|" + q(row.lead + report) + " was saved.");
+        Script script(steps);
         QTest::mouseClick(runForm.buttonGo, Qt::LeftButton);
 
-        EXPECT_EQ(script.seen, (std::vector<QString>{openPrefix, savePrefix,
-                                                     "box|" + q(row.lead + report) + " was saved."}))
-            << row.fixture;
+        EXPECT_EQ(script.seen, expected) << row.fixture;
         const std::string bytes = readBytes(report);
         EXPECT_EQ(bytes.rfind("Input Data File = " + input + "\r\n\r\n", 0), 0u) << bytes;
-        const std::string tail = std::string(row.lastLine) + "\r\n";
-        ASSERT_GE(bytes.size(), tail.size());
-        EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail) << row.fixture;
+        const std::string lastLine = bytes.substr(bytes.rfind("\r\n", bytes.size() - 3) + 2);
+        EXPECT_EQ(lastLine.rfind(row.lastLine, 0), 0u) << row.fixture << ": " << lastLine;
         EXPECT_FALSE(runForm.isVisible()) << row.fixture;
         EXPECT_FALSE(runForm.buttonGo->isEnabled()) << row.fixture;
     }
@@ -225,8 +248,8 @@ TEST_F(MainWindow, CancelInTheSaveDialogThenGoAgainStartsAfreshWithEmptyNames)
     EXPECT_TRUE(form.buttonGo->isEnabled());
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"survey_sjis.txt"});
 
-    EXPECT_EQ(pressGo({accept(input), accept(report), ok}),
-              (std::vector<QString>{openPrefix, savePrefix, "box|" + q(report) + " was saved."}));
+    EXPECT_EQ(pressGo({accept(input), accept(report), closeGraph, ok}),
+              (std::vector<QString>{openPrefix, savePrefix, "other|Distri_r", "box|" + q(report) + " was saved."}));
     EXPECT_EQ(readBytes(report).rfind("Input Data File = " + input + "\r\n", 0), 0u);
 }
 
@@ -257,7 +280,7 @@ TEST_F(MainWindow, InputRefusedAfterTheFirstPassNamesTheFileAndTheFault)
 
     writeBytes(input, "/\n2 2\n/\nn a b\n/\n1 1 1\n2 2 2\n3 1 2\n/\n");
     const std::string report = dir.file("out.txt");
-    EXPECT_EQ(pressGo({accept(input), accept(report), ok}).back(), "box|" + q(report) + " was saved.");
+    EXPECT_EQ(pressGo({accept(input), accept(report), closeGraph, ok}).back(), "box|" + q(report) + " was saved.");
 }
 
 TEST_F(MainWindow, ReportThatIsTheInputFileIsRefusedAndTheInputKept)
