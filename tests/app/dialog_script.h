@@ -1,0 +1,112 @@
+// Drives the modal dialogs of an analysis run in order, recording each one.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/when_modal.h"
+#include "windows/distri_r.h"
+
+namespace testsupport {
+
+// One line per modal dialog seen: its kind, title, filter and name box, or the
+// message text.
+inline QString describe(QDialog* dialog)
+{
+    if (auto* fd = qobject_cast<QFileDialog*>(dialog)) {
+        auto* edit = fd->findChild<QLineEdit*>("fileNameEdit");
+        return QString(fd->acceptMode() == QFileDialog::AcceptOpen ? "open|" : "save|")
+               + fd->windowTitle() + "|" + fd->nameFilters().join(";") + "|"
+               + (edit ? edit->text() : "?");
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(dialog))
+        return box->button(QMessageBox::Yes) ? QString("replace?") : "box|" + box->text();
+    return "other|" + dialog->windowTitle();
+}
+
+using Act = std::function<void(QDialog*)>;
+
+inline Act accept(const std::string& path)
+{
+    return [path](QDialog* d) {
+        testsupport::acceptFileDialog(qobject_cast<QFileDialog*>(d), QString::fromStdString(path));
+    };
+}
+inline Act typeThenCancel(const std::string& path)
+{
+    return [path](QDialog* d) {
+        d->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path));
+        d->reject();
+    };
+}
+inline const Act cancel = [](QDialog* d) { d->reject(); };
+inline const Act ok = [](QDialog* d) { testsupport::pressOk(nullptr)(qobject_cast<QMessageBox*>(d)); };
+inline const Act yes = [](QDialog* d) { qobject_cast<QMessageBox*>(d)->button(QMessageBox::Yes)->click(); };
+// Closes the graph window with its Close button once its first picture is
+// drawn (closing it while it opens would leave its modal loop waiting).
+inline void closeGraphWhenDrawn(QPointer<Distri_r> graph)
+{
+    if (!graph)
+        return;
+    if (graph->picture().isNull()) {
+        QTimer::singleShot(20, [graph] { closeGraphWhenDrawn(graph); });
+        return;
+    }
+    QTimer::singleShot(0, [graph] {
+        if (graph)
+            graph->buttonClose->click();
+    });
+}
+inline const Act closeGraph = [](QDialog* d) { closeGraphWhenDrawn(qobject_cast<Distri_r*>(d)); };
+
+// Handles the modal dialogs of a run in order and records each. A dialog the
+// script does not expect is recorded and rejected, so a test fails instead
+// of hanging; the poller dies with the script.
+class Script {
+public:
+    explicit Script(std::vector<Act> steps) : steps_(std::move(steps))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start(10);
+    }
+    std::vector<QString> seen;
+
+private:
+    void poll()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == handling_)
+            return;
+        handling_ = dialog;
+        seen.push_back(describe(dialog));
+        const bool expected = next_ < steps_.size();
+        const Act act = expected ? steps_[next_++] : cancel;
+        if (!expected)
+            seen.back() = "unexpected " + seen.back();
+        // Acted on from a fresh timer: this one must keep polling inside the
+        // nested event loop that the act may open.
+        QTimer::singleShot(0, dialog, [this, dialog, act] {
+            QPointer<QDialog> guard(dialog);
+            act(dialog);
+            if (!guard || !guard->isVisible())
+                handling_ = nullptr;
+        });
+    }
+
+    std::vector<Act> steps_;
+    std::size_t next_ = 0;
+    QPointer<QDialog> handling_;
+    QTimer timer_;
+};
+
+}  // namespace testsupport

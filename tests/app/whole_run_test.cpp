@@ -1,0 +1,94 @@
+// One analysis run from Go to the end through the real windows: its report
+// must be exactly the data stage's head, the estimation's summary and the
+// graph window's lines, each produced here by running that stage on its own.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/data_stage.h"
+#include "app/dialog_script.h"
+#include "app/input_file.h"
+#include "app/my_form.h"
+#include "app/scratch_dir.h"
+#include "platform/number_text.h"
+#include "platform/text_file.h"
+#include "sampler/estimation.h"
+#include "sampler/pooled_draws.h"
+#include "windows/posterior_density.h"
+
+namespace {
+
+using testsupport::readBytes;
+
+// The head as the data stage alone writes it, and the data it hands on.
+std::string headAlone(const std::string& input, const std::string& report, app::DataSet& data)
+{
+    const auto first = app::readFirstPass(input);
+    const auto& header = std::get<app::InputHeader>(first);
+    app::SecondPass fin;
+    std::string error;
+    EXPECT_TRUE(fin.open(input, error)) << error;
+    platform::ReportWriter writer;
+    EXPECT_TRUE(writer.create(report, error)) << error;
+    app::writeReportStart(writer, input);
+    app::DataStageOutcome outcome = app::runDataStage(input, header, fin, writer);
+    fin.close();
+    EXPECT_EQ(outcome.end, app::DataStageEnd::ready);
+    EXPECT_TRUE(writer.close(error)) << error;
+    data = outcome.data;
+    return readBytes(report);
+}
+
+std::string crlf(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
+{
+    platform::setUserSymbols(platform::RegionalSymbols{});
+    testsupport::ScratchDir dir;
+    const std::string input = dir.file("survey.txt");
+    std::filesystem::copy_file(testsupport::fixturePath("survey_sjis.txt"), input);
+
+    // The run through the main window, as a user makes it.
+    const std::string report = dir.file("report.txt");
+    {
+        MyForm form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        testsupport::Script script({testsupport::accept(input), testsupport::accept(report),
+                                    testsupport::closeGraph, testsupport::ok});
+        QTest::mouseClick(form.buttonGo, Qt::LeftButton);
+        ASSERT_EQ(script.seen.size(), 4u);
+        EXPECT_EQ(script.seen[3], "box|" + QString::fromStdString(report) + " was saved.");
+        EXPECT_FALSE(form.isVisible());
+    }
+    const std::string whole = readBytes(report);
+
+    // The same stages one by one, without windows.
+    app::DataSet data;
+    const std::string head = headAlone(input, dir.file("head.txt"), data);
+    const MyMCMC::ChainData chains{data.Kx, data.Ky, data.N, data.X.data(), data.Y.data(),
+                                   data.Cx.data(), data.Cy.data()};
+    const MyMCMC::EstimationResult estimation = MyMCMC::runEstimation(chains, data.r, {});
+    ASSERT_TRUE(estimation.ok) << estimation.failure;
+    const distri::DensityPass pass =
+        distri::computeDensityPass(cmmn::smpls_rho.data(), cmmn::n_smpls, 0.005);
+    const platform::RegionalSymbols& symbols = platform::userSymbols();
+    const std::string expected =
+        head + crlf(estimation.summary)
+        + crlf({"", "GraphRho was called with kw = " + platform::formatGeneral(0.005, symbols),
+                "Rho_MAP = " + platform::formatGeneral(pass.rho_MAP, symbols)});
+
+    EXPECT_EQ(whole, expected);
+}
+
+}  // namespace
