@@ -19,6 +19,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+step "Debian package: install, start, remove"
+scripts/check-package.sh build
+
 step "AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPOLYCHORIC_SANITIZE=address,undefined -DPOLYCHORIC_BUILD_BENCH=OFF
