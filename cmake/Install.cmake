@@ -1,4 +1,5 @@
 # Installation under the usual prefixes and the Debian package.
+set(CMAKE_INSTALL_DOCDIR "share/doc/polychoric-bayes" CACHE PATH "Documentation folder")
 include(GNUInstallDirs)
 
 install(TARGETS polychoric-bayes RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
