@@ -1,0 +1,127 @@
+// Arbitrary bytes as an input data file: both reading passes and the data
+// stage must end in a validated data set or a clear refusal, never a crash,
+// a hang or memory beyond a bound proportional to the input.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <variant>
+
+#include "app/data_stage.h"
+#include "app/input_file.h"
+#include "platform/text_file.h"
+
+namespace {
+
+// One in-memory file per process, reached through its /proc path so that the
+// reader opens it like any other file.
+struct MemFile {
+    int fd = -1;
+    std::string path;
+    explicit MemFile(const char* name)
+    {
+        fd = memfd_create(name, 0);
+        if (fd < 0) {
+            std::perror("memfd_create");
+            std::abort();
+        }
+        char digits[16];
+        path = "/proc/self/fd/" + std::string(digits, std::to_chars(digits, digits + sizeof digits, fd).ptr);
+    }
+    void fill(const std::uint8_t* data, std::size_t size) const
+    {
+        if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))
+            std::abort();
+    }
+    std::string contents() const
+    {
+        std::string bytes(static_cast<std::size_t>(lseek(fd, 0, SEEK_END)), '\0');
+        if (pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+            std::abort();
+        return bytes;
+    }
+};
+
+// Declared category counts cost report lines and memory in proportion to
+// themselves, not to the input: the largest accepted counts are exercised by
+// the fault tests, the fuzzer keeps to counts it can run thousands of times.
+constexpr std::int32_t kMaxFuzzedCategories = 4096;
+
+void check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const MemFile input("fuzz-input");
+    static const MemFile report("fuzz-report");
+    input.fill(data, size);
+
+    auto first = app::readFirstPass(input.path);
+    if (auto* problem = std::get_if<app::InputProblem>(&first)) {
+        check(!problem->text.empty(), "a problem without a text");
+        check(problem->line >= 0, "a negative line number");
+        return 0;
+    }
+    const app::InputHeader header = std::get<app::InputHeader>(first);
+    // Every case is a line of its own, at least three fields and its line end.
+    check(header.N >= 0 && static_cast<std::size_t>(header.N) * 6 <= size, "more cases than lines");
+    if (app::refuseDeclaredSizes(input.path, header))
+        return 0;
+    if (header.Kx > kMaxFuzzedCategories || header.Ky > kMaxFuzzedCategories)
+        return 0;
+
+    app::SecondPass fin;
+    std::string error;
+    check(fin.open(input.path, error), "the second pass cannot open what the first pass read");
+    platform::ReportWriter writer;
+    check(writer.create(report.path, error), "the report cannot be created");
+    app::writeReportStart(writer, input.path);
+    const app::DataStageOutcome outcome = app::runDataStage(input.path, header, fin, writer);
+    check(writer.close(error), "the report could not be written");
+    const std::string text = report.contents();
+    check(text.rfind("Input Data File = ", 0) == 0, "the report does not start with the input path");
+
+    switch (outcome.end) {
+    case app::DataStageEnd::ready: {
+        const app::DataSet& d = outcome.data;
+        check(d.N == header.N && d.N > 0, "a ready data set without its cases");
+        check(d.X.size() == static_cast<std::size_t>(d.N) && d.Y.size() == d.X.size(), "code arrays");
+        for (std::int32_t i = 0; i < d.N; ++i)
+            check(d.X[i] >= 1 && d.X[i] <= d.Kx && d.Y[i] >= 1 && d.Y[i] <= d.Ky, "a code out of range");
+        check(std::isfinite(d.r) && d.r >= -1.0 && d.r <= 1.0, "the correlation");
+        check(d.Cx.size() == static_cast<std::size_t>(d.Kx - 1)
+                  && d.Cy.size() == static_cast<std::size_t>(d.Ky - 1), "threshold counts");
+        for (const auto* c : {&d.Cx, &d.Cy})
+            for (std::size_t j = 0; j < c->size(); ++j)
+                check(std::isfinite((*c)[j]) && (j == 0 || (*c)[j - 1] <= (*c)[j]), "thresholds");
+        check(d.Kx >= 2 && d.Ky >= 2, "a variable with one category went through");
+        check(text.find("\r\nCy[") != std::string::npos, "the report head ends early");
+        break;
+    }
+    case app::DataStageEnd::dataErrors:
+        check(outcome.lead == "Input Data Error", "the data-error message");
+        check(text.find("\r\nData error.1\r\n") != std::string::npos, "data errors not listed");
+        break;
+    case app::DataStageEnd::inputChanged:
+        // The file cannot change here: both passes must agree.
+        check(false, "the second pass disagrees with the first");
+        break;
+    case app::DataStageEnd::cannotEstimate:
+        check(!outcome.lead.empty(), "a refusal without a reason");
+        check(text.find(outcome.lead) != std::string::npos, "the refusal is not in the report");
+        break;
+    }
+    return 0;
+}
