@@ -41,7 +41,24 @@ inline constexpr double GL9_weights[9] = {
     0.0812743883615744119718921581105,
 };
 
-// F needs double operator()(double) that leaves the object unchanged. The
+// A function object that can evaluate several nodes at once:
+// f.batch(v, r, n) sets r[i] to exactly the bits of f(v[i]) for i < n.
+template <class F>
+concept BatchIntegrand = requires(const F& f, const double* v, double* r, std::int32_t n) {
+    f.batch(v, r, n);
+};
+
+// Hides the batch evaluation of a function object, so that the integrator
+// calls it node by node as the rule is written.
+template <class F>
+struct NodeByNode {
+    const F* f;
+    double operator()(double v) const { return (*f)(v); }
+};
+
+// F needs double operator()(double) that leaves the object unchanged; with a
+// batch evaluation as well, the 18 nodes of a step are evaluated in one batch
+// and then summed in the written order, which gives the same bits. The
 // function object is not owned and must outlive the integrator.
 template <class F>
 class TAdaptiveGL {
@@ -66,8 +83,20 @@ public:
     {
         ++ckdepth;
         const double m = (a + b) * 0.5;
-        double s1 = Gauss_Legendre(a, m);
-        double s2 = Gauss_Legendre(m, b);
+        double s1;
+        double s2;
+        if constexpr (BatchIntegrand<F>) {
+            double v[18];
+            double r[18];
+            nodes(a, m, v);
+            nodes(m, b, v + 9);
+            f->batch(v, r, 18);
+            s1 = weightedSum(a, m, r);
+            s2 = weightedSum(m, b, r + 9);
+        } else {
+            s1 = Gauss_Legendre(a, m);
+            s2 = Gauss_Legendre(m, b);
+        }
         // A comparison that meets a NaN fails, so NaN estimates split down
         // to the depth limit.
         if (std::fabs(b - a) < 1.0
@@ -85,12 +114,41 @@ public:
     // at one end of their interval.
     double Gauss_Legendre(double a, double b)
     {
+        if constexpr (BatchIntegrand<F>) {
+            double v[9];
+            double r[9];
+            nodes(a, b, v);
+            f->batch(v, r, 9);
+            return weightedSum(a, b, r);
+        } else {
+            const double h = (b - a) * 0.5;
+            const double c = (a + b) * 0.5;
+            double S = 0.0;
+            for (int i = 0; i < 9; ++i) {
+                const double v = GL9_nodes[i] * h + c;
+                S = (*f)(v) * GL9_weights[i] + S;
+            }
+            return h * S;
+        }
+    }
+
+private:
+    // The rule split in two for a batch: the nodes, then the sum of the
+    // values F took there, each formed as the single loop above forms it.
+    static void nodes(double a, double b, double* v)
+    {
         const double h = (b - a) * 0.5;
         const double c = (a + b) * 0.5;
+        for (int i = 0; i < 9; ++i) {
+            v[i] = GL9_nodes[i] * h + c;
+        }
+    }
+    static double weightedSum(double a, double b, const double* r)
+    {
+        const double h = (b - a) * 0.5;
         double S = 0.0;
         for (int i = 0; i < 9; ++i) {
-            const double v = GL9_nodes[i] * h + c;
-            S = (*f)(v) * GL9_weights[i] + S;
+            S = r[i] * GL9_weights[i] + S;
         }
         return h * S;
     }

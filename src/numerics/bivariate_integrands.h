@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "numerics/normal.h"
+#include "numerics/normal_batch.h"
 
 // Integrands of the rectangle probabilities of the standard bivariate normal:
 // the density of the integrated variable times the conditional probability of
@@ -11,8 +14,38 @@
 // An upper ray of X is integrated in t = -exp(-x) on (-exp(-a), 0), a lower
 // ray in t = exp(x) on (0, exp(a)); neither is defined at t = 0, which the
 // Gauss-Legendre nodes never reach.
+//
+// Each function object also has batch(v, r, n), r[i] = operator()(v[i]): the
+// same operations per node, with the distribution values of all nodes taken
+// side by side (normal_batch.h). s depends on rho alone, so it is formed once
+// per batch; the logarithm and the density stay scalar calls per node.
 
 namespace cmmn {
+
+namespace detail {
+
+inline constexpr std::int32_t kNodeChunk = 18;  // the nodes of one integrator step
+
+// r[i] = finish(v[i], x, Phi(c)) with c = prepare(v[i], x), x the integrated
+// variable at node v[i].
+template <class Prepare, class Finish>
+void evaluateNodes(const double* v, double* r, std::int32_t n, Prepare prepare, Finish finish)
+{
+    for (std::int32_t i = 0; i < n; i += kNodeChunk) {
+        const std::int32_t m = std::min(kNodeChunk, n - i);
+        double x[kNodeChunk];
+        double c[kNodeChunk];
+        for (std::int32_t l = 0; l < m; ++l) {
+            c[l] = prepare(v[i + l], x[l]);
+        }
+        Cum_NormalKC_batch(c, c, m);
+        for (std::int32_t l = 0; l < m; ++l) {
+            r[i + l] = finish(v[i + l], x[l], c[l]);
+        }
+    }
+}
+
+}  // namespace detail
 
 // X > a, Y > b, in t < 0.
 struct Funcfpp {
@@ -31,6 +64,17 @@ struct Funcfpp {
         const double x = -std::log(-t);
         const double dx = -1.0 / t;
         return Fxfx(x) * dx;
+    }
+    void batch(const double* v, double* r, std::int32_t n) const
+    {
+        const double s = std::sqrt(1.0 - rho * rho);
+        detail::evaluateNodes(
+            v, r, n,
+            [&](double t, double& x) {
+                x = -std::log(-t);
+                return (b - rho * x) / s;
+            },
+            [](double t, double x, double c) { return phi(x) * (1.0 - c) * (-1.0 / t); });
     }
 };
 
@@ -52,6 +96,17 @@ struct Funcfpn {
         const double dx = -1.0 / t;
         return Fxfx(x) * dx;
     }
+    void batch(const double* v, double* r, std::int32_t n) const
+    {
+        const double s = std::sqrt(1.0 - rho * rho);
+        detail::evaluateNodes(
+            v, r, n,
+            [&](double t, double& x) {
+                x = -std::log(-t);
+                return (b - rho * x) / s;
+            },
+            [](double t, double x, double c) { return phi(x) * c * (-1.0 / t); });
+    }
 };
 
 // X < a, Y > b, in t > 0.
@@ -70,6 +125,17 @@ struct Funcfnp {
     {
         const double x = std::log(t);
         return Fxfx(x) / t;
+    }
+    void batch(const double* v, double* r, std::int32_t n) const
+    {
+        const double s = std::sqrt(1.0 - rho * rho);
+        detail::evaluateNodes(
+            v, r, n,
+            [&](double t, double& x) {
+                x = std::log(t);
+                return (b - rho * x) / s;
+            },
+            [](double t, double x, double c) { return phi(x) * (1.0 - c) / t; });
     }
 };
 
@@ -90,6 +156,17 @@ struct Funcfnn {
         const double x = std::log(t);
         return Fxfx(x) / t;
     }
+    void batch(const double* v, double* r, std::int32_t n) const
+    {
+        const double s = std::sqrt(1.0 - rho * rho);
+        detail::evaluateNodes(
+            v, r, n,
+            [&](double t, double& x) {
+                x = std::log(t);
+                return (b - rho * x) / s;
+            },
+            [](double t, double x, double c) { return phi(x) * c / t; });
+    }
 };
 
 // a1 < X < a2, Y > b, in x.
@@ -104,6 +181,17 @@ struct Funcfcp {
         const double s = std::sqrt(1.0 - rho * rho);
         return phi(x) * (1.0 - Cum_NormalKC((b - rho * x) / s));
     }
+    void batch(const double* v, double* r, std::int32_t n) const
+    {
+        const double s = std::sqrt(1.0 - rho * rho);
+        detail::evaluateNodes(
+            v, r, n,
+            [&](double w, double& x) {
+                x = w;
+                return (b - rho * x) / s;
+            },
+            [](double, double x, double c) { return phi(x) * (1.0 - c); });
+    }
 };
 
 // a1 < X < a2, Y < b, in x.
@@ -117,6 +205,17 @@ struct Funcfcn {
     {
         const double s = std::sqrt(1.0 - rho * rho);
         return phi(x) * Cum_NormalKC((b - rho * x) / s);
+    }
+    void batch(const double* v, double* r, std::int32_t n) const
+    {
+        const double s = std::sqrt(1.0 - rho * rho);
+        detail::evaluateNodes(
+            v, r, n,
+            [&](double w, double& x) {
+                x = w;
+                return (b - rho * x) / s;
+            },
+            [](double, double x, double c) { return phi(x) * c; });
     }
 };
 
@@ -134,6 +233,22 @@ struct Funcfcc {
         return Cum_NormalKC((b2 - rho * x) / s) - Cum_NormalKC((b1 - rho * x) / s);
     }
     double operator()(double x) const { return Fx(x) * phi(x); }
+    void batch(const double* v, double* r, std::int32_t n) const
+    {
+        const double s = std::sqrt(1.0 - rho * rho);
+        for (std::int32_t i = 0; i < n; i += detail::kNodeChunk) {
+            const std::int32_t m = std::min(detail::kNodeChunk, n - i);
+            double c[2 * detail::kNodeChunk];  // the upper bound's value, then the lower's
+            for (std::int32_t l = 0; l < m; ++l) {
+                c[2 * l] = (b2 - rho * v[i + l]) / s;
+                c[2 * l + 1] = (b1 - rho * v[i + l]) / s;
+            }
+            Cum_NormalKC_batch(c, c, 2 * m);
+            for (std::int32_t l = 0; l < m; ++l) {
+                r[i + l] = (c[2 * l] - c[2 * l + 1]) * phi(v[i + l]);
+            }
+        }
+    }
 };
 
 // X > a, b1 < Y < b2, in y.
@@ -148,6 +263,17 @@ struct Funcfpc {
         const double s = std::sqrt(1.0 - rho * rho);
         return phi(y) * (1.0 - Cum_NormalKC((a - rho * y) / s));
     }
+    void batch(const double* v, double* r, std::int32_t n) const
+    {
+        const double s = std::sqrt(1.0 - rho * rho);
+        detail::evaluateNodes(
+            v, r, n,
+            [&](double w, double& x) {
+                x = w;
+                return (a - rho * x) / s;
+            },
+            [](double, double x, double c) { return phi(x) * (1.0 - c); });
+    }
 };
 
 // X < a, b1 < Y < b2, in y.
@@ -161,6 +287,17 @@ struct Funcfnc {
     {
         const double s = std::sqrt(1.0 - rho * rho);
         return phi(y) * Cum_NormalKC((a - rho * y) / s);
+    }
+    void batch(const double* v, double* r, std::int32_t n) const
+    {
+        const double s = std::sqrt(1.0 - rho * rho);
+        detail::evaluateNodes(
+            v, r, n,
+            [&](double w, double& x) {
+                x = w;
+                return (a - rho * x) / s;
+            },
+            [](double, double x, double c) { return phi(x) * c; });
     }
 };
 

@@ -2,13 +2,17 @@
 
 #include <stdexcept>
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+
 #include "numerics/rectangle_probabilities.h"
 
 namespace cmmn {
 
 CalcPxy::CalcPxy(double vrho, std::int32_t vKx, std::int32_t vKy, const double* vCx,
-                 const double* vCy)
-    : rho(vrho), Kx(vKx), Ky(vKy)
+                 const double* vCy, CellEvaluation vhow)
+    : rho(vrho), Kx(vKx), Ky(vKy), how(vhow)
 {
     // With a single category the first-category cell would read a threshold
     // that does not exist.
@@ -55,40 +59,61 @@ void CalcPxy::release()
     }
 }
 
+// Each cell is its own integral and reads only the fields, so the cells can
+// be computed in any order and on any thread with the same result.
+double CalcPxy::cell(std::int32_t k, std::int32_t h, NodeEvaluation nodes) const
+{
+    if (k == 1) {
+        if (h == 1) {
+            return CalcPnn(rho, Cx[0], Cy[0], nodes);
+        }
+        if (h == Ky) {
+            return CalcPnp(rho, Cx[0], Cy[Ky - 2], nodes);
+        }
+        return CalcPnc(rho, Cx[0], Cy[h - 2], Cy[h - 1], nodes);
+    }
+    if (k == Kx) {
+        if (h == 1) {
+            return CalcPpn(rho, Cx[Kx - 2], Cy[0], nodes);
+        }
+        if (h == Ky) {
+            return CalcPpp(rho, Cx[Kx - 2], Cy[Ky - 2], nodes);
+        }
+        return CalcPpc(rho, Cx[Kx - 2], Cy[h - 2], Cy[h - 1], nodes);
+    }
+    if (h == 1) {
+        return CalcPcn(rho, Cx[k - 2], Cx[k - 1], Cy[0], nodes);
+    }
+    if (h == Ky) {
+        return CalcPcp(rho, Cx[k - 2], Cx[k - 1], Cy[Ky - 2], nodes);
+    }
+    return CalcPcc(rho, Cx[k - 2], Cx[k - 1], Cy[h - 2], Cy[h - 1], nodes);
+}
+
 void CalcPxy::calculate()
 {
-    for (std::int32_t k = 1; k <= Kx; ++k) {
-        double* row = P[k - 1];
-        for (std::int32_t h = 1; h <= Ky; ++h) {
-            double p;
-            if (k == 1) {
-                if (h == 1) {
-                    p = CalcPnn(rho, Cx[0], Cy[0]);
-                } else if (h == Ky) {
-                    p = CalcPnp(rho, Cx[0], Cy[Ky - 2]);
-                } else {
-                    p = CalcPnc(rho, Cx[0], Cy[h - 2], Cy[h - 1]);
-                }
-            } else if (k == Kx) {
-                if (h == 1) {
-                    p = CalcPpn(rho, Cx[Kx - 2], Cy[0]);
-                } else if (h == Ky) {
-                    p = CalcPpp(rho, Cx[Kx - 2], Cy[Ky - 2]);
-                } else {
-                    p = CalcPpc(rho, Cx[Kx - 2], Cy[h - 2], Cy[h - 1]);
-                }
-            } else {
-                if (h == 1) {
-                    p = CalcPcn(rho, Cx[k - 2], Cx[k - 1], Cy[0]);
-                } else if (h == Ky) {
-                    p = CalcPcp(rho, Cx[k - 2], Cx[k - 1], Cy[Ky - 2]);
-                } else {
-                    p = CalcPcc(rho, Cx[k - 2], Cx[k - 1], Cy[h - 2], Cy[h - 1]);
-                }
+    const NodeEvaluation nodes = nodeEvaluation(how);
+    if (how != CellEvaluation::Fast) {
+        for (std::int32_t k = 1; k <= Kx; ++k) {
+            for (std::int32_t h = 1; h <= Ky; ++h) {
+                P[k - 1][h - 1] = cell(k, h, nodes);
             }
-            row[h - 1] = p;
         }
+        return;
     }
+    // One task per cell: a cell costs a few microseconds, from 54 to some
+    // hundreds of integrand values, and the rays in t cost the most, so
+    // single cells balance the load better than rows.
+    tbb::parallel_for(
+        tbb::blocked_range<std::int32_t>(0, Kx * Ky, 1),
+        [this, nodes](const tbb::blocked_range<std::int32_t>& r) {
+            for (std::int32_t i = r.begin(); i != r.end(); ++i) {
+                const std::int32_t k = i / Ky + 1;
+                const std::int32_t h = i % Ky + 1;
+                P[k - 1][h - 1] = cell(k, h, nodes);
+            }
+        },
+        tbb::simple_partitioner());
 }
 
 }  // namespace cmmn

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "numerics/evaluation.h"
+
 // The Kx x Ky table of cell probabilities of a standard bivariate normal pair
 // with correlation rho, cut by the thresholds Cx (Kx - 1, ascending) and Cy
 // (Ky - 1, ascending). Category k of a variable lies between thresholds k - 1
@@ -20,11 +22,15 @@ public:
     double* Cx = nullptr;   // own copy of the thresholds of X
     double* Cy = nullptr;   // own copy of the thresholds of Y
     double** P = nullptr;   // P[k - 1][h - 1]: probability of cell (k, h)
+    // How the cells are computed; every mode fills P with the same bits.
+    CellEvaluation how;
 
     // Copies the thresholds and fills every cell. Needs Kx >= 2 and Ky >= 2
     // (std::invalid_argument otherwise), finite ascending thresholds and
-    // -1 < vrho < 1.
-    CalcPxy(double vrho, std::int32_t vKx, std::int32_t vKy, const double* vCx, const double* vCy);
+    // -1 < vrho < 1. With CellEvaluation::Fast the cells are shared among
+    // the threads of the calling thread's oneTBB arena.
+    CalcPxy(double vrho, std::int32_t vKx, std::int32_t vKy, const double* vCx, const double* vCy,
+            CellEvaluation vhow = CellEvaluation::Fast);
     virtual ~CalcPxy();
 
     CalcPxy(const CalcPxy&) = delete;
@@ -33,6 +39,7 @@ public:
     void calculate();
 
 private:
+    double cell(std::int32_t k, std::int32_t h, NodeEvaluation nodes) const;
     void release();
 };
 

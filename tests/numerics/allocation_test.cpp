@@ -76,9 +76,13 @@ TEST(Allocation, OnlyTheCellTableAllocatesThreePlusKx)
         (void)sink;
         EXPECT_EQ(allocations, 0);
     }
-    {
+    // The serial modes: the task pool of the parallel one creates its worker
+    // threads' structures lazily through the same operator new, which would
+    // be counted here although it is not the table's. The parallel mode runs
+    // the same per-cell code.
+    for (const cmmn::CellEvaluation how : {cmmn::CellEvaluation::AsWritten, cmmn::CellEvaluation::Batched}) {
         CountingScope scope;
-        const cmmn::CalcPxy table(0.3, 5, 3, cx, cy);
+        const cmmn::CalcPxy table(0.3, 5, 3, cx, cy, how);
         EXPECT_EQ(allocations, 3 + 5);
     }
 }

@@ -1,0 +1,135 @@
+#include "numerics/normal_batch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "numerics/normal.h"
+
+namespace cmmn {
+
+namespace {
+
+// Two doubles, the width of the baseline x86-64 vector unit (SSE2). A pair of
+// series advances with one packed division per step, and the pairs of a chunk
+// are independent, so the processor overlaps their divisions. On node-like
+// batches of 18 this took about 35 ns per value against 90 ns for single
+// calls; eight or eighteen interleaved scalar series took about 52 ns, and
+// four-double vectors, which the compiler splits for this target, were no
+// faster than single calls. std::experimental::simd has the same two native
+// lanes here; the vector extension is used for its plain mask operators.
+// Packed IEEE division, multiplication, addition and subtraction round each
+// lane exactly as the scalar instructions do.
+typedef double Pair __attribute__((vector_size(16)));
+using PairMask = decltype(Pair{} == Pair{});
+
+// One chunk: 18 Gauss-Legendre nodes of one step with two distribution
+// values each (the interval integrand) are 36 series.
+constexpr std::int32_t kChunk = 36;
+constexpr std::int32_t kPairs = kChunk / 2;
+
+// The series part of normal_0_to_z for 0 < z <= 6.8, lane by lane exactly as
+// the scalar loop runs it. n is the same in every lane at every pass; a lane
+// whose sum has stopped changing keeps that sum while the others go on.
+void seriesSums(const Pair* z, const PairMask* inSeries, Pair* S, std::int32_t pairs)
+{
+    Pair u[kPairs];
+    Pair A[kPairs];
+    Pair B[kPairs];
+    PairMask active[kPairs];
+    for (std::int32_t p = 0; p < pairs; ++p) {
+        u[p] = z[p] * 0.25 * z[p];
+        A[p] = u[p];
+        B[p] = (u[p] - 1.0) * u[p] * 0.5;
+        S[p] = B[p] / 3.0 + 1.0;
+        active[p] = inSeries[p];
+    }
+    int n = 3;
+    for (;;) {
+        const double n1 = n;
+        const double n2 = n + 1;
+        const double n3 = n + 2;
+        n += 2;
+        PairMask any = {0, 0};
+        for (std::int32_t p = 0; p < pairs; ++p) {
+            A[p] = (B[p] - A[p]) * u[p] / n1;
+            B[p] = (A[p] - B[p]) * u[p] / n2;
+            const Pair next = B[p] / n3 + S[p];
+            active[p] = active[p] & (next != S[p]);
+            S[p] = active[p] ? next : S[p];
+            any |= active[p];
+        }
+        if (!(any[0] | any[1])) {
+            break;
+        }
+    }
+}
+
+// normal_0_to_z of up to kChunk values.
+void chunk_0_to_z(const double* z, double* r, std::int32_t m)
+{
+    Pair lanes[kPairs];
+    PairMask inSeries[kPairs];
+    bool anySeries = false;
+    const std::int32_t pairs = (m + 1) / 2;
+    for (std::int32_t p = 0; p < pairs; ++p) {
+        for (std::int32_t j = 0; j < 2; ++j) {
+            const std::int32_t l = 2 * p + j;
+            const double w = l < m ? std::fabs(z[l]) : 1.0;
+            const bool series = l < m && w > 0.0 && !(w > 6.8);
+            lanes[p][j] = series ? w : 1.0;
+            inSeries[p][j] = series ? -1 : 0;
+            anySeries = anySeries || series;
+            if (l < m && !series) {
+                r[l] = normal_0_to_z(w);  // tail, zero or NaN: no series
+            }
+        }
+    }
+    if (!anySeries) {
+        return;
+    }
+    Pair S[kPairs];
+    seriesSums(lanes, inSeries, S, pairs);
+    for (std::int32_t l = 0; l < m; ++l) {
+        if (inSeries[l / 2][l % 2]) {
+            const double w = lanes[l / 2][l % 2];
+            const double u = w * 0.25 * w;
+            // The exponential stays the C library's scalar one: a vector
+            // exponential rounds differently.
+            r[l] = std::exp(u * -0.5) * w * S[l / 2][l % 2] / std::sqrt(6.283185307179586);
+        }
+    }
+}
+
+}  // namespace
+
+void normal_0_to_z_batch(const double* z, double* r, std::int32_t n)
+{
+    for (std::int32_t i = 0; i < n; i += kChunk) {
+        chunk_0_to_z(z + i, r + i, std::min(kChunk, n - i));
+    }
+}
+
+void Cum_NormalKC_batch(const double* z, double* p, std::int32_t n)
+{
+    for (std::int32_t i = 0; i < n; i += kChunk) {
+        const std::int32_t m = std::min(kChunk, n - i);
+        double r[kChunk];
+        chunk_0_to_z(z + i, r, m);
+        for (std::int32_t l = 0; l < m; ++l) {
+            const double zl = z[i + l];
+            double v;
+            if (zl < 0.0 || std::isnan(zl)) {
+                v = 0.5 - r[l];
+                v = v < 0.0 ? 0.0 : v;
+            } else if (zl == 0.0) {
+                v = 0.5;
+            } else {
+                v = r[l] + 0.5;
+                v = v > 1.0 ? 1.0 : v;
+            }
+            p[i + l] = v;
+        }
+    }
+}
+
+}  // namespace cmmn

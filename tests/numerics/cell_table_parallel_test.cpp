@@ -1,0 +1,107 @@
+// The cell table computed on the task pool must hold the bits of the table
+// computed cell after cell with scalar nodes: every cell is its own integral,
+// so only a cell computed from the wrong thresholds, written to the wrong
+// place or raced over could differ.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include <tbb/global_control.h>
+
+#include "numerics/cell_table.h"
+
+namespace {
+
+using cmmn::CalcPxy;
+using cmmn::CellEvaluation;
+
+// K - 1 ascending, unevenly spaced thresholds; `variant` 1 makes two of them
+// equal (a middle category with no cases), 2 puts the outer ones far out.
+std::vector<double> thresholds(std::int32_t K, int variant)
+{
+    std::vector<double> c;
+    for (std::int32_t i = 1; i < K; ++i)
+        c.push_back(-1.7 + 3.2 * i / K + 0.11 * std::sin(3.0 * i));
+    if (variant == 1 && K >= 4)
+        c[1] = c[2];
+    if (variant == 2) {
+        c.front() = -4.3;
+        c.back() = 3.9;
+    }
+    return c;
+}
+
+bool sameTables(const CalcPxy& a, const CalcPxy& b)
+{
+    for (std::int32_t k = 0; k < a.Kx; ++k)
+        for (std::int32_t h = 0; h < a.Ky; ++h)
+            if (std::bit_cast<std::uint64_t>(a.P[k][h]) != std::bit_cast<std::uint64_t>(b.P[k][h]))
+                return false;
+    return true;
+}
+
+TEST(CellTableParallel, EveryModeGivesTheCellByCellScalarBits)
+{
+    for (std::int32_t Kx = 2; Kx <= 8; ++Kx) {
+        for (std::int32_t Ky = 2; Ky <= 8; ++Ky) {
+            const int variant = (Kx + Ky) % 3;
+            const std::vector<double> cx = thresholds(Kx, variant);
+            const std::vector<double> cy = thresholds(Ky, 2 - variant);
+            for (const double rho : {-0.95, 0.0, 0.95}) {
+                const CalcPxy reference(rho, Kx, Ky, cx.data(), cy.data(), CellEvaluation::AsWritten);
+                const CalcPxy batched(rho, Kx, Ky, cx.data(), cy.data(), CellEvaluation::Batched);
+                const CalcPxy fast(rho, Kx, Ky, cx.data(), cy.data(), CellEvaluation::Fast);
+                EXPECT_TRUE(sameTables(reference, batched)) << Kx << " x " << Ky << " rho " << rho;
+                EXPECT_TRUE(sameTables(reference, fast)) << Kx << " x " << Ky << " rho " << rho;
+            }
+        }
+    }
+}
+
+// The chains build their tables from several threads at once, each thread
+// sharing its cells with the same pool; with the pool limited to one thread
+// the cells run serially on the caller.
+TEST(CellTableParallel, TablesFromSeveralThreadsAtOnceAndOnOneCore)
+{
+    const std::int32_t Kx = 6, Ky = 7;
+    const std::vector<double> cx = thresholds(Kx, 0);
+    const std::vector<double> cy = thresholds(Ky, 1);
+    const double rhos[] = {-0.9, -0.3, 0.2, 0.75};
+    std::vector<std::vector<double>> expected;
+    for (const double rho : rhos) {
+        const CalcPxy t(rho, Kx, Ky, cx.data(), cy.data(), CellEvaluation::AsWritten);
+        expected.emplace_back();
+        for (std::int32_t k = 0; k < Kx; ++k)
+            expected.back().insert(expected.back().end(), t.P[k], t.P[k] + Ky);
+    }
+    const auto run = [&] {
+        std::vector<int> mismatches(4, 0);
+        std::vector<std::thread> threads;
+        for (int c = 0; c < 4; ++c) {
+            threads.emplace_back([&, c] {
+                for (int rep = 0; rep < 20; ++rep) {
+                    const int j = (c + rep) % 4;
+                    const CalcPxy t(rhos[j], Kx, Ky, cx.data(), cy.data(), CellEvaluation::Fast);
+                    for (std::int32_t k = 0; k < Kx; ++k)
+                        for (std::int32_t h = 0; h < Ky; ++h)
+                            if (std::bit_cast<std::uint64_t>(t.P[k][h])
+                                != std::bit_cast<std::uint64_t>(expected[j][k * Ky + h]))
+                                ++mismatches[c];
+                }
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        return mismatches;
+    };
+    EXPECT_EQ(run(), std::vector<int>(4, 0)) << "all cores";
+    const tbb::global_control oneCore(tbb::global_control::max_allowed_parallelism, 1);
+    EXPECT_EQ(run(), std::vector<int>(4, 0)) << "one core";
+}
+
+}  // namespace
