@@ -1,5 +1,7 @@
 #include "sampler/mcmc_polychoric.h"
 
+#include <atomic>
+
 #include "numerics/cell_table.h"
 #include "platform/number_text.h"
 #include "sampler/floor_cap.h"
@@ -7,6 +9,8 @@
 namespace MyMCMC {
 
 namespace {
+
+std::atomic<cmmn::CellEvaluation> defaultCells{cmmn::CellEvaluation::Fast};
 
 // Closes the progress when an exception leaves the run; the normal path
 // closes it itself so that a failing close still reaches the caller.
@@ -47,6 +51,10 @@ std::string countText(std::int32_t i, std::int32_t n)
 }
 
 }  // namespace
+
+void setDefaultCellEvaluation(cmmn::CellEvaluation how) { defaultCells.store(how); }
+
+cmmn::CellEvaluation defaultCellEvaluation() { return defaultCells.load(); }
 
 MCMCPolyChoric::~MCMCPolyChoric() { ClearMe(); }
 
@@ -95,7 +103,7 @@ void MCMCPolyChoric::Init(const std::string& vhstr, std::int32_t vnjump, std::in
 
 double MCMCPolyChoric::LProbAll(double vrho) const
 {
-    const cmmn::CalcPxy table(vrho, Kx, Ky, Cx, Cy);
+    const cmmn::CalcPxy table(vrho, Kx, Ky, Cx, Cy, cells);
     double L = 0.0;
     for (std::int32_t k = 1; k <= Kx; ++k)
         for (std::int32_t h = 1; h <= Ky; ++h)

@@ -9,10 +9,18 @@
 #include <cstdint>
 #include <string>
 
+#include "numerics/evaluation.h"
 #include "random/rnp2to191.h"
 #include "sampler/chain_progress.h"
 
 namespace MyMCMC {
+
+// How chains constructed from now on compute their cell tables (all levers
+// unless set otherwise). Every mode gives the same chain to the last bit; the
+// choice lets the one-at-a-time evaluation be run and measured as the
+// reference. Read once per chain, when it is constructed.
+void setDefaultCellEvaluation(cmmn::CellEvaluation how);
+cmmn::CellEvaluation defaultCellEvaluation();
 
 class MCMCPolyChoric {
 public:
@@ -37,6 +45,8 @@ public:
     // instead of keeping the value computed when that state was proposed.
     // Both give the same chain to the last bit; the switch exists to show it.
     bool recompute_current = false;
+    // How each likelihood evaluation computes its cell table.
+    cmmn::CellEvaluation cells = defaultCellEvaluation();
 
     MCMCPolyChoric() = default;
     ~MCMCPolyChoric();
