@@ -1,0 +1,139 @@
+// Saving the graph picture where it cannot be written: the user is told the
+// path and the reason instead of " was saved.", an existing picture of that
+// name survives intact, and the window can still save elsewhere.
+#include "windows/distri_r.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "sampler/pooled_draws.h"
+#include "support/when_modal.h"
+
+namespace {
+
+class PictureFault : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        std::vector<double> draws(12000);
+        for (std::size_t i = 0; i < draws.size(); ++i)
+            draws[i] = 0.3 + 0.2 * static_cast<double>(i) / static_cast<double>(draws.size());
+        cmmn::smpls_rho = draws;
+        cmmn::n_smpls = 12000;
+        std::string error;
+        ASSERT_TRUE(report.create(dir.filePath("report.txt").toStdString(), error)) << error;
+        window.SetFout(&report);
+        window.placePictureArea(120, 0, 400, 300);
+        window.DrawDistri_r();
+        ASSERT_FALSE(window.picture().isNull());
+    }
+
+    // Save through the dialog to `target`, confirming the replacement of an
+    // existing file; the message the window shows.
+    QString save(const QString& target, const std::function<void()>& beforeAccept = {})
+    {
+        QString message;
+        const bool replacing = QFile::exists(target);
+        testsupport::whenModal<QFileDialog>([&, replacing](QFileDialog* fd) {
+            if (replacing)
+                testsupport::whenModal<QMessageBox>([&](QMessageBox* confirm) {
+                    testsupport::whenModal<QMessageBox>(testsupport::pressOk(&message));
+                    confirm->button(QMessageBox::Yes)->click();
+                });
+            else
+                testsupport::whenModal<QMessageBox>(testsupport::pressOk(&message));
+            if (beforeAccept)
+                beforeAccept();
+            testsupport::acceptFileDialog(fd, target);
+        });
+        window.buttonSave->click();
+        return message;
+    }
+
+    QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+
+    QTemporaryDir dir;
+    platform::ReportWriter report;
+    Distri_r window;
+};
+
+void expectFailureMessage(const QString& message, const QString& target)
+{
+    const QString lead = target + " could not be saved: ";
+    EXPECT_TRUE(message.startsWith(lead)) << message.toStdString();
+    EXPECT_GT(message.size(), lead.size()) << "a reason follows";
+    EXPECT_FALSE(message.contains("was saved."));
+}
+
+TEST_F(PictureFault, PathBelowARegularFileIsRefusedAndTheWindowSavesElsewhereAfterwards)
+{
+    QFile plain(dir.filePath("plain-file"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("not a folder");
+    plain.close();
+    const QStringList before = entries();
+    for (const QString& target : {dir.filePath("plain-file/picture.bmp"), dir.filePath("plain-file/a/b.bmp")}) {
+        expectFailureMessage(save(target), target);
+        EXPECT_EQ(entries(), before) << "nothing left behind";
+    }
+    const QString good = dir.filePath("picture.bmp");
+    EXPECT_EQ(save(good), good + " was saved.");
+    QImage saved;
+    ASSERT_TRUE(saved.load(good, "BMP"));
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), window.picture());
+}
+
+// A disk that fills up while the picture is written (here a file-size limit,
+// which fails writes the same way): the user is told why, the earlier
+// picture of that name is kept whole and no partial file is left next to it.
+TEST_F(PictureFault, DiskFullWhileWritingKeepsTheEarlierPictureWhole)
+{
+    const QString target = dir.filePath("picture.bmp");
+    ASSERT_EQ(save(target), target + " was saved.");
+    QFile first(target);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray earlier = first.readAll();
+    first.close();
+    ASSERT_GT(earlier.size(), 64 * 1024) << "the picture must be larger than the limit below";
+
+    window.textBox1->setText("0.05");  // a different picture
+    window.DrawDistri_r();
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
+    const QString message = save(target, [&] {
+        rlimit lim = old;
+        lim.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    });
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+
+    // The reason is the system's, as for any other failed write.
+    EXPECT_EQ(message, target + " could not be saved: File too large");
+    QFile after(target);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), earlier);
+    const QStringList left = entries();
+    EXPECT_EQ(left, QStringList({"picture.bmp", "report.txt"})) << left.join(", ").toStdString();
+}
+
+}  // namespace
