@@ -128,7 +128,7 @@ TEST_F(PictureFault, DiskFullWhileWritingKeepsTheEarlierPictureWhole)
     signal(SIGXFSZ, oldHandler);
 
     // The reason is the system's, as for any other failed write.
-    EXPECT_EQ(message, target + " could not be saved: File too large");
+    EXPECT_EQ(message.toStdString(), (target + " could not be saved: File too large").toStdString());
     QFile after(target);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), earlier);
