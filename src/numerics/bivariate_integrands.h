@@ -238,14 +238,17 @@ struct Funcfcc {
         const double s = std::sqrt(1.0 - rho * rho);
         for (std::int32_t i = 0; i < n; i += detail::kNodeChunk) {
             const std::int32_t m = std::min(detail::kNodeChunk, n - i);
-            double c[2 * detail::kNodeChunk];  // the upper bound's value, then the lower's
+            // The upper bound's arguments, then the lower's: neighbouring
+            // nodes need about as many series terms, so lanes side by side
+            // finish together.
+            double c[2 * detail::kNodeChunk];
             for (std::int32_t l = 0; l < m; ++l) {
-                c[2 * l] = (b2 - rho * v[i + l]) / s;
-                c[2 * l + 1] = (b1 - rho * v[i + l]) / s;
+                c[l] = (b2 - rho * v[i + l]) / s;
+                c[m + l] = (b1 - rho * v[i + l]) / s;
             }
             Cum_NormalKC_batch(c, c, 2 * m);
             for (std::int32_t l = 0; l < m; ++l) {
-                r[i + l] = (c[2 * l] - c[2 * l + 1]) * phi(v[i + l]);
+                r[i + l] = (c[l] - c[m + l]) * phi(v[i + l]);
             }
         }
     }

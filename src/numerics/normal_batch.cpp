@@ -36,31 +36,40 @@ void seriesSums(const Pair* z, const PairMask* inSeries, Pair* S, std::int32_t p
     Pair A[kPairs];
     Pair B[kPairs];
     PairMask active[kPairs];
+    std::int32_t running[kPairs];  // the pairs with a lane still summing
+    std::int32_t count = 0;
     for (std::int32_t p = 0; p < pairs; ++p) {
         u[p] = z[p] * 0.25 * z[p];
         A[p] = u[p];
         B[p] = (u[p] - 1.0) * u[p] * 0.5;
         S[p] = B[p] / 3.0 + 1.0;
         active[p] = inSeries[p];
+        if (active[p][0] | active[p][1]) {
+            running[count++] = p;
+        }
     }
     int n = 3;
-    for (;;) {
+    while (count > 0) {
         const double n1 = n;
         const double n2 = n + 1;
         const double n3 = n + 2;
         n += 2;
-        PairMask any = {0, 0};
-        for (std::int32_t p = 0; p < pairs; ++p) {
+        std::int32_t kept = 0;
+        for (std::int32_t j = 0; j < count; ++j) {
+            const std::int32_t p = running[j];
             A[p] = (B[p] - A[p]) * u[p] / n1;
             B[p] = (A[p] - B[p]) * u[p] / n2;
             const Pair next = B[p] / n3 + S[p];
             active[p] = active[p] & (next != S[p]);
-            S[p] = active[p] ? next : S[p];
-            any |= active[p];
+            // A bitwise select: the compiler turns `active ? next : S` into
+            // a branch per lane, which mispredicts whenever a lane finishes.
+            S[p] = reinterpret_cast<Pair>((reinterpret_cast<PairMask>(next) & active[p])
+                                          | (reinterpret_cast<PairMask>(S[p]) & ~active[p]));
+            if (active[p][0] | active[p][1]) {
+                running[kept++] = p;
+            }
         }
-        if (!(any[0] | any[1])) {
-            break;
-        }
+        count = kept;
     }
 }
 
