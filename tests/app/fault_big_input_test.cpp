@@ -101,10 +101,14 @@ TEST(BigInput, LineOf100MegabytesIsRefusedByLineWithMemoryBounded)
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// Instrumented reading is several times slower: fewer cases, same checks.
+// Instrumented reading is several times slower: fewer cases. The sanitizer
+// also keeps freed memory in quarantine (256 MiB by default), which swamps
+// the figure, so the memory bound is checked in plain builds only.
 constexpr std::int32_t kCases = 2'000'000;
+constexpr bool kPlainMemory = false;
 #else
 constexpr std::int32_t kCases = 10'000'000;
+constexpr bool kPlainMemory = true;
 #endif
 
 // Six bytes a case, written in large blocks. The codes follow a fixed
@@ -181,7 +185,9 @@ TEST(BigInput, TenMillionCasesPassTheDataStageWithMemoryProportionalToTheCases)
     // copies of them 16 more while it runs; the rest (read and write buffers,
     // counts) fits in 32 MiB. At ten million cases the file itself (6 bytes a
     // case) does not fit in that margin, so reading it whole would fail here.
-    EXPECT_LT(growth, 24LL * kCases + 32 * MiB) << "peak growth " << growth / MiB << " MiB";
+    if (kPlainMemory) {
+        EXPECT_LT(growth, 24LL * kCases + 32 * MiB) << "peak growth " << growth / MiB << " MiB";
+    }
 
     // The report's proportions against the test's own counts.
     const std::string text = testsupport::readBytes(reportPath);
