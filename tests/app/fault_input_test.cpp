@@ -162,10 +162,10 @@ TEST_F(InputFault, FolderIsRefusedByTheFirstPass)
 // already read is caught and reported, never analysed as a mix.
 TEST_F(InputFault, InputDeletedOrChangedWhileTheSaveDialogIsOpen)
 {
-    // Larger than the reader's first 64 KiB chunk, so that a change in place
-    // reaches the second pass. Case 2 has the code 0: a data error, so the run
+    // Far larger than what the reader takes in one read (64 KiB), so that a
+    // change in place reaches the second pass. Case 2 has the code 0: a data error, so the run
     // ends after the data stage and the report shows what the second pass read.
-    const int cases = 12000;
+    const int cases = 100000;
     std::string text = "/\n3 3\n/\ncase a b\n/\n";
     std::vector<std::size_t> lineStart;  // of data line i
     for (int i = 0; i < cases; ++i) {
@@ -174,8 +174,8 @@ TEST_F(InputFault, InputDeletedOrChangedWhileTheSaveDialogIsOpen)
     }
     text += "/\n";
     const int firstLine = 6;  // file line of data line 0
-    const int late = 11000;   // a case far beyond the first chunk
-    ASSERT_GT(lineStart[late], 64u * 1024);
+    const int late = 90000;   // a case far beyond the first read
+    ASSERT_GT(lineStart[late], 512u * 1024);
 
     const std::string errorLead = "Input Data Error\n";
     const std::string changedLead = "The input data file changed while it was read: ";
