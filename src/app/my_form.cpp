@@ -190,7 +190,11 @@ void MyForm::finishReport(platform::ReportWriter& report, const std::string& lea
 // the graph window (which appends its own lines), then close the report.
 void MyForm::continueWithEstimation(const app::DataSet& data, platform::ReportWriter& report)
 {
+    // Each finished section goes to disk at once: a run that ends abnormally
+    // later still leaves what it had written.
+    report.flush();
     const app::EstimationOutcome outcome = app::runEstimationStage(data, report);
+    report.flush();
     if (!outcome.ok) {
         finishReport(report, outcome.failure);
         close();

@@ -410,6 +410,14 @@ void ReportWriter::writeLine(const std::string& line)
         impl_->writePending();
 }
 
+bool ReportWriter::flush()
+{
+    if (!impl_)
+        return false;
+    impl_->writePending();
+    return impl_->error.empty();
+}
+
 bool ReportWriter::close(std::string& error)
 {
     if (!impl_) {

@@ -65,6 +65,9 @@ public:
     // Appends one line (UTF-8 in, CR LF added). After a write failure further
     // lines are dropped and failed() stays true.
     void writeLine(const std::string& line);
+    // Hands the buffered lines to the system, so that what is written so far
+    // survives if the program ends abnormally later. False once anything failed.
+    bool flush();
     // Flushes and closes; false with a reason when anything failed on the way.
     bool close(std::string& error);
     bool isOpen() const;

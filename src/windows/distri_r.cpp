@@ -76,8 +76,15 @@ bool writeBitmap(const QImage& image, const QString& path, QString& reason)
     }
     QImageWriter writer(&file, "BMP");
     if (!writer.write(image)) {
-        reason = writer.errorString();
-        file.cancelWriting();
+        // A failed file write leaves the writer with only "Unknown error";
+        // the file knows the system's reason once the commit is refused.
+        if (file.error() != QFileDevice::NoError) {
+            file.commit();
+            reason = file.errorString();
+        } else {
+            reason = writer.errorString();
+            file.cancelWriting();
+        }
         return false;
     }
     if (!file.commit()) {
@@ -237,8 +244,10 @@ void Distri_r::DrawDistri_r()
         fout->writeLine("GraphRho was called with kw = " + platform::formatGeneral(kw, symbols));
     }
     const distri::DensityPass p = distri::computeDensityPass(s, n, kw);
-    if (fout)
+    if (fout) {
         fout->writeLine("Rho_MAP = " + platform::formatGeneral(p.rho_MAP, symbols));
+        fout->flush();  // the window may stay open long: keep the report current on disk
+    }
 
     QImage bitmap(std::max(pictureBox1->width(), 1), std::max(pictureBox1->height(), 1),
                   QImage::Format_RGB32);
