@@ -20,7 +20,7 @@ std::optional<std::string> noDisplayMessage(const DisplayEnvironment& env)
     if (isSet(env.qpaPlatform) || isSet(env.x11Display) || isSet(env.waylandDisplay))
         return std::nullopt;
     return "polychoric-bayes: there is no display to show its window on; run it under Xvfb, "
-           "for example: xvfb-run -a build/polychoric-bayes";
+           "for example: xvfb-run -a polychoric-bayes";
 }
 
 }  // namespace app

@@ -23,7 +23,7 @@ TEST(DisplayCheck, OnlyAMissingDisplayWithNoChosenPlatformIsRefused)
             << (row.env.x11Display ? row.env.x11Display : "(unset)");
         if (message) {
             EXPECT_NE(message->find("no display"), std::string::npos) << *message;
-            EXPECT_NE(message->find("xvfb-run -a build/polychoric-bayes"), std::string::npos);
+            EXPECT_NE(message->find("xvfb-run -a polychoric-bayes"), std::string::npos);
             EXPECT_EQ(message->find('\n'), std::string::npos);
         }
     }
