@@ -13,9 +13,11 @@
 
 namespace app {
 
-// More categories than this are refused: the counts and, later, the cell
-// table are sized by them.
-inline constexpr std::int32_t maxCategories = 10'000'000;
+// More categories than this are refused before anything is written: the
+// report lists a proportion per category, and every likelihood evaluation
+// integrates Kx x Ky cells, so far larger tables would only fill the disk
+// or never finish. Ordinal scales stay well below it.
+inline constexpr std::int32_t maxCategories = 1000;
 
 // Why the declared numbers of categories cannot be used, or nothing. Made
 // after the first pass, so that a refusal writes nothing.

@@ -227,11 +227,11 @@ TEST(DeclaredSizes, BelowOneOrBeyondTheLimitAreRefusedWithTheValue)
     } rows[] = {
         {2, 2, ""},
         {1, 1, ""},  // passes here; the run refuses it once the proportions are written
-        {10'000'000, 3, ""},
+        {1000, 3, ""},
         {0, 3, "declares 0 categories for the first variable"},
         {3, -2, "declares -2 categories for the second variable"},
-        {10'000'001, 3, "declares 10000001 categories for the first variable"},
-        {3, 2'147'483'647, "at most 10000000"},
+        {1001, 3, "declares 1001 categories for the first variable"},
+        {3, 2'147'483'647, "at most 1000 "},
     };
     for (const Row& row : rows) {
         app::InputHeader header;

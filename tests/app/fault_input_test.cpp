@@ -94,7 +94,7 @@ TEST_F(InputFault, UnusableFilesAreRefusedAtTheFirstPassWithLineAndReason)
         {"negative_categories", "/\n3 -1\n/\ncase a b\n/\n1 1 2\n/\n",
          ": the header line declares -1 categories for the second variable; at least 1 is needed."},
         {"largest_int_categories", "/\n2147483647 3\n/\ncase a b\n/\n1 1 2\n/\n",
-         ": the header line declares 2147483647 categories for the first variable; at most 10000000 "
+         ": the header line declares 2147483647 categories for the first variable; at most 1000 "
          "can be analysed."},
         {"categories_beyond_int", "/\n3 2147483648\n/\ncase a b\n/\n1 1 2\n/\n",
          ", line 2: the second number of categories on the header line is outside the range "
