@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,7 +51,12 @@ inline Act typeThenCancel(const std::string& path)
     };
 }
 inline const Act cancel = [](QDialog* d) { d->reject(); };
-inline const Act ok = [](QDialog* d) { testsupport::pressOk(nullptr)(qobject_cast<QMessageBox*>(d)); };
+inline const Act ok = [](QDialog* d) {
+    if (auto* box = qobject_cast<QMessageBox*>(d))
+        testsupport::pressOk(nullptr)(box);
+    else
+        d->reject();  // not the message expected: the recorded sequence shows it
+};
 inline const Act yes = [](QDialog* d) { qobject_cast<QMessageBox*>(d)->button(QMessageBox::Yes)->click(); };
 // Closes the graph window with its Close button once its first picture is
 // drawn (closing it while it opens would leave its modal loop waiting).
@@ -84,10 +90,14 @@ public:
 private:
     void poll()
     {
+        // A dialog stays handled while it is visible: a file dialog whose
+        // nested replace question was just answered is still on screen for a
+        // moment and must not be taken for the next step.
+        std::erase_if(handled_, [](const QPointer<QDialog>& d) { return !d || !d->isVisible(); });
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == handling_)
+        if (!dialog || std::find(handled_.begin(), handled_.end(), dialog) != handled_.end())
             return;
-        handling_ = dialog;
+        handled_.emplace_back(dialog);
         seen.push_back(describe(dialog));
         const bool expected = next_ < steps_.size();
         const Act act = expected ? steps_[next_++] : cancel;
@@ -95,17 +105,12 @@ private:
             seen.back() = "unexpected " + seen.back();
         // Acted on from a fresh timer: this one must keep polling inside the
         // nested event loop that the act may open.
-        QTimer::singleShot(0, dialog, [this, dialog, act] {
-            QPointer<QDialog> guard(dialog);
-            act(dialog);
-            if (!guard || !guard->isVisible())
-                handling_ = nullptr;
-        });
+        QTimer::singleShot(0, dialog, [dialog, act] { act(dialog); });
     }
 
     std::vector<Act> steps_;
     std::size_t next_ = 0;
-    QPointer<QDialog> handling_;
+    std::vector<QPointer<QDialog>> handled_;
     QTimer timer_;
 };
 
