@@ -1,6 +1,7 @@
 // One analysis run from Go to the end through the real windows: its report
 // must be exactly the data stage's head, the estimation's summary and the
-// graph window's lines, each produced here by running that stage on its own.
+// graph window's lines, each produced here by running that stage on its own,
+// and it is on disk as soon as each section is written.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -60,12 +61,18 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
 
     // The run through the main window, as a user makes it.
     const std::string report = dir.file("report.txt");
+    std::string onDiskDuringGraph;
     {
         MyForm form;
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        // What is on disk while the graph window is open: everything written so far.
+        const testsupport::Act readThenClose = [&](QDialog* graph) {
+            onDiskDuringGraph = readBytes(report);
+            testsupport::closeGraph(graph);
+        };
         testsupport::Script script({testsupport::accept(input), testsupport::accept(report),
-                                    testsupport::closeGraph, testsupport::ok});
+                                    readThenClose, testsupport::ok});
         QTest::mouseClick(form.buttonGo, Qt::LeftButton);
         ASSERT_EQ(script.seen.size(), 4u);
         EXPECT_EQ(script.seen[3], "box|" + QString::fromStdString(report) + " was saved.");
@@ -89,6 +96,7 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
                 "Rho_MAP = " + platform::formatGeneral(pass.rho_MAP, symbols)});
 
     EXPECT_EQ(whole, expected);
+    EXPECT_EQ(onDiskDuringGraph, expected);
 }
 
 }  // namespace
