@@ -6,6 +6,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
 
+#include "numerics/pool_handoff.h"
 #include "numerics/rectangle_probabilities.h"
 
 namespace cmmn {
@@ -104,16 +105,21 @@ void CalcPxy::calculate()
     // One task per cell: a cell costs a few microseconds, from 54 to some
     // hundreds of integrand values, and the rays in t cost the most, so
     // single cells balance the load better than rows.
+    PoolHandoff handoff;
+    handoff.beforeLoop();
     tbb::parallel_for(
         tbb::blocked_range<std::int32_t>(0, Kx * Ky, 1),
-        [this, nodes](const tbb::blocked_range<std::int32_t>& r) {
+        [this, nodes, &handoff](const tbb::blocked_range<std::int32_t>& r) {
+            handoff.taskBegins();
             for (std::int32_t i = r.begin(); i != r.end(); ++i) {
                 const std::int32_t k = i / Ky + 1;
                 const std::int32_t h = i % Ky + 1;
                 P[k - 1][h - 1] = cell(k, h, nodes);
             }
+            handoff.taskEnds();
         },
         tbb::simple_partitioner());
+    handoff.afterLoop();
 }
 
 }  // namespace cmmn

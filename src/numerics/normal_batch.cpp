@@ -12,11 +12,11 @@ namespace {
 // Two doubles, the width of the baseline x86-64 vector unit (SSE2). A pair of
 // series advances with one packed division per step, and the pairs of a chunk
 // are independent, so the processor overlaps their divisions. On node-like
-// batches of 18 this took about 35 ns per value against 90 ns for single
-// calls; eight or eighteen interleaved scalar series took about 52 ns, and
-// four-double vectors, which the compiler splits for this target, were no
-// faster than single calls. std::experimental::simd has the same two native
-// lanes here; the vector extension is used for its plain mask operators.
+// batches of 18 values this took about 35 ns per value against about 100 ns
+// for single calls; eight or eighteen interleaved scalar series took about
+// 50 ns, and four-double vectors, which the compiler splits for this target,
+// were no faster than single calls. std::experimental::simd has the same two
+// native lanes here; the vector extension is used for its plain operators.
 // Packed IEEE division, multiplication, addition and subtraction round each
 // lane exactly as the scalar instructions do.
 typedef double Pair __attribute__((vector_size(16)));

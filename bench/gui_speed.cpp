@@ -1,0 +1,342 @@
+// What the three levers buy, on the 6 x 6 example (2800 cases, rho near
+// 0.75) and the 5 x 5 taste/price example (500 cases), all in one run:
+//  - nanoseconds per integrand evaluation, node by node and batched, over the
+//    nodes the integrator actually visits for each example's cell table;
+//  - wall seconds of the tuning stage, the main stage and one drawing pass,
+//    once on one core with scalar nodes and the term-by-term grid, once with
+//    every lever, with their ratios, and the share of the cores kept busy;
+//  - a check that both estimations pooled the same bits.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/data_stage.h"
+#include "app/input_file.h"
+#include "numerics/adaptive_gl.h"
+#include "numerics/bivariate_integrands.h"
+#include "numerics/cell_table.h"
+#include "sampler/adaptive_stage.h"
+#include "sampler/main_stage.h"
+#include "sampler/mcmc_polychoric.h"
+#include "sampler/pooled_draws.h"
+#include "sampler/posterior_summary.h"
+#include "windows/posterior_density.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// User plus system CPU seconds of the whole process.
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto s = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
+const double cores = static_cast<double>(sysconf(_SC_NPROCESSORS_ONLN));
+
+// The data stage as the program runs it, with its report into a scratch folder.
+const app::DataSet& example(const std::string& file)
+{
+    static std::map<std::string, app::DataSet> cache;
+    static QTemporaryDir dir;
+    auto found = cache.find(file);
+    if (found != cache.end())
+        return found->second;
+    const std::string path = std::string(POLYCHORIC_EXAMPLES_DIR) + "/" + file;
+    auto first = app::readFirstPass(path);
+    if (!std::holds_alternative<app::InputHeader>(first))
+        throw std::runtime_error("cannot read " + path);
+    platform::ReportWriter report;
+    std::string error;
+    app::SecondPass fin;
+    if (!report.create(dir.filePath("head.txt").toStdString(), error) || !fin.open(path, error))
+        throw std::runtime_error(error);
+    app::writeReportStart(report, path);
+    app::DataStageOutcome out = app::runDataStage(path, std::get<app::InputHeader>(first), fin, report);
+    report.close(error);
+    if (out.end != app::DataStageEnd::ready)
+        throw std::runtime_error(file + " is not ready for estimation");
+    return cache.emplace(file, std::move(out.data)).first->second;
+}
+
+const char* const examples[] = {"large_6x6.txt", "taste_price_sjis.txt"};
+
+// ---- integrand evaluations -------------------------------------------------
+
+// Forwards to F and keeps every batch of nodes the integrator asks for.
+template <class F>
+struct Recorder {
+    const F* f;
+    std::vector<std::vector<double>>* batches;
+    double operator()(double v) const { return (*f)(v); }
+    void batch(const double* v, double* r, std::int32_t n) const
+    {
+        batches->emplace_back(v, v + n);
+        f->batch(v, r, n);
+    }
+};
+
+// One function object with the node batches of its cells.
+struct Workload {
+    std::function<void(const std::vector<double>&, double*)> single;
+    std::function<void(const std::vector<double>&, double*)> batched;
+    std::vector<std::vector<double>> batches;
+};
+
+template <class F>
+void record(std::vector<Workload>& out, const F& f, double lower, double upper)
+{
+    Workload w;
+    Recorder<F> rec{&f, &w.batches};
+    myLib::TAdaptiveGL<Recorder<F>> gl(&rec, 1e-10, 5);
+    gl.integral(lower, upper);
+    w.single = [f](const std::vector<double>& v, double* r) {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            r[i] = f(v[i]);
+    };
+    w.batched = [f](const std::vector<double>& v, double* r) {
+        f.batch(v.data(), r, static_cast<std::int32_t>(v.size()));
+    };
+    out.push_back(std::move(w));
+}
+
+// Every cell of the example's table at its correlation of the codes, as
+// CalcPxy::calculate integrates it.
+std::vector<Workload> cellWorkloads(const app::DataSet& d)
+{
+    std::vector<Workload> out;
+    const double rho = d.r;
+    const double* cx = d.Cx.data();
+    const double* cy = d.Cy.data();
+    const std::int32_t Kx = d.Kx, Ky = d.Ky;
+    for (std::int32_t k = 1; k <= Kx; ++k) {
+        for (std::int32_t h = 1; h <= Ky; ++h) {
+            const bool firstY = h == 1, lastY = h == Ky;
+            if (k == 1) {
+                if (firstY)
+                    record(out, cmmn::Funcfnn(rho, cy[0]), 0.0, std::exp(cx[0]));
+                else if (lastY)
+                    record(out, cmmn::Funcfnp(rho, cy[Ky - 2]), 0.0, std::exp(cx[0]));
+                else
+                    record(out, cmmn::Funcfnc(rho, cx[0]), cy[h - 2], cy[h - 1]);
+            } else if (k == Kx) {
+                if (firstY)
+                    record(out, cmmn::Funcfpn(rho, cy[0]), -std::exp(-cx[Kx - 2]), 0.0);
+                else if (lastY)
+                    record(out, cmmn::Funcfpp(rho, cy[Ky - 2]), -std::exp(-cx[Kx - 2]), 0.0);
+                else
+                    record(out, cmmn::Funcfpc(rho, cx[Kx - 2]), cy[h - 2], cy[h - 1]);
+            } else {
+                if (firstY)
+                    record(out, cmmn::Funcfcn(rho, cy[0]), cx[k - 2], cx[k - 1]);
+                else if (lastY)
+                    record(out, cmmn::Funcfcp(rho, cy[Ky - 2]), cx[k - 2], cx[k - 1]);
+                else
+                    record(out, cmmn::Funcfcc(rho, cy[h - 2], cy[h - 1]), cx[k - 2], cx[k - 1]);
+            }
+        }
+    }
+    return out;
+}
+
+std::map<std::string, double> nsPerEvaluation;  // "<file>/scalar", "<file>/batched"
+
+void BM_IntegrandEvaluation(benchmark::State& state, const std::string& file, bool batched)
+{
+    const std::vector<Workload> work = cellWorkloads(example(file));
+    std::size_t values = 0;
+    for (const Workload& w : work)
+        for (const auto& b : w.batches)
+            values += b.size();
+    double out[64];
+    double total = 0.0;
+    std::int64_t rounds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (const Workload& w : work)
+            for (const auto& b : w.batches) {
+                (batched ? w.batched : w.single)(b, out);
+                benchmark::DoNotOptimize(out[0]);
+            }
+        const double s = secondsSince(t0);
+        state.SetIterationTime(s);
+        total += s;
+        ++rounds;
+    }
+    const double ns = total * 1e9 / (static_cast<double>(values) * rounds);
+    nsPerEvaluation[file + (batched ? "/batched" : "/scalar")] = ns;
+    state.counters["ns_per_value"] = ns;
+    state.counters["values_per_table"] = static_cast<double>(values);
+}
+
+void BM_IntegrandSpeedup(benchmark::State& state, const std::string& file)
+{
+    for (auto _ : state) {
+    }
+    const auto s = nsPerEvaluation.find(file + "/scalar");
+    const auto b = nsPerEvaluation.find(file + "/batched");
+    if (s == nsPerEvaluation.end() || b == nsPerEvaluation.end()) {
+        state.SkipWithError("run the integrand evaluations first");
+        return;
+    }
+    state.counters["scalar_over_batched"] = s->second / b->second;
+}
+
+// ---- whole estimation and drawing pass ------------------------------------
+
+struct Timing {
+    double tuning = 0.0;  // wall seconds
+    double main = 0.0;
+    double pass = 0.0;    // median of five drawing passes
+    double busy = 0.0;  // CPU seconds over wall seconds of the estimation, in cores
+    std::vector<double> pool;
+    std::vector<double> grid;
+};
+
+std::map<std::string, Timing> timings;  // "<file>/as_written", "<file>/all_levers"
+
+Timing estimate(const app::DataSet& d, cmmn::CellEvaluation cells, distri::GridEvaluation grid)
+{
+    const MyMCMC::ChainData cd{d.Kx, d.Ky, d.N, d.X.data(), d.Y.data(), d.Cx.data(), d.Cy.data()};
+    Timing t;
+    MyMCMC::setDefaultCellEvaluation(cells);
+    const double cpu0 = cpuSeconds();
+    auto t0 = Clock::now();
+    const MyMCMC::TuningResult tuned = MyMCMC::runAdaptiveStage(cd, d.r, nullptr);
+    t.tuning = secondsSince(t0);
+    t0 = Clock::now();
+    MyMCMC::MainStageResult main = MyMCMC::runMainStage(cd, tuned.start, tuned.sgm, nullptr, nullptr);
+    if (!main.failure.empty())
+        throw std::runtime_error(main.failure);
+    MyMCMC::poolDraws(main.chains);
+    t.main = secondsSince(t0);
+    t.busy = (cpuSeconds() - cpu0) / (t.tuning + t.main);
+    MyMCMC::setDefaultCellEvaluation(cmmn::CellEvaluation::Fast);
+    t.pool = cmmn::smpls_rho;
+
+    std::vector<double> passes;
+    for (int i = 0; i < 5; ++i) {
+        t0 = Clock::now();
+        const distri::DensityPass p = distri::computeDensityPass(t.pool.data(), cmmn::n_smpls, 0.005, grid);
+        passes.push_back(secondsSince(t0));
+        t.grid = p.d;
+    }
+    std::sort(passes.begin(), passes.end());
+    t.pass = passes[2];
+    return t;
+}
+
+void BM_Estimation(benchmark::State& state, const std::string& file, bool allLevers)
+{
+    const app::DataSet& d = example(file);
+    for (auto _ : state) {
+        // The reference runs as the program did before the levers: cells
+        // and grid points one after another with scalar nodes, the tuning on
+        // one thread and the four main chains on their four threads. It uses
+        // the written serial loops rather than a one-thread limit on the task
+        // pool: after such a limit had been in force, later runs here were
+        // seen to get fewer of the pool's workers.
+        const Timing t = allLevers ? estimate(d, cmmn::CellEvaluation::Fast, distri::GridEvaluation::Fast)
+                                   : estimate(d, cmmn::CellEvaluation::AsWritten, distri::GridEvaluation::AsWritten);
+        state.SetIterationTime(t.tuning + t.main);
+        state.counters["tuning_s"] = t.tuning;
+        state.counters["main_s"] = t.main;
+        state.counters["estimation_s"] = t.tuning + t.main;
+        state.counters["pass_ms"] = t.pass * 1e3;
+        state.counters["busy_cores"] = t.busy;
+        state.counters["busy_share"] = t.busy / cores;
+        timings[file + (allLevers ? "/all_levers" : "/as_written")] = t;
+    }
+}
+
+void BM_EstimationRatios(benchmark::State& state, const std::string& file)
+{
+    for (auto _ : state) {
+    }
+    const auto a = timings.find(file + "/as_written");
+    const auto f = timings.find(file + "/all_levers");
+    if (a == timings.end() || f == timings.end()) {
+        state.SkipWithError("run both estimations first");
+        return;
+    }
+    const Timing& w = a->second;
+    const Timing& l = f->second;
+    const auto bits = [](const std::vector<double>& v) {
+        std::vector<std::uint64_t> b;
+        for (const double x : v)
+            b.push_back(std::bit_cast<std::uint64_t>(x));
+        return b;
+    };
+    if (bits(w.pool) != bits(l.pool) || bits(w.grid) != bits(l.grid)) {
+        state.SkipWithError("the two runs did not give the same bits");
+        return;
+    }
+    state.counters["tuning_ratio"] = l.tuning / w.tuning;
+    state.counters["main_ratio"] = l.main / w.main;
+    state.counters["estimation_ratio"] = (l.tuning + l.main) / (w.tuning + w.main);
+    state.counters["pass_ratio"] = l.pass / w.pass;
+    state.counters["cores"] = cores;
+}
+
+void registerAll()
+{
+    for (const char* file : examples) {
+        const std::string f = file;
+        for (const bool batched : {false, true})
+            benchmark::RegisterBenchmark(("IntegrandEvaluation/" + f + (batched ? "/batched" : "/scalar")).c_str(),
+                                         BM_IntegrandEvaluation, f, batched)
+                ->UseManualTime()
+                ->MinTime(1.0)
+                ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("IntegrandSpeedup/" + f).c_str(), BM_IntegrandSpeedup, f)->Iterations(1);
+    }
+    for (const char* file : examples) {
+        const std::string f = file;
+        for (const bool levers : {false, true})
+            benchmark::RegisterBenchmark(
+                ("Estimation/" + f + (levers ? "/all_levers" : "/one_core_as_written")).c_str(), BM_Estimation, f,
+                levers)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark(("EstimationRatios/" + f).c_str(), BM_EstimationRatios, f)->Iterations(1);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
