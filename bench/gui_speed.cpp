@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -217,10 +219,34 @@ struct Timing {
 
 std::map<std::string, Timing> timings;  // "<file>/as_written", "<file>/all_levers"
 
+// Keeps this thread, and the threads it starts, on the core it runs on until
+// destroyed: the reference run of the estimation then uses one core, four
+// main chains included.
+class OneCore {
+public:
+    OneCore()
+    {
+        sched_getaffinity(0, sizeof saved_, &saved_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneCore() { sched_setaffinity(0, sizeof saved_, &saved_); }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+private:
+    cpu_set_t saved_;
+};
+
 Timing estimate(const app::DataSet& d, cmmn::CellEvaluation cells, distri::GridEvaluation grid)
 {
     const MyMCMC::ChainData cd{d.Kx, d.Ky, d.N, d.X.data(), d.Y.data(), d.Cx.data(), d.Cy.data()};
     Timing t;
+    std::optional<OneCore> oneCore;
+    if (cells == cmmn::CellEvaluation::AsWritten)
+        oneCore.emplace();
     MyMCMC::setDefaultCellEvaluation(cells);
     const double cpu0 = cpuSeconds();
     auto t0 = Clock::now();
@@ -233,6 +259,7 @@ Timing estimate(const app::DataSet& d, cmmn::CellEvaluation cells, distri::GridE
     MyMCMC::poolDraws(main.chains);
     t.main = secondsSince(t0);
     t.busy = (cpuSeconds() - cpu0) / (t.tuning + t.main);
+    oneCore.reset();
     MyMCMC::setDefaultCellEvaluation(cmmn::CellEvaluation::Fast);
     t.pool = cmmn::smpls_rho;
 
@@ -252,10 +279,10 @@ void BM_Estimation(benchmark::State& state, const std::string& file, bool allLev
 {
     const app::DataSet& d = example(file);
     for (auto _ : state) {
-        // The reference runs as the program did before the levers: cells
-        // and grid points one after another with scalar nodes, the tuning on
-        // one thread and the four main chains on their four threads. It uses
-        // the written serial loops rather than a one-thread limit on the task
+        // The reference is the written code on one core: cells and grid
+        // points one after another with scalar nodes, and the tuning chains
+        // and the four main chains' threads all held to one core. It uses the
+        // written serial loops rather than a one-thread limit on the task
         // pool: after such a limit had been in force, later runs here were
         // seen to get fewer of the pool's workers.
         const Timing t = allLevers ? estimate(d, cmmn::CellEvaluation::Fast, distri::GridEvaluation::Fast)
@@ -314,7 +341,9 @@ void registerAll()
     }
     for (const char* file : examples) {
         const std::string f = file;
-        for (const bool levers : {false, true})
+        // All levers first: after a run held to one core the task pool was
+        // seen to give the tuning thread fewer workers for a while.
+        for (const bool levers : {true, false})
             benchmark::RegisterBenchmark(
                 ("Estimation/" + f + (levers ? "/all_levers" : "/one_core_as_written")).c_str(), BM_Estimation, f,
                 levers)
