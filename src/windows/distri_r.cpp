@@ -340,7 +340,9 @@ void Distri_r::buttonDraw_Click() { DrawDistri_r(); }
 
 void Distri_r::buttonSave_Click()
 {
-    saveFileDialog1->selectFile(QString());
+    // selectFile("") is ignored and would keep the name of the last Save.
+    if (auto* name = saveFileDialog1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->clear();
     saveFileDialog1->setNameFilter(QStringLiteral("Bitmap File (*.bmp)"));
     if (saveFileDialog1->exec() != QDialog::Accepted)
         return;

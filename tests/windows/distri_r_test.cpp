@@ -286,6 +286,26 @@ TEST_F(DistriRTest, SaveWritesTheShownPictureAsBmpAndSaysSo)
     }
 }
 
+TEST_F(DistriRTest, EverySaveDialogOpensWithAnEmptyName)
+{
+    window.DrawDistri_r();
+    std::vector<std::string> shownNames;
+    const QString targets[] = {path("kept.bmp"), QString()};  // save once, then cancel
+    for (const QString& target : targets) {
+        testsupport::whenModal<QFileDialog>([&](QFileDialog* fd) {
+            shownNames.push_back(fd->findChild<QLineEdit*>("fileNameEdit")->text().toStdString());
+            if (target.isEmpty()) {
+                testsupport::rejectDialog(fd);
+                return;
+            }
+            testsupport::whenModal<QMessageBox>(testsupport::pressOk(nullptr));
+            testsupport::acceptFileDialog(fd, target);
+        });
+        window.buttonSave->click();
+    }
+    EXPECT_EQ(shownNames, std::vector<std::string>({"", ""}));
+}
+
 TEST_F(DistriRTest, CancelledSaveWritesNothingAndSaysNothing)
 {
     window.DrawDistri_r();
