@@ -12,6 +12,7 @@
 
 class QCloseEvent;
 class QFileDialog;
+class QKeyEvent;
 class QPushButton;
 
 class MyForm : public QDialog {
@@ -35,6 +36,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void InitializeComponent();

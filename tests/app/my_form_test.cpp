@@ -248,6 +248,19 @@ TEST_F(MainWindow, CloseDuringARunWaitsForItsEnd)
     EXPECT_FALSE(form.isVisible());
 }
 
+// Only Close (or the title bar) ends the program: Escape, whichever control
+// has the focus, leaves the main window open.
+TEST_F(MainWindow, EscapeKeyLeavesTheIdleWindowOpen)
+{
+    for (QWidget* target : {static_cast<QWidget*>(&form), static_cast<QWidget*>(form.buttonGo),
+                            static_cast<QWidget*>(form.buttonClose)}) {
+        SCOPED_TRACE(target->metaObject()->className());
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.result(), 0);
+    }
+}
+
 TEST_F(MainWindow, CloseButtonEndsTheIdleWindow)
 {
     QTest::mouseClick(form.buttonClose, Qt::LeftButton);
