@@ -115,6 +115,50 @@ protected:
     Distri_r window;
 };
 
+// Before it opens, the window stands in design units of an 8 x 15 font cell
+// scaled by its actual font.
+TEST(DistriRLayout, ControlsTextsAndSizesInScaledDesignUnits)
+{
+    Distri_r w;
+    const QFontMetrics fm(w.font());
+    const double sx = fm.averageCharWidth() / 8.0;
+    const double sy = fm.height() / 15.0;
+    auto at = [&](int x, int y, int width, int height) {
+        return QRect(std::lround(x * sx), std::lround(y * sy), std::lround(width * sx),
+                     std::lround(height * sy));
+    };
+    EXPECT_EQ(w.windowTitle(), QString("Distri_r"));
+    EXPECT_EQ(w.size(), at(0, 0, 379, 328).size());
+
+    EXPECT_EQ(w.label1->text(), QString("kw = "));
+    EXPECT_EQ(w.label1->pos(), at(0, 11, 0, 0).topLeft());
+    EXPECT_EQ(w.label1->font().family(), QString("MS UI Gothic"));
+    EXPECT_EQ(w.label1->font().pointSizeF(), 12.0);
+    EXPECT_EQ(w.textBox1->text(), QString("0.005"));
+    EXPECT_EQ(w.textBox1->geometry(), at(4, 35, 99, 22));
+
+    const struct {
+        QPushButton* button;
+        const char* text;
+        QRect place;
+    } buttons[] = {
+        {w.buttonDraw, "Draw", at(4, 94, 100, 29)},
+        {w.buttonSave, "Save", at(4, 160, 100, 29)},
+        {w.buttonClose, "Close", at(4, 249, 100, 29)},
+    };
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->text(), QString(b.text));
+        EXPECT_EQ(b.button->geometry(), b.place) << b.text;
+    }
+    EXPECT_EQ(w.pictureBox1->geometry(), at(195, 80, 133, 62));
+    EXPECT_EQ(w.pictureBox1->focusPolicy(), Qt::NoFocus);
+
+    // Tab order: the text box, then Draw, Save and Close.
+    EXPECT_EQ(w.textBox1->nextInFocusChain(), w.buttonDraw);
+    EXPECT_EQ(w.buttonDraw->nextInFocusChain(), w.buttonSave);
+    EXPECT_EQ(w.buttonSave->nextInFocusChain(), w.buttonClose);
+}
+
 TEST_F(DistriRTest, PictureOf1000By600PlacesFrameTicksLabelsAndCurve)
 {
     window.DrawDistri_r();
