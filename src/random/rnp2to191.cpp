@@ -93,16 +93,24 @@ void RNP2to191::Jump2toj(std::int32_t j)
     jumpComponent(x2, T2, m2, j);
 }
 
-double RNP2to191::normal()
+double RNP2to191::polarPoint(double& q1, double& q2)
 {
     for (;;) {
-        const double q1 = 2.0 * uni() - 1.0;
-        const double q2 = 2.0 * uni() - 1.0;
+        q1 = 2.0 * uni() - 1.0;
+        q2 = 2.0 * uni() - 1.0;
         const double w = q2 * q2 + q1 * q1;
         if (w >= 1.0 || w <= 0.0)
             continue;
-        return q1 * std::sqrt(-2.0 * std::log(w) / w);
+        return std::sqrt(-2.0 * std::log(w) / w);
     }
+}
+
+double RNP2to191::normal()
+{
+    double q1;
+    double q2;
+    const double f = polarPoint(q1, q2);
+    return q1 * f;
 }
 
 double RNP2to191::normalMS(double m, double s) { return normal() * s + m; }

@@ -81,6 +81,11 @@ public:
     // Shape a, scale b (mean a * b); throws InvalidParameterError unless a, b > 0.
     double gamma(double a, double b);
     double beta(double a, double b);
+
+private:
+    // One accepted point (q1, q2) of the polar method, drawn q1 first, and
+    // the factor sqrt(-2 ln(w) / w) that makes each coordinate a normal.
+    double polarPoint(double& q1, double& q2);
 };
 
 inline double sqr(double v) { return v * v; }

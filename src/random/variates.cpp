@@ -9,17 +9,11 @@ namespace rnp2to191 {
 
 void RNP2to191::normalPair(double& n1, double& n2)
 {
-    for (;;) {
-        const double q1 = 2.0 * uni() - 1.0;
-        const double q2 = 2.0 * uni() - 1.0;
-        const double w = q2 * q2 + q1 * q1;
-        if (w >= 1.0 || w <= 0.0)
-            continue;
-        const double f = std::sqrt(-2.0 * std::log(w) / w);
-        n1 = f * q1;
-        n2 = f * q2;
-        return;
-    }
+    double q1;
+    double q2;
+    const double f = polarPoint(q1, q2);
+    n1 = f * q1;
+    n2 = f * q2;
 }
 
 void RNP2to191::normalPair_r(double& n1, double& n2, double r)
