@@ -19,6 +19,10 @@
 // same operations per node, with the distribution values of all nodes taken
 // side by side (normal_batch.h). s depends on rho alone, so it is formed once
 // per batch; the logarithm and the density stay scalar calls per node.
+//
+// All but Funcfcc have one bound on the other variable; they differ only in
+// how a node maps to the integrated variable and on which side of the bound
+// the other variable lies, so they share oneBound / oneBoundBatch.
 
 namespace cmmn {
 
@@ -26,22 +30,55 @@ namespace detail {
 
 inline constexpr std::int32_t kNodeChunk = 18;  // the nodes of one integrator step
 
-// r[i] = finish(v[i], x, Phi(c)) with c = prepare(v[i], x), x the integrated
-// variable at node v[i].
-template <class Prepare, class Finish>
-void evaluateNodes(const double* v, double* r, std::int32_t n, Prepare prepare, Finish finish)
+// How a node v becomes the integrated variable x, and how an integrand in x
+// becomes one in v (times dx/dv).
+struct InX {
+    static double x(double v) { return v; }
+    static double inNode(double f, double) { return f; }
+};
+struct UpperRayInT {  // t = -exp(-x) < 0; the factor -1 / t is formed, then multiplied in
+    static double x(double t) { return -std::log(-t); }
+    static double inNode(double f, double t) { return f * (-1.0 / t); }
+};
+struct LowerRayInT {  // t = exp(x) > 0
+    static double x(double t) { return std::log(t); }
+    static double inNode(double f, double t) { return f / t; }
+};
+
+// The other variable's side of its bound, from the distribution value c.
+struct Above {
+    static double probability(double c) { return 1.0 - c; }
+};
+struct Below {
+    static double probability(double c) { return c; }
+};
+
+// At node v: phi(x) times the probability that the other variable lies on
+// Side of `bound` given x, carried over to v by Map.
+template <class Map, class Side>
+double oneBound(double rho, double bound, double v)
 {
+    const double s = std::sqrt(1.0 - rho * rho);
+    const double x = Map::x(v);
+    return Map::inNode(phi(x) * Side::probability(Cum_NormalKC((bound - rho * x) / s)), v);
+}
+
+// r[i] = oneBound(rho, bound, v[i]) for i < n.
+template <class Map, class Side>
+void oneBoundBatch(double rho, double bound, const double* v, double* r, std::int32_t n)
+{
+    const double s = std::sqrt(1.0 - rho * rho);
     for (std::int32_t i = 0; i < n; i += kNodeChunk) {
         const std::int32_t m = std::min(kNodeChunk, n - i);
         double x[kNodeChunk];
         double c[kNodeChunk];
         for (std::int32_t l = 0; l < m; ++l) {
-            c[l] = prepare(v[i + l], x[l]);
+            x[l] = Map::x(v[i + l]);
+            c[l] = (bound - rho * x[l]) / s;
         }
         Cum_NormalKC_batch(c, c, m);
-        for (std::int32_t l = 0; l < m; ++l) {
-            r[i + l] = finish(v[i + l], x[l], c[l]);
-        }
+        for (std::int32_t l = 0; l < m; ++l)
+            r[i + l] = Map::inNode(phi(x[l]) * Side::probability(c[l]), v[i + l]);
     }
 }
 
@@ -54,27 +91,11 @@ struct Funcfpp {
 
     Funcfpp(double vrho, double vb) : rho(vrho), b(vb) {}
 
-    double Fxfx(double x) const
-    {
-        const double s = std::sqrt(1.0 - rho * rho);
-        return phi(x) * (1.0 - Cum_NormalKC((b - rho * x) / s));
-    }
-    double operator()(double t) const
-    {
-        const double x = -std::log(-t);
-        const double dx = -1.0 / t;
-        return Fxfx(x) * dx;
-    }
+    double Fxfx(double x) const { return detail::oneBound<detail::InX, detail::Above>(rho, b, x); }
+    double operator()(double t) const { return detail::oneBound<detail::UpperRayInT, detail::Above>(rho, b, t); }
     void batch(const double* v, double* r, std::int32_t n) const
     {
-        const double s = std::sqrt(1.0 - rho * rho);
-        detail::evaluateNodes(
-            v, r, n,
-            [&](double t, double& x) {
-                x = -std::log(-t);
-                return (b - rho * x) / s;
-            },
-            [](double t, double x, double c) { return phi(x) * (1.0 - c) * (-1.0 / t); });
+        detail::oneBoundBatch<detail::UpperRayInT, detail::Above>(rho, b, v, r, n);
     }
 };
 
@@ -85,27 +106,11 @@ struct Funcfpn {
 
     Funcfpn(double vrho, double vb) : rho(vrho), b(vb) {}
 
-    double Fxfx(double x) const
-    {
-        const double s = std::sqrt(1.0 - rho * rho);
-        return phi(x) * Cum_NormalKC((b - rho * x) / s);
-    }
-    double operator()(double t) const
-    {
-        const double x = -std::log(-t);
-        const double dx = -1.0 / t;
-        return Fxfx(x) * dx;
-    }
+    double Fxfx(double x) const { return detail::oneBound<detail::InX, detail::Below>(rho, b, x); }
+    double operator()(double t) const { return detail::oneBound<detail::UpperRayInT, detail::Below>(rho, b, t); }
     void batch(const double* v, double* r, std::int32_t n) const
     {
-        const double s = std::sqrt(1.0 - rho * rho);
-        detail::evaluateNodes(
-            v, r, n,
-            [&](double t, double& x) {
-                x = -std::log(-t);
-                return (b - rho * x) / s;
-            },
-            [](double t, double x, double c) { return phi(x) * c * (-1.0 / t); });
+        detail::oneBoundBatch<detail::UpperRayInT, detail::Below>(rho, b, v, r, n);
     }
 };
 
@@ -116,26 +121,11 @@ struct Funcfnp {
 
     Funcfnp(double vrho, double vb) : rho(vrho), b(vb) {}
 
-    double Fxfx(double x) const
-    {
-        const double s = std::sqrt(1.0 - rho * rho);
-        return phi(x) * (1.0 - Cum_NormalKC((b - rho * x) / s));
-    }
-    double operator()(double t) const
-    {
-        const double x = std::log(t);
-        return Fxfx(x) / t;
-    }
+    double Fxfx(double x) const { return detail::oneBound<detail::InX, detail::Above>(rho, b, x); }
+    double operator()(double t) const { return detail::oneBound<detail::LowerRayInT, detail::Above>(rho, b, t); }
     void batch(const double* v, double* r, std::int32_t n) const
     {
-        const double s = std::sqrt(1.0 - rho * rho);
-        detail::evaluateNodes(
-            v, r, n,
-            [&](double t, double& x) {
-                x = std::log(t);
-                return (b - rho * x) / s;
-            },
-            [](double t, double x, double c) { return phi(x) * (1.0 - c) / t; });
+        detail::oneBoundBatch<detail::LowerRayInT, detail::Above>(rho, b, v, r, n);
     }
 };
 
@@ -146,26 +136,11 @@ struct Funcfnn {
 
     Funcfnn(double vrho, double vb) : rho(vrho), b(vb) {}
 
-    double Fxfx(double x) const
-    {
-        const double s = std::sqrt(1.0 - rho * rho);
-        return phi(x) * Cum_NormalKC((b - rho * x) / s);
-    }
-    double operator()(double t) const
-    {
-        const double x = std::log(t);
-        return Fxfx(x) / t;
-    }
+    double Fxfx(double x) const { return detail::oneBound<detail::InX, detail::Below>(rho, b, x); }
+    double operator()(double t) const { return detail::oneBound<detail::LowerRayInT, detail::Below>(rho, b, t); }
     void batch(const double* v, double* r, std::int32_t n) const
     {
-        const double s = std::sqrt(1.0 - rho * rho);
-        detail::evaluateNodes(
-            v, r, n,
-            [&](double t, double& x) {
-                x = std::log(t);
-                return (b - rho * x) / s;
-            },
-            [](double t, double x, double c) { return phi(x) * c / t; });
+        detail::oneBoundBatch<detail::LowerRayInT, detail::Below>(rho, b, v, r, n);
     }
 };
 
@@ -176,21 +151,10 @@ struct Funcfcp {
 
     Funcfcp(double vrho, double vb) : rho(vrho), b(vb) {}
 
-    double operator()(double x) const
-    {
-        const double s = std::sqrt(1.0 - rho * rho);
-        return phi(x) * (1.0 - Cum_NormalKC((b - rho * x) / s));
-    }
+    double operator()(double v) const { return detail::oneBound<detail::InX, detail::Above>(rho, b, v); }
     void batch(const double* v, double* r, std::int32_t n) const
     {
-        const double s = std::sqrt(1.0 - rho * rho);
-        detail::evaluateNodes(
-            v, r, n,
-            [&](double w, double& x) {
-                x = w;
-                return (b - rho * x) / s;
-            },
-            [](double, double x, double c) { return phi(x) * (1.0 - c); });
+        detail::oneBoundBatch<detail::InX, detail::Above>(rho, b, v, r, n);
     }
 };
 
@@ -201,21 +165,10 @@ struct Funcfcn {
 
     Funcfcn(double vrho, double vb) : rho(vrho), b(vb) {}
 
-    double operator()(double x) const
-    {
-        const double s = std::sqrt(1.0 - rho * rho);
-        return phi(x) * Cum_NormalKC((b - rho * x) / s);
-    }
+    double operator()(double v) const { return detail::oneBound<detail::InX, detail::Below>(rho, b, v); }
     void batch(const double* v, double* r, std::int32_t n) const
     {
-        const double s = std::sqrt(1.0 - rho * rho);
-        detail::evaluateNodes(
-            v, r, n,
-            [&](double w, double& x) {
-                x = w;
-                return (b - rho * x) / s;
-            },
-            [](double, double x, double c) { return phi(x) * c; });
+        detail::oneBoundBatch<detail::InX, detail::Below>(rho, b, v, r, n);
     }
 };
 
@@ -261,21 +214,10 @@ struct Funcfpc {
 
     Funcfpc(double vrho, double va) : rho(vrho), a(va) {}
 
-    double operator()(double y) const
-    {
-        const double s = std::sqrt(1.0 - rho * rho);
-        return phi(y) * (1.0 - Cum_NormalKC((a - rho * y) / s));
-    }
+    double operator()(double v) const { return detail::oneBound<detail::InX, detail::Above>(rho, a, v); }
     void batch(const double* v, double* r, std::int32_t n) const
     {
-        const double s = std::sqrt(1.0 - rho * rho);
-        detail::evaluateNodes(
-            v, r, n,
-            [&](double w, double& x) {
-                x = w;
-                return (a - rho * x) / s;
-            },
-            [](double, double x, double c) { return phi(x) * (1.0 - c); });
+        detail::oneBoundBatch<detail::InX, detail::Above>(rho, a, v, r, n);
     }
 };
 
@@ -286,21 +228,10 @@ struct Funcfnc {
 
     Funcfnc(double vrho, double va) : rho(vrho), a(va) {}
 
-    double operator()(double y) const
-    {
-        const double s = std::sqrt(1.0 - rho * rho);
-        return phi(y) * Cum_NormalKC((a - rho * y) / s);
-    }
+    double operator()(double v) const { return detail::oneBound<detail::InX, detail::Below>(rho, a, v); }
     void batch(const double* v, double* r, std::int32_t n) const
     {
-        const double s = std::sqrt(1.0 - rho * rho);
-        detail::evaluateNodes(
-            v, r, n,
-            [&](double w, double& x) {
-                x = w;
-                return (a - rho * x) / s;
-            },
-            [](double, double x, double c) { return phi(x) * c; });
+        detail::oneBoundBatch<detail::InX, detail::Below>(rho, a, v, r, n);
     }
 };
 
