@@ -14,6 +14,7 @@
 #include <tbb/global_control.h>
 
 #include "app/data_stage.h"
+#include "app/data_stage_run.h"
 #include "app/input_file.h"
 #include "app/scratch_dir.h"
 #include "platform/number_text.h"
@@ -34,21 +35,13 @@ Analysis analyse(const std::string& reportPath, cmmn::CellEvaluation cells, dist
 {
     const std::string input = std::string(POLYCHORIC_EXAMPLES_DIR) + "/taste_price_sjis.txt";
     Analysis a;
-    auto first = app::readFirstPass(input);
-    if (!std::holds_alternative<app::InputHeader>(first)) {
-        ADD_FAILURE() << "cannot read " << input;
-        return a;
-    }
     platform::ReportWriter report;
-    app::SecondPass fin;
     std::string error;
-    if (!report.create(reportPath, error) || !fin.open(input, error)) {
+    if (!report.create(reportPath, error)) {
         ADD_FAILURE() << error;
         return a;
     }
-    app::writeReportStart(report, input);
-    const app::DataStageOutcome data =
-        app::runDataStage(input, std::get<app::InputHeader>(first), fin, report);
+    const app::DataStageOutcome data = testsupport::runDataStageOn(input, report);
     EXPECT_EQ(data.end, app::DataStageEnd::ready);
     const app::DataSet& d = data.data;
 

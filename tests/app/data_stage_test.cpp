@@ -11,21 +11,16 @@
 #include <variant>
 #include <vector>
 
+#include "app/data_stage_run.h"
 #include "app/scratch_dir.h"
 #include "platform/number_text.h"
 
 namespace {
 
+using testsupport::crlf;
+
 using testsupport::readBytes;
 using testsupport::writeBytes;
-
-std::string crlf(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\r\n";
-    return text;
-}
 
 struct StageRun {
     app::DataStageOutcome outcome;
@@ -36,20 +31,15 @@ struct StageRun {
 StageRun runStage(const std::string& input, const std::string& reportPath,
                   const std::string& changedInput = {})
 {
-    auto first = app::readFirstPass(input);
-    EXPECT_TRUE(std::holds_alternative<app::InputHeader>(first)) << input;
-    const auto header = std::get<app::InputHeader>(first);
-    EXPECT_FALSE(app::refuseDeclaredSizes(input, header).has_value());
-    if (!changedInput.empty())
-        writeBytes(input, changedInput);
-
-    app::SecondPass fin;
-    std::string error;
-    EXPECT_TRUE(fin.open(input, error)) << error;
     platform::ReportWriter report;
+    std::string error;
     EXPECT_TRUE(report.create(reportPath, error)) << error;
-    app::writeReportStart(report, input);
-    StageRun run{app::runDataStage(input, header, fin, report), {}};
+    StageRun run{testsupport::runDataStageOn(input, report,
+                                             [&] {
+                                                 if (!changedInput.empty())
+                                                     writeBytes(input, changedInput);
+                                             }),
+                 {}};
     EXPECT_TRUE(report.close(error)) << error;
     run.report = readBytes(reportPath);
     return run;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/data_stage.h"
+#include "app/data_stage_run.h"
 #include "app/dialog_script.h"
 #include "app/input_file.h"
 #include "app/my_form.h"
@@ -23,33 +24,21 @@
 
 namespace {
 
+using testsupport::crlf;
+
 using testsupport::readBytes;
 
 // The head as the data stage alone writes it, and the data it hands on.
 std::string headAlone(const std::string& input, const std::string& report, app::DataSet& data)
 {
-    const auto first = app::readFirstPass(input);
-    const auto& header = std::get<app::InputHeader>(first);
-    app::SecondPass fin;
-    std::string error;
-    EXPECT_TRUE(fin.open(input, error)) << error;
     platform::ReportWriter writer;
+    std::string error;
     EXPECT_TRUE(writer.create(report, error)) << error;
-    app::writeReportStart(writer, input);
-    app::DataStageOutcome outcome = app::runDataStage(input, header, fin, writer);
-    fin.close();
+    const app::DataStageOutcome outcome = testsupport::runDataStageOn(input, writer);
     EXPECT_EQ(outcome.end, app::DataStageEnd::ready);
     EXPECT_TRUE(writer.close(error)) << error;
     data = outcome.data;
     return readBytes(report);
-}
-
-std::string crlf(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\r\n";
-    return text;
 }
 
 TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
