@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "app/data_stage.h"
+#include "example_data.h"
 #include "app/estimation_progress.h"
 #include "app/estimation_stage.h"
 #include "app/input_file.h"
@@ -28,29 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-// The data stage as the program runs it, with its report into a scratch folder.
-const app::DataSet& example()
-{
-    static const app::DataSet data = [] {
-        const std::string path = std::string(POLYCHORIC_EXAMPLES_DIR) + "/taste_price_sjis.txt";
-        auto first = app::readFirstPass(path);
-        if (!std::holds_alternative<app::InputHeader>(first))
-            throw std::runtime_error("cannot read " + path);
-        static QTemporaryDir dir;
-        platform::ReportWriter report;
-        std::string error;
-        app::SecondPass fin;
-        if (!report.create(dir.filePath("head.txt").toStdString(), error) || !fin.open(path, error))
-            throw std::runtime_error(error);
-        app::writeReportStart(report, path);
-        app::DataStageOutcome out = app::runDataStage(path, std::get<app::InputHeader>(first), fin, report);
-        report.close(error);
-        if (out.end != app::DataStageEnd::ready)
-            throw std::runtime_error("the example is not ready for estimation");
-        return out.data;
-    }();
-    return data;
-}
+const app::DataSet& example() { return exampleData("taste_price_sjis.txt"); }
 
 MyMCMC::ChainData chainData(const app::DataSet& d)
 {

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/data_stage.h"
+#include "example_data.h"
 #include "app/input_file.h"
 #include "numerics/adaptive_gl.h"
 #include "numerics/bivariate_integrands.h"
@@ -58,30 +59,7 @@ double cpuSeconds()
 
 const double cores = static_cast<double>(sysconf(_SC_NPROCESSORS_ONLN));
 
-// The data stage as the program runs it, with its report into a scratch folder.
-const app::DataSet& example(const std::string& file)
-{
-    static std::map<std::string, app::DataSet> cache;
-    static QTemporaryDir dir;
-    auto found = cache.find(file);
-    if (found != cache.end())
-        return found->second;
-    const std::string path = std::string(POLYCHORIC_EXAMPLES_DIR) + "/" + file;
-    auto first = app::readFirstPass(path);
-    if (!std::holds_alternative<app::InputHeader>(first))
-        throw std::runtime_error("cannot read " + path);
-    platform::ReportWriter report;
-    std::string error;
-    app::SecondPass fin;
-    if (!report.create(dir.filePath("head.txt").toStdString(), error) || !fin.open(path, error))
-        throw std::runtime_error(error);
-    app::writeReportStart(report, path);
-    app::DataStageOutcome out = app::runDataStage(path, std::get<app::InputHeader>(first), fin, report);
-    report.close(error);
-    if (out.end != app::DataStageEnd::ready)
-        throw std::runtime_error(file + " is not ready for estimation");
-    return cache.emplace(file, std::move(out.data)).first->second;
-}
+const app::DataSet& example(const std::string& file) { return exampleData(file); }
 
 const char* const examples[] = {"large_6x6.txt", "taste_price_sjis.txt"};
 

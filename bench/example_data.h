@@ -1,0 +1,38 @@
+// Example files through the data stage as the program runs it, once per file
+// and process, with the report head written into a scratch folder.
+#pragma once
+
+#include <QTemporaryDir>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+#include "app/data_set.h"
+#include "app/data_stage.h"
+#include "app/input_file.h"
+#include "platform/text_file.h"
+
+inline const app::DataSet& exampleData(const std::string& file)
+{
+    static std::map<std::string, app::DataSet> cache;
+    static QTemporaryDir dir;
+    if (auto found = cache.find(file); found != cache.end())
+        return found->second;
+    const std::string path = std::string(POLYCHORIC_EXAMPLES_DIR) + "/" + file;
+    auto first = app::readFirstPass(path);
+    if (!std::holds_alternative<app::InputHeader>(first))
+        throw std::runtime_error("cannot read " + path);
+    platform::ReportWriter report;
+    std::string error;
+    app::SecondPass fin;
+    if (!report.create(dir.filePath("head.txt").toStdString(), error) || !fin.open(path, error))
+        throw std::runtime_error(error);
+    app::writeReportStart(report, path);
+    app::DataStageOutcome out = app::runDataStage(path, std::get<app::InputHeader>(first), fin, report);
+    report.close(error);
+    if (out.end != app::DataStageEnd::ready)
+        throw std::runtime_error(file + " is not ready for estimation");
+    return cache.emplace(file, std::move(out.data)).first->second;
+}
