@@ -20,6 +20,12 @@
 
 namespace testsupport {
 
+inline QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// How describe() starts the two file dialogs of a run, up to the name box.
+inline const QString openPrefix = "open|入力データファイル名？|Text File (*.txt)|";
+inline const QString savePrefix = "save|出力ファイル名|TextFile (*.txt)|";
+
 // One line per modal dialog seen: its kind, title, filter and name box, or the
 // message text.
 inline QString describe(QDialog* dialog)

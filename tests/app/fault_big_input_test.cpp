@@ -25,14 +25,9 @@
 namespace {
 
 using testsupport::accept;
+using testsupport::decimal;
 using testsupport::ok;
 using testsupport::Script;
-
-std::string decimal(long long v)
-{
-    char buf[24];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
 
 // Peak resident memory since the last reset, in bytes.
 long long peakResidentBytes()

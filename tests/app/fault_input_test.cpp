@@ -27,21 +27,14 @@ namespace {
 
 using testsupport::accept;
 using testsupport::Act;
+using testsupport::decimal;
 using testsupport::ok;
+using testsupport::openPrefix;
+using testsupport::q;
 using testsupport::readBytes;
+using testsupport::savePrefix;
 using testsupport::Script;
 using testsupport::writeBytes;
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
-std::string decimal(long long v)
-{
-    char buf[24];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
-
-const QString openPrefix = "open|入力データファイル名？|Text File (*.txt)|";
-const QString savePrefix = "save|出力ファイル名|TextFile (*.txt)|";
 
 class InputFault : public ::testing::Test {
 protected:

@@ -26,19 +26,15 @@ namespace {
 using testsupport::accept;
 using testsupport::Act;
 using testsupport::closeGraph;
+using testsupport::decimal;
 using testsupport::ok;
+using testsupport::openPrefix;
+using testsupport::q;
 using testsupport::readBytes;
+using testsupport::savePrefix;
 using testsupport::Script;
 using testsupport::writeBytes;
 using testsupport::yes;
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
-std::string decimal(long long v)
-{
-    char buf[24];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
 
 class ReportFault : public ::testing::Test {
 protected:
@@ -69,9 +65,6 @@ protected:
 
     testsupport::ScratchDir dir;
 };
-
-const QString openPrefix = "open|入力データファイル名？|Text File (*.txt)|";
-const QString savePrefix = "save|出力ファイル名|TextFile (*.txt)|";
 
 // /dev/full opens like any file and fails every write with ENOSPC. The
 // report is buffered, so the failure shows when it is closed; both ends of a

@@ -31,15 +31,14 @@ using testsupport::Act;
 using testsupport::cancel;
 using testsupport::closeGraph;
 using testsupport::ok;
+using testsupport::openPrefix;
+using testsupport::q;
 using testsupport::readBytes;
+using testsupport::savePrefix;
 using testsupport::Script;
 using testsupport::typeThenCancel;
 using testsupport::writeBytes;
 using testsupport::yes;
-
-const QString openPrefix = "open|入力データファイル名？|Text File (*.txt)|";
-const QString savePrefix = "save|出力ファイル名|TextFile (*.txt)|";
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 class MainWindow : public ::testing::Test {
 protected:

@@ -3,6 +3,8 @@
 
 #include <stdlib.h>
 
+#include <charconv>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,6 +52,13 @@ inline std::string readBytes(const std::string& path)
 inline std::string fixturePath(const std::string& name)
 {
     return std::string(POLYCHORIC_SOURCE_DIR) + "/tests/app/fixtures/" + name;
+}
+
+// A whole number as the program's messages write it.
+inline std::string decimal(long long v)
+{
+    char buf[24];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
 }  // namespace testsupport
