@@ -31,14 +31,10 @@ double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>
 
 const app::DataSet& example() { return exampleData("taste_price_sjis.txt"); }
 
-MyMCMC::ChainData chainData(const app::DataSet& d)
-{
-    return {d.Kx, d.Ky, d.N, d.X.data(), d.Y.data(), d.Cx.data(), d.Cy.data()};
-}
 
 const MyMCMC::TuningResult& tuned()
 {
-    static const MyMCMC::TuningResult t = MyMCMC::runAdaptiveStage(chainData(example()), example().r, nullptr);
+    static const MyMCMC::TuningResult t = MyMCMC::runAdaptiveStage(app::chainData(example()), example().r, nullptr);
     return t;
 }
 
@@ -48,7 +44,7 @@ void BM_AdaptiveStageWithWindow(benchmark::State& state)
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const MyMCMC::TuningResult r = MyMCMC::runAdaptiveStage(
-            chainData(d), d.r, [](const std::string&, std::int32_t) {
+            app::chainData(d), d.r, [](const std::string&, std::int32_t) {
                 return std::unique_ptr<MyMCMC::ChainProgress>(std::make_unique<app::DirectWindowProgress>());
             });
         const double s = secondsSince(t0);
@@ -65,7 +61,7 @@ void BM_MainStageFourThreads(benchmark::State& state)
     for (auto _ : state) {
         const auto t0 = Clock::now();
         MyMCMC::MainStageResult r = MyMCMC::runMainStage(
-            chainData(d), t.start, t.sgm,
+            app::chainData(d), t.start, t.sgm,
             [](const std::string&, std::int32_t) {
                 return std::unique_ptr<MyMCMC::ChainProgress>(std::make_unique<app::PostedWindowProgress>());
             },

@@ -220,7 +220,7 @@ private:
 
 Timing estimate(const app::DataSet& d, cmmn::CellEvaluation cells, distri::GridEvaluation grid)
 {
-    const MyMCMC::ChainData cd{d.Kx, d.Ky, d.N, d.X.data(), d.Y.data(), d.Cx.data(), d.Cy.data()};
+    const MyMCMC::ChainData cd = app::chainData(d);
     Timing t;
     std::optional<OneCore> oneCore;
     if (cells == cmmn::CellEvaluation::AsWritten)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sampler/chain_data.h"
+
 namespace app {
 
 struct DataSet {
@@ -17,5 +19,11 @@ struct DataSet {
     std::vector<double> Cx;       // Kx - 1 thresholds, ascending
     std::vector<double> Cy;       // Ky - 1 thresholds, ascending
 };
+
+// The view of the data that every chain of the run is initialised from.
+inline MyMCMC::ChainData chainData(const DataSet& d)
+{
+    return {d.Kx, d.Ky, d.N, d.X.data(), d.Y.data(), d.Cx.data(), d.Cy.data()};
+}
 
 }  // namespace app

@@ -41,13 +41,11 @@ EstimationOutcome runEstimationStage(const DataSet& data, platform::ReportWriter
     std::string reason = inconsistency(data);
     MyMCMC::EstimationResult result;
     if (reason.empty()) {
-        const MyMCMC::ChainData chainData{data.Kx, data.Ky, data.N, data.X.data(), data.Y.data(),
-                                          data.Cx.data(), data.Cy.data()};
         MyMCMC::EstimationSetup setup;
         setup.tuningProgress = windowFactory<DirectWindowProgress>(hooks.tuning);
         setup.mainProgress = windowFactory<PostedWindowProgress>(hooks.main);
         setup.wait = waitHandlingEvents;
-        result = MyMCMC::runEstimation(chainData, data.r, setup);
+        result = MyMCMC::runEstimation(chainData(data), data.r, setup);
         reason = result.failure;
     }
     if (!result.ok) {

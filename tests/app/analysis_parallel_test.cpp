@@ -47,7 +47,7 @@ Analysis analyse(const std::string& reportPath, cmmn::CellEvaluation cells, dist
 
     MyMCMC::setDefaultCellEvaluation(cells);
     const MyMCMC::EstimationResult est =
-        MyMCMC::runEstimation({d.Kx, d.Ky, d.N, d.X.data(), d.Y.data(), d.Cx.data(), d.Cy.data()}, d.r, {});
+        MyMCMC::runEstimation(app::chainData(d), d.r, {});
     MyMCMC::setDefaultCellEvaluation(cmmn::CellEvaluation::Fast);
     EXPECT_TRUE(est.ok) << est.failure;
     for (const std::string& line : est.summary)

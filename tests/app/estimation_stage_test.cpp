@@ -48,7 +48,7 @@ app::DataSet fixture()
 // the pool sorted by the standard library.
 std::string expectedReport(const app::DataSet& d)
 {
-    const MyMCMC::ChainData cd{d.Kx, d.Ky, d.N, d.X.data(), d.Y.data(), d.Cx.data(), d.Cy.data()};
+    const MyMCMC::ChainData cd = app::chainData(d);
     const MyMCMC::TuningResult t = MyMCMC::runAdaptiveStage(cd, d.r, nullptr);
     std::vector<double> pool;
     for (int c = 0; c < 4; ++c) {

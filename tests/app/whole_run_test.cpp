@@ -72,9 +72,7 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
     // The same stages one by one, without windows.
     app::DataSet data;
     const std::string head = headAlone(input, dir.file("head.txt"), data);
-    const MyMCMC::ChainData chains{data.Kx, data.Ky, data.N, data.X.data(), data.Y.data(),
-                                   data.Cx.data(), data.Cy.data()};
-    const MyMCMC::EstimationResult estimation = MyMCMC::runEstimation(chains, data.r, {});
+    const MyMCMC::EstimationResult estimation = MyMCMC::runEstimation(app::chainData(data), data.r, {});
     ASSERT_TRUE(estimation.ok) << estimation.failure;
     const distri::DensityPass pass =
         distri::computeDensityPass(cmmn::smpls_rho.data(), cmmn::n_smpls, 0.005);
