@@ -144,6 +144,11 @@ Command parseArguments(const std::vector<std::string>& args)
     if (args.size() == 1 && args[0] == "--version")
         return ShowVersion{};
 
+    if (!args.empty() && !args[0].empty() && args[0][0] != '-' && args[0] != "analyse" && args[0] != "analyze")
+        return UsageError{"unknown command " + args[0] + "; the command is analyse"};
+    if (args.empty() || (args[0] != "analyse" && args[0] != "analyze"))
+        return UsageError{"the command analyse is missing"};
+
     CLI::App app("polychoric-bayes", "polychoric-bayes");
     app.set_help_flag();  // --help is answered above, alone
     app.require_subcommand(1, 1);

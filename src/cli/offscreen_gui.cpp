@@ -21,16 +21,22 @@ void onlyCritical(QtMsgType type, const QMessageLogContext&, const QString& mess
 
 }  // namespace
 
-OffscreenGui::OffscreenGui() : previousHandler_(qInstallMessageHandler(onlyCritical))
+OffscreenGui::OffscreenGui()
 {
-    app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    // A program that has its application already (a test) draws with that one.
+    if (!QCoreApplication::instance()) {
+        previousHandler_ = qInstallMessageHandler(onlyCritical);
+        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    }
     platform::installJapaneseFontSubstitutions();
 }
 
 OffscreenGui::~OffscreenGui()
 {
-    app_.reset();
-    qInstallMessageHandler(previousHandler_);
+    if (app_) {
+        app_.reset();
+        qInstallMessageHandler(previousHandler_);
+    }
 }
 
 }  // namespace cli

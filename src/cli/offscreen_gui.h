@@ -1,7 +1,7 @@
 // Qt's drawing without a display: the offscreen platform, whatever DISPLAY,
 // WAYLAND_DISPLAY or QT_QPA_PLATFORM say, with the fonts the graph window
-// uses. Made only when a picture is asked for; one per process, on the
-// thread that draws.
+// uses. Made only when a picture is asked for, on the thread that draws; a
+// process that has a Qt application already keeps using it.
 #pragma once
 
 #include <QtGlobal>
@@ -26,7 +26,7 @@ private:
     char platform_[10] = "offscreen";
     int argc_ = 3;
     char* argv_[4] = {name_, option_, platform_, nullptr};
-    QtMessageHandler previousHandler_;
+    QtMessageHandler previousHandler_ = nullptr;
     std::unique_ptr<QGuiApplication> app_;
 };
 
