@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libtbb-dev
+  qt6-base-dev libtbb-dev libboost-math-dev
   xvfb xauth xdotool imagemagick
   fonts-ipafont-gothic fonts-vlgothic
   locales
