@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake g++ clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   qt6-base-dev libtbb-dev
   xvfb xauth xdotool imagemagick
   fonts-ipafont-gothic fonts-vlgothic
