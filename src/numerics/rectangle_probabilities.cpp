@@ -5,6 +5,7 @@
 
 #include "numerics/adaptive_gl.h"
 #include "numerics/bivariate_integrands.h"
+#include "numerics/exp_log.h"
 
 namespace cmmn {
 
@@ -33,7 +34,7 @@ double integrate(F& integrand, double lower, double upper, NodeEvaluation how)
 double CalcPpp(double vrho, double va, double vb, NodeEvaluation how)
 {
     Funcfpp integrand(vrho, vb);
-    return integrate(integrand, -std::exp(-va), 0.0, how);
+    return integrate(integrand, -myExp(-va), 0.0, how);
 }
 
 double CalcPpc(double vrho, double va, double vb1, double vb2, NodeEvaluation how)
@@ -45,7 +46,7 @@ double CalcPpc(double vrho, double va, double vb1, double vb2, NodeEvaluation ho
 double CalcPpn(double vrho, double va, double vb, NodeEvaluation how)
 {
     Funcfpn integrand(vrho, vb);
-    return integrate(integrand, -std::exp(-va), 0.0, how);
+    return integrate(integrand, -myExp(-va), 0.0, how);
 }
 
 double CalcPcp(double vrho, double va1, double va2, double vb, NodeEvaluation how)
@@ -69,7 +70,7 @@ double CalcPcn(double vrho, double va1, double va2, double vb, NodeEvaluation ho
 double CalcPnp(double vrho, double va, double vb, NodeEvaluation how)
 {
     Funcfnp integrand(vrho, vb);
-    return integrate(integrand, 0.0, std::exp(va), how);
+    return integrate(integrand, 0.0, myExp(va), how);
 }
 
 double CalcPnc(double vrho, double va, double vb1, double vb2, NodeEvaluation how)
@@ -81,7 +82,7 @@ double CalcPnc(double vrho, double va, double vb1, double vb2, NodeEvaluation ho
 double CalcPnn(double vrho, double va, double vb, NodeEvaluation how)
 {
     Funcfnn integrand(vrho, vb);
-    return integrate(integrand, 0.0, std::exp(va), how);
+    return integrate(integrand, 0.0, myExp(va), how);
 }
 
 }  // namespace cmmn
