@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool imagemagick
   fonts-ipafont-gothic fonts-vlgothic
   locales
+  dpkg-dev ninja-build
 )
 
 missing=()
