@@ -17,7 +17,7 @@ threaded_windows_tests='PosteriorDensityGrid*'
 step() { printf '\n==== %s ====\n' "$*"; }
 
 step "Release build and tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --preset release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -31,8 +31,7 @@ else
 fi
 
 step "AddressSanitizer + UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPOLYCHORIC_SANITIZE=address,undefined -DPOLYCHORIC_BUILD_BENCH=OFF
+cmake --preset asan-ubsan
 cmake --build build-asan -j "$jobs"
 # Debian's Qt and fontconfig keep caches alive until exit: leaks are not ours.
 ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1 \
@@ -42,9 +41,9 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 step "ThreadSanitizer on the threaded tests"
 # Against a oneTBB built with the sanitizer, so the pool's own hand-over of
 # work between threads is checked too (built once, then taken from the cache).
-tsan_tbb="$(scripts/build-tsan-tbb.sh "$jobs")"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPOLYCHORIC_SANITIZE=thread -DPOLYCHORIC_BUILD_BENCH=OFF -DCMAKE_PREFIX_PATH="$tsan_tbb"
+POLYCHORIC_TSAN_TBB="$(scripts/build-tsan-tbb.sh "$jobs")"
+export POLYCHORIC_TSAN_TBB
+cmake --preset tsan
 cmake --build build-tsan -j "$jobs" --target test_numerics test_sampler test_windows test_app
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
 (
@@ -57,9 +56,7 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/
 
 if [ -d fuzz ] && [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ]; then
   step "Fuzzing, ${fuzz_seconds} s per target"
-  cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DPOLYCHORIC_BUILD_FUZZ=ON \
-    -DPOLYCHORIC_BUILD_BENCH=OFF
+  cmake --preset fuzz
   cmake --build build-fuzz -j "$jobs" --target polychoric_fuzzers
   scripts/fuzz.sh build-fuzz "$fuzz_seconds"
 fi
