@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool imagemagick
   fonts-ipafont-gothic fonts-vlgothic
   locales
+  dpkg-dev ninja-build
 )
 
 missing=()
