@@ -5,6 +5,7 @@
 
 #include "numerics/adaptive_gl.h"
 #include "numerics/bivariate_integrands.h"
+#include "numerics/exp_log.h"
 
 namespace cmmn {
 
@@ -40,7 +41,7 @@ double CalcPpp(double vrho, double va, double vb, NodeEvaluation how,
                std::int32_t* limitHits)
 {
     Funcfpp integrand(vrho, vb);
-    return integrate(integrand, -std::exp(-va), 0.0, how, limitHits);
+    return integrate(integrand, -myExp(-va), 0.0, how, limitHits);
 }
 
 double CalcPpc(double vrho, double va, double vb1, double vb2, NodeEvaluation how,
@@ -54,7 +55,7 @@ double CalcPpn(double vrho, double va, double vb, NodeEvaluation how,
                std::int32_t* limitHits)
 {
     Funcfpn integrand(vrho, vb);
-    return integrate(integrand, -std::exp(-va), 0.0, how, limitHits);
+    return integrate(integrand, -myExp(-va), 0.0, how, limitHits);
 }
 
 double CalcPcp(double vrho, double va1, double va2, double vb, NodeEvaluation how,
@@ -82,7 +83,7 @@ double CalcPnp(double vrho, double va, double vb, NodeEvaluation how,
                std::int32_t* limitHits)
 {
     Funcfnp integrand(vrho, vb);
-    return integrate(integrand, 0.0, std::exp(va), how, limitHits);
+    return integrate(integrand, 0.0, myExp(va), how, limitHits);
 }
 
 double CalcPnc(double vrho, double va, double vb1, double vb2, NodeEvaluation how,
@@ -96,7 +97,7 @@ double CalcPnn(double vrho, double va, double vb, NodeEvaluation how,
                std::int32_t* limitHits)
 {
     Funcfnn integrand(vrho, vb);
-    return integrate(integrand, 0.0, std::exp(va), how, limitHits);
+    return integrate(integrand, 0.0, myExp(va), how, limitHits);
 }
 
 }  // namespace cmmn
