@@ -6,10 +6,18 @@
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
 
+#include "numerics/cell_groups.h"
 #include "numerics/pool_handoff.h"
 #include "numerics/rectangle_probabilities.h"
 
 namespace cmmn {
+
+namespace {
+
+// Cells per task when the groups are shared among the cores.
+constexpr std::int32_t kCellsPerTask = 3;
+
+}  // namespace
 
 CalcPxy::CalcPxy(double vrho, std::int32_t vKx, std::int32_t vKy, const double* vCx,
                  const double* vCy, CellEvaluation vhow)
@@ -93,6 +101,10 @@ double CalcPxy::cell(std::int32_t k, std::int32_t h, NodeEvaluation nodes) const
 
 void CalcPxy::calculate()
 {
+    if (how == CellEvaluation::Shared || how == CellEvaluation::SharedParallel) {
+        calculateByGroups();
+        return;
+    }
     const NodeEvaluation nodes = nodeEvaluation(how);
     if (how != CellEvaluation::Fast) {
         for (std::int32_t k = 1; k <= Kx; ++k) {
@@ -115,6 +127,31 @@ void CalcPxy::calculate()
                 const std::int32_t k = i / Ky + 1;
                 const std::int32_t h = i % Ky + 1;
                 P[k - 1][h - 1] = cell(k, h, nodes);
+            }
+            handoff.taskEnds();
+        },
+        tbb::simple_partitioner());
+    handoff.afterLoop();
+}
+
+void CalcPxy::calculateByGroups()
+{
+    const std::int32_t groups = cellGroupCount(Kx, Ky);
+    if (how == CellEvaluation::Shared) {
+        for (std::int32_t g = 0; g < groups; ++g)
+            computeCellGroup(g, 0, cellGroupSize(g, Kx, Ky), rho, Kx, Ky, Cx, Cy, P);
+        return;
+    }
+    const TablePieces pieces(Kx, Ky, kCellsPerTask);
+    PoolHandoff handoff;
+    handoff.beforeLoop();
+    tbb::parallel_for(
+        tbb::blocked_range<std::int32_t>(0, pieces.count(), 1),
+        [this, &pieces, &handoff](const tbb::blocked_range<std::int32_t>& r) {
+            handoff.taskBegins();
+            for (std::int32_t i = r.begin(); i != r.end(); ++i) {
+                const TablePieces::Piece p = pieces.piece(i);
+                computeCellGroup(p.group, p.first, p.last, rho, Kx, Ky, Cx, Cy, P);
             }
             handoff.taskEnds();
         },

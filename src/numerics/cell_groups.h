@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+// The cells of a cell table gathered by the interval they integrate over.
+// Cells with the same interval and the same change of variable visit the same
+// nodes wherever their subdivisions agree, and there they need the same
+// density and, for the cells on either side of a threshold, the same
+// distribution value Phi((c - rho x) / s). Computing the cells of one group
+// one after another, each takes what the one before it computed instead of
+// computing it again; every cell keeps its own sums and its own decisions to
+// subdivide, so every cell gets the bits of its own integral.
+//
+// The groups of a Kx x Ky table: each middle row of X (one interval of x,
+// Ky cells), the two rays of X (in t; their first and last cells), and each
+// middle interval of Y (its cells in the first and the last row of X).
+
+namespace cmmn {
+
+// Number of groups of a Kx x Ky table: Kx + Ky - 2.
+std::int32_t cellGroupCount(std::int32_t Kx, std::int32_t Ky);
+
+// Number of cells of group g.
+std::int32_t cellGroupSize(std::int32_t g, std::int32_t Kx, std::int32_t Ky);
+
+// Fills the cells first to last - 1 of group g into P. The first of them
+// shares nothing with cells outside that range, so any split of a group into
+// ranges, computed on any threads in any order, gives the same table.
+// Returns the number of distribution values it computed.
+std::int64_t computeCellGroup(std::int32_t g, std::int32_t first, std::int32_t last, double rho, std::int32_t Kx,
+                              std::int32_t Ky, const double* Cx, const double* Cy, double** P);
+
+// The groups of a table cut into ranges of at most `width` cells, the tasks
+// of a table computed on several cores. A cut costs the values the two cells
+// beside it would have shared.
+class TablePieces {
+public:
+    struct Piece {
+        std::int32_t group;
+        std::int32_t first;
+        std::int32_t last;
+    };
+
+    TablePieces(std::int32_t Kx, std::int32_t Ky, std::int32_t width);
+
+    std::int32_t count() const { return count_; }
+    Piece piece(std::int32_t i) const;
+
+private:
+    std::int32_t Kx_;
+    std::int32_t Ky_;
+    std::int32_t width_;
+    std::int32_t pairPieces_;  // pieces of a group of two cells
+    std::int32_t rowPieces_;   // pieces of a middle row
+    std::int32_t count_;
+};
+
+}  // namespace cmmn
