@@ -54,7 +54,7 @@ struct GroupIntegrand {
     {
         for (std::int32_t l = 0; l < kStepNodes; ++l)
             c[l] = (bound - rho * x[l]) / s;
-        Cum_NormalKC_batch(c, c, kStepNodes);
+        Cum_NormalKC_wide(c, c, kStepNodes);
         *computed += kStepNodes;
     }
 
