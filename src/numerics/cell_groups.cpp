@@ -213,29 +213,51 @@ std::int64_t computeCellGroup(std::int32_t g, std::int32_t first, std::int32_t l
     return 0;
 }
 
-TablePieces::TablePieces(std::int32_t Kx, std::int32_t Ky, std::int32_t width)
-    : Kx_(Kx), Ky_(Ky), width_(width < 1 ? 1 : width)
+namespace {
+
+std::int32_t piecesOf(std::int32_t size, std::int32_t& width)
 {
-    pairPieces_ = (2 + width_ - 1) / width_;
-    rowPieces_ = (Ky_ + width_ - 1) / width_;
-    count_ = pairPieces_ * (2 + (Ky_ - 2)) + rowPieces_ * (Kx_ - 2);
+    width = width < 1 ? 1 : width;
+    return (size + width - 1) / width;
+}
+
+}  // namespace
+
+TablePieces::TablePieces(std::int32_t Kx, std::int32_t Ky, Widths widths) : Kx_(Kx), Ky_(Ky), widths_(widths)
+{
+    rayPieces_ = piecesOf(2, widths_.rays);
+    rowPieces_ = piecesOf(Ky_, widths_.rows);
+    columnPieces_ = piecesOf(2, widths_.columns);
+    count_ = 2 * rayPieces_ + rowPieces_ * (Kx_ - 2) + columnPieces_ * (Ky_ - 2);
 }
 
 // In the order of the groups: the two rays, the middle rows, the middle
 // columns.
 TablePieces::Piece TablePieces::piece(std::int32_t i) const
 {
-    const auto cut = [this](std::int32_t group, std::int32_t j, std::int32_t size) {
-        const std::int32_t first = j * width_;
-        return Piece{group, first, first + width_ < size ? first + width_ : size};
+    const auto cut = [](std::int32_t group, std::int32_t j, std::int32_t size, std::int32_t width) {
+        const std::int32_t first = j * width;
+        return Piece{group, first, first + width < size ? first + width : size};
     };
-    if (i < 2 * pairPieces_)
-        return cut(i / pairPieces_, i % pairPieces_, 2);
-    i -= 2 * pairPieces_;
+    if (i < 2 * rayPieces_)
+        return cut(i / rayPieces_, i % rayPieces_, 2, widths_.rays);
+    i -= 2 * rayPieces_;
     if (i < rowPieces_ * (Kx_ - 2))
-        return cut(2 + i / rowPieces_, i % rowPieces_, Ky_);
+        return cut(2 + i / rowPieces_, i % rowPieces_, Ky_, widths_.rows);
     i -= rowPieces_ * (Kx_ - 2);
-    return cut(Kx_ + i / pairPieces_, i % pairPieces_, 2);
+    return cut(Kx_ + i / columnPieces_, i % columnPieces_, 2, widths_.columns);
+}
+
+// Measured on the 6 x 6 example, one piece at a time on one core: a cell of a
+// ray takes 13 to 15 us, two of them 20 to 26 us together (they share only
+// the density unless Y has two categories); a middle row 10 to 11 us whole
+// and 12.5 in halves (the cut loses a fifth of its distribution values); a
+// middle column 4.8 us for its two cells. So the rays go cell by cell unless
+// their cells share distribution values, and the rows stay whole up to the
+// cost of a ray's cell, about seven cells.
+TablePieces TablePieces::forCores(std::int32_t Kx, std::int32_t Ky)
+{
+    return TablePieces(Kx, Ky, Widths{Ky > 2 ? 1 : 2, 7, 2});
 }
 
 }  // namespace cmmn

@@ -30,18 +30,29 @@ std::int32_t cellGroupSize(std::int32_t g, std::int32_t Kx, std::int32_t Ky);
 std::int64_t computeCellGroup(std::int32_t g, std::int32_t first, std::int32_t last, double rho, std::int32_t Kx,
                               std::int32_t Ky, const double* Cx, const double* Cy, double** P);
 
-// The groups of a table cut into ranges of at most `width` cells, the tasks
-// of a table computed on several cores. A cut costs the values the two cells
-// beside it would have shared.
+// The groups of a table cut into ranges of cells, the tasks of a table
+// computed on several cores. A cut costs the values that the two cells beside
+// it would have shared.
 class TablePieces {
 public:
+    // Most cells per piece of each kind of group.
+    struct Widths {
+        std::int32_t rays;     // the two rays of X in one group each
+        std::int32_t rows;     // the middle rows of X
+        std::int32_t columns;  // the middle intervals of Y
+    };
     struct Piece {
         std::int32_t group;
         std::int32_t first;
         std::int32_t last;
     };
 
-    TablePieces(std::int32_t Kx, std::int32_t Ky, std::int32_t width);
+    TablePieces(std::int32_t Kx, std::int32_t Ky, Widths widths);
+    TablePieces(std::int32_t Kx, std::int32_t Ky, std::int32_t width) : TablePieces(Kx, Ky, {width, width, width}) {}
+
+    // The cut used on several cores, chosen from the costs of the pieces of
+    // the 6 x 6 example measured one by one (cell_table.cpp).
+    static TablePieces forCores(std::int32_t Kx, std::int32_t Ky);
 
     std::int32_t count() const { return count_; }
     Piece piece(std::int32_t i) const;
@@ -49,9 +60,10 @@ public:
 private:
     std::int32_t Kx_;
     std::int32_t Ky_;
-    std::int32_t width_;
-    std::int32_t pairPieces_;  // pieces of a group of two cells
-    std::int32_t rowPieces_;   // pieces of a middle row
+    Widths widths_;
+    std::int32_t rayPieces_;     // pieces of one ray's group
+    std::int32_t rowPieces_;     // pieces of one middle row
+    std::int32_t columnPieces_;  // pieces of one middle column
     std::int32_t count_;
 };
 

@@ -12,13 +12,6 @@
 
 namespace cmmn {
 
-namespace {
-
-// Cells per task when the groups are shared among the cores.
-constexpr std::int32_t kCellsPerTask = 3;
-
-}  // namespace
-
 CalcPxy::CalcPxy(double vrho, std::int32_t vKx, std::int32_t vKy, const double* vCx,
                  const double* vCy, CellEvaluation vhow)
     : rho(vrho), Kx(vKx), Ky(vKy), how(vhow)
@@ -142,7 +135,7 @@ void CalcPxy::calculateByGroups()
             computeCellGroup(g, 0, cellGroupSize(g, Kx, Ky), rho, Kx, Ky, Cx, Cy, P);
         return;
     }
-    const TablePieces pieces(Kx, Ky, kCellsPerTask);
+    const TablePieces pieces = TablePieces::forCores(Kx, Ky);
     PoolHandoff handoff;
     handoff.beforeLoop();
     tbb::parallel_for(

@@ -49,9 +49,10 @@ TEST(CellGroups, AnyCutAndAnyOrderGivesTheCellByCellBits)
         const std::vector<double> cx = thresholds(Kx, 1.0), cy = thresholds(Ky, 1.3);
         for (const double rho : {-0.9, 0.0, 0.75}) {
             const CalcPxy reference(rho, Kx, Ky, cx.data(), cy.data(), CellEvaluation::AsWritten);
-            for (std::int32_t width = 1; width <= Ky + 1; ++width) {
+            // Width 0 stands for the cut used on several cores.
+            for (std::int32_t width = 0; width <= Ky + 1; ++width) {
                 Table t(Kx, Ky);
-                const TablePieces pieces(Kx, Ky, width);
+                const TablePieces pieces = width == 0 ? TablePieces::forCores(Kx, Ky) : TablePieces(Kx, Ky, width);
                 for (std::int32_t i = pieces.count() - 1; i >= 0; --i) {
                     const TablePieces::Piece p = pieces.piece(i);
                     cmmn::computeCellGroup(p.group, p.first, p.last, rho, Kx, Ky, cx.data(), cy.data(), t.P.data());
@@ -116,11 +117,10 @@ std::int64_t writtenValues(double rho, std::int32_t Kx, std::int32_t Ky, const d
     return n;
 }
 
-std::int64_t groupValues(std::int32_t width, double rho, std::int32_t Kx, std::int32_t Ky, const double* cx,
+std::int64_t groupValues(const TablePieces& pieces, double rho, std::int32_t Kx, std::int32_t Ky, const double* cx,
                          const double* cy)
 {
     Table t(Kx, Ky);
-    const TablePieces pieces(Kx, Ky, width);
     std::int64_t n = 0;
     for (std::int32_t i = 0; i < pieces.count(); ++i) {
         const TablePieces::Piece p = pieces.piece(i);
@@ -138,13 +138,17 @@ TEST(CellGroups, NeighboursShareAboutAThirdOfTheDistributionValues)
     const std::vector<double> cx = thresholds(Kx, 1.0), cy = thresholds(Ky, 1.1);
     for (const double rho : {-0.5, 0.3, 0.75}) {
         const std::int64_t written = writtenValues(rho, Kx, Ky, cx.data(), cy.data());
-        EXPECT_EQ(groupValues(1, rho, Kx, Ky, cx.data(), cy.data()), written) << rho;
-        const std::int64_t shared = groupValues(Ky, rho, Kx, Ky, cx.data(), cy.data());
+        const auto values = [&](const TablePieces& p) { return groupValues(p, rho, Kx, Ky, cx.data(), cy.data()); };
+        EXPECT_EQ(values(TablePieces(Kx, Ky, 1)), written) << rho;
+        const std::int64_t shared = values(TablePieces(Kx, Ky, Ky));
         EXPECT_LE(static_cast<double>(shared), 0.72 * static_cast<double>(written)) << rho;
         // A cut of every row in two loses one threshold of five there.
-        const std::int64_t halves = groupValues(3, rho, Kx, Ky, cx.data(), cy.data());
+        const std::int64_t halves = values(TablePieces(Kx, Ky, 3));
         EXPECT_GT(halves, shared) << rho;
         EXPECT_LT(halves, written) << rho;
+        // The cut for several cores separates only cells that share no
+        // distribution value.
+        EXPECT_EQ(values(TablePieces::forCores(Kx, Ky)), shared) << rho;
     }
 }
 
