@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numerics/distribution_count.h"
 #include "numerics/normal.h"
 #include "numerics/normal_series.h"
 
@@ -111,6 +112,7 @@ void chunk_0_to_z(const double* z, double* r, std::int32_t m, detail::SeriesSums
 // Cum_NormalKC_batch with the series summed by `sums`.
 void Cum_NormalKC_batch_with(const double* z, double* p, std::int32_t n, detail::SeriesSums sums)
 {
+    countDistributionValues(n);
     for (std::int32_t i = 0; i < n; i += kChunk) {
         const std::int32_t m = std::min(kChunk, n - i);
         double r[kChunk];
