@@ -5,6 +5,7 @@
 
 #include "numerics/adaptive_gl.h"
 #include "numerics/bivariate_integrands.h"
+#include "numerics/exp_log.h"
 #include "numerics/normal.h"
 #include "numerics/normal_batch.h"
 #include "numerics/quadrature_settings.h"
@@ -134,9 +135,9 @@ Group describe(std::int32_t g, std::int32_t Kx, const double* Cx, const double* 
 {
     // The rays first: their cells take the most steps.
     if (g == 0)
-        return {Group::Kind::LowerRay, 1, 0.0, std::exp(Cx[0])};
+        return {Group::Kind::LowerRay, 1, 0.0, myExp(Cx[0])};
     if (g == 1)
-        return {Group::Kind::UpperRay, Kx, -std::exp(-Cx[Kx - 2]), 0.0};
+        return {Group::Kind::UpperRay, Kx, -myExp(-Cx[Kx - 2]), 0.0};
     if (g < Kx)
         return {Group::Kind::MiddleRow, g, Cx[g - 2], Cx[g - 1]};
     const std::int32_t h = g - Kx + 2;
@@ -164,7 +165,7 @@ GroupCell cellOf(const Group& grp, std::int32_t i, std::int32_t Kx, std::int32_t
 }
 
 template <class Map>
-std::int64_t computeCells(const Group& grp, std::int32_t first, std::int32_t last, double rho, std::int32_t Kx,
+GroupWork computeCells(const Group& grp, std::int32_t first, std::int32_t last, double rho, std::int32_t Kx,
                           std::int32_t Ky, const double* other, double** P)
 {
     DensityMemo density;
@@ -172,8 +173,9 @@ std::int64_t computeCells(const Group& grp, std::int32_t first, std::int32_t las
     DistributionMemo* previous = &memos[0];  // the previous cell's upper threshold
     DistributionMemo* next = &memos[1];
     std::int32_t previousUpper = -1;
-    std::int64_t computed = 0;
-    GroupIntegrand<Map> f{rho, std::sqrt(1.0 - rho * rho), other, {}, &density, nullptr, nullptr, &computed};
+    GroupWork work;
+    GroupIntegrand<Map> f{rho,     std::sqrt(1.0 - rho * rho), other, {}, &density, nullptr, nullptr,
+                          &work.distributionValues};
     myLib::TAdaptiveGL<GroupIntegrand<Map>> gl(&f, quadrature_acc, quadrature_maxdepth);
     for (std::int32_t i = first; i < last; ++i) {
         f.cell = cellOf(grp, i, Kx, Ky);
@@ -181,10 +183,11 @@ std::int64_t computeCells(const Group& grp, std::int32_t first, std::int32_t las
         next->clear();
         f.upperValues = next;
         P[f.cell.k - 1][f.cell.h - 1] = gl.integral(grp.lower, grp.upper);
+        work.depthLimitHits += gl.depth_limit_hits;
         previousUpper = f.cell.upper;
         std::swap(previous, next);
     }
-    return computed;
+    return work;
 }
 
 }  // namespace
@@ -196,8 +199,8 @@ std::int32_t cellGroupSize(std::int32_t g, std::int32_t Kx, std::int32_t Ky)
     return g >= 2 && g < Kx ? Ky : 2;
 }
 
-std::int64_t computeCellGroup(std::int32_t g, std::int32_t first, std::int32_t last, double rho, std::int32_t Kx,
-                              std::int32_t Ky, const double* Cx, const double* Cy, double** P)
+GroupWork computeCellGroup(std::int32_t g, std::int32_t first, std::int32_t last, double rho, std::int32_t Kx,
+                           std::int32_t Ky, const double* Cx, const double* Cy, double** P)
 {
     const Group grp = describe(g, Kx, Cx, Cy);
     switch (grp.kind) {
@@ -210,7 +213,7 @@ std::int64_t computeCellGroup(std::int32_t g, std::int32_t first, std::int32_t l
     case Group::Kind::MiddleColumn:
         return computeCells<InX>(grp, first, last, rho, Kx, Ky, Cx, P);
     }
-    return 0;
+    return {};
 }
 
 namespace {

@@ -23,12 +23,16 @@ std::int32_t cellGroupCount(std::int32_t Kx, std::int32_t Ky);
 // Number of cells of group g.
 std::int32_t cellGroupSize(std::int32_t g, std::int32_t Kx, std::int32_t Ky);
 
+struct GroupWork {
+    std::int64_t distributionValues = 0;  // computed, not taken from a memo
+    std::int32_t depthLimitHits = 0;      // as CalcPxy::depth_limit_hits counts them
+};
+
 // Fills the cells first to last - 1 of group g into P. The first of them
 // shares nothing with cells outside that range, so any split of a group into
 // ranges, computed on any threads in any order, gives the same table.
-// Returns the number of distribution values it computed.
-std::int64_t computeCellGroup(std::int32_t g, std::int32_t first, std::int32_t last, double rho, std::int32_t Kx,
-                              std::int32_t Ky, const double* Cx, const double* Cy, double** P);
+GroupWork computeCellGroup(std::int32_t g, std::int32_t first, std::int32_t last, double rho, std::int32_t Kx,
+                           std::int32_t Ky, const double* Cx, const double* Cy, double** P);
 
 // The groups of a table cut into ranges of cells, the tasks of a table
 // computed on several cores. A cut costs the values that the two cells beside

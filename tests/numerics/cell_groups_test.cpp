@@ -17,6 +17,7 @@
 #include "numerics/adaptive_gl.h"
 #include "numerics/bivariate_integrands.h"
 #include "numerics/cell_table.h"
+#include "numerics/exp_log.h"
 
 namespace {
 
@@ -101,12 +102,12 @@ std::int64_t writtenValues(double rho, std::int32_t Kx, std::int32_t Ky, const d
         for (std::int32_t h = 1; h <= Ky; ++h) {
             const bool firstY = h == 1, lastY = h == Ky;
             if (k == 1)
-                n += firstY  ? count(cmmn::Funcfnn(rho, cy[0]), 1, 0.0, std::exp(cx[0]))
-                     : lastY ? count(cmmn::Funcfnp(rho, cy[Ky - 2]), 1, 0.0, std::exp(cx[0]))
+                n += firstY  ? count(cmmn::Funcfnn(rho, cy[0]), 1, 0.0, cmmn::myExp(cx[0]))
+                     : lastY ? count(cmmn::Funcfnp(rho, cy[Ky - 2]), 1, 0.0, cmmn::myExp(cx[0]))
                              : count(cmmn::Funcfnc(rho, cx[0]), 1, cy[h - 2], cy[h - 1]);
             else if (k == Kx)
-                n += firstY  ? count(cmmn::Funcfpn(rho, cy[0]), 1, -std::exp(-cx[Kx - 2]), 0.0)
-                     : lastY ? count(cmmn::Funcfpp(rho, cy[Ky - 2]), 1, -std::exp(-cx[Kx - 2]), 0.0)
+                n += firstY  ? count(cmmn::Funcfpn(rho, cy[0]), 1, -cmmn::myExp(-cx[Kx - 2]), 0.0)
+                     : lastY ? count(cmmn::Funcfpp(rho, cy[Ky - 2]), 1, -cmmn::myExp(-cx[Kx - 2]), 0.0)
                              : count(cmmn::Funcfpc(rho, cx[Kx - 2]), 1, cy[h - 2], cy[h - 1]);
             else
                 n += firstY  ? count(cmmn::Funcfcn(rho, cy[0]), 1, cx[k - 2], cx[k - 1])
@@ -124,7 +125,7 @@ std::int64_t groupValues(const TablePieces& pieces, double rho, std::int32_t Kx,
     std::int64_t n = 0;
     for (std::int32_t i = 0; i < pieces.count(); ++i) {
         const TablePieces::Piece p = pieces.piece(i);
-        n += cmmn::computeCellGroup(p.group, p.first, p.last, rho, Kx, Ky, cx, cy, t.P.data());
+        n += cmmn::computeCellGroup(p.group, p.first, p.last, rho, Kx, Ky, cx, cy, t.P.data()).distributionValues;
     }
     return n;
 }
