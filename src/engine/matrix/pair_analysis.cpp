@@ -6,9 +6,11 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/diagnostics/diagnostics.h"
 #include "numerics/correlation.h"
 #include "numerics/quick_sort.h"
 #include "numerics/root_finders.h"
@@ -123,41 +125,66 @@ std::vector<std::unique_ptr<MyMCMC::MCMCPolyChoric>> mainChains(const MyMCMC::Ch
     return chains;
 }
 
-// Chain after chain, states 1..NSimu, then sorted: the pool of the one-pair run.
-std::vector<double> pooled(const std::vector<std::unique_ptr<MyMCMC::MCMCPolyChoric>>& chains)
+// Chain after chain, states 1..NSimu: the pool of the one-pair run before sorting.
+std::vector<double> chainOrder(const std::vector<std::unique_ptr<MyMCMC::MCMCPolyChoric>>& chains)
 {
     std::vector<double> s;
     for (const auto& c : chains)
         for (std::int32_t k = 0; k < c->NSimu; ++k)
             s.push_back(c->rho[k + 1]);
-    if (!s.empty())
-        cmmn::qSort(s.data(), 0, static_cast<std::int32_t>(s.size()) - 1);
     return s;
 }
 
-// Divides by n - 1; summed in index order, about the mean of the draws.
-double standardDeviation(const std::vector<double>& s, double mean)
+std::vector<std::int32_t> tableCounts(const import::PairCases& cases)
 {
-    double sum = 0.0;
-    for (double v : s)
-        sum += (v - mean) * (v - mean);
-    return std::sqrt(sum / static_cast<double>(s.size() - 1));
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(cases.Kx) * static_cast<std::size_t>(cases.Ky), 0);
+    for (std::size_t i = 0; i < cases.X.size(); ++i)
+        ++counts[static_cast<std::size_t>(cases.X[i] - 1) * static_cast<std::size_t>(cases.Ky)
+                 + static_cast<std::size_t>(cases.Y[i] - 1)];
+    return counts;
 }
 
-PairFigures figuresOf(const std::vector<double>& s)
+double orUndefined(const std::optional<double>& v) { return v ? *v : kUndefined; }
+
+// The figures of the sorted pool (its density pass at the default
+// bandwidth) and the diagnostics of the four chains and the table.
+void takeFigures(const std::vector<std::unique_ptr<MyMCMC::MCMCPolyChoric>>& chains, const import::PairCases& cases,
+                 const std::vector<double>& cx, const std::vector<double>& cy, PairResult& out)
 {
-    const auto n = static_cast<std::int32_t>(s.size());
-    const distri::DensityPass pass = distri::computeDensityPass(s.data(), n, kMapBandwidth);
-    PairFigures f;
+    const std::vector<double> inOrder = chainOrder(chains);
+    std::vector<engine::diagnostics::ChainRun> runs;
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+        const auto n = static_cast<std::size_t>(chains[c]->NSimu);
+        runs.push_back({std::span<const double>(inOrder).subspan(c * n, n), chains[c]->cnt_rho, chains[c]->NSimu});
+    }
+    const std::vector<std::int32_t> counts = tableCounts(cases);
+    const engine::diagnostics::TableData table{cases.Kx, cases.Ky, counts, cx, cy};
+    const engine::diagnostics::Diagnostics d = engine::diagnostics::diagnose(runs, table);
+
+    out.draws = inOrder;
+    cmmn::qSort(out.draws.data(), 0, static_cast<std::int32_t>(out.draws.size()) - 1);
+    const auto n = static_cast<std::int32_t>(out.draws.size());
+    const distri::DensityPass pass = distri::computeDensityPass(out.draws.data(), n, kMapBandwidth);
+    PairFigures& f = out.figures;
     f.mean = pass.mean;
-    f.sd = standardDeviation(s, pass.mean);
+    f.sd = orUndefined(d.sd);
     f.q025 = pass.L95;
     f.q25 = pass.Q1;
     f.q50 = pass.Med;
     f.q75 = pass.Q3;
     f.q975 = pass.U95;
     f.map = pass.rho_MAP;
-    return f;
+    f.hpdLower = d.hpd ? d.hpd->lower : kUndefined;
+    f.hpdUpper = d.hpd ? d.hpd->upper : kUndefined;
+    f.rhat = orUndefined(d.rhat);
+    f.essBulk = orUndefined(d.essBulk);
+    f.essTail = orUndefined(d.essTail);
+    f.mlEstimate = d.fit.estimate;
+    f.mlSe = orUndefined(d.fit.se);
+    f.g2 = d.fit.g2;
+    f.df = d.fit.df;
+    f.pValue = orUndefined(d.fit.pValue);
+    out.warnings = d.warnings;
 }
 
 }  // namespace
@@ -192,8 +219,7 @@ void analysePair(const import::PairCases& cases, const std::atomic<bool>& stop, 
             return std::unique_ptr<MyMCMC::ChainProgress>(std::make_unique<StopCheck>(stop));
         };
         const MyMCMC::TuningResult tuning = MyMCMC::runAdaptiveStage(data, r, checks);
-        out.draws = pooled(mainChains(data, tuning.start, tuning.sgm, stop));
-        out.figures = figuresOf(out.draws);
+        takeFigures(mainChains(data, tuning.start, tuning.sgm, stop), cases, cx, cy, out);
         out.status = PairStatus::estimated;
     } catch (const Cancelled&) {
         out.status = PairStatus::cancelled;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/diagnostics/warnings.h"
+
 namespace matrix {
 
 inline constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
@@ -48,6 +50,7 @@ struct PairResult {
     PairStatus status = PairStatus::cancelled;
     std::string message;     // the one-pair run's sentence when not estimated
     PairFigures figures;
+    std::vector<engine::diagnostics::Warning> warnings;
     std::vector<double> draws;  // the pooled draws, ascending; empty unless estimated
 };
 

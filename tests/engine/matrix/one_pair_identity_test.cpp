@@ -14,7 +14,10 @@
 #include "engine/matrix/matrix_run.h"
 #include "engine/matrix/questionnaire.h"
 #include "import/pair_cases.h"
-#include "sampler/estimation.h"
+#include "engine/diagnostics/diagnostics.h"
+#include "sampler/adaptive_stage.h"
+#include "sampler/main_stage.h"
+#include "sampler/posterior_summary.h"
 #include "sampler/pooled_draws.h"
 #include "windows/posterior_density.h"
 
@@ -69,9 +72,35 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
             continue;
         }
         ASSERT_EQ(p.status, matrix::PairStatus::estimated) << p.message;
-        const MyMCMC::EstimationResult one = MyMCMC::runEstimation(app::chainData(outcome.data), outcome.data.r, {});
-        ASSERT_TRUE(one.ok) << one.failure;
+        // The estimation's stages as the one-pair run strings them together,
+        // keeping the chains for their diagnostics.
+        const app::DataSet& d = outcome.data;
+        const MyMCMC::TuningResult tuning = MyMCMC::runAdaptiveStage(app::chainData(d), d.r, {});
+        MyMCMC::MainStageResult main = MyMCMC::runMainStage(app::chainData(d), tuning.start, tuning.sgm, {}, {});
+        ASSERT_TRUE(main.failure.empty()) << main.failure;
+        MyMCMC::poolDraws(main.chains);
         ASSERT_EQ(p.draws, cmmn::smpls_rho);
+        std::vector<engine::diagnostics::ChainRun> runs;
+        for (const auto& c : main.chains)
+            runs.push_back({std::span<const double>(c->rho + 1, static_cast<std::size_t>(c->NSimu)), c->cnt_rho, c->NSimu});
+        std::vector<std::int32_t> counts;
+        for (std::int32_t k = 0; k < d.Kx; ++k)
+            for (std::int32_t h = 0; h < d.Ky; ++h)
+                counts.push_back(main.chains[0]->Nkh[k][h]);
+        const engine::diagnostics::Diagnostics diag =
+            engine::diagnostics::diagnose(runs, {d.Kx, d.Ky, counts, d.Cx, d.Cy});
+        const auto orNaN = [](const std::optional<double>& v) { return v ? *v : matrix::kUndefined; };
+        EXPECT_TRUE(sameBits(p.figures.rhat, orNaN(diag.rhat)));
+        EXPECT_TRUE(sameBits(p.figures.essBulk, orNaN(diag.essBulk)));
+        EXPECT_TRUE(sameBits(p.figures.essTail, orNaN(diag.essTail)));
+        EXPECT_TRUE(sameBits(p.figures.sd, orNaN(diag.sd)));
+        ASSERT_TRUE(diag.hpd.has_value());
+        EXPECT_TRUE(sameBits(p.figures.hpdLower, diag.hpd->lower));
+        EXPECT_TRUE(sameBits(p.figures.hpdUpper, diag.hpd->upper));
+        EXPECT_TRUE(sameBits(p.figures.mlEstimate, diag.fit.estimate));
+        EXPECT_TRUE(sameBits(p.figures.g2, diag.fit.g2));
+        EXPECT_TRUE(sameBits(p.figures.pValue, orNaN(diag.fit.pValue)));
+        EXPECT_EQ(p.figures.df, diag.fit.df);
         const distri::DensityPass pass = distri::computeDensityPass(
             cmmn::smpls_rho.data(), cmmn::n_smpls, 0.005, distri::GridEvaluation::AsWritten);
         EXPECT_TRUE(sameBits(p.figures.mean, pass.mean));
