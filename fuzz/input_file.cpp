@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::int32_t i = 0; i < d.N; ++i)
             check(d.X[i] >= 1 && d.X[i] <= d.Kx && d.Y[i] >= 1 && d.Y[i] <= d.Ky, "a code out of range");
         // The codes' correlation lies in [-1, 1] by its definition; the sums'
-        // rounding may not carry it out (the data stage limits it there).
+        // rounding must not carry it out (CalcCor limits it there).
         check(std::isfinite(d.r) && d.r >= -1.0 && d.r <= 1.0,
               "the correlation of the codes is not a finite number within [-1, 1]");
         check(d.Cx.size() == static_cast<std::size_t>(d.Kx - 1)
