@@ -2,6 +2,7 @@
 
 #include "platform/number_text.h"
 #include "platform/qt_locale.h"
+#include "platform/same_file.h"
 #include "platform/text_file.h"
 #include "sampler/pooled_draws.h"
 #include "windows/posterior_density.h"
@@ -150,6 +151,8 @@ void Distri_r::InitializeComponent()
 }
 
 void Distri_r::SetFout(platform::ReportWriter* hfout) { fout = hfout; }
+
+void Distri_r::SetInputPath(const std::string& path) { inputPath_ = path; }
 
 // The opening step runs once the window is on screen, so that the window
 // system can apply the maximised state and report the new client size.
@@ -350,12 +353,32 @@ void Distri_r::buttonSave_Click()
     if (chosen.isEmpty())
         return;
     const QString path = chosen.first();
+    if (const std::optional<QString> refusal = refusedPicturePath(path)) {
+        showPlainMessage(*refusal);
+        return;
+    }
     QString reason;
     if (!writeBitmap(picture(), path, reason)) {
         showPlainMessage(path + QStringLiteral(" could not be saved: ") + reason);
         return;
     }
     showPlainMessage(path + QStringLiteral(" was saved."));
+}
+
+// The save dialog has already asked whether to replace the file; the answer
+// cannot hand over the run's own files, whose text would be lost.
+std::optional<QString> Distri_r::refusedPicturePath(const QString& path) const
+{
+    const std::string target = path.toStdString();
+    const auto refusal = [&path](const char* what) {
+        return QStringLiteral("The picture cannot be saved as the %1:\n%2\nChoose another name for the picture.")
+            .arg(QString::fromUtf8(what), path);
+    };
+    if (fout && !fout->path().empty() && platform::isSameFile(fout->path(), target))
+        return refusal("report file");
+    if (!inputPath_.empty() && platform::isSameFile(inputPath_, target))
+        return refusal("input data file");
+    return std::nullopt;
 }
 
 void Distri_r::buttonClose_Click() { close(); }

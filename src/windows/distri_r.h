@@ -7,6 +7,8 @@
 #include <QImage>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class QFileDialog;
 class QKeyEvent;
@@ -41,6 +43,9 @@ public:
     std::int32_t yu = 0;
 
     void SetFout(platform::ReportWriter* hfout);
+    // The run's input data file: Save refuses to write the picture over it,
+    // as it refuses the report file.
+    void SetInputPath(const std::string& path);
 
     // First show: maximise, repaint, place the picture area right of the
     // buttons, draw.
@@ -70,6 +75,10 @@ protected:
 private:
     void InitializeComponent();
     void showPlainMessage(const QString& text);
+    // Why the picture must not be written to `path` (it is the report or the
+    // input data file under any of their names), or nothing.
+    std::optional<QString> refusedPicturePath(const QString& path) const;
 
     bool loaded_ = false;
+    std::string inputPath_;
 };
