@@ -447,4 +447,49 @@ bool ReportWriter::failed() const { return impl_ ? !impl_->error.empty() : close
 
 const std::string& ReportWriter::path() const { return impl_ ? impl_->path : closedPath_; }
 
+// ---- the report's number symbols ------------------------------------------------
+
+namespace {
+
+// The whole text converted by a fresh converter, or nothing on any failure.
+std::optional<std::string> convertAll(const char* to, const char* from, const std::string& text)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string out(4 * text.size() + 8, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char* o = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t rc = iconv(cd, &in, &inLeft, &o, &outLeft);
+    iconv_close(cd);
+    if (rc == static_cast<std::size_t>(-1) || inLeft != 0)
+        return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+}  // namespace
+
+bool survivesReportEncoding(const std::string& utf8)
+{
+    const std::optional<std::string> written = convertAll(kCodePage932, "UTF-8", utf8);
+    if (!written)
+        return false;
+    const std::optional<std::string> readBack = convertAll("UTF-8", kCodePage932, *written);
+    return readBack && *readBack == utf8;
+}
+
+RegionalSymbols reportSymbols(const RegionalSymbols& regional)
+{
+    if (survivesReportEncoding(regional.decimalSeparator) && survivesReportEncoding(regional.minusSign))
+        return regional;
+    RegionalSymbols plain = regional;
+    const RegionalSymbols defaults;
+    plain.decimalSeparator = defaults.decimalSeparator;
+    plain.minusSign = defaults.minusSign;
+    return plain;
+}
+
 }  // namespace platform

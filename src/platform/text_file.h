@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/number_text.h"
+
 namespace platform {
 
 // Reads a text file line by line, never whole. Lines end with CR, LF or
@@ -83,5 +85,16 @@ private:
     std::string closedPath_;
     bool closedFailed_ = false;
 };
+
+// True when the UTF-8 text has a code page 932 form that the reader decodes
+// back to the same text. Not so for U+2212 (minus sign), which code page 932
+// writes as the full-width hyphen-minus U+FF0D, nor for the Arabic decimal
+// separator or the direction marks, which it cannot write at all.
+bool survivesReportEncoding(const std::string& utf8);
+
+// The symbols the report writes numbers with: `regional` when its decimal
+// separator and minus sign survive the report's encoding, otherwise the plain
+// '.' and '-' (the same on every system), so that a report stays readable.
+RegionalSymbols reportSymbols(const RegionalSymbols& regional);
 
 }  // namespace platform
