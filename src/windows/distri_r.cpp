@@ -64,7 +64,6 @@ std::int32_t truncate32(double v)
 
 QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-QString fixed3(double v) { return qs(platform::formatFixed(v, 3, platform::userSymbols())); }
 
 // Writes through a temporary file that replaces the target only when complete,
 // so a failed write never leaves a truncated picture under the chosen name.
@@ -97,7 +96,10 @@ bool writeBitmap(const QImage& image, const QString& path, QString& reason)
 
 }  // namespace
 
-Distri_r::Distri_r(QWidget* parent) : QDialog(parent)
+Distri_r::Distri_r(QWidget* parent)
+    : QDialog(parent),
+      displaySymbols_(platform::systemRegionalSymbols()),
+      defaultBandwidthText_(qs(platform::formatGeneral(kDefaultBandwidth, displaySymbols_)))
 {
     InitializeComponent();
 }
@@ -112,7 +114,7 @@ void Distri_r::InitializeComponent()
     const DesignScale scale(font());
 
     label1 = new QLabel(QStringLiteral("kw = "), this);
-    textBox1 = new QLineEdit(QStringLiteral("0.005"), this);
+    textBox1 = new QLineEdit(defaultBandwidthText_, this);
     buttonDraw = new QPushButton(QStringLiteral("Draw"), this);
     buttonSave = new QPushButton(QStringLiteral("Save"), this);
     buttonClose = new QPushButton(QStringLiteral("Close"), this);
@@ -223,31 +225,25 @@ void Distri_r::showPlainMessage(const QString& text)
 void Distri_r::DrawDistri_r()
 {
     const QString text = textBox1->text();
-    const std::optional<double> parsed = platform::parseUserNumber(text);
-    if (!parsed) {
-        showPlainMessage(QStringLiteral("The bandwidth kw = \"%1\" is not a number.").arg(text));
+    const std::optional<double> kw = bandwidthFromBox(text);
+    if (!kw)
         return;
-    }
-    const double kw = *parsed;
-    if (!(kw > 0.0) || !std::isfinite(kw)) {
-        showPlainMessage(
-            QStringLiteral("The bandwidth kw = \"%1\" must be a positive finite number.").arg(text));
-        return;
-    }
     const std::int32_t n = cmmn::n_smpls;
     if (n < 1 || cmmn::smpls_rho.size() < static_cast<std::size_t>(n)) {
         showPlainMessage(QStringLiteral("There are no posterior draws to draw."));
         return;
     }
     const double* s = cmmn::smpls_rho.data();
-    const platform::RegionalSymbols& symbols = platform::userSymbols();
-
-    if (fout) {
-        fout->writeLine("");
-        fout->writeLine("GraphRho was called with kw = " + platform::formatGeneral(kw, symbols));
+    const distri::DensityPass p = distri::computeDensityPass(s, n, *kw);
+    // Refused before the report lines: a pass that cannot draw writes nothing.
+    if (const std::optional<QString> why = undrawableBandwidthMessage(text, p)) {
+        showPlainMessage(*why);
+        return;
     }
-    const distri::DensityPass p = distri::computeDensityPass(s, n, kw);
     if (fout) {
+        const platform::RegionalSymbols& symbols = platform::userSymbols();
+        fout->writeLine("");
+        fout->writeLine("GraphRho was called with kw = " + platform::formatGeneral(*kw, symbols));
         fout->writeLine("Rho_MAP = " + platform::formatGeneral(p.rho_MAP, symbols));
         fout->flush();  // the window may stay open long: keep the report current on disk
     }
@@ -293,6 +289,7 @@ void Distri_r::DrawDistri_r()
     labelFont.setPixelSize(std::max(pos_y(0) - pos_y(0.05), 1));
     g.setFont(labelFont);
     const QFontMetricsF fm(labelFont, &bitmap);
+    const auto fixed3 = [this](double v) { return qs(platform::formatFixed(v, 3, displaySymbols_)); };
     // Labels are measured as one line; `top` is a function of the label's
     // own height, and the text stands left-aligned in its measured box.
     auto label = [&](const QString& t, const QColor& colour, double column, auto top) {
@@ -337,6 +334,43 @@ void Distri_r::DrawDistri_r()
     g.end();
 
     pictureBox1->setPixmap(QPixmap::fromImage(bitmap));
+}
+
+// The opening text stands for the default itself, so that the first pass
+// draws with exactly 0.005 whatever the locale makes of its own notation.
+std::optional<double> Distri_r::bandwidthFromBox(const QString& text)
+{
+    if (text == defaultBandwidthText_)
+        return kDefaultBandwidth;
+    const std::optional<double> parsed = platform::parseUserNumber(text);
+    if (!parsed) {
+        showPlainMessage(QStringLiteral("The bandwidth kw = \"%1\" is not a number.").arg(text));
+        return std::nullopt;
+    }
+    if (!(*parsed > 0.0) || !std::isfinite(*parsed)) {
+        showPlainMessage(
+            QStringLiteral("The bandwidth kw = \"%1\" must be a positive finite number.").arg(text));
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+// Any bandwidth from the grid's spacing up to its width gives a curve: each
+// draw then lies within half a bandwidth of a grid point, and the
+// normalisation stays finite.
+std::optional<QString> Distri_r::undrawableBandwidthMessage(const QString& text,
+                                                            const distri::DensityPass& pass) const
+{
+    const distri::DensityFault fault = distri::densityFault(pass);
+    if (fault == distri::DensityFault::none)
+        return std::nullopt;
+    const QString why = fault == distri::DensityFault::allZero
+                            ? QStringLiteral("every density value on the grid is zero")
+                            : QStringLiteral("some density values on the grid are not finite numbers");
+    return QStringLiteral("The bandwidth kw = \"%1\" gives no curve to draw: %2.\n"
+                          "Try a bandwidth between %3 and %4 (the spacing of the grid and its width).")
+        .arg(text, why, qs(platform::formatGeneral(pass.range / distri::kGridIntervals, displaySymbols_)),
+             qs(platform::formatGeneral(pass.range, displaySymbols_)));
 }
 
 void Distri_r::buttonDraw_Click() { DrawDistri_r(); }

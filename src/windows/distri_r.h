@@ -6,6 +6,9 @@
 #include <QDialog>
 #include <QImage>
 
+#include "platform/number_text.h"
+#include "windows/posterior_density.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +37,8 @@ public:
     QPushButton* buttonClose = nullptr;
     QLabel* pictureBox1 = nullptr;
     QFileDialog* saveFileDialog1 = nullptr;
+    // The bandwidth of the opening pass; the box shows it in the user's notation.
+    static constexpr double kDefaultBandwidth = 0.005;
     platform::ReportWriter* fout = nullptr;  // borrowed from the analysis run
     std::int32_t pw = 0;
     std::int32_t ph = 0;
@@ -78,7 +83,15 @@ private:
     // Why the picture must not be written to `path` (it is the report or the
     // input data file under any of their names), or nothing.
     std::optional<QString> refusedPicturePath(const QString& path) const;
+    // The box's text as a bandwidth, or nothing after telling the user why not.
+    std::optional<double> bandwidthFromBox(const QString& text);
+    // Why a pass with this bandwidth has no curve to draw, or nothing.
+    std::optional<QString> undrawableBandwidthMessage(const QString& text, const distri::DensityPass& pass) const;
 
     bool loaded_ = false;
     std::string inputPath_;
+    // The user's own notation, for the box's first text and the labels (the
+    // report may need plainer symbols: platform::userSymbols()).
+    platform::RegionalSymbols displaySymbols_;
+    QString defaultBandwidthText_;
 };
