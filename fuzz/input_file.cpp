@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     app::SecondPass fin;
     std::string error;
-    check(fin.open(input.path, error), "the second pass cannot open what the first pass read");
+    check(fin.open(input.path, header.encoding, error), "the second pass cannot open what the first pass read");
     platform::ReportWriter writer;
     check(writer.create(report.path, error), "the report cannot be created");
     app::writeReportStart(writer, input.path);

@@ -154,7 +154,7 @@ void MyForm::runAnalysis()
     }
 
     std::string error;
-    if (!fin.open(inputPath, error)) {
+    if (!fin.open(inputPath, header.encoding, error)) {
         tell(app::cannotOpenMessage(inputPath, error));
         return;
     }
