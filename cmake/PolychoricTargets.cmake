@@ -38,6 +38,9 @@ endfunction()
 # One GoogleTest executable per test folder, linked against the objects it
 # needs only, so a half-finished file elsewhere does not stop its build.
 function(polychoric_test name dir)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
   cmake_parse_arguments(ARG "QT" "ONLY;EXCLUDE" "OBJECTS" ${ARGN})
   polychoric_sources(srcs ${dir} ONLY "${ARG_ONLY}" EXCLUDE "${ARG_EXCLUDE}")
   if(NOT srcs)
