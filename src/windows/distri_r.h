@@ -7,16 +7,20 @@
 #include <QImage>
 
 #include "platform/number_text.h"
-#include "windows/posterior_density.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "windows/picture_frame.h"
+#include "windows/posterior_density.h"
+
 class QFileDialog;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPaintDevice;
+class QPainter;
 class QPushButton;
 
 namespace platform {
@@ -71,6 +75,10 @@ public:
     // The bitmap the picture area shows (null before the first pass).
     QImage picture() const;
 
+    // Writes the last pass's picture at its size to `path` (BMP, PNG, SVG or
+    // PDF by the name's extension, else by the dialog's filter).
+    bool savePicture(const QString& path, QString& reason) const;
+
     // The first show runs Distri_r_Load.
     void setVisible(bool visible) override;
 
@@ -88,10 +96,24 @@ private:
     // Why a pass with this bandwidth has no curve to draw, or nothing.
     std::optional<QString> undrawableBandwidthMessage(const QString& text, const distri::DensityPass& pass) const;
 
+    distri::PictureFrame frame() const;
+    // Installs the picture of pass `p` at the picture area's size.
+    void showPass(const distri::DensityPass& p);
+
     bool loaded_ = false;
+    std::optional<distri::DensityPass> lastPass_;  // what Save writes, in any format
+    QSize lastSize_;
     std::string inputPath_;
     // The user's own notation, for the box's first text and the labels (the
     // report may need plainer symbols: platform::userSymbols()).
     platform::RegionalSymbols displaySymbols_;
     QString defaultBandwidthText_;
 };
+
+namespace distri {
+
+// Draws one pass's picture over the whole of `device`, which `g` paints on:
+// the window's bitmap and every picture file are drawn here.
+void paintPicture(QPainter& g, QPaintDevice& device, const DensityPass& p);
+
+}  // namespace distri
