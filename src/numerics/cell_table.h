@@ -24,6 +24,9 @@ public:
     double** P = nullptr;   // P[k - 1][h - 1]: probability of cell (k, h)
     // How the cells are computed; every mode fills P with the same bits.
     CellEvaluation how;
+    // Subintervals that the quadrature of the cells accepted at its depth
+    // limit without meeting its accuracy, summed over the table.
+    std::int32_t depth_limit_hits = 0;
 
     // Copies the thresholds and fills every cell. Needs Kx >= 2 and Ky >= 2
     // (std::invalid_argument otherwise), finite ascending thresholds and
@@ -39,7 +42,7 @@ public:
     void calculate();
 
 private:
-    double cell(std::int32_t k, std::int32_t h, NodeEvaluation nodes) const;
+    double cell(std::int32_t k, std::int32_t h, NodeEvaluation nodes, std::int32_t* limitHits) const;
     void release();
 };
 
