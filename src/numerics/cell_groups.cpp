@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <utility>
 
 #include "numerics/adaptive_gl.h"
@@ -32,24 +31,6 @@ struct GroupCell {
     std::int32_t lower;  // indices into the other variable's thresholds
     std::int32_t upper;
 };
-
-// x[l] = Map::x(v[l]) for the nodes of a step, the logarithms side by side.
-template <class Map>
-void mapNodes(const double* v, double* x)
-{
-    if constexpr (std::is_same_v<Map, InX>) {
-        std::copy(v, v + kStepNodes, x);
-    } else if constexpr (std::is_same_v<Map, LowerRayInT>) {
-        myLogBatch(v, x, kStepNodes);  // log(t)
-    } else {
-        static_assert(std::is_same_v<Map, UpperRayInT>);
-        for (std::int32_t l = 0; l < kStepNodes; ++l)
-            x[l] = -v[l];
-        myLogBatch(x, x, kStepNodes);  // -log(-t)
-        for (std::int32_t l = 0; l < kStepNodes; ++l)
-            x[l] = -x[l];
-    }
-}
 
 using DistributionMemo = StepMemo<1>;  // Phi((c - rho x) / s) for one threshold c
 
@@ -105,7 +86,7 @@ struct GroupIntegrand {
             x = e->values[0];
             ph = e->values[1];
         } else {
-            mapNodes<Map>(v, ownX);
+            Map::xs(v, ownX, kStepNodes);
             phi_batch(ownX, ownPhi, kStepNodes);
             if (DensityMemo::Entry* n = density->add(p)) {
                 std::copy(ownX, ownX + kStepNodes, n->values[0]);

@@ -154,16 +154,6 @@ void normal_0_to_z_batch(const double* z, double* r, std::int32_t n)
     }
 }
 
-void phi_batch(const double* x, double* r, std::int32_t n)
-{
-    // phi's own formula (normal.cpp), with the batch exponential.
-    for (std::int32_t i = 0; i < n; ++i)
-        r[i] = x[i] * -0.5 * x[i];
-    myExpBatch(r, r, n);
-    for (std::int32_t i = 0; i < n; ++i)
-        r[i] = r[i] / std::sqrt(6.283185307179586);
-}
-
 void Cum_NormalKC_batch(const double* z, double* p, std::int32_t n)
 {
     Cum_NormalKC_batch_with(z, p, n, seriesSums);

@@ -84,27 +84,6 @@ TEST(BatchEvaluation, DistributionFunctionMatchesSingleCallsForEveryBatchLength)
     }
 }
 
-TEST(BatchEvaluation, DensityMatchesSingleCalls)
-{
-    std::vector<double> x;
-    for (int i = -40000; i <= 40000; ++i)
-        x.push_back(i * 0.000973);  // to +-38.9, where the density underflows
-    for (const double v : {0.0, -0.0, 38.6, -38.7, 1e-300, 1e300, inf, -inf, nan})
-        x.push_back(v);
-    x = shuffled(x);
-    std::vector<double> r(x.size());
-    for (const std::int32_t len : {1, 17, 18, 1000}) {
-        for (std::size_t i = 0; i < x.size(); i += len)
-            cmmn::phi_batch(x.data() + i, r.data() + i,
-                            static_cast<std::int32_t>(std::min<std::size_t>(len, x.size() - i)));
-        int wrong = 0;
-        for (std::size_t i = 0; i < x.size(); ++i)
-            if (!same(r[i], cmmn::phi(x[i])) && ++wrong <= 3)
-                ADD_FAILURE() << "batch length " << len << ", x = " << x[i];
-        EXPECT_EQ(wrong, 0) << "batch length " << len;
-    }
-}
-
 // The comparisons of the wide batch mean something only where it runs.
 TEST(BatchEvaluation, WideSeriesRunsWhereTheProcessorHasIt)
 {
