@@ -2,12 +2,25 @@
 
 #include <cmath>
 
+#include "numerics/distribution_count.h"
 #include "numerics/exp_log.h"
+
 namespace cmmn {
 
 double phi(double x)
 {
     return myExp(x * -0.5 * x) / std::sqrt(6.283185307179586);
+}
+
+void phi_batch(const double* x, double* r, std::int32_t n)
+{
+    for (std::int32_t i = 0; i < n; ++i) {
+        r[i] = x[i] * -0.5 * x[i];
+    }
+    myExpBatch(r, r, n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        r[i] = r[i] / std::sqrt(6.283185307179586);
+    }
 }
 
 double normal_0_to_z(double z)
@@ -49,6 +62,7 @@ double normal_0_to_z(double z)
 
 double Cum_NormalKC(double z)
 {
+    countDistributionValues(1);
     if (z < 0.0 || std::isnan(z)) {
         const double v = 0.5 - normal_0_to_z(std::fabs(z));
         return v < 0.0 ? 0.0 : v;
