@@ -29,18 +29,18 @@
 #include <variant>
 #include <vector>
 
-#include "app/data_stage.h"
+#include "engine/data_stage.h"
 #include "example_data.h"
-#include "app/input_file.h"
+#include "engine/input_file.h"
 #include "numerics/adaptive_gl.h"
 #include "numerics/bivariate_integrands.h"
 #include "numerics/cell_table.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/main_stage.h"
 #include "sampler/mcmc_polychoric.h"
-#include "sampler/pooled_draws.h"
+#include "windows/pooled_draws.h"
 #include "sampler/posterior_summary.h"
-#include "windows/posterior_density.h"
+#include "engine/posterior_density.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ double cpuSeconds()
 
 const double cores = static_cast<double>(sysconf(_SC_NPROCESSORS_ONLN));
 
-const app::DataSet& example(const std::string& file) { return exampleData(file); }
+const engine::DataSet& example(const std::string& file) { return exampleData(file); }
 
 const char* const examples[] = {"large_6x6.txt", "taste_price_sjis.txt"};
 
@@ -104,7 +104,7 @@ void record(std::vector<Workload>& out, const F& f, double lower, double upper)
 
 // Every cell of the example's table at its correlation of the codes, as
 // CalcPxy::calculate integrates it.
-std::vector<Workload> cellWorkloads(const app::DataSet& d)
+std::vector<Workload> cellWorkloads(const engine::DataSet& d)
 {
     std::vector<Workload> out;
     const double rho = d.r;
@@ -218,33 +218,31 @@ private:
     cpu_set_t saved_;
 };
 
-Timing estimate(const app::DataSet& d, cmmn::CellEvaluation cells, distri::GridEvaluation grid)
+Timing estimate(const engine::DataSet& d, cmmn::CellEvaluation cells, distri::GridEvaluation grid)
 {
-    const MyMCMC::ChainData cd = app::chainData(d);
+    const MyMCMC::ChainData cd = engine::chainData(d);
     Timing t;
     std::optional<OneCore> oneCore;
     if (cells == cmmn::CellEvaluation::AsWritten)
         oneCore.emplace();
-    MyMCMC::setDefaultCellEvaluation(cells);
+    const MyMCMC::ChainSettings chains{cells, {}};
     const double cpu0 = cpuSeconds();
     auto t0 = Clock::now();
-    const MyMCMC::TuningResult tuned = MyMCMC::runAdaptiveStage(cd, d.r, nullptr);
+    const MyMCMC::TuningResult tuned = MyMCMC::runAdaptiveStage(cd, d.r, nullptr, chains);
     t.tuning = secondsSince(t0);
     t0 = Clock::now();
-    MyMCMC::MainStageResult main = MyMCMC::runMainStage(cd, tuned.start, tuned.sgm, nullptr, nullptr);
-    if (!main.failure.empty())
+    MyMCMC::MainStageResult main = MyMCMC::runMainStage(cd, tuned.start, tuned.sgm, nullptr, chains);
+    if (main.failedChain >= 0)
         throw std::runtime_error(main.failure);
-    MyMCMC::poolDraws(main.chains);
+    t.pool = MyMCMC::poolDraws(main.chains);
     t.main = secondsSince(t0);
     t.busy = (cpuSeconds() - cpu0) / (t.tuning + t.main);
     oneCore.reset();
-    MyMCMC::setDefaultCellEvaluation(cmmn::CellEvaluation::Fast);
-    t.pool = cmmn::smpls_rho;
 
     std::vector<double> passes;
     for (int i = 0; i < 5; ++i) {
         t0 = Clock::now();
-        const distri::DensityPass p = distri::computeDensityPass(t.pool.data(), cmmn::n_smpls, 0.005, grid);
+        const distri::DensityPass p = distri::computeDensityPass(t.pool.data(), static_cast<std::int32_t>(t.pool.size()), 0.005, grid);
         passes.push_back(secondsSince(t0));
         t.grid = p.d;
     }
@@ -255,7 +253,7 @@ Timing estimate(const app::DataSet& d, cmmn::CellEvaluation cells, distri::GridE
 
 void BM_Estimation(benchmark::State& state, const std::string& file, bool allLevers)
 {
-    const app::DataSet& d = example(file);
+    const engine::DataSet& d = example(file);
     for (auto _ : state) {
         // The reference is the written code on one core: cells and grid
         // points one after another with scalar nodes, and the tuning chains

@@ -34,11 +34,12 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 step "ThreadSanitizer on the threaded tests"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPOLYCHORIC_SANITIZE=thread -DPOLYCHORIC_BUILD_BENCH=OFF
-cmake --build build-tsan -j "$jobs" --target test_sampler test_app
+cmake --build build-tsan -j "$jobs" --target test_sampler test_engine test_app
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
 (
   export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$root/build-tsan/xdg"
   build-tsan/test_sampler
+  build-tsan/test_engine --gtest_filter='Analysis.*'
   build-tsan/test_app --gtest_filter="$threaded_app_tests"
 )
 

@@ -12,8 +12,8 @@
 namespace cmmn {
 
 CalcPxy::CalcPxy(double vrho, std::int32_t vKx, std::int32_t vKy, const double* vCx,
-                 const double* vCy, CellEvaluation vhow)
-    : rho(vrho), Kx(vKx), Ky(vKy), how(vhow)
+                 const double* vCy, CellEvaluation vhow, std::stop_token vstop)
+    : rho(vrho), Kx(vKx), Ky(vKy), how(vhow), stop(std::move(vstop))
 {
     // With a single category the first-category cell would read a threshold
     // that does not exist.
@@ -97,6 +97,10 @@ void CalcPxy::calculate()
     if (how != CellEvaluation::Fast) {
         for (std::int32_t k = 1; k <= Kx; ++k) {
             for (std::int32_t h = 1; h <= Ky; ++h) {
+                if (stop.stop_requested()) {
+                    stopped = true;
+                    return;
+                }
                 P[k - 1][h - 1] = cell(k, h, nodes);
             }
         }
@@ -111,7 +115,7 @@ void CalcPxy::calculate()
         tbb::blocked_range<std::int32_t>(0, Kx * Ky, 1),
         [this, nodes, &handoff](const tbb::blocked_range<std::int32_t>& r) {
             handoff.taskBegins();
-            for (std::int32_t i = r.begin(); i != r.end(); ++i) {
+            for (std::int32_t i = r.begin(); i != r.end() && !stop.stop_requested(); ++i) {
                 const std::int32_t k = i / Ky + 1;
                 const std::int32_t h = i % Ky + 1;
                 P[k - 1][h - 1] = cell(k, h, nodes);
@@ -120,6 +124,8 @@ void CalcPxy::calculate()
         },
         tbb::simple_partitioner());
     handoff.afterLoop();
+    // A request only ever turns on, so a cell skipped above is seen here.
+    stopped = stop.stop_requested();
 }
 
 }  // namespace cmmn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 
 #include "numerics/evaluation.h"
 
@@ -24,13 +25,18 @@ public:
     double** P = nullptr;   // P[k - 1][h - 1]: probability of cell (k, h)
     // How the cells are computed; every mode fills P with the same bits.
     CellEvaluation how;
+    // Checked before every cell: once a stop is requested the remaining
+    // cells are left uncomputed and `stopped` is set, so that a caller
+    // abandoning its run need not wait for a whole large table.
+    std::stop_token stop;
+    bool stopped = false;
 
     // Copies the thresholds and fills every cell. Needs Kx >= 2 and Ky >= 2
     // (std::invalid_argument otherwise), finite ascending thresholds and
     // -1 < vrho < 1. With CellEvaluation::Fast the cells are shared among
     // the threads of the calling thread's oneTBB arena.
     CalcPxy(double vrho, std::int32_t vKx, std::int32_t vKy, const double* vCx, const double* vCy,
-            CellEvaluation vhow = CellEvaluation::Fast);
+            CellEvaluation vhow = CellEvaluation::Fast, std::stop_token vstop = {});
     virtual ~CalcPxy();
 
     CalcPxy(const CalcPxy&) = delete;

@@ -3,8 +3,8 @@
 #include "platform/number_text.h"
 #include "platform/qt_locale.h"
 #include "platform/text_file.h"
-#include "sampler/pooled_draws.h"
-#include "windows/posterior_density.h"
+#include "windows/pooled_draws.h"
+#include "engine/posterior_density.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
