@@ -9,22 +9,29 @@ scripts/install-deps.sh
 jobs="$(nproc)"
 fuzz_seconds="${POLYCHORIC_FUZZ_SECONDS:-60}"
 root="$PWD"
-# The tests that run chains on worker threads.
+# The tests that run work on worker threads or on the task pool.
+threaded_numerics_tests='CellTableParallel*'
+threaded_engine_tests='Analysis*:PosteriorDensityGrid*'
 threaded_app_tests='Estimation*'
 
 step() { printf '\n==== %s ====\n' "$*"; }
 
 step "Release build and tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --preset release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-step "Debian package: install, start, remove"
-scripts/check-package.sh build
+# Installing the package touches the machine's package database: only in CI,
+# or when asked for with POLYCHORIC_CHECK_PACKAGE=1.
+if [ -n "${CI:-}" ] || [ "${POLYCHORIC_CHECK_PACKAGE:-}" = 1 ]; then
+  step "Debian package: install, start, remove"
+  scripts/check-package.sh build
+else
+  step "Debian package check skipped (set POLYCHORIC_CHECK_PACKAGE=1 to run it)"
+fi
 
 step "AddressSanitizer + UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPOLYCHORIC_SANITIZE=address,undefined -DPOLYCHORIC_BUILD_BENCH=OFF
+cmake --preset asan-ubsan
 cmake --build build-asan -j "$jobs"
 # Debian's Qt and fontconfig keep caches alive until exit: leaks are not ours.
 ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1 \
@@ -32,22 +39,24 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 step "ThreadSanitizer on the threaded tests"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPOLYCHORIC_SANITIZE=thread -DPOLYCHORIC_BUILD_BENCH=OFF
-cmake --build build-tsan -j "$jobs" --target test_sampler test_engine test_app
+# Against a oneTBB built with the sanitizer, so the pool's own hand-over of
+# work between threads is checked too (built once, then taken from the cache).
+POLYCHORIC_TSAN_TBB="$(scripts/build-tsan-tbb.sh "$jobs")"
+export POLYCHORIC_TSAN_TBB
+cmake --preset tsan
+cmake --build build-tsan -j "$jobs" --target test_numerics test_sampler test_engine test_app
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
 (
   export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$root/build-tsan/xdg"
+  build-tsan/test_numerics --gtest_filter="$threaded_numerics_tests"
   build-tsan/test_sampler
-  build-tsan/test_engine --gtest_filter='Analysis.*'
+  build-tsan/test_engine --gtest_filter="$threaded_engine_tests"
   build-tsan/test_app --gtest_filter="$threaded_app_tests"
 )
 
 if [ -d fuzz ] && [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ]; then
   step "Fuzzing, ${fuzz_seconds} s per target"
-  cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DPOLYCHORIC_BUILD_FUZZ=ON \
-    -DPOLYCHORIC_BUILD_BENCH=OFF
+  cmake --preset fuzz
   cmake --build build-fuzz -j "$jobs" --target polychoric_fuzzers
   scripts/fuzz.sh build-fuzz "$fuzz_seconds"
 fi

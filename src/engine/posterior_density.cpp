@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numerics/exp_log.h"
 #include "numerics/pool_handoff.h"
 
 namespace distri {
@@ -27,7 +28,7 @@ double cut_f(double v)
     return t - 1;
 }
 
-double kernel(double x, double c, double w) { return std::exp(sqr((x - c) / w) * -0.5); }
+double kernel(double x, double c, double w) { return cmmn::myExp(sqr((x - c) / w) * -0.5); }
 
 namespace {
 

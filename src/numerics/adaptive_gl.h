@@ -66,12 +66,16 @@ public:
     std::int32_t maxdepth;
     double acc;
     F* f;
+    // Subintervals accepted at the depth limit without meeting the accuracy.
+    std::int32_t depth_limit_hits = 0;
 
     TAdaptiveGL(F* vf, double vacc, std::int32_t vmaxdepth) : maxdepth(vmaxdepth), acc(vacc), f(vf) {}
     virtual ~TAdaptiveGL() = default;
 
+    // Resets depth_limit_hits, so that it counts this integral alone.
     double integral(double a, double b)
     {
+        depth_limit_hits = 0;
         double s = 0.0;
         calcIntegral(s, a, b, 0);
         return s;
@@ -99,11 +103,18 @@ public:
         }
         // A comparison that meets a NaN fails, so NaN estimates split down
         // to the depth limit.
-        if (std::fabs(b - a) < 1.0
-            && (ckdepth > maxdepth || std::fabs(s0 - s1 - s2) < std::fabs(s2 + s1) * acc
-                || std::fabs(s2 + s1) + std::fabs(s0) < acc)) {
-            s0 = s2 + s1;
-            return;
+        if (std::fabs(b - a) < 1.0) {
+            const bool agreed = std::fabs(s0 - s1 - s2) < std::fabs(s2 + s1) * acc
+                                || std::fabs(s2 + s1) + std::fabs(s0) < acc;
+            if (ckdepth > maxdepth || agreed) {
+                // Past the depth limit the halves are taken as they are,
+                // whatever their disagreement; counted so that a caller can
+                // tell an integral that met its accuracy from one that did not.
+                if (!agreed)
+                    ++depth_limit_hits;
+                s0 = s2 + s1;
+                return;
+            }
         }
         calcIntegral(s1, a, m, ckdepth);
         calcIntegral(s2, m, b, ckdepth);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "numerics/exp_log.h"
 #include "numerics/normal.h"
 #include "numerics/normal_batch.h"
 
@@ -37,11 +38,11 @@ struct InX {
     static double inNode(double f, double) { return f; }
 };
 struct UpperRayInT {  // t = -exp(-x) < 0; the factor -1 / t is formed, then multiplied in
-    static double x(double t) { return -std::log(-t); }
+    static double x(double t) { return -myLog(-t); }
     static double inNode(double f, double t) { return f * (-1.0 / t); }
 };
 struct LowerRayInT {  // t = exp(x) > 0
-    static double x(double t) { return std::log(t); }
+    static double x(double t) { return myLog(t); }
     static double inNode(double f, double t) { return f / t; }
 };
 

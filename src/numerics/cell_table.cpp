@@ -1,5 +1,6 @@
 #include "numerics/cell_table.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include <tbb/blocked_range.h>
@@ -62,68 +63,76 @@ void CalcPxy::release()
 
 // Each cell is its own integral and reads only the fields, so the cells can
 // be computed in any order and on any thread with the same result.
-double CalcPxy::cell(std::int32_t k, std::int32_t h, NodeEvaluation nodes) const
+double CalcPxy::cell(std::int32_t k, std::int32_t h, NodeEvaluation nodes, std::int32_t* limitHits) const
 {
     if (k == 1) {
         if (h == 1) {
-            return CalcPnn(rho, Cx[0], Cy[0], nodes);
+            return CalcPnn(rho, Cx[0], Cy[0], nodes, limitHits);
         }
         if (h == Ky) {
-            return CalcPnp(rho, Cx[0], Cy[Ky - 2], nodes);
+            return CalcPnp(rho, Cx[0], Cy[Ky - 2], nodes, limitHits);
         }
-        return CalcPnc(rho, Cx[0], Cy[h - 2], Cy[h - 1], nodes);
+        return CalcPnc(rho, Cx[0], Cy[h - 2], Cy[h - 1], nodes, limitHits);
     }
     if (k == Kx) {
         if (h == 1) {
-            return CalcPpn(rho, Cx[Kx - 2], Cy[0], nodes);
+            return CalcPpn(rho, Cx[Kx - 2], Cy[0], nodes, limitHits);
         }
         if (h == Ky) {
-            return CalcPpp(rho, Cx[Kx - 2], Cy[Ky - 2], nodes);
+            return CalcPpp(rho, Cx[Kx - 2], Cy[Ky - 2], nodes, limitHits);
         }
-        return CalcPpc(rho, Cx[Kx - 2], Cy[h - 2], Cy[h - 1], nodes);
+        return CalcPpc(rho, Cx[Kx - 2], Cy[h - 2], Cy[h - 1], nodes, limitHits);
     }
     if (h == 1) {
-        return CalcPcn(rho, Cx[k - 2], Cx[k - 1], Cy[0], nodes);
+        return CalcPcn(rho, Cx[k - 2], Cx[k - 1], Cy[0], nodes, limitHits);
     }
     if (h == Ky) {
-        return CalcPcp(rho, Cx[k - 2], Cx[k - 1], Cy[Ky - 2], nodes);
+        return CalcPcp(rho, Cx[k - 2], Cx[k - 1], Cy[Ky - 2], nodes, limitHits);
     }
-    return CalcPcc(rho, Cx[k - 2], Cx[k - 1], Cy[h - 2], Cy[h - 1], nodes);
+    return CalcPcc(rho, Cx[k - 2], Cx[k - 1], Cy[h - 2], Cy[h - 1], nodes, limitHits);
 }
 
 void CalcPxy::calculate()
 {
     const NodeEvaluation nodes = nodeEvaluation(how);
     if (how != CellEvaluation::Fast) {
+        std::int32_t hits = 0;
         for (std::int32_t k = 1; k <= Kx; ++k) {
             for (std::int32_t h = 1; h <= Ky; ++h) {
                 if (stop.stop_requested()) {
                     stopped = true;
                     return;
                 }
-                P[k - 1][h - 1] = cell(k, h, nodes);
+                P[k - 1][h - 1] = cell(k, h, nodes, &hits);
             }
         }
+        depth_limit_hits = hits;
         return;
     }
     // One task per cell: a cell costs a few microseconds, from 54 to some
     // hundreds of integrand values, and the rays in t cost the most, so
     // single cells balance the load better than rows.
+    std::atomic<std::int32_t> hits{0};
     PoolHandoff handoff;
     handoff.beforeLoop();
     tbb::parallel_for(
         tbb::blocked_range<std::int32_t>(0, Kx * Ky, 1),
-        [this, nodes, &handoff](const tbb::blocked_range<std::int32_t>& r) {
+        [this, nodes, &handoff, &hits](const tbb::blocked_range<std::int32_t>& r) {
             handoff.taskBegins();
+            std::int32_t local = 0;
             for (std::int32_t i = r.begin(); i != r.end() && !stop.stop_requested(); ++i) {
                 const std::int32_t k = i / Ky + 1;
                 const std::int32_t h = i % Ky + 1;
-                P[k - 1][h - 1] = cell(k, h, nodes);
+                P[k - 1][h - 1] = cell(k, h, nodes, &local);
             }
+            // A count, so the order in which the tasks add does not matter.
+            if (local != 0)
+                hits.fetch_add(local, std::memory_order_relaxed);
             handoff.taskEnds();
         },
         tbb::simple_partitioner());
     handoff.afterLoop();
+    depth_limit_hits = hits.load(std::memory_order_relaxed);
     // A request only ever turns on, so a cell skipped above is seen here.
     stopped = stop.stop_requested();
 }

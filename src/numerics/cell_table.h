@@ -30,6 +30,9 @@ public:
     // abandoning its run need not wait for a whole large table.
     std::stop_token stop;
     bool stopped = false;
+    // Subintervals that the quadrature of the cells accepted at its depth
+    // limit without meeting its accuracy, summed over the table.
+    std::int32_t depth_limit_hits = 0;
 
     // Copies the thresholds and fills every cell. Needs Kx >= 2 and Ky >= 2
     // (std::invalid_argument otherwise), finite ascending thresholds and
@@ -45,7 +48,7 @@ public:
     void calculate();
 
 private:
-    double cell(std::int32_t k, std::int32_t h, NodeEvaluation nodes) const;
+    double cell(std::int32_t k, std::int32_t h, NodeEvaluation nodes, std::int32_t* limitHits) const;
     void release();
 };
 

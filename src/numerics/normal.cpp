@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "numerics/exp_log.h"
 namespace cmmn {
 
 double phi(double x)
 {
-    return std::exp(x * -0.5 * x) / std::sqrt(6.283185307179586);
+    return myExp(x * -0.5 * x) / std::sqrt(6.283185307179586);
 }
 
 double normal_0_to_z(double z)
@@ -16,7 +17,7 @@ double normal_0_to_z(double z)
         // Rational approximation of the upper tail; at infinity it gives
         // exactly 0.5.
         const double w = z * z;
-        const double e = std::exp(w * -0.5) * (1.0 - 1.0 / ((w + 3.0) - 1.0 / (w * 0.22 + 0.704)));
+        const double e = myExp(w * -0.5) * (1.0 - 1.0 / ((w + 3.0) - 1.0 / (w * 0.22 + 0.704)));
         return 0.5 - e / (std::sqrt(6.283185307179586) * z);
     }
     if (!(z > 0.0)) {
@@ -43,7 +44,7 @@ double normal_0_to_z(double z)
             break;
         }
     }
-    return std::exp(u * -0.5) * z * S / std::sqrt(6.283185307179586);
+    return myExp(u * -0.5) * z * S / std::sqrt(6.283185307179586);
 }
 
 double Cum_NormalKC(double z)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numerics/exp_log.h"
 #include "numerics/normal.h"
 
 namespace cmmn {
@@ -98,14 +99,24 @@ void chunk_0_to_z(const double* z, double* r, std::int32_t m)
     }
     Pair S[kPairs];
     seriesSums(lanes, inSeries, S, pairs);
+    // The exponentials of the series lanes side by side: the batch gives the
+    // bits of the single call in every lane.
+    double e[kChunk];
+    std::int32_t lane[kChunk];
+    std::int32_t count = 0;
     for (std::int32_t l = 0; l < m; ++l) {
         if (inSeries[l / 2][l % 2]) {
             const double w = lanes[l / 2][l % 2];
             const double u = w * 0.25 * w;
-            // The exponential stays the C library's scalar one: a vector
-            // exponential rounds differently.
-            r[l] = std::exp(u * -0.5) * w * S[l / 2][l % 2] / std::sqrt(6.283185307179586);
+            e[count] = u * -0.5;
+            lane[count++] = l;
         }
+    }
+    myExpBatch(e, e, count);
+    for (std::int32_t c = 0; c < count; ++c) {
+        const std::int32_t l = lane[c];
+        const double w = lanes[l / 2][l % 2];
+        r[l] = e[c] * w * S[l / 2][l % 2] / std::sqrt(6.283185307179586);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "numerics/adaptive_gl.h"
 #include "numerics/bivariate_integrands.h"
+#include "numerics/exp_log.h"
 
 namespace cmmn {
 
@@ -14,15 +15,21 @@ constexpr double quadrature_acc = 1e-10;
 constexpr std::int32_t quadrature_maxdepth = 5;
 
 template <class F>
-double integrate(F& integrand, double lower, double upper, NodeEvaluation how)
+double integrate(F& integrand, double lower, double upper, NodeEvaluation how, std::int32_t* limitHits)
 {
     if (how == NodeEvaluation::Scalar) {
         myLib::NodeByNode<F> single{&integrand};
         myLib::TAdaptiveGL<myLib::NodeByNode<F>> gl(&single, quadrature_acc, quadrature_maxdepth);
-        return gl.integral(lower, upper);
+        const double value = gl.integral(lower, upper);
+        if (limitHits)
+            *limitHits += gl.depth_limit_hits;
+        return value;
     }
     myLib::TAdaptiveGL<F> gl(&integrand, quadrature_acc, quadrature_maxdepth);
-    return gl.integral(lower, upper);
+    const double value = gl.integral(lower, upper);
+    if (limitHits)
+        *limitHits += gl.depth_limit_hits;
+    return value;
 }
 
 }  // namespace
@@ -30,58 +37,67 @@ double integrate(F& integrand, double lower, double upper, NodeEvaluation how)
 // X is integrated unless its side is a ray and Y's an interval; a ray of X
 // is integrated in t, which maps it onto a finite interval.
 
-double CalcPpp(double vrho, double va, double vb, NodeEvaluation how)
+double CalcPpp(double vrho, double va, double vb, NodeEvaluation how,
+               std::int32_t* limitHits)
 {
     Funcfpp integrand(vrho, vb);
-    return integrate(integrand, -std::exp(-va), 0.0, how);
+    return integrate(integrand, -myExp(-va), 0.0, how, limitHits);
 }
 
-double CalcPpc(double vrho, double va, double vb1, double vb2, NodeEvaluation how)
+double CalcPpc(double vrho, double va, double vb1, double vb2, NodeEvaluation how,
+               std::int32_t* limitHits)
 {
     Funcfpc integrand(vrho, va);
-    return integrate(integrand, vb1, vb2, how);
+    return integrate(integrand, vb1, vb2, how, limitHits);
 }
 
-double CalcPpn(double vrho, double va, double vb, NodeEvaluation how)
+double CalcPpn(double vrho, double va, double vb, NodeEvaluation how,
+               std::int32_t* limitHits)
 {
     Funcfpn integrand(vrho, vb);
-    return integrate(integrand, -std::exp(-va), 0.0, how);
+    return integrate(integrand, -myExp(-va), 0.0, how, limitHits);
 }
 
-double CalcPcp(double vrho, double va1, double va2, double vb, NodeEvaluation how)
+double CalcPcp(double vrho, double va1, double va2, double vb, NodeEvaluation how,
+               std::int32_t* limitHits)
 {
     Funcfcp integrand(vrho, vb);
-    return integrate(integrand, va1, va2, how);
+    return integrate(integrand, va1, va2, how, limitHits);
 }
 
-double CalcPcc(double vrho, double va1, double va2, double vb1, double vb2, NodeEvaluation how)
+double CalcPcc(double vrho, double va1, double va2, double vb1, double vb2, NodeEvaluation how,
+               std::int32_t* limitHits)
 {
     Funcfcc integrand(vrho, vb1, vb2);
-    return integrate(integrand, va1, va2, how);
+    return integrate(integrand, va1, va2, how, limitHits);
 }
 
-double CalcPcn(double vrho, double va1, double va2, double vb, NodeEvaluation how)
+double CalcPcn(double vrho, double va1, double va2, double vb, NodeEvaluation how,
+               std::int32_t* limitHits)
 {
     Funcfcn integrand(vrho, vb);
-    return integrate(integrand, va1, va2, how);
+    return integrate(integrand, va1, va2, how, limitHits);
 }
 
-double CalcPnp(double vrho, double va, double vb, NodeEvaluation how)
+double CalcPnp(double vrho, double va, double vb, NodeEvaluation how,
+               std::int32_t* limitHits)
 {
     Funcfnp integrand(vrho, vb);
-    return integrate(integrand, 0.0, std::exp(va), how);
+    return integrate(integrand, 0.0, myExp(va), how, limitHits);
 }
 
-double CalcPnc(double vrho, double va, double vb1, double vb2, NodeEvaluation how)
+double CalcPnc(double vrho, double va, double vb1, double vb2, NodeEvaluation how,
+               std::int32_t* limitHits)
 {
     Funcfnc integrand(vrho, va);
-    return integrate(integrand, vb1, vb2, how);
+    return integrate(integrand, vb1, vb2, how, limitHits);
 }
 
-double CalcPnn(double vrho, double va, double vb, NodeEvaluation how)
+double CalcPnn(double vrho, double va, double vb, NodeEvaluation how,
+               std::int32_t* limitHits)
 {
     Funcfnn integrand(vrho, vb);
-    return integrate(integrand, 0.0, std::exp(va), how);
+    return integrate(integrand, 0.0, myExp(va), how, limitHits);
 }
 
 }  // namespace cmmn

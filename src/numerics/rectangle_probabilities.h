@@ -7,19 +7,32 @@
 // bounds on Y. Need -1 < vrho < 1 and finite bounds. Each call integrates on
 // its own stack (accuracy 1e-10, depth limit 5) and allocates nothing.
 // `how` only chooses how the nodes are evaluated; the result is the same.
+// With `limitHits` given, the number of subintervals the integrator accepted
+// at its depth limit without meeting its accuracy is added to it.
+
+#include <cstdint>
 
 #include "numerics/evaluation.h"
 
 namespace cmmn {
 
-double CalcPpp(double vrho, double va, double vb, NodeEvaluation how = NodeEvaluation::Batched);
-double CalcPpc(double vrho, double va, double vb1, double vb2, NodeEvaluation how = NodeEvaluation::Batched);
-double CalcPpn(double vrho, double va, double vb, NodeEvaluation how = NodeEvaluation::Batched);
-double CalcPcp(double vrho, double va1, double va2, double vb, NodeEvaluation how = NodeEvaluation::Batched);
-double CalcPcc(double vrho, double va1, double va2, double vb1, double vb2, NodeEvaluation how = NodeEvaluation::Batched);
-double CalcPcn(double vrho, double va1, double va2, double vb, NodeEvaluation how = NodeEvaluation::Batched);
-double CalcPnp(double vrho, double va, double vb, NodeEvaluation how = NodeEvaluation::Batched);
-double CalcPnc(double vrho, double va, double vb1, double vb2, NodeEvaluation how = NodeEvaluation::Batched);
-double CalcPnn(double vrho, double va, double vb, NodeEvaluation how = NodeEvaluation::Batched);
+double CalcPpp(double vrho, double va, double vb, NodeEvaluation how = NodeEvaluation::Batched,
+              std::int32_t* limitHits = nullptr);
+double CalcPpc(double vrho, double va, double vb1, double vb2, NodeEvaluation how = NodeEvaluation::Batched,
+              std::int32_t* limitHits = nullptr);
+double CalcPpn(double vrho, double va, double vb, NodeEvaluation how = NodeEvaluation::Batched,
+              std::int32_t* limitHits = nullptr);
+double CalcPcp(double vrho, double va1, double va2, double vb, NodeEvaluation how = NodeEvaluation::Batched,
+              std::int32_t* limitHits = nullptr);
+double CalcPcc(double vrho, double va1, double va2, double vb1, double vb2, NodeEvaluation how = NodeEvaluation::Batched,
+              std::int32_t* limitHits = nullptr);
+double CalcPcn(double vrho, double va1, double va2, double vb, NodeEvaluation how = NodeEvaluation::Batched,
+              std::int32_t* limitHits = nullptr);
+double CalcPnp(double vrho, double va, double vb, NodeEvaluation how = NodeEvaluation::Batched,
+              std::int32_t* limitHits = nullptr);
+double CalcPnc(double vrho, double va, double vb1, double vb2, NodeEvaluation how = NodeEvaluation::Batched,
+              std::int32_t* limitHits = nullptr);
+double CalcPnn(double vrho, double va, double vb, NodeEvaluation how = NodeEvaluation::Batched,
+              std::int32_t* limitHits = nullptr);
 
 }  // namespace cmmn

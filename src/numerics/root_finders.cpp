@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "numerics/exp_log.h"
 #include "numerics/normal.h"
 
 namespace calcC {
@@ -69,7 +70,7 @@ double calc_p_normal(double z)
 
 double dcalc_p_normal(double z)
 {
-    return std::exp(z * -0.5 * z) / std::sqrt(6.283185307179586);
+    return cmmn::myExp(z * -0.5 * z) / std::sqrt(6.283185307179586);
 }
 
 double calc_z_normal(double p)

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "numerics/exp_log.h"
+
 namespace rnp2to191 {
 
 namespace {
@@ -101,7 +103,7 @@ double RNP2to191::polarPoint(double& q1, double& q2)
         const double w = q2 * q2 + q1 * q1;
         if (w >= 1.0 || w <= 0.0)
             continue;
-        return std::sqrt(-2.0 * std::log(w) / w);
+        return std::sqrt(-2.0 * cmmn::myLog(w) / w);
     }
 }
 

@@ -1,6 +1,7 @@
 // The variates of RNP2to191 beyond the single normal the chains use.
 #include "random/rnp2to191.h"
 
+#include "numerics/exp_log.h"
 #include "platform/number_text.h"
 
 #include <cmath>
@@ -44,31 +45,31 @@ double RNP2to191::gamma(double a, double b)
             const double w = c * u1 / (a1 * u2);
             if (2.0 * (u2 - 1.0) / a1 + w + 1.0 / w <= 2.0)
                 return a1 * b * w;
-            if (2.0 * std::log(u2) / a1 - std::log(w) + w <= 1.0)
+            if (2.0 * cmmn::myLog(u2) / a1 - cmmn::myLog(w) + w <= 1.0)
                 return a1 * b * w;
         }
     }
     if (a == 1.0)
-        return -std::log(uni()) * b;
+        return -cmmn::myLog(uni()) * b;
     // 0 < a < 1: rejection algorithm RGS of Best (1983).
     const double t = 0.07 + 0.75 * std::sqrt(1.0 - a);
-    const double d = 1.0 + a * std::exp(-t) / t;
+    const double d = 1.0 + a * cmmn::myExp(-t) / t;
     for (;;) {
         const double u1 = uni();
         const double u2 = uni();
         const double p = d * u1;
         if (p <= 1.0) {
-            const double x = t * std::pow(p, 1.0 / a);
+            const double x = t * cmmn::myPow(p, 1.0 / a);
             if (u2 <= (2.0 - x) / (2.0 + x))
                 return x * b;
-            if (u2 <= std::exp(-x))
+            if (u2 <= cmmn::myExp(-x))
                 return x * b;
         } else {
-            const double y = -std::log(t * (d - p) / a);
+            const double y = -cmmn::myLog(t * (d - p) / a);
             const double z = y / t;
             if (u2 * (a + (1.0 - a) * z) <= 1.0)
                 return y * b;
-            if (u2 <= std::pow(z, a - 1.0))
+            if (u2 <= cmmn::myPow(z, a - 1.0))
                 return y * b;
         }
     }

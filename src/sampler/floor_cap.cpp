@@ -1,6 +1,6 @@
 #include "sampler/floor_cap.h"
 
-#include <cmath>
+#include "numerics/exp_log.h"
 
 namespace MyMCMC {
 
@@ -8,15 +8,15 @@ double MyLog(double x)
 {
     // Written as "not above the floor" so that a NaN takes the floor too.
     if (!(x > 1e-308))
-        return std::log(1e-308);
-    return std::log(x);
+        return cmmn::myLog(1e-308);
+    return cmmn::myLog(x);
 }
 
 double MyExp(double x)
 {
     if (!(x < 709.0))
-        return std::exp(709.0);
-    return std::exp(x);
+        return cmmn::myExp(709.0);
+    return cmmn::myExp(x);
 }
 
 }  // namespace MyMCMC

@@ -50,30 +50,33 @@ TEST(TAdaptiveGL, RecursionFollowsTheAcceptanceRules)
         std::int32_t maxdepth;
         std::int64_t evaluations;
         double value;  // NaN: the result must be NaN
+        std::int32_t limitHits;  // calls at depth maxdepth + 1 that had not settled
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Row rows[] = {
-        {"negligible integral accepted at the top", Shape::zero, 0.0, 0.5, 5, 18, 0.0},
-        {"empty interval", Shape::one, 0.3, 0.3, 5, 18, 0.0},
-        {"top level always splits a sizeable integral", Shape::one, 0.0, 0.5, 5, 3 * 18, 0.5},
-        {"reversed bounds change the sign", Shape::one, 0.5, 0.0, 5, 3 * 18, -0.5},
+        {"negligible integral accepted at the top", Shape::zero, 0.0, 0.5, 5, 18, 0.0, 0},
+        {"empty interval", Shape::one, 0.3, 0.3, 5, 18, 0.0, 0},
+        {"top level always splits a sizeable integral", Shape::one, 0.0, 0.5, 5, 3 * 18, 0.5, 0},
+        {"reversed bounds change the sign", Shape::one, 0.5, 0.0, 5, 3 * 18, -0.5, 0},
         // widths 4, 2 and 1 are split whatever the estimates: 1 + 2 + 4 + 8 calls
-        {"width rule on [0, 4], zero", Shape::zero, 0.0, 4.0, 5, 15 * 18, 0.0},
-        {"width rule on [0, 4], one", Shape::one, 0.0, 4.0, 5, 15 * 18, 4.0},
+        {"width rule on [0, 4], zero", Shape::zero, 0.0, 4.0, 5, 15 * 18, 0.0, 0},
+        {"width rule on [0, 4], one", Shape::one, 0.0, 4.0, 5, 15 * 18, 4.0, 0},
         // deepest level floor(log2 64) + 2 = 8: 2^8 - 1 calls
-        {"wide interval gets a level per doubling", Shape::zero, 0.0, 64.0, 5, 255 * 18, 0.0},
+        {"wide interval gets a level per doubling", Shape::zero, 0.0, 64.0, 5, 255 * 18, 0.0, 0},
         // never settles: split down to depth maxdepth + 1
-        {"NaN stops at depth 6", Shape::nan, 0.0, 0.5, 5, 63 * 18, nan},
-        {"NaN on a wider interval below 32", Shape::nan, -10.0, 10.0, 5, 63 * 18, nan},
-        {"NaN with depth limit 2", Shape::nan, 0.0, 0.5, 2, 7 * 18, nan},
+        {"NaN stops at depth 6", Shape::nan, 0.0, 0.5, 5, 63 * 18, nan, 32},
+        {"NaN on a wider interval below 32", Shape::nan, -10.0, 10.0, 5, 63 * 18, nan, 32},
+        {"NaN with depth limit 2", Shape::nan, 0.0, 0.5, 2, 7 * 18, nan, 4},
     };
     for (const Row& row : rows) {
         std::int64_t evaluations = 0;
         bool touched_end = false;
         Counting f{row.shape, row.a, row.b, &evaluations, &touched_end};
         myLib::TAdaptiveGL<Counting> gl(&f, 1e-10, row.maxdepth);
+        gl.depth_limit_hits = 99;  // each integral counts afresh
         const double got = gl.integral(row.a, row.b);
         EXPECT_EQ(evaluations, row.evaluations) << row.name;
+        EXPECT_EQ(gl.depth_limit_hits, row.limitHits) << row.name;
         if (std::isnan(row.value)) {
             EXPECT_TRUE(std::isnan(got)) << row.name;
         } else {

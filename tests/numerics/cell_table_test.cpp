@@ -83,6 +83,35 @@ TEST(CalcPxy, TwoByTwoUsesTheFourCorners)
     EXPECT_EQ(table.P[1][1], cmmn::CalcPpp(rho, 0.4, -0.7));
 }
 
+// The table's count of subintervals taken at the integrator's depth limit is
+// the sum over its cells, whichever way the cells are shared out; and the
+// count is only a count: the cells keep their bits.
+TEST(CalcPxy, CountsTheDepthLimitOverItsCells)
+{
+    const double cx[] = {0.4};
+    const double cy[] = {-0.7};
+    for (const double rho : {0.0, 0.9, -0.999}) {
+        std::int32_t hits = 0;
+        const double pnn = cmmn::CalcPnn(rho, 0.4, -0.7, cmmn::NodeEvaluation::Batched, &hits);
+        const double pnp = cmmn::CalcPnp(rho, 0.4, -0.7, cmmn::NodeEvaluation::Batched, &hits);
+        const double ppn = cmmn::CalcPpn(rho, 0.4, -0.7, cmmn::NodeEvaluation::Batched, &hits);
+        const double ppp = cmmn::CalcPpp(rho, 0.4, -0.7, cmmn::NodeEvaluation::Batched, &hits);
+        for (const auto how : {cmmn::CellEvaluation::AsWritten, cmmn::CellEvaluation::Batched, cmmn::CellEvaluation::Fast}) {
+            const cmmn::CalcPxy table(rho, 2, 2, cx, cy, how);
+            EXPECT_EQ(table.depth_limit_hits, hits) << rho;
+            EXPECT_EQ(table.P[0][0], pnn);
+            EXPECT_EQ(table.P[0][1], pnp);
+            EXPECT_EQ(table.P[1][0], ppn);
+            EXPECT_EQ(table.P[1][1], ppp);
+        }
+    }
+    // At rho = 0.9 on a 5 x 5 table some cells do reach the limit (found by
+    // trying): the count is not stuck at zero.
+    const double cx5[] = {-1.05, -0.3, 0.445, 1.05};
+    const double cy5[] = {-1.14, -0.45, 0.18, 0.77};
+    EXPECT_GT(cmmn::CalcPxy(0.9, 5, 5, cx5, cy5).depth_limit_hits, 0);
+}
+
 TEST(CalcPxy, IndependentCellsAreProductsOfMarginals)
 {
     const std::vector<double> cx = {-0.9, -0.1, 0.6};

@@ -1,0 +1,48 @@
+// The check of the bivariate normal model: the maximum-likelihood estimate
+// of rho at the fixed thresholds (the posterior mode under the chains' flat
+// prior), its standard error from the observed information, and the
+// likelihood-ratio statistic of the saturated table against the fitted model.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "numerics/evaluation.h"
+
+namespace engine::diagnostics {
+
+// The contingency table and the thresholds the chains were given.
+struct TableData {
+    std::int32_t Kx = 0;
+    std::int32_t Ky = 0;
+    std::span<const std::int32_t> counts;  // Kx rows of Ky counts, row after row
+    std::span<const double> Cx;            // Kx - 1 thresholds, ascending
+    std::span<const double> Cy;            // Ky - 1 thresholds, ascending
+    cmmn::CellEvaluation cells = cmmn::CellEvaluation::Fast;
+};
+
+struct ModelFit {
+    double estimate = 0.0;         // maximiser within [-kFitLimit, kFitLimit]
+    bool atBoundary = false;       // the maximum lies at (or within tolerance of) a limit
+    std::optional<double> se;      // undefined at the boundary or without curvature
+    double g2 = 0.0;               // 2 sum n log(n / (N p)) at the estimate; empty cells add 0
+    std::int32_t df = 0;           // Kx Ky - Kx - Ky
+    std::optional<double> pValue;  // upper tail of chi-square(df); undefined when df is 0
+    std::int32_t depthLimitHits = 0;  // in the cell table at the estimate
+};
+
+// The search covers rho within this distance of neither end of (-1, 1): the
+// cell probabilities need |rho| < 1 and lose their accuracy as |rho| nears 1.
+inline constexpr double kFitLimit = 1.0 - 1e-5;
+
+// The log-likelihood the chains use, term by term in their order: counts
+// times the logarithm of the cell probability floored at 1e-308, without the
+// multinomial constant.
+double logLikelihood(const TableData& table, double rho, std::int32_t* depthLimitHits = nullptr);
+
+// Needs Kx, Ky >= 2, counts of the right size with a positive total, and
+// the thresholds of the table (std::invalid_argument otherwise).
+ModelFit fitModel(const TableData& table);
+
+}  // namespace engine::diagnostics

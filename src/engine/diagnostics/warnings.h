@@ -1,0 +1,36 @@
+// What the diagnostics warn about, as kinds with their figures: the words
+// belong to the front ends (the core holds no user text).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::diagnostics {
+
+// Limits of Vehtari et al. (2021): R-hat below 1.01 and bulk- and tail-ESS
+// of at least 100 per chain for four chains. Acceptance rates of a
+// random-walk Metropolis chain in one dimension are best near 0.44 (Roberts,
+// Gelman and Gilks 1997); outside [0.15, 0.6] the chain moves too rarely or
+// in steps too small.
+inline constexpr double kRhatLimit = 1.01;
+inline constexpr double kEssMinimum = 400.0;
+inline constexpr double kAcceptanceLow = 0.15;
+inline constexpr double kAcceptanceHigh = 0.6;
+
+enum class WarningKind {
+    RhatHigh,               // value: R-hat, limit: kRhatLimit
+    BulkEssLow,             // value: bulk-ESS, limit: kEssMinimum
+    TailEssLow,             // value: tail-ESS, limit: kEssMinimum
+    AcceptanceOutOfRange,   // value: the chain's rate, chain: its number from 1
+    ConvergenceUndefined,   // R-hat or ESS undefined: the chains never moved
+    FitAtBoundary,          // value: the ML estimate at a limit of the search
+};
+
+struct Warning {
+    WarningKind kind;
+    double value = 0.0;
+    double limit = 0.0;
+    std::int32_t chain = 0;  // AcceptanceOutOfRange only
+};
+
+}  // namespace engine::diagnostics

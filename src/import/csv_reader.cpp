@@ -1,0 +1,191 @@
+#include "import/csv_reader.h"
+
+#include <csv.h>
+
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "import/decimal_text.h"
+#include "import/delimiter_guess.h"
+#include "import/text_decoding.h"
+
+namespace import {
+
+namespace {
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A decimal number as spreadsheets write it: optional sign, digits with an
+// optional '.' part and exponent. "inf" and "nan" are text here.
+std::optional<double> numberIn(std::string_view s)
+{
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    if (s.empty())
+        return std::nullopt;
+    const char c = s.front() == '-' && s.size() > 1 ? s[1] : s.front();
+    if (!((c >= '0' && c <= '9') || c == '.'))
+        return std::nullopt;
+    double v = 0.0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size())
+        return std::nullopt;
+    return v;
+}
+
+RawCell cellOf(std::string_view field)
+{
+    RawCell cell;
+    cell.text = std::string(field);
+    const std::string_view t = trimmed(field);
+    if (isMissingText(t))
+        return cell;
+    if (auto v = numberIn(t)) {
+        cell.kind = RawCell::Kind::number;
+        cell.number = *v;
+    } else {
+        cell.kind = RawCell::Kind::text;
+    }
+    return cell;
+}
+
+struct Collector {
+    std::vector<std::string> fields;       // of the row being read
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::int64_t> startLines;  // file line each row starts on
+    std::int64_t currentLine = 0;          // line being fed to the parser
+    std::int64_t rowStart = 1;
+};
+
+void onField(void* s, std::size_t len, void* data)
+{
+    auto& c = *static_cast<Collector*>(data);
+    c.fields.emplace_back(s ? static_cast<const char*>(s) : "", s ? len : 0);
+}
+
+void onRowEnd(int, void* data)
+{
+    auto& c = *static_cast<Collector*>(data);
+    c.rows.push_back(std::move(c.fields));
+    c.startLines.push_back(c.rowStart);
+    c.fields.clear();
+    c.rowStart = c.currentLine + 1;
+}
+
+int isBlankOnly(unsigned char c) { return c == ' '; }
+
+struct ParserFree {
+    void operator()(csv_parser* p) const
+    {
+        csv_free(p);
+        delete p;
+    }
+};
+
+std::string delimiterName(char d)
+{
+    switch (d) {
+    case '\t': return "tab";
+    case ',': return "comma";
+    case ';': return "semicolon";
+    default: return std::string("'") + d + "'";
+    }
+}
+
+Imported<Collector> parse(const std::string& path, const std::string& text, char delimiter)
+{
+    std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
+    if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL) != 0) {
+        delete parser.release();
+        return ImportProblem{path + ": out of memory while reading the file."};
+    }
+    csv_set_delim(parser.get(), static_cast<unsigned char>(delimiter));
+    if (delimiter == '\t')
+        csv_set_space_func(parser.get(), isBlankOnly);  // a tab is a field end here, not a blank
+
+    Collector c;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        end = end == std::string::npos ? text.size() : end + 1;
+        ++c.currentLine;
+        const std::size_t len = end - pos;
+        if (csv_parse(parser.get(), text.data() + pos, len, onField, onRowEnd, &c) != len)
+            return ImportProblem{path + ": line " + decimalText(c.currentLine) + ": "
+                                 + csv_strerror(csv_error(parser.get()))
+                                 + " (a quote inside a field that does not start with one, or text after a closing quote)."};
+        pos = end;
+    }
+    if (csv_fini(parser.get(), onField, onRowEnd, &c) != 0)
+        return ImportProblem{path + ": line " + decimalText(c.rowStart)
+                             + ": a quoted field is not closed before the end of the file."};
+    return c;
+}
+
+}  // namespace
+
+bool isMissingText(std::string_view field)
+{
+    const std::string_view t = trimmed(field);
+    return t.empty() || t == "NA" || t == ".";
+}
+
+Imported<RawTable> readDelimitedFile(const std::string& path)
+{
+    auto decoded = readTextAsUtf8(path);
+    if (auto* p = std::get_if<ImportProblem>(&decoded))
+        return *p;
+    const std::string& text = std::get<std::string>(decoded);
+    const auto delimiter = guessDelimiter(text);
+    if (!delimiter)
+        return ImportProblem{path + ": the first line has no tab, comma, semicolon or '|' between item "
+                                    "names; a data table needs a header row with at least two items."};
+    auto parsed = parse(path, text, *delimiter);
+    if (auto* p = std::get_if<ImportProblem>(&parsed))
+        return *p;
+    Collector& c = std::get<Collector>(parsed);
+
+    RawTable table;
+    table.path = path;
+    const std::vector<std::string>& header = c.rows.front();
+    for (std::size_t k = 0; k < header.size(); ++k) {
+        RawColumn col;
+        col.name = std::string(trimmed(header[k]));
+        if (col.name.empty())
+            col.name = "column " + decimalText(static_cast<std::int64_t>(k + 1));
+        for (std::size_t j = 0; j < k; ++j)
+            if (table.columns[j].name == col.name)
+                return ImportProblem{path + ": columns " + decimalText(static_cast<std::int64_t>(j + 1))
+                                     + " and " + decimalText(static_cast<std::int64_t>(k + 1))
+                                     + " of the header row are both named \"" + col.name
+                                     + "\"; item names must differ."};
+        table.columns.push_back(std::move(col));
+    }
+    for (std::size_t r = 1; r < c.rows.size(); ++r) {
+        const std::vector<std::string>& row = c.rows[r];
+        const bool blankLine = row.size() == 1 && trimmed(row.front()).empty();
+        if (blankLine && header.size() > 1)
+            continue;
+        if (row.size() != header.size())
+            return ImportProblem{path + ": line " + decimalText(c.startLines[r]) + " has "
+                                 + decimalText(static_cast<std::int64_t>(row.size())) + " fields separated by "
+                                 + delimiterName(*delimiter) + ", but the header row has "
+                                 + decimalText(static_cast<std::int64_t>(header.size())) + "."};
+        for (std::size_t k = 0; k < row.size(); ++k)
+            table.columns[k].cells.push_back(cellOf(row[k]));
+        table.rowLines.push_back(c.startLines[r]);
+        ++table.rows;
+    }
+    return table;
+}
+
+}  // namespace import

@@ -1,0 +1,18 @@
+// Delimited text files (CSV, TSV, semicolon-separated): a header row of item
+// names, then one row per case. Parsing is libcsv's; the delimiter is
+// guessed over the first lines and the encoding decided by text_decoding.h.
+#pragma once
+
+#include <string>
+
+#include "import/import_problem.h"
+#include "import/raw_table.h"
+
+namespace import {
+
+// Empty fields, NA and '.' (blanks around them ignored) are missing answers.
+bool isMissingText(std::string_view field);
+
+Imported<RawTable> readDelimitedFile(const std::string& path);
+
+}  // namespace import

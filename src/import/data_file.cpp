@@ -1,0 +1,36 @@
+#include "import/data_file.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "import/csv_reader.h"
+#include "import/readstat_reader.h"
+
+namespace import {
+
+namespace {
+
+std::string lowerExtension(const std::string& path)
+{
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c); });
+    return ext;
+}
+
+}  // namespace
+
+Imported<RawTable> readDataFile(const std::string& path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return ImportProblem{path + ": is a folder, not a data file."};
+    const std::string ext = lowerExtension(path);
+    if (ext == ".sav" || ext == ".zsav")
+        return readPackageFile(path, PackageFormat::spss);
+    if (ext == ".dta")
+        return readPackageFile(path, PackageFormat::stata);
+    return readDelimitedFile(path);
+}
+
+}  // namespace import

@@ -1,0 +1,29 @@
+// Writes small SPSS and Stata data files through ReadStat's writer: the
+// test fixtures and the shipped example are made with it, so no file from
+// elsewhere is needed to check the reader.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "import/raw_table.h"
+#include "import/readstat_reader.h"
+
+namespace import {
+
+struct WrittenVariable {
+    std::string name;
+    std::vector<double> values;                      // NaN: system-missing (SPSS) or . (Stata)
+    std::vector<std::string> texts;                  // non-empty: a string variable instead
+    std::vector<ValueLabel> labels;
+    std::vector<double> userMissing;                 // SPSS: values declared missing
+    std::vector<std::pair<std::size_t, char>> tagged;  // Stata: rows holding .a to .z
+    std::string format;                              // display format, e.g. "%td" or "DATE11"
+};
+
+// False with a reason when the file cannot be written.
+bool writePackageFile(const std::string& path, PackageFormat format,
+                      const std::vector<WrittenVariable>& variables, std::string& error);
+
+}  // namespace import

@@ -1,0 +1,46 @@
+// A data file as read, before any column is taken as an item: one text or
+// number per cell, missing answers already recognised, and where each row
+// came from so that a refusal can point at it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace import {
+
+struct RawCell {
+    enum class Kind : std::uint8_t { missing, number, text };
+    Kind kind = Kind::missing;
+    double number = 0.0;  // when kind == number
+    std::string text;     // the field as written (CSV) or the value as text (SPSS, Stata)
+};
+
+// A value label of a statistical package's file: the category name of a code.
+struct ValueLabel {
+    double value = 0.0;
+    std::string label;
+};
+
+struct RawColumn {
+    std::string name;
+    std::vector<RawCell> cells;      // one per row
+    std::vector<ValueLabel> labels;  // SPSS and Stata only
+    bool stringVariable = false;     // declared as text by the package
+    bool dateVariable = false;       // a date or time format
+};
+
+struct RawTable {
+    std::string path;
+    std::vector<RawColumn> columns;
+    std::int64_t rows = 0;
+    // CSV: the file line each data row starts on; empty for SPSS and Stata,
+    // whose rows are cases without lines.
+    std::vector<std::int64_t> rowLines;
+};
+
+// Where row `row` (0-based) stands, in the user's words: "row 3 (line 4)" for
+// text files, "case 3" for the statistical packages' files.
+std::string rowPlace(const RawTable& table, std::int64_t row);
+
+}  // namespace import

@@ -1,0 +1,165 @@
+#include "import/readstat_reader.h"
+
+#include <readstat.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "import/decimal_text.h"
+
+namespace import {
+
+namespace {
+
+struct Reading {
+    RawTable table;
+    std::vector<std::string> labelSetOf;  // per variable, its value-label set's name
+    std::map<std::string, std::vector<ValueLabel>> labelSets;
+    std::string error;
+};
+
+// Display formats of dates and times: Stata's %t.. and %d, SPSS's DATE,
+// TIME, ADATE and the like.
+bool isDateFormat(std::string_view f)
+{
+    if (f.starts_with("%t") || f.starts_with("%d") || f.starts_with("%-t") || f.starts_with("%-d"))
+        return true;
+    for (std::string_view word : {"DATE", "TIME", "QYR", "MOYR", "WKYR", "WKDAY", "MONTH", "DTIME"})
+        if (f.find(word) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+int onMetadata(readstat_metadata_t* metadata, void* ctx)
+{
+    auto& r = *static_cast<Reading*>(ctx);
+    r.table.rows = readstat_get_row_count(metadata);
+    return READSTAT_HANDLER_OK;
+}
+
+int onVariable(int index, readstat_variable_t* variable, const char* valLabels, void* ctx)
+{
+    auto& r = *static_cast<Reading*>(ctx);
+    RawColumn col;
+    col.name = readstat_variable_get_name(variable);
+    col.stringVariable = readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING;
+    const char* format = readstat_variable_get_format(variable);
+    col.dateVariable = format && isDateFormat(format);
+    if (r.table.rows > 0)
+        col.cells.reserve(static_cast<std::size_t>(r.table.rows));
+    if (static_cast<std::size_t>(index) != r.table.columns.size())
+        return READSTAT_HANDLER_ABORT;
+    r.table.columns.push_back(std::move(col));
+    r.labelSetOf.emplace_back(valLabels ? valLabels : "");
+    return READSTAT_HANDLER_OK;
+}
+
+double numberOf(readstat_value_t value)
+{
+    switch (readstat_value_type(value)) {
+    case READSTAT_TYPE_INT8: return readstat_int8_value(value);
+    case READSTAT_TYPE_INT16: return readstat_int16_value(value);
+    case READSTAT_TYPE_INT32: return readstat_int32_value(value);
+    case READSTAT_TYPE_FLOAT: return readstat_float_value(value);
+    default: return readstat_double_value(value);
+    }
+}
+
+int onValue(int obsIndex, readstat_variable_t* variable, readstat_value_t value, void* ctx)
+{
+    auto& r = *static_cast<Reading*>(ctx);
+    const int index = readstat_variable_get_index(variable);
+    if (index < 0 || static_cast<std::size_t>(index) >= r.table.columns.size())
+        return READSTAT_HANDLER_ABORT;
+    RawColumn& col = r.table.columns[static_cast<std::size_t>(index)];
+    if (static_cast<std::size_t>(obsIndex) != col.cells.size())
+        return READSTAT_HANDLER_ABORT;
+    RawCell cell;
+    if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING) {
+        const char* s = readstat_value_is_system_missing(value) ? nullptr : readstat_string_value(value);
+        cell.text = s ? s : "";
+        const bool userMissing = readstat_value_is_defined_missing(value, variable);
+        cell.kind = cell.text.empty() || userMissing ? RawCell::Kind::missing : RawCell::Kind::text;
+    } else if (!readstat_value_is_missing(value, variable)) {
+        cell.kind = RawCell::Kind::number;
+        cell.number = numberOf(value);
+        cell.text = roundTripText(cell.number);
+    } else if (readstat_value_is_tagged_missing(value)) {
+        cell.text = {'.', readstat_value_tag(value)};
+    } else if (readstat_value_is_system_missing(value)) {
+        cell.text.assign(1, '.');
+    } else {
+        cell.text = roundTripText(numberOf(value));  // user-missing: kept for messages only
+    }
+    col.cells.push_back(std::move(cell));
+    return READSTAT_HANDLER_OK;
+}
+
+int onValueLabel(const char* valLabels, readstat_value_t value, const char* label, void* ctx)
+{
+    auto& r = *static_cast<Reading*>(ctx);
+    if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING 
+        || readstat_value_is_system_missing(value) || readstat_value_is_tagged_missing(value))
+        return READSTAT_HANDLER_OK;  // labels of text values and of missing codes name no category
+    r.labelSets[valLabels ? valLabels : ""].push_back({numberOf(value), label ? label : ""});
+    return READSTAT_HANDLER_OK;
+}
+
+void onError(const char* message, void* ctx)
+{
+    auto& r = *static_cast<Reading*>(ctx);
+    if (r.error.empty() && message)
+        r.error = message;
+}
+
+struct ParserFree {
+    void operator()(readstat_parser_t* p) const { readstat_parser_free(p); }
+};
+
+}  // namespace
+
+Imported<RawTable> readPackageFile(const std::string& path, PackageFormat format)
+{
+    std::unique_ptr<readstat_parser_t, ParserFree> parser(readstat_parser_init());
+    if (!parser)
+        return ImportProblem{path + ": out of memory while reading the file."};
+    readstat_set_metadata_handler(parser.get(), onMetadata);
+    readstat_set_variable_handler(parser.get(), onVariable);
+    readstat_set_value_handler(parser.get(), onValue);
+    readstat_set_value_label_handler(parser.get(), onValueLabel);
+    readstat_set_error_handler(parser.get(), onError);
+    // Text comes out as UTF-8 whatever the file's own code page.
+    readstat_set_handler_character_encoding(parser.get(), "UTF-8");
+
+    Reading r;
+    r.table.path = path;
+    const readstat_error_t status = format == PackageFormat::spss
+                                        ? readstat_parse_sav(parser.get(), path.c_str(), &r)
+                                        : readstat_parse_dta(parser.get(), path.c_str(), &r);
+    const char* kind = format == PackageFormat::spss ? "an SPSS data file" : "a Stata data file";
+    if (status != READSTAT_OK) {
+        std::string why = readstat_error_message(status);
+        if (!r.error.empty())
+            why += " (" + r.error + ")";
+        return ImportProblem{path + ": cannot be read as " + std::string(kind) + ": " + why + "."};
+    }
+    std::int64_t rows = 0;
+    for (const RawColumn& col : r.table.columns)
+        rows = std::max<std::int64_t>(rows, static_cast<std::int64_t>(col.cells.size()));
+    for (RawColumn& col : r.table.columns)
+        if (static_cast<std::int64_t>(col.cells.size()) != rows)
+            return ImportProblem{path + ": cannot be read as " + std::string(kind) + ": variable \""
+                                 + col.name + "\" has " + decimalText(static_cast<std::int64_t>(col.cells.size()))
+                                 + " values where others have " + decimalText(rows) + "."};
+    r.table.rows = rows;
+    for (std::size_t k = 0; k < r.table.columns.size(); ++k) {
+        const auto set = r.labelSets.find(r.labelSetOf[k]);
+        if (!r.labelSetOf[k].empty() && set != r.labelSets.end())
+            r.table.columns[k].labels = set->second;
+    }
+    return std::move(r.table);
+}
+
+}  // namespace import

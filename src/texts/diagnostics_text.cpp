@@ -1,0 +1,101 @@
+#include "texts/diagnostics_text.h"
+
+#include <cmath>
+
+namespace texts {
+
+namespace {
+
+using engine::diagnostics::Diagnostics;
+using engine::diagnostics::Warning;
+using engine::diagnostics::WarningKind;
+
+std::string fixed(double v, int decimals, const platform::RegionalSymbols& s)
+{
+    return platform::formatFixed(v, decimals, s);
+}
+
+std::string whole(double v, const platform::RegionalSymbols& s)
+{
+    return platform::formatFixed(std::floor(v), 0, s);
+}
+
+std::string ess(const std::optional<double>& v, const platform::RegionalSymbols& s)
+{
+    return v ? whole(*v, s) : kUndefined;
+}
+
+}  // namespace
+
+std::string figure(const std::optional<double>& value, int decimals, const platform::RegionalSymbols& symbols)
+{
+    return value ? fixed(*value, decimals, symbols) : kUndefined;
+}
+
+std::vector<FigureRow> figureRows(const Diagnostics& d, const platform::RegionalSymbols& s)
+{
+    std::vector<FigureRow> rows = {
+        {"R-hat (rank-normalised, split, folded)", figure(d.rhat, 4, s)},
+        {"Bulk effective sample size", ess(d.essBulk, s)},
+        {"Tail effective sample size", ess(d.essTail, s)},
+        {"Monte Carlo SE of the mean", figure(d.mcseMean, 5, s)},
+        {"Monte Carlo SE of the 2.5% quantile", figure(d.mcseQ025, 5, s)},
+        {"Monte Carlo SE of the 97.5% quantile", figure(d.mcseQ975, 5, s)},
+        {"Posterior mean", fixed(d.mean, 5, s)},
+        {"Posterior standard deviation", figure(d.sd, 5, s)},
+    };
+    for (std::size_t i = 0; i < d.chains.size(); ++i) {
+        const std::string n = platform::formatInteger(static_cast<std::int64_t>(i + 1), s);
+        rows.push_back({"Chain " + n + " acceptance rate", figure(d.chains[i].acceptance, 3, s)});
+        rows.push_back({"Chain " + n + " mean", fixed(d.chains[i].mean, 5, s)});
+    }
+    rows.push_back({"95% highest-density interval",
+                    d.hpd ? "[" + fixed(d.hpd->lower, 5, s) + ", " + fixed(d.hpd->upper, 5, s) + "]" : kUndefined});
+    rows.push_back({"ML estimate at the thresholds", fixed(d.fit.estimate, 5, s) + (d.fit.atBoundary ? " (at the limit)" : "")});
+    rows.push_back({"Standard error of the ML estimate", figure(d.fit.se, 5, s)});
+    rows.push_back({"Likelihood-ratio test of the model", modelTestText(d.fit, s)});
+    rows.push_back({"Quadrature pieces at the depth limit",
+                    platform::formatInteger(d.chainDepthLimitHits + d.fit.depthLimitHits, s)});
+    return rows;
+}
+
+std::string modelTestText(const engine::diagnostics::ModelFit& fit, const platform::RegionalSymbols& s)
+{
+    const std::string g2 = "G\u00B2 = " + fixed(fit.g2, 3, s) + ", df = " + platform::formatInteger(fit.df, s);
+    if (!fit.pValue)
+        return g2 + ": no test, a 2 \u00D7 2 table fits the model exactly";
+    return g2 + (*fit.pValue < 0.0001 ? ", p < " + fixed(0.0001, 4, s) : ", p = " + fixed(*fit.pValue, 4, s));
+}
+
+std::string warningText(const Warning& w, const platform::RegionalSymbols& s)
+{
+    switch (w.kind) {
+    case WarningKind::RhatHigh:
+        return "R-hat is " + fixed(w.value, 3, s) + ", not below " + fixed(w.limit, 2, s)
+               + ": the chains do not agree with each other, so the posterior summary may not describe the "
+                 "posterior. Longer chains are needed before the result can be trusted.";
+    case WarningKind::BulkEssLow:
+        return "The bulk effective sample size is " + whole(w.value, s) + ", below " + whole(w.limit, s)
+               + ": the chains hold too little independent information for a reliable posterior mean and median.";
+    case WarningKind::TailEssLow:
+        return "The tail effective sample size is " + whole(w.value, s) + ", below " + whole(w.limit, s)
+               + ": the 2.5% and 97.5% quantiles, and so the 95% interval, are uncertain.";
+    case WarningKind::AcceptanceOutOfRange:
+        return "Chain " + platform::formatInteger(w.chain, s) + " accepted " + fixed(w.value * 100.0, 1, s)
+               + "% of its proposals, outside " + fixed(engine::diagnostics::kAcceptanceLow * 100.0, 0, s) + "% to "
+               + fixed(engine::diagnostics::kAcceptanceHigh * 100.0, 0, s) + "%: "
+               + (w.value < engine::diagnostics::kAcceptanceLow
+                      ? "its steps were too large, it seldom moved and its draws carry little information."
+                      : "its steps were too small, so it explored the posterior slowly.");
+    case WarningKind::ConvergenceUndefined:
+        return "R-hat or the effective sample sizes are undefined: the chains never moved, or all draws are "
+               "equal, so nothing can be said about their convergence.";
+    case WarningKind::FitAtBoundary:
+        return "The likelihood is highest at rho = " + fixed(w.value, 5, s)
+               + ", the end of the range searched: the table fits a correlation of \u00B11, and the standard "
+                 "error and the model test are not reliable.";
+    }
+    return {};
+}
+
+}  // namespace texts

@@ -1,0 +1,151 @@
+// Delimited files as spreadsheets and editors write them: the delimiter
+// guess, quoting, encodings, missing answers and malformed rows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "support/scratch_dir.h"
+#include "import/csv_reader.h"
+#include "import/delimiter_guess.h"
+#include "import/text_decoding.h"
+
+namespace {
+
+using import::RawCell;
+using import::RawTable;
+
+RawTable readOk(const std::string& bytes, const std::string& name = "data.csv")
+{
+    testsupport::ScratchDir dir;
+    const std::string path = dir.file(name);
+    testsupport::writeBytes(path, bytes);
+    auto read = import::readDelimitedFile(path);
+    if (auto* p = std::get_if<import::ImportProblem>(&read))
+        ADD_FAILURE() << p->message;
+    return std::holds_alternative<RawTable>(read) ? std::get<RawTable>(read) : RawTable{};
+}
+
+std::string problemOf(const std::string& bytes)
+{
+    testsupport::ScratchDir dir;
+    const std::string path = dir.file("bad.csv");
+    testsupport::writeBytes(path, bytes);
+    auto read = import::readDelimitedFile(path);
+    if (!std::holds_alternative<import::ImportProblem>(read))
+        return "(accepted)";
+    const std::string& m = std::get<import::ImportProblem>(read).message;
+    EXPECT_EQ(m.rfind(path + ": ", 0), 0u) << "the message must start with the file: " << m;
+    return m.substr(path.size() + 2);
+}
+
+std::vector<std::string> names(const RawTable& t)
+{
+    std::vector<std::string> n;
+    for (const auto& c : t.columns)
+        n.push_back(c.name);
+    return n;
+}
+
+TEST(DelimiterGuess, TakesTheCandidateThatSplitsEveryLineAlike)
+{
+    struct Case {
+        const char* text;
+        char expected;
+    } cases[] = {
+        {"a,b,c\n1,2,3\n", ','},
+        {"a\tb\n1\t2\n", '\t'},
+        {"a;b;c\n1,5;2;3\n", ';'},              // decimal commas do not split every line alike
+        {"\"x,y\";b\n1;2\n", ';'},               // a comma inside quotes is not counted
+        {"a|b\n1|2\n", '|'},
+        {"a,b\tc,d\n1,2\t3,4\n", ','},           // both steady: more fields win
+        {"\"l1\nl2\",b\n1,2\n", ','},            // a quoted line end continues the line
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(import::guessDelimiter(c.text), c.expected) << c.text;
+    EXPECT_FALSE(import::guessDelimiter("only one column\n1\n2\n").has_value());
+    EXPECT_FALSE(import::guessDelimiter("").has_value());
+}
+
+TEST(Utf8Check, AcceptsWellFormedAndRefusesShiftJisAndOverlongForms)
+{
+    EXPECT_TRUE(import::isValidUtf8("plain ASCII"));
+    EXPECT_TRUE(import::isValidUtf8("\xE5\x91\xB3"));         // 味
+    EXPECT_TRUE(import::isValidUtf8("\xF0\x9F\x98\x80"));     // outside the BMP
+    EXPECT_FALSE(import::isValidUtf8("\x96\xA1"));            // 味 in Shift-JIS
+    EXPECT_FALSE(import::isValidUtf8("\xC0\xAF"));            // overlong '/'
+    EXPECT_FALSE(import::isValidUtf8("\xED\xA0\x80"));        // a surrogate
+    EXPECT_FALSE(import::isValidUtf8("\xE5\x91"));            // cut short
+}
+
+TEST(DelimitedFile, ReadsHeaderQuotedFieldsAndMissingAnswers)
+{
+    const RawTable t = readOk("id,\"q1, taste\",q2\r\n"
+                              "1,3,\"2\"\r\n"
+                              "2,NA,.\r\n"
+                              "3, 4 ,\r\n"
+                              "4,\"multi\nline\",5\r\n");
+    ASSERT_EQ(names(t), (std::vector<std::string>{"id", "q1, taste", "q2"}));
+    ASSERT_EQ(t.rows, 4);
+    EXPECT_EQ(t.rowLines, (std::vector<std::int64_t>{2, 3, 4, 5}));
+    const auto& q1 = t.columns[1].cells;
+    EXPECT_EQ(q1[0].kind, RawCell::Kind::number);
+    EXPECT_EQ(q1[0].number, 3.0);
+    EXPECT_EQ(q1[1].kind, RawCell::Kind::missing);
+    EXPECT_EQ(q1[2].kind, RawCell::Kind::number);  // blanks around a number are not part of it
+    EXPECT_EQ(q1[2].number, 4.0);
+    EXPECT_EQ(q1[3].kind, RawCell::Kind::text);
+    EXPECT_EQ(q1[3].text, "multi\nline");
+    const auto& q2 = t.columns[2].cells;
+    EXPECT_EQ(q2[0].kind, RawCell::Kind::number);  // a quoted number is still a number
+    EXPECT_EQ(q2[1].kind, RawCell::Kind::missing);
+    EXPECT_EQ(q2[2].kind, RawCell::Kind::missing);
+}
+
+TEST(DelimitedFile, TabSeparatedKeepsEmptyFieldsInTheirColumns)
+{
+    const RawTable t = readOk("a\tb\tc\n1\t\t3\n\t2\t\n\n", "data.tsv");
+    ASSERT_EQ(t.rows, 2);  // the blank last line is no case
+    EXPECT_EQ(t.columns[0].cells[1].kind, RawCell::Kind::missing);
+    EXPECT_EQ(t.columns[1].cells[0].kind, RawCell::Kind::missing);
+    EXPECT_EQ(t.columns[1].cells[1].number, 2.0);
+    EXPECT_EQ(t.columns[2].cells[0].number, 3.0);
+}
+
+TEST(DelimitedFile, ReadsNamesInEveryEncodingAnEditorSaves)
+{
+    const std::string taste = "\xE5\x91\xB3", price = "\xE4\xBE\xA1\xE6\xA0\xBC";  // 味, 価格 in UTF-8
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + taste + "," + price + "\n1,2\n"},
+        {"UTF-8 without a mark", taste + "," + price + "\n1,2\n"},
+        {"Shift-JIS", "\x96\xA1,\x89\xBF\x8A\x69\r\n1,2\r\n"},
+    };
+    for (const Case& c : cases) {
+        const RawTable t = readOk(c.bytes);
+        EXPECT_EQ(names(t), (std::vector<std::string>{taste, price})) << c.what;
+        EXPECT_EQ(t.rows, 1) << c.what;
+    }
+}
+
+TEST(DelimitedFile, RefusesMalformedFilesNamingTheLine)
+{
+    struct Case {
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"a,b\n1,2\n1,2,3\n", "line 3 has 3 fields separated by comma, but the header row has 2."},
+        {"a,b\n1,\"2\n3,4\n", "line 2: a quoted field is not closed before the end of the file."},
+        {"q,q\n1,2\n", "columns 1 and 2 of the header row are both named \"q\"; item names must differ."},
+        {"single\n1\n", "the first line has no tab, comma, semicolon or '|' between item names; "
+                        "a data table needs a header row with at least two items."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(problemOf(c.bytes), c.expected) << c.bytes;
+    EXPECT_NE(problemOf("a,b\n1,x\"y\"\n").find("line 2: "), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// SPSS and Stata files written with ReadStat's writer and read back: value
+// labels as category names, each package's kinds of missing answers, text
+// and date variables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <variant>
+
+#include "support/scratch_dir.h"
+#include "import/data_file.h"
+#include "import/item_coding.h"
+#include "import/package_writer.h"
+
+namespace {
+
+using import::PackageFormat;
+using import::RawCell;
+using import::WrittenVariable;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+import::ItemSet readItems(const std::string& path, const std::vector<std::string>& chosen = {})
+{
+    auto raw = import::readDataFile(path);
+    if (auto* p = std::get_if<import::ImportProblem>(&raw)) {
+        ADD_FAILURE() << p->message;
+        return {};
+    }
+    auto set = import::chooseItems(std::get<import::RawTable>(raw), chosen);
+    if (auto* p = std::get_if<import::ImportProblem>(&set)) {
+        ADD_FAILURE() << p->message;
+        return {};
+    }
+    return std::get<import::ItemSet>(set);
+}
+
+TEST(PackageFile, SpssLabelsSystemAndUserMissingValues)
+{
+    testsupport::ScratchDir dir;
+    const std::string path = dir.file("survey.sav");
+    WrittenVariable q1{"q1", {1, 2, kNaN, 3, 9, 2}, {}, {{1, "disagree"}, {2, "neutral"}, {3, "agree"}, {9, "no answer"}},
+                       {9}, {}, ""};
+    WrittenVariable q2{"q2", {2, 2, 1, 1, 3, kNaN}, {}, {}, {}, {}, ""};
+    WrittenVariable name{"name", {}, {"a", "b", "c", "d", "e", "f"}, {}, {}, {}, ""};
+    WrittenVariable day{"day", {22000, 22001, 22002, 22000, 22001, 22002}, {}, {}, {}, {}, "DATE11"};
+    std::string error;
+    ASSERT_TRUE(import::writePackageFile(path, PackageFormat::spss, {q1, q2, name, day}, error)) << error;
+
+    const import::ItemSet set = readItems(path);
+    EXPECT_EQ(set.rows, 6);
+    ASSERT_EQ(set.items.size(), 2u);
+    EXPECT_EQ(set.items[0].name, "q1");
+    // 9 is declared missing: it is no category, and its label names none.
+    EXPECT_EQ(set.items[0].codes, (std::vector<std::int32_t>{1, 2, 0, 3, 0, 2}));
+    EXPECT_EQ(set.items[0].categories, (std::vector<std::string>{"disagree", "neutral", "agree"}));
+    EXPECT_EQ(set.items[1].codes, (std::vector<std::int32_t>{2, 2, 1, 1, 3, 0}));
+    EXPECT_EQ(set.items[1].categories, (std::vector<std::string>{"1", "2", "3"}));
+    ASSERT_EQ(set.skipped.size(), 2u);
+    EXPECT_EQ(set.skipped[0].name, "name");
+    EXPECT_EQ(set.skipped[0].reason, "holds text, not category codes.");
+    EXPECT_EQ(set.skipped[1].name, "day");
+    EXPECT_EQ(set.skipped[1].reason, "holds dates or times.");
+}
+
+TEST(PackageFile, StataDotAndTaggedMissingValues)
+{
+    testsupport::ScratchDir dir;
+    const std::string path = dir.file("survey.dta");
+    WrittenVariable a{"a", {4, 5, kNaN, 6, 5, 4}, {}, {{4, "low"}, {5, "mid"}, {6, "high"}}, {}, {{4, 'a'}}, ""};
+    WrittenVariable b{"b", {1, 0, 1, 0, kNaN, 1}, {}, {}, {}, {{0, 'z'}}, ""};
+    std::string error;
+    ASSERT_TRUE(import::writePackageFile(path, PackageFormat::stata, {a, b}, error)) << error;
+
+    const import::ItemSet set = readItems(path);
+    ASSERT_EQ(set.items.size(), 2u);
+    EXPECT_EQ(set.items[0].codes, (std::vector<std::int32_t>{1, 2, 0, 3, 0, 1}));  // . and .a
+    EXPECT_EQ(set.items[0].categories, (std::vector<std::string>{"low", "mid", "high"}));
+    EXPECT_EQ(set.items[1].codes, (std::vector<std::int32_t>{0, 1, 2, 1, 0, 2}));  // .z and .
+}
+
+TEST(PackageFile, SpssValueThatIsNoCodeIsRefusedByCase)
+{
+    testsupport::ScratchDir dir;
+    const std::string path = dir.file("typo.sav");
+    WrittenVariable q{"q", {1, 2, 3, 2.5, 1, 2, 3}, {}, {}, {}, {}, ""};
+    std::string error;
+    ASSERT_TRUE(import::writePackageFile(path, PackageFormat::spss, {q}, error)) << error;
+    auto raw = import::readDataFile(path);
+    ASSERT_TRUE(std::holds_alternative<import::RawTable>(raw));
+    auto set = import::chooseItems(std::get<import::RawTable>(raw), {});
+    ASSERT_TRUE(std::holds_alternative<import::ImportProblem>(set));
+    EXPECT_EQ(std::get<import::ImportProblem>(set).message,
+              path + ": case 4, column 1 (q): \"2.5\" is neither a whole number nor a labelled value; "
+                     "an item's answers must be category codes.");
+}
+
+TEST(PackageFile, AFileThatIsNoneOfItsKindIsRefusedByName)
+{
+    testsupport::ScratchDir dir;
+    for (const char* name : {"fake.sav", "fake.dta"}) {
+        const std::string path = dir.file(name);
+        testsupport::writeBytes(path, "q1,q2\n1,2\n");
+        auto raw = import::readDataFile(path);
+        ASSERT_TRUE(std::holds_alternative<import::ImportProblem>(raw)) << name;
+        const std::string& m = std::get<import::ImportProblem>(raw).message;
+        EXPECT_EQ(m.rfind(path + ": cannot be read as ", 0), 0u) << m;
+    }
+}
+
+}  // namespace

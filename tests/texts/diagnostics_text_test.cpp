@@ -1,0 +1,82 @@
+// The diagnostics' words: undefined figures say so, numbers follow the
+// user's regional symbols, every warning kind has a sentence with its figure.
+#include "texts/diagnostics_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using engine::diagnostics::Diagnostics;
+using engine::diagnostics::Warning;
+using engine::diagnostics::WarningKind;
+
+Diagnostics neverMoved()
+{
+    Diagnostics d;
+    d.mean = 0.3;
+    d.sd = 0.0;
+    d.hpd = engine::diagnostics::Interval{0.3, 0.3};
+    d.chains = {{0.0, 0.3}, {std::nullopt, 0.3}};
+    d.fit.estimate = 0.25;
+    d.fit.g2 = 1.5;
+    d.fit.df = 0;
+    return d;
+}
+
+TEST(DiagnosticsText, UndefinedFiguresAreNamedNeverNaN)
+{
+    const platform::RegionalSymbols plain;
+    for (const auto& row : texts::figureRows(neverMoved(), plain)) {
+        EXPECT_EQ(row.value.find("NaN"), std::string::npos) << row.label;
+        EXPECT_EQ(row.value.find("nan"), std::string::npos) << row.label;
+    }
+    const auto rows = texts::figureRows(neverMoved(), plain);
+    EXPECT_EQ(rows[0].value, "undefined");                   // R-hat
+    EXPECT_EQ(rows[1].value, "undefined");                   // bulk-ESS
+    EXPECT_EQ(rows[7].value, "0.00000");                     // the sd of equal draws is 0, not undefined
+    EXPECT_EQ(rows[10].value, "undefined");                  // chain 2 acceptance without proposals
+    EXPECT_EQ(texts::modelTestText(neverMoved().fit, plain).find("p ="), std::string::npos);
+}
+
+TEST(DiagnosticsText, NumbersUseTheRegionalSymbols)
+{
+    platform::RegionalSymbols comma;
+    comma.decimalSeparator = ",";
+    comma.minusSign = "\u2212";
+    Diagnostics d = neverMoved();
+    d.rhat = 1.00421;
+    d.fit.estimate = -0.5;
+    d.fit.df = 15;
+    d.fit.g2 = 24.6974;
+    d.fit.pValue = 0.054158;
+    const auto rows = texts::figureRows(d, comma);
+    EXPECT_EQ(rows[0].value, "1,0042");
+    EXPECT_EQ(texts::modelTestText(d.fit, comma), "G\u00B2 = 24,697, df = 15, p = 0,0542");
+    d.fit.pValue = 1e-9;
+    EXPECT_EQ(texts::modelTestText(d.fit, comma), "G\u00B2 = 24,697, df = 15, p < 0,0001");
+}
+
+TEST(DiagnosticsText, EveryWarningNamesItsFigure)
+{
+    const platform::RegionalSymbols plain;
+    struct Row {
+        Warning w;
+        std::string contains;
+    };
+    const Row rows[] = {
+        {{WarningKind::RhatHigh, 1.0634, 1.01}, "1.063"},
+        {{WarningKind::BulkEssLow, 73.3, 400}, "73, below 400"},
+        {{WarningKind::TailEssLow, 101.8, 400}, "101, below 400"},
+        {{WarningKind::AcceptanceOutOfRange, 0.05, 0.15, 3}, "Chain 3 accepted 5.0%"},
+        {{WarningKind::AcceptanceOutOfRange, 0.98, 0.6, 1}, "too small"},
+        {{WarningKind::ConvergenceUndefined}, "never moved"},
+        {{WarningKind::FitAtBoundary, 0.99999, 0.99999}, "0.99999"},
+    };
+    for (const Row& row : rows)
+        EXPECT_NE(texts::warningText(row.w, plain).find(row.contains), std::string::npos)
+            << texts::warningText(row.w, plain);
+}
+
+}  // namespace
