@@ -12,7 +12,7 @@ root="$PWD"
 # The tests that run work on worker threads or on the task pool.
 threaded_numerics_tests='CellTableParallel*'
 threaded_engine_tests='Analysis*:PosteriorDensityGrid*'
-threaded_app_tests='Estimation*'
+threaded_app_tests='Estimation*:WholeRun*'
 
 step() { printf '\n==== %s ====\n' "$*"; }
 
