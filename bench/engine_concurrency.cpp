@@ -31,9 +31,10 @@ engine::DataSet load(const std::string& file)
     platform::ReportWriter report;
     engine::SecondPass fin;
     std::string error;
-    if (!report.create(head, error) || !fin.open(path, error))
+    const engine::InputHeader& header = std::get<engine::InputHeader>(first);
+    if (!report.create(head, error) || !fin.open(path, header.encoding, error))
         throw std::runtime_error(error);
-    engine::DataStageOutcome out = engine::runDataStage(path, std::get<engine::InputHeader>(first), fin, report);
+    engine::DataStageOutcome out = engine::runDataStage(path, header, fin, report);
     report.close(error);
     std::filesystem::remove(head);
     if (out.end != engine::DataStageEnd::ready)

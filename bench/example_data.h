@@ -27,7 +27,7 @@ inline const engine::DataSet& exampleData(const std::string& file)
     platform::ReportWriter report;
     std::string error;
     engine::SecondPass fin;
-    if (!report.create(dir.filePath("head.txt").toStdString(), error) || !fin.open(path, error))
+    if (!report.create(dir.filePath("head.txt").toStdString(), error) || !fin.open(path, std::get<engine::InputHeader>(first).encoding, error))
         throw std::runtime_error(error);
     engine::writeReportStart(report, path);
     engine::DataStageOutcome out = engine::runDataStage(path, std::get<engine::InputHeader>(first), fin, report);

@@ -162,7 +162,7 @@ bool MyForm::runAnalysis()
     }
 
     std::string error;
-    if (!fin.open(inputPath, error)) {
+    if (!fin.open(inputPath, header.encoding, error)) {
         tell(engine::cannotOpenMessage(inputPath, error));
         return false;
     }
@@ -194,6 +194,7 @@ bool MyForm::runAnalysis()
         close();
         return false;
     }
+    inputPath_ = inputPath;
     return continueWithEstimation(outcome.data);
 }
 
@@ -239,6 +240,7 @@ void MyForm::estimationEnded()
         {
             Distri_r graph(this);
             graph.SetFout(&report);
+            graph.SetInputPath(inputPath_);
             graph.exec();
         }
         finishReport(report, std::string());

@@ -65,5 +65,6 @@ private:
     bool busy_ = false;
     bool closeRequested_ = false;
     std::unique_ptr<platform::ReportWriter> report_;  // open from the data stage to the run's end
+    std::string inputPath_;                           // of the run under way, for the graph window
     app::RunController run_;
 };

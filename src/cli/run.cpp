@@ -155,7 +155,7 @@ int AnalyseRun::run()
 
     engine::SecondPass fin;
     std::string error;
-    if (!fin.open(input_, error))
+    if (!fin.open(input_, header.encoding, error))
         return tell(kRefused, engine::cannotOpenMessage(input_, error));
     const std::string& reportPath = outputs_.front().path;
     if (!report_.create(reportPath, error)) {
@@ -287,8 +287,9 @@ int runCommandLine(const std::vector<std::string>& args)
 
 int commandLineMain(int argc, char** argv)
 {
-    // Before any thread reads the symbols, as in the windows.
-    platform::setUserSymbols(platform::systemRegionalSymbols());
+    // Before any thread reads the symbols, as in the windows: the report's,
+    // plain where the report's encoding cannot hold the regional ones.
+    platform::setUserSymbols(platform::systemReportSymbols());
     return runCommandLine(std::vector<std::string>(argv + 1, argv + argc));
 }
 

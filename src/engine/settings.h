@@ -12,8 +12,8 @@ namespace engine {
 using MyMCMC::MainChainRunner;
 
 struct Settings {
-    // Cell tables of every chain's likelihood evaluations.
-    cmmn::CellEvaluation cells = cmmn::CellEvaluation::Fast;
+    // Cell tables of every chain's likelihood evaluations (the fastest mode unless set).
+    cmmn::CellEvaluation cells = cmmn::CellEvaluation::SharedParallel;
     // The four main chains: on four threads of their own (one analysis at a
     // time, as the windows run it) or as tasks of the oneTBB pool (many
     // analyses side by side without oversubscribing the machine).

@@ -26,7 +26,7 @@ struct ChainData {
 // Set on every chain of a stage: how cell tables are computed (the same bits
 // in every mode) and the stop request that ends the chains early.
 struct ChainSettings {
-    cmmn::CellEvaluation cells = cmmn::CellEvaluation::Fast;
+    cmmn::CellEvaluation cells = cmmn::CellEvaluation::SharedParallel;
     std::stop_token stop;
 };
 

@@ -49,7 +49,7 @@ public:
     bool recompute_current = false;
     // How each likelihood evaluation computes its cell table; every mode
     // gives the same chain to the last bit.
-    cmmn::CellEvaluation cells = cmmn::CellEvaluation::Fast;
+    cmmn::CellEvaluation cells = cmmn::CellEvaluation::SharedParallel;
     // A stop request ends do_mcmc with ChainStopped, checked at every
     // iteration and inside every cell table, so a large table does not
     // delay it by a whole likelihood evaluation.

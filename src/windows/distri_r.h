@@ -6,8 +6,11 @@
 #include <QDialog>
 #include <QImage>
 
+#include "platform/number_text.h"
+
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "windows/picture_frame.h"
 #include "engine/posterior_density.h"
@@ -38,6 +41,8 @@ public:
     QPushButton* buttonClose = nullptr;
     QLabel* pictureBox1 = nullptr;
     QFileDialog* saveFileDialog1 = nullptr;
+    // The bandwidth of the opening pass; the box shows it in the user's notation.
+    static constexpr double kDefaultBandwidth = 0.005;
     platform::ReportWriter* fout = nullptr;  // borrowed from the analysis run
     std::int32_t pw = 0;
     std::int32_t ph = 0;
@@ -47,6 +52,9 @@ public:
     std::int32_t yu = 0;
 
     void SetFout(platform::ReportWriter* hfout);
+    // The run's input data file: Save refuses to write the picture over it,
+    // as it refuses the report file.
+    void SetInputPath(const std::string& path);
 
     // First show: maximise, repaint, place the picture area right of the
     // buttons, draw.
@@ -80,6 +88,14 @@ protected:
 private:
     void InitializeComponent();
     void showPlainMessage(const QString& text);
+    // Why the picture must not be written to `path` (it is the report or the
+    // input data file under any of their names), or nothing.
+    std::optional<QString> refusedPicturePath(const QString& path) const;
+    // The box's text as a bandwidth, or nothing after telling the user why not.
+    std::optional<double> bandwidthFromBox(const QString& text);
+    // Why a pass with this bandwidth has no curve to draw, or nothing.
+    std::optional<QString> undrawableBandwidthMessage(const QString& text, const distri::DensityPass& pass) const;
+
     distri::PictureFrame frame() const;
     // Installs the picture of pass `p` at the picture area's size.
     void showPass(const distri::DensityPass& p);
@@ -87,6 +103,11 @@ private:
     bool loaded_ = false;
     std::optional<distri::DensityPass> lastPass_;  // what Save writes, in any format
     QSize lastSize_;
+    std::string inputPath_;
+    // The user's own notation, for the box's first text and the labels (the
+    // report may need plainer symbols: platform::userSymbols()).
+    platform::RegionalSymbols displaySymbols_;
+    QString defaultBandwidthText_;
 };
 
 namespace distri {

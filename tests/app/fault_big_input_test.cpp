@@ -167,7 +167,7 @@ TEST(BigInput, TenMillionCasesPassTheDataStageWithMemoryProportionalToTheCases)
     engine::SecondPass fin;
     platform::ReportWriter report;
     std::string error;
-    ASSERT_TRUE(fin.open(input, error)) << error;
+    ASSERT_TRUE(fin.open(input, header.encoding, error)) << error;
     ASSERT_TRUE(report.create(reportPath, error)) << error;
     engine::writeReportStart(report, input);
     const engine::DataStageOutcome outcome = engine::runDataStage(input, header, fin, report);

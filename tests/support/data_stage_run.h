@@ -42,7 +42,7 @@ inline engine::DataStageOutcome runDataStageOn(const std::string& input, platfor
 
     engine::SecondPass fin;
     std::string error;
-    EXPECT_TRUE(fin.open(input, error)) << error;
+    EXPECT_TRUE(fin.open(input, header.encoding, error)) << error;
     engine::writeReportStart(report, input);
     engine::DataStageOutcome outcome = engine::runDataStage(input, header, fin, report);
     fin.close();
