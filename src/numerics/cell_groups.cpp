@@ -86,10 +86,8 @@ struct GroupIntegrand {
             x = e->values[0];
             ph = e->values[1];
         } else {
-            for (std::int32_t l = 0; l < kStepNodes; ++l) {
-                ownX[l] = Map::x(v[l]);
-                ownPhi[l] = phi(ownX[l]);
-            }
+            Map::xs(v, ownX, kStepNodes);
+            phi_batch(ownX, ownPhi, kStepNodes);
             if (DensityMemo::Entry* n = density->add(p)) {
                 std::copy(ownX, ownX + kStepNodes, n->values[0]);
                 std::copy(ownPhi, ownPhi + kStepNodes, n->values[1]);
