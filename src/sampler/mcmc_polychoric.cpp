@@ -84,7 +84,7 @@ void MCMCPolyChoric::Init(const std::string& vhstr, std::int32_t vnjump, std::in
 
 double MCMCPolyChoric::LProbAll(double vrho) const
 {
-    const cmmn::CalcPxy table(vrho, Kx, Ky, Cx, Cy, cells, stop);
+    const cmmn::CalcPxy table(vrho, Kx, Ky, Cx, Cy, cells, keptDensities.get(), stop);
     if (table.stopped)
         throw ChainStopped();
     double L = 0.0;

@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <stop_token>
 #include <string>
 
 #include "numerics/evaluation.h"
+#include "numerics/kept_densities.h"
 #include "random/rnp2to191.h"
 #include "sampler/chain_progress.h"
 
@@ -54,6 +56,10 @@ public:
     // iteration and inside every cell table, so a large table does not
     // delay it by a whole likelihood evaluation.
     std::stop_token stop;
+    // The densities at the nodes of this chain's tables, which the
+    // thresholds alone decide: every table after the first takes them from
+    // here (shared cells only).
+    std::unique_ptr<cmmn::KeptDensities> keptDensities = std::make_unique<cmmn::KeptDensities>();
 
     MCMCPolyChoric() = default;
     ~MCMCPolyChoric();

@@ -22,9 +22,10 @@ TEST(CellTableStop, RequestedStopLeavesTheTableStoppedAndOtherwiseComplete)
 {
     const std::vector<double> c = evenThresholds(60);
     for (const cmmn::CellEvaluation how :
-         {cmmn::CellEvaluation::AsWritten, cmmn::CellEvaluation::Batched, cmmn::CellEvaluation::Fast}) {
+         {cmmn::CellEvaluation::AsWritten, cmmn::CellEvaluation::Batched, cmmn::CellEvaluation::Fast,
+          cmmn::CellEvaluation::Shared, cmmn::CellEvaluation::SharedParallel}) {
         std::stop_source source;
-        const cmmn::CalcPxy running(0.3, 60, 60, c.data(), c.data(), how, source.get_token());
+        const cmmn::CalcPxy running(0.3, 60, 60, c.data(), c.data(), how, nullptr, source.get_token());
         EXPECT_FALSE(running.stopped);
         double sum = 0.0;
         for (int k = 0; k < 60; ++k)
@@ -33,7 +34,7 @@ TEST(CellTableStop, RequestedStopLeavesTheTableStoppedAndOtherwiseComplete)
         EXPECT_NEAR(sum, 1.0, 1e-9);
 
         source.request_stop();
-        const cmmn::CalcPxy stopped(0.3, 60, 60, c.data(), c.data(), how, source.get_token());
+        const cmmn::CalcPxy stopped(0.3, 60, 60, c.data(), c.data(), how, nullptr, source.get_token());
         EXPECT_TRUE(stopped.stopped) << static_cast<int>(how);
     }
 }
