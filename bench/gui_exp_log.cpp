@@ -237,12 +237,13 @@ void BM_AnalysisShift(benchmark::State& state, const std::string& file)
     state.counters["q975_move_mcse"] = std::fabs(a.q975 - b.q975) / mcse;
 }
 
-// The C library's analysis again, counting how many of its exp, log and pow values differ from
-// the engine's own: the draws can agree although many values differ.
+// The C library's analysis again, counting how many of its exp, log and pow
+// values differ from the engine's own: the draws can agree although many
+// values differ.
 void BM_AnalysisDifferingValues(benchmark::State& state, const std::string& file)
 {
-    const app::DataSet& d = exampleData(file);
-    const MyMCMC::ChainData cd = app::chainData(d);
+    const engine::DataSet& d = exampleData(file);
+    const MyMCMC::ChainData cd = engine::chainData(d);
     const OneCore oneCore;
     for (auto _ : state) {
         sw::cLibrary = true;
@@ -250,7 +251,7 @@ void BM_AnalysisDifferingValues(benchmark::State& state, const std::string& file
         sw::calls = 0;
         sw::differing = 0;
         const MyMCMC::TuningResult tuned = MyMCMC::runAdaptiveStage(cd, d.r, nullptr);
-        const MyMCMC::MainStageResult main = MyMCMC::runMainStage(cd, tuned.start, tuned.sgm, nullptr, nullptr);
+        const MyMCMC::MainStageResult main = MyMCMC::runMainStage(cd, tuned.start, tuned.sgm, nullptr);
         sw::counting = false;
         sw::cLibrary = false;
         if (!main.failure.empty())
