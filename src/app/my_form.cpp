@@ -14,22 +14,9 @@
 #include "app/estimation_stage.h"
 #include "engine/data_stage.h"
 #include "windows/distri_r.h"
+#include "windows/layout_scale.h"
 
 namespace {
-
-// Layout units: pixels of a design font whose average character cell is 8 x 15.
-struct LayoutScale {
-    double x;
-    double y;
-    int w(int v) const { return qRound(v * x); }
-    int h(int v) const { return qRound(v * y); }
-};
-
-LayoutScale scaleFor(const QWidget& widget)
-{
-    const QFontMetrics metrics(widget.font());
-    return {metrics.averageCharWidth() / 8.0, metrics.height() / 15.0};
-}
 
 QFileDialog* makeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)
 {
@@ -72,13 +59,14 @@ MyForm::MyForm(QWidget* parent) : QDialog(parent)
 void MyForm::InitializeComponent()
 {
     setWindowTitle("MyForm");
-    const LayoutScale s = scaleFor(*this);
-    resize(s.w(282), s.h(253));
+    // Layout units: pixels of a design font whose average character cell is 8 x 15.
+    const windows::LayoutScale s = windows::LayoutScale::of(QFontMetrics(font()), 8.0, 15.0);
+    resize(s.x(282), s.y(253));
 
     buttonGo = new QPushButton("Go", this);
-    buttonGo->setGeometry(s.w(36), s.h(97), s.w(75), s.h(23));
+    buttonGo->setGeometry(s.x(36), s.y(97), s.x(75), s.y(23));
     buttonClose = new QPushButton("Close", this);
-    buttonClose->setGeometry(s.w(158), s.h(97), s.w(85), s.h(23));
+    buttonClose->setGeometry(s.x(158), s.y(97), s.x(85), s.y(23));
     setTabOrder(buttonGo, buttonClose);
     connect(buttonGo, &QPushButton::clicked, this, &MyForm::buttonGo_Click);
     connect(buttonClose, &QPushButton::clicked, this, &MyForm::buttonClose_Click);
