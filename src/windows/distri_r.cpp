@@ -4,6 +4,7 @@
 #include "platform/qt_locale.h"
 #include "platform/text_file.h"
 #include "sampler/pooled_draws.h"
+#include "windows/bitmap_file.h"
 #include "windows/posterior_density.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +21,6 @@
 #include <QPen>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
@@ -65,35 +64,6 @@ QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 QString fixed3(double v) { return qs(platform::formatFixed(v, 3, platform::userSymbols())); }
 
-// Writes through a temporary file that replaces the target only when complete,
-// so a failed write never leaves a truncated picture under the chosen name.
-bool writeBitmap(const QImage& image, const QString& path, QString& reason)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-        return false;
-    }
-    QImageWriter writer(&file, "BMP");
-    if (!writer.write(image)) {
-        // A failed file write leaves the writer with only "Unknown error";
-        // the file knows the system's reason once the commit is refused.
-        if (file.error() != QFileDevice::NoError) {
-            file.commit();
-            reason = file.errorString();
-        } else {
-            reason = writer.errorString();
-            file.cancelWriting();
-        }
-        return false;
-    }
-    if (!file.commit()) {
-        reason = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 Distri_r::Distri_r(QWidget* parent) : QDialog(parent)
@@ -115,6 +85,7 @@ void Distri_r::InitializeComponent()
     buttonDraw = new QPushButton(QStringLiteral("Draw"), this);
     buttonSave = new QPushButton(QStringLiteral("Save"), this);
     buttonClose = new QPushButton(QStringLiteral("Close"), this);
+    buttonDiagnostics = new QPushButton(QStringLiteral("Diagnostics"), this);
     pictureBox1 = new QLabel(this);
     saveFileDialog1 = new QFileDialog(this);
 
@@ -125,19 +96,23 @@ void Distri_r::InitializeComponent()
     buttonDraw->setGeometry(scale.rect(4, 94, 100, 29));
     buttonSave->setGeometry(scale.rect(4, 160, 100, 29));
     buttonClose->setGeometry(scale.rect(4, 249, 100, 29));
+    // Added after the window's own controls, below them, last in tab order.
+    buttonDiagnostics->setGeometry(scale.rect(4, 290, 100, 29));
+    buttonDiagnostics->setEnabled(false);
     pictureBox1->setGeometry(scale.rect(195, 80, 133, 62));
     pictureBox1->setFocusPolicy(Qt::NoFocus);
     pictureBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     resize(scale.x(379), scale.y(328));
 
     // Return in the text box must not press a button behind the user's back.
-    for (QPushButton* b : {buttonDraw, buttonSave, buttonClose}) {
+    for (QPushButton* b : {buttonDraw, buttonSave, buttonClose, buttonDiagnostics}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
     setTabOrder(textBox1, buttonDraw);
     setTabOrder(buttonDraw, buttonSave);
     setTabOrder(buttonSave, buttonClose);
+    setTabOrder(buttonClose, buttonDiagnostics);
 
     saveFileDialog1->setOption(QFileDialog::DontUseNativeDialog);
     saveFileDialog1->setAcceptMode(QFileDialog::AcceptSave);
@@ -147,9 +122,24 @@ void Distri_r::InitializeComponent()
     connect(buttonDraw, &QPushButton::clicked, this, &Distri_r::buttonDraw_Click);
     connect(buttonSave, &QPushButton::clicked, this, &Distri_r::buttonSave_Click);
     connect(buttonClose, &QPushButton::clicked, this, &Distri_r::buttonClose_Click);
+    connect(buttonDiagnostics, &QPushButton::clicked, this, &Distri_r::buttonDiagnostics_Click);
 }
 
 void Distri_r::SetFout(platform::ReportWriter* hfout) { fout = hfout; }
+
+void Distri_r::setDiagnostics(windows::DiagnosticsData data)
+{
+    diagnostics_ = std::make_unique<const windows::DiagnosticsData>(std::move(data));
+    buttonDiagnostics->setEnabled(true);
+}
+
+void Distri_r::buttonDiagnostics_Click()
+{
+    if (!diagnostics_)
+        return;
+    windows::DiagnosticsWindow window(*diagnostics_, this);
+    window.exec();
+}
 
 // The opening step runs once the window is on screen, so that the window
 // system can apply the maximised state and report the new client size.
@@ -351,7 +341,7 @@ void Distri_r::buttonSave_Click()
         return;
     const QString path = chosen.first();
     QString reason;
-    if (!writeBitmap(picture(), path, reason)) {
+    if (!windows::writeBitmap(picture(), path, reason)) {
         showPlainMessage(path + QStringLiteral(" could not be saved: ") + reason);
         return;
     }

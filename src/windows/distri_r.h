@@ -7,6 +7,9 @@
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
+
+#include "windows/diagnostics_window.h"
 
 class QFileDialog;
 class QKeyEvent;
@@ -30,6 +33,8 @@ public:
     QPushButton* buttonDraw = nullptr;
     QPushButton* buttonSave = nullptr;
     QPushButton* buttonClose = nullptr;
+    // Opens the diagnostics of the run; enabled once they are given.
+    QPushButton* buttonDiagnostics = nullptr;
     QLabel* pictureBox1 = nullptr;
     QFileDialog* saveFileDialog1 = nullptr;
     platform::ReportWriter* fout = nullptr;  // borrowed from the analysis run
@@ -41,6 +46,8 @@ public:
     std::int32_t yu = 0;
 
     void SetFout(platform::ReportWriter* hfout);
+    // The figures and chains the Diagnostics button shows.
+    void setDiagnostics(windows::DiagnosticsData data);
 
     // First show: maximise, repaint, place the picture area right of the
     // buttons, draw.
@@ -55,6 +62,7 @@ public:
     void buttonDraw_Click();
     void buttonSave_Click();
     void buttonClose_Click();
+    void buttonDiagnostics_Click();
 
     // Moves and sizes the picture area; every later pass draws at this size.
     void placePictureArea(int left, int top, int width, int height);
@@ -72,4 +80,5 @@ private:
     void showPlainMessage(const QString& text);
 
     bool loaded_ = false;
+    std::unique_ptr<const windows::DiagnosticsData> diagnostics_;
 };

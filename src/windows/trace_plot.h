@@ -1,0 +1,21 @@
+// The trace plot of the main chains: iteration against rho, one colour per
+// chain, with a legend, drawn into a bitmap of a given size.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+
+#include <span>
+#include <vector>
+
+namespace windows {
+
+// The colour of chain i (from 0); four distinct ones, then they repeat.
+QColor traceColour(std::size_t chain);
+
+// Chains of any lengths (the longest sets the iteration axis); an empty set
+// gives the frame alone. The rho axis spans the draws' range with a margin.
+QImage traceImage(std::span<const std::vector<double>> chains, QSize size);
+
+}  // namespace windows
