@@ -1,11 +1,15 @@
-// What the three levers buy, on the 6 x 6 example (2800 cases, rho near
-// 0.75) and the 5 x 5 taste/price example (500 cases), all in one run:
+// What the levers buy, on the 6 x 6 example (2800 cases, rho near 0.75) and
+// the 5 x 5 taste/price example (500 cases), all in one run:
 //  - nanoseconds per integrand evaluation, node by node and batched, over the
 //    nodes the integrator actually visits for each example's cell table;
+//  - microseconds per cell table for every way of computing its cells;
 //  - wall seconds of the tuning stage, the main stage and one drawing pass,
-//    once on one core with scalar nodes and the term-by-term grid, once with
-//    every lever, with their ratios, and the share of the cores kept busy;
-//  - a check that both estimations pooled the same bits.
+//    for the product's levers, the batched levers before shared cells, and on
+//    one core the shared cells, the batched cells and the written code, with
+//    their ratios to the written code and the share of the cores kept busy;
+//  - a check that every estimation pooled the written code's bits;
+//  - in a build configured with POLYCHORIC_COUNT_DISTRIBUTION_VALUES=ON, the
+//    distribution values each estimation computed (its times mean nothing).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -35,6 +39,7 @@
 #include "numerics/adaptive_gl.h"
 #include "numerics/bivariate_integrands.h"
 #include "numerics/cell_table.h"
+#include "numerics/distribution_count.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/main_stage.h"
 #include "sampler/mcmc_polychoric.h"
@@ -191,11 +196,27 @@ struct Timing {
     double main = 0.0;
     double pass = 0.0;    // median of five drawing passes
     double busy = 0.0;  // CPU seconds over wall seconds of the estimation, in cores
+    std::int64_t values = 0;  // distribution values, in a counting build
     std::vector<double> pool;
     std::vector<double> grid;
 };
 
-std::map<std::string, Timing> timings;  // "<file>/as_written", "<file>/all_levers"
+// The ways an estimation is run here, the first one the product's.
+struct Variant {
+    const char* name;
+    cmmn::CellEvaluation cells;
+    distri::GridEvaluation grid;
+    bool oneCore;
+};
+const Variant variants[] = {
+    {"all_levers", cmmn::CellEvaluation::SharedParallel, distri::GridEvaluation::Fast, false},
+    {"batched_levers", cmmn::CellEvaluation::Fast, distri::GridEvaluation::Fast, false},
+    {"one_core_shared", cmmn::CellEvaluation::Shared, distri::GridEvaluation::AsWritten, true},
+    {"one_core_batched", cmmn::CellEvaluation::Batched, distri::GridEvaluation::AsWritten, true},
+    {"one_core_as_written", cmmn::CellEvaluation::AsWritten, distri::GridEvaluation::AsWritten, true},
+};
+
+std::map<std::string, Timing> timings;  // "<file>/<variant>"
 
 // Keeps this thread, and the threads it starts, on the core it runs on until
 // destroyed: the reference run of the estimation then uses one core, four
@@ -218,14 +239,16 @@ private:
     cpu_set_t saved_;
 };
 
-Timing estimate(const app::DataSet& d, cmmn::CellEvaluation cells, distri::GridEvaluation grid)
+Timing estimate(const app::DataSet& d, const Variant& v)
 {
     const MyMCMC::ChainData cd = app::chainData(d);
     Timing t;
     std::optional<OneCore> oneCore;
-    if (cells == cmmn::CellEvaluation::AsWritten)
+    if (v.oneCore)
         oneCore.emplace();
-    MyMCMC::setDefaultCellEvaluation(cells);
+    const cmmn::CellEvaluation productDefault = MyMCMC::defaultCellEvaluation();
+    MyMCMC::setDefaultCellEvaluation(v.cells);
+    const std::int64_t values0 = cmmn::distributionValuesSoFar();
     const double cpu0 = cpuSeconds();
     auto t0 = Clock::now();
     const MyMCMC::TuningResult tuned = MyMCMC::runAdaptiveStage(cd, d.r, nullptr);
@@ -237,14 +260,15 @@ Timing estimate(const app::DataSet& d, cmmn::CellEvaluation cells, distri::GridE
     MyMCMC::poolDraws(main.chains);
     t.main = secondsSince(t0);
     t.busy = (cpuSeconds() - cpu0) / (t.tuning + t.main);
+    t.values = cmmn::distributionValuesSoFar() - values0;
     oneCore.reset();
-    MyMCMC::setDefaultCellEvaluation(cmmn::CellEvaluation::Fast);
+    MyMCMC::setDefaultCellEvaluation(productDefault);
     t.pool = cmmn::smpls_rho;
 
     std::vector<double> passes;
     for (int i = 0; i < 5; ++i) {
         t0 = Clock::now();
-        const distri::DensityPass p = distri::computeDensityPass(t.pool.data(), cmmn::n_smpls, 0.005, grid);
+        const distri::DensityPass p = distri::computeDensityPass(t.pool.data(), cmmn::n_smpls, 0.005, v.grid);
         passes.push_back(secondsSince(t0));
         t.grid = p.d;
     }
@@ -253,7 +277,7 @@ Timing estimate(const app::DataSet& d, cmmn::CellEvaluation cells, distri::GridE
     return t;
 }
 
-void BM_Estimation(benchmark::State& state, const std::string& file, bool allLevers)
+void BM_Estimation(benchmark::State& state, const std::string& file, const Variant& v)
 {
     const app::DataSet& d = example(file);
     for (auto _ : state) {
@@ -263,8 +287,7 @@ void BM_Estimation(benchmark::State& state, const std::string& file, bool allLev
         // written serial loops rather than a one-thread limit on the task
         // pool: after such a limit had been in force, later runs here were
         // seen to get fewer of the pool's workers.
-        const Timing t = allLevers ? estimate(d, cmmn::CellEvaluation::Fast, distri::GridEvaluation::Fast)
-                                   : estimate(d, cmmn::CellEvaluation::AsWritten, distri::GridEvaluation::AsWritten);
+        const Timing t = estimate(d, v);
         state.SetIterationTime(t.tuning + t.main);
         state.counters["tuning_s"] = t.tuning;
         state.counters["main_s"] = t.main;
@@ -272,37 +295,81 @@ void BM_Estimation(benchmark::State& state, const std::string& file, bool allLev
         state.counters["pass_ms"] = t.pass * 1e3;
         state.counters["busy_cores"] = t.busy;
         state.counters["busy_share"] = t.busy / cores;
-        timings[file + (allLevers ? "/all_levers" : "/as_written")] = t;
+        if (cmmn::kDistributionValuesCounted)
+            state.counters["distribution_values"] = static_cast<double>(t.values);
+        timings[file + "/" + v.name] = t;
     }
 }
 
+// Every variant against the written code on one core, and the two ways of
+// computing cells on one core against each other; all of them must have
+// pooled the same bits and drawn the same grid.
 void BM_EstimationRatios(benchmark::State& state, const std::string& file)
 {
     for (auto _ : state) {
     }
-    const auto a = timings.find(file + "/as_written");
-    const auto f = timings.find(file + "/all_levers");
-    if (a == timings.end() || f == timings.end()) {
-        state.SkipWithError("run both estimations first");
+    const auto w = timings.find(file + "/one_core_as_written");
+    if (w == timings.end()) {
+        state.SkipWithError("run the estimations first");
         return;
     }
-    const Timing& w = a->second;
-    const Timing& l = f->second;
     const auto bits = [](const std::vector<double>& v) {
         std::vector<std::uint64_t> b;
         for (const double x : v)
             b.push_back(std::bit_cast<std::uint64_t>(x));
         return b;
     };
-    if (bits(w.pool) != bits(l.pool) || bits(w.grid) != bits(l.grid)) {
-        state.SkipWithError("the two runs did not give the same bits");
-        return;
+    const Timing& ref = w->second;
+    for (const Variant& v : variants) {
+        const auto f = timings.find(file + "/" + v.name);
+        if (f == timings.end() || f == w)
+            continue;
+        const Timing& l = f->second;
+        if (bits(ref.pool) != bits(l.pool) || bits(ref.grid) != bits(l.grid)) {
+            state.SkipWithError((std::string(v.name) + " did not give the written code's bits").c_str());
+            return;
+        }
+        const std::string n = v.name;
+        state.counters[n + "/tuning_ratio"] = l.tuning / ref.tuning;
+        state.counters[n + "/main_ratio"] = l.main / ref.main;
+        state.counters[n + "/estimation_ratio"] = (l.tuning + l.main) / (ref.tuning + ref.main);
+        state.counters[n + "/pass_ratio"] = l.pass / ref.pass;
+        if (cmmn::kDistributionValuesCounted)
+            state.counters[n + "/values_ratio"] = static_cast<double>(l.values) / static_cast<double>(ref.values);
     }
-    state.counters["tuning_ratio"] = l.tuning / w.tuning;
-    state.counters["main_ratio"] = l.main / w.main;
-    state.counters["estimation_ratio"] = (l.tuning + l.main) / (w.tuning + w.main);
-    state.counters["pass_ratio"] = l.pass / w.pass;
+    const auto s = timings.find(file + "/one_core_shared");
+    const auto b = timings.find(file + "/one_core_batched");
+    if (s != timings.end() && b != timings.end()) {
+        const double shared = s->second.tuning + s->second.main;
+        const double batched = b->second.tuning + b->second.main;
+        state.counters["one_core_shared_over_batched"] = shared / batched;
+        if (cmmn::kDistributionValuesCounted)
+            state.counters["values_shared_over_batched"] =
+                static_cast<double>(s->second.values) / static_cast<double>(b->second.values);
+    }
     state.counters["cores"] = cores;
+}
+
+// ---- one cell table ----------------------------------------------------------
+
+// Microseconds per cell table of the example's thresholds, over correlations
+// around the example's as the chains visit them, for one way of computing
+// the cells. Run on the calling thread, so the serial ways measure one core.
+void BM_CellTable(benchmark::State& state, const std::string& file, cmmn::CellEvaluation how)
+{
+    const app::DataSet& d = example(file);
+    std::int64_t tables = 0;
+    double sink = 0.0;
+    for (auto _ : state) {
+        for (int i = 0; i < 50; ++i) {
+            const double rho = d.r + 0.05 * std::sin(i * 0.37);
+            const cmmn::CalcPxy t(rho, d.Kx, d.Ky, d.Cx.data(), d.Cy.data(), how);
+            sink += t.P[0][0];
+        }
+        tables += 50;
+    }
+    benchmark::DoNotOptimize(sink);
+    state.SetItemsProcessed(tables);
 }
 
 void registerAll()
@@ -317,14 +384,26 @@ void registerAll()
                 ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("IntegrandSpeedup/" + f).c_str(), BM_IntegrandSpeedup, f)->Iterations(1);
     }
+    const std::pair<const char*, cmmn::CellEvaluation> cellWays[] = {
+        {"as_written", cmmn::CellEvaluation::AsWritten}, {"batched", cmmn::CellEvaluation::Batched},
+        {"shared", cmmn::CellEvaluation::Shared},        {"fast", cmmn::CellEvaluation::Fast},
+        {"shared_parallel", cmmn::CellEvaluation::SharedParallel},
+    };
     for (const char* file : examples) {
         const std::string f = file;
-        // All levers first: after a run held to one core the task pool was
-        // seen to give the tuning thread fewer workers for a while.
-        for (const bool levers : {true, false})
-            benchmark::RegisterBenchmark(
-                ("Estimation/" + f + (levers ? "/all_levers" : "/one_core_as_written")).c_str(), BM_Estimation, f,
-                levers)
+        for (const auto& [name, how] : cellWays)
+            benchmark::RegisterBenchmark(("CellTable/" + f + "/" + name).c_str(), BM_CellTable, f, how)
+                ->MinTime(1.0)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true)
+                ->Unit(benchmark::kMicrosecond);
+    }
+    for (const char* file : examples) {
+        const std::string f = file;
+        // The runs on all cores first: after a run held to one core the task
+        // pool was seen to give the tuning thread fewer workers for a while.
+        for (const Variant& v : variants)
+            benchmark::RegisterBenchmark(("Estimation/" + f + "/" + v.name).c_str(), BM_Estimation, f, v)
                 ->UseManualTime()
                 ->Iterations(1)
                 ->Unit(benchmark::kSecond);

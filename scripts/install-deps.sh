@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
-  qt6-base-dev libtbb-dev libboost-math-dev
+  qt6-base-dev qt6-svg-dev libtbb-dev libboost-math-dev libcli11-dev
   libreadstat-dev libcsv-dev libeigen3-dev nlohmann-json3-dev
   xvfb xauth xdotool imagemagick
   fonts-ipafont-gothic fonts-vlgothic

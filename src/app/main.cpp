@@ -4,12 +4,16 @@
 
 #include "app/display_check.h"
 #include "app/my_form.h"
+#include "cli/run.h"
 #include "platform/number_text.h"
 #include "platform/qt_fonts.h"
 #include "platform/qt_locale.h"
 
 int main(int argc, char** argv)
 {
+    // With arguments the program is the command line: no window, no display.
+    if (argc > 1)
+        return cli::commandLineMain(argc, argv);
     if (auto message = app::noDisplayMessage(app::currentDisplayEnvironment())) {
         std::fputs((*message + "\n").c_str(), stderr);
         return 1;

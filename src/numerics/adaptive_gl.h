@@ -48,6 +48,19 @@ concept BatchIntegrand = requires(const F& f, const double* v, double* r, std::i
     f.batch(v, r, n);
 };
 
+// A function object told which integrator step it evaluates: f.step(p, v, r)
+// sets r[i] to exactly the bits of f(v[i]) for the 18 nodes of step p, where
+// p is the step's place in the binary tree of subintervals of the interval
+// given to integral() or calcIntegral(): 1 for that interval, 2p and 2p + 1
+// for the halves of step p, and 0 once a place would no longer fit in 64
+// bits. Steps with the same nonzero place in integrals over the same interval
+// have the same nodes bit for bit, which lets integrals over one interval
+// share what they compute at them.
+template <class F>
+concept SteppedIntegrand = requires(const F& f, std::uint64_t p, const double* v, double* r) {
+    f.step(p, v, r);
+};
+
 // Hides the batch evaluation of a function object, so that the integrator
 // calls it node by node as the rule is written.
 template <class F>
@@ -83,13 +96,47 @@ public:
 
     // s0: the caller's estimate for [a, b] on entry, the accepted value on
     // return. The bounds must be finite, or the width test never passes.
-    void calcIntegral(double& s0, double a, double b, std::int32_t ckdepth)
+    void calcIntegral(double& s0, double a, double b, std::int32_t ckdepth) { refine(s0, a, b, ckdepth, 1); }
+
+    // Never evaluates F at a or b: the transformed integrands are undefined
+    // at one end of their interval.
+    double Gauss_Legendre(double a, double b)
+    {
+        if constexpr (BatchIntegrand<F>) {
+            double v[9];
+            double r[9];
+            nodes(a, b, v);
+            f->batch(v, r, 9);
+            return weightedSum(a, b, r);
+        } else {
+            const double h = (b - a) * 0.5;
+            const double c = (a + b) * 0.5;
+            double S = 0.0;
+            for (int i = 0; i < 9; ++i) {
+                const double v = GL9_nodes[i] * h + c;
+                S = (*f)(v) * GL9_weights[i] + S;
+            }
+            return h * S;
+        }
+    }
+
+private:
+    // calcIntegral with the step's place in the tree of subintervals.
+    void refine(double& s0, double a, double b, std::int32_t ckdepth, std::uint64_t place)
     {
         ++ckdepth;
         const double m = (a + b) * 0.5;
         double s1;
         double s2;
-        if constexpr (BatchIntegrand<F>) {
+        if constexpr (SteppedIntegrand<F>) {
+            double v[18];
+            double r[18];
+            nodes(a, m, v);
+            nodes(m, b, v + 9);
+            f->step(place, v, r);
+            s1 = weightedSum(a, m, r);
+            s2 = weightedSum(m, b, r + 9);
+        } else if constexpr (BatchIntegrand<F>) {
             double v[18];
             double r[18];
             nodes(a, m, v);
@@ -116,34 +163,12 @@ public:
                 return;
             }
         }
-        calcIntegral(s1, a, m, ckdepth);
-        calcIntegral(s2, m, b, ckdepth);
+        const std::uint64_t left = place != 0 && place < (std::uint64_t{1} << 62) ? 2 * place : 0;
+        refine(s1, a, m, ckdepth, left);
+        refine(s2, m, b, ckdepth, left != 0 ? left + 1 : 0);
         s0 = s2 + s1;
     }
 
-    // Never evaluates F at a or b: the transformed integrands are undefined
-    // at one end of their interval.
-    double Gauss_Legendre(double a, double b)
-    {
-        if constexpr (BatchIntegrand<F>) {
-            double v[9];
-            double r[9];
-            nodes(a, b, v);
-            f->batch(v, r, 9);
-            return weightedSum(a, b, r);
-        } else {
-            const double h = (b - a) * 0.5;
-            const double c = (a + b) * 0.5;
-            double S = 0.0;
-            for (int i = 0; i < 9; ++i) {
-                const double v = GL9_nodes[i] * h + c;
-                S = (*f)(v) * GL9_weights[i] + S;
-            }
-            return h * S;
-        }
-    }
-
-private:
     // The rule split in two for a batch: the nodes, then the sum of the
     // values F took there, each formed as the single loop above forms it.
     static void nodes(double a, double b, double* v)

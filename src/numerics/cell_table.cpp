@@ -7,6 +7,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
 
+#include "numerics/cell_groups.h"
 #include "numerics/pool_handoff.h"
 #include "numerics/rectangle_probabilities.h"
 
@@ -94,6 +95,10 @@ double CalcPxy::cell(std::int32_t k, std::int32_t h, NodeEvaluation nodes, std::
 
 void CalcPxy::calculate()
 {
+    if (how == CellEvaluation::Shared || how == CellEvaluation::SharedParallel) {
+        calculateByGroups();
+        return;
+    }
     const NodeEvaluation nodes = nodeEvaluation(how);
     if (how != CellEvaluation::Fast) {
         std::int32_t hits = 0;
@@ -122,6 +127,38 @@ void CalcPxy::calculate()
                 P[k - 1][h - 1] = cell(k, h, nodes, &local);
             }
             // A count, so the order in which the tasks add does not matter.
+            if (local != 0)
+                hits.fetch_add(local, std::memory_order_relaxed);
+            handoff.taskEnds();
+        },
+        tbb::simple_partitioner());
+    handoff.afterLoop();
+    depth_limit_hits = hits.load(std::memory_order_relaxed);
+}
+
+void CalcPxy::calculateByGroups()
+{
+    const std::int32_t groups = cellGroupCount(Kx, Ky);
+    if (how == CellEvaluation::Shared) {
+        std::int32_t hits = 0;
+        for (std::int32_t g = 0; g < groups; ++g)
+            hits += computeCellGroup(g, 0, cellGroupSize(g, Kx, Ky), rho, Kx, Ky, Cx, Cy, P).depthLimitHits;
+        depth_limit_hits = hits;
+        return;
+    }
+    const TablePieces pieces = TablePieces::forCores(Kx, Ky);
+    std::atomic<std::int32_t> hits{0};
+    PoolHandoff handoff;
+    handoff.beforeLoop();
+    tbb::parallel_for(
+        tbb::blocked_range<std::int32_t>(0, pieces.count(), 1),
+        [this, &pieces, &handoff, &hits](const tbb::blocked_range<std::int32_t>& r) {
+            handoff.taskBegins();
+            std::int32_t local = 0;
+            for (std::int32_t i = r.begin(); i != r.end(); ++i) {
+                const TablePieces::Piece p = pieces.piece(i);
+                local += computeCellGroup(p.group, p.first, p.last, rho, Kx, Ky, Cx, Cy, P).depthLimitHits;
+            }
             if (local != 0)
                 hits.fetch_add(local, std::memory_order_relaxed);
             handoff.taskEnds();

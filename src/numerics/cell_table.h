@@ -30,8 +30,8 @@ public:
 
     // Copies the thresholds and fills every cell. Needs Kx >= 2 and Ky >= 2
     // (std::invalid_argument otherwise), finite ascending thresholds and
-    // -1 < vrho < 1. With CellEvaluation::Fast the cells are shared among
-    // the threads of the calling thread's oneTBB arena.
+    // -1 < vrho < 1. With CellEvaluation::Fast and SharedParallel the cells
+    // are shared among the threads of the calling thread's oneTBB arena.
     CalcPxy(double vrho, std::int32_t vKx, std::int32_t vKy, const double* vCx, const double* vCy,
             CellEvaluation vhow = CellEvaluation::Fast);
     virtual ~CalcPxy();
@@ -43,6 +43,7 @@ public:
 
 private:
     double cell(std::int32_t k, std::int32_t h, NodeEvaluation nodes, std::int32_t* limitHits) const;
+    void calculateByGroups();
     void release();
 };
 

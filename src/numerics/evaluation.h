@@ -17,6 +17,12 @@ enum class CellEvaluation {
     AsWritten,  // scalar nodes, cells one after another
     Batched,    // batched nodes, cells one after another
     Fast,       // batched nodes, cells shared among the cores of the task pool
+    // Batched nodes, and the cells that integrate over one interval take the
+    // density and distribution values that the cell before them computed at
+    // the same nodes (cell_groups.h); these groups one after another.
+    Shared,
+    // As Shared, with the groups shared among the cores of the task pool.
+    SharedParallel,
 };
 
 constexpr NodeEvaluation nodeEvaluation(CellEvaluation how)

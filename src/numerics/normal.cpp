@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "numerics/distribution_count.h"
 #include "numerics/exp_log.h"
+
 namespace cmmn {
 
 double phi(double x)
@@ -49,6 +51,7 @@ double normal_0_to_z(double z)
 
 double Cum_NormalKC(double z)
 {
+    countDistributionValues(1);
     if (z < 0.0 || std::isnan(z)) {
         const double v = 0.5 - normal_0_to_z(std::fabs(z));
         return v < 0.0 ? 0.0 : v;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numerics/distribution_count.h"
 #include "numerics/exp_log.h"
 #include "numerics/normal.h"
+#include "numerics/normal_series.h"
 
 namespace cmmn {
 
@@ -20,13 +22,11 @@ namespace {
 // native lanes here; the vector extension is used for its plain operators.
 // Packed IEEE division, multiplication, addition and subtraction round each
 // lane exactly as the scalar instructions do.
-typedef double Pair __attribute__((vector_size(16)));
-using PairMask = decltype(Pair{} == Pair{});
-
-// One chunk: 18 Gauss-Legendre nodes of one step with two distribution
-// values each (the interval integrand) are 36 series.
-constexpr std::int32_t kChunk = 36;
-constexpr std::int32_t kPairs = kChunk / 2;
+// (normal_series.h; the wider lanes of normal_series_wide.cpp came later.)
+using detail::kChunk;
+using detail::kPairs;
+using detail::Pair;
+using detail::PairMask;
 
 // The series part of normal_0_to_z for 0 < z <= 6.8, lane by lane exactly as
 // the scalar loop runs it. n is the same in every lane at every pass; a lane
@@ -74,8 +74,8 @@ void seriesSums(const Pair* z, const PairMask* inSeries, Pair* S, std::int32_t p
     }
 }
 
-// normal_0_to_z of up to kChunk values.
-void chunk_0_to_z(const double* z, double* r, std::int32_t m)
+// normal_0_to_z of up to kChunk values, the series summed by `sums`.
+void chunk_0_to_z(const double* z, double* r, std::int32_t m, detail::SeriesSums sums)
 {
     Pair lanes[kPairs];
     PairMask inSeries[kPairs];
@@ -98,7 +98,7 @@ void chunk_0_to_z(const double* z, double* r, std::int32_t m)
         return;
     }
     Pair S[kPairs];
-    seriesSums(lanes, inSeries, S, pairs);
+    sums(lanes, inSeries, S, pairs);
     // The exponentials of the series lanes side by side: the batch gives the
     // bits of the single call in every lane.
     double e[kChunk];
@@ -120,21 +120,14 @@ void chunk_0_to_z(const double* z, double* r, std::int32_t m)
     }
 }
 
-}  // namespace
-
-void normal_0_to_z_batch(const double* z, double* r, std::int32_t n)
+// Cum_NormalKC_batch with the series summed by `sums`.
+void Cum_NormalKC_batch_with(const double* z, double* p, std::int32_t n, detail::SeriesSums sums)
 {
-    for (std::int32_t i = 0; i < n; i += kChunk) {
-        chunk_0_to_z(z + i, r + i, std::min(kChunk, n - i));
-    }
-}
-
-void Cum_NormalKC_batch(const double* z, double* p, std::int32_t n)
-{
+    countDistributionValues(n);
     for (std::int32_t i = 0; i < n; i += kChunk) {
         const std::int32_t m = std::min(kChunk, n - i);
         double r[kChunk];
-        chunk_0_to_z(z + i, r, m);
+        chunk_0_to_z(z + i, r, m, sums);
         for (std::int32_t l = 0; l < m; ++l) {
             const double zl = z[i + l];
             double v;
@@ -150,6 +143,26 @@ void Cum_NormalKC_batch(const double* z, double* p, std::int32_t n)
             p[i + l] = v;
         }
     }
+}
+
+}  // namespace
+
+void normal_0_to_z_batch(const double* z, double* r, std::int32_t n)
+{
+    for (std::int32_t i = 0; i < n; i += kChunk) {
+        chunk_0_to_z(z + i, r + i, std::min(kChunk, n - i), seriesSums);
+    }
+}
+
+void Cum_NormalKC_batch(const double* z, double* p, std::int32_t n)
+{
+    Cum_NormalKC_batch_with(z, p, n, seriesSums);
+}
+
+void Cum_NormalKC_wide(const double* z, double* p, std::int32_t n)
+{
+    const detail::SeriesSums wide = detail::wideSeriesSums();
+    Cum_NormalKC_batch_with(z, p, n, wide != nullptr ? wide : seriesSums);
 }
 
 }  // namespace cmmn

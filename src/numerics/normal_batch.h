@@ -16,4 +16,8 @@ void normal_0_to_z_batch(const double* z, double* r, std::int32_t n);
 // p[i] = Cum_NormalKC(z[i]) for i < n. z and p may be the same array.
 void Cum_NormalKC_batch(const double* z, double* p, std::int32_t n);
 
+// As Cum_NormalKC_batch, with four series side by side where the processor
+// divides four doubles at once (normal_series.h); the same bits.
+void Cum_NormalKC_wide(const double* z, double* p, std::int32_t n);
+
 }  // namespace cmmn

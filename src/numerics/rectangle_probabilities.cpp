@@ -6,13 +6,11 @@
 #include "numerics/adaptive_gl.h"
 #include "numerics/bivariate_integrands.h"
 #include "numerics/exp_log.h"
+#include "numerics/quadrature_settings.h"
 
 namespace cmmn {
 
 namespace {
-
-constexpr double quadrature_acc = 1e-10;
-constexpr std::int32_t quadrature_maxdepth = 5;
 
 template <class F>
 double integrate(F& integrand, double lower, double upper, NodeEvaluation how, std::int32_t* limitHits)

@@ -10,7 +10,7 @@ namespace MyMCMC {
 
 namespace {
 
-std::atomic<cmmn::CellEvaluation> defaultCells{cmmn::CellEvaluation::Fast};
+std::atomic<cmmn::CellEvaluation> defaultCells{cmmn::CellEvaluation::SharedParallel};
 
 // Closes the progress when an exception leaves the run; the normal path
 // closes it itself so that a failing close still reaches the caller.

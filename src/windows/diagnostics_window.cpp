@@ -12,7 +12,7 @@
 
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
-#include "windows/bitmap_file.h"
+#include "windows/picture_file.h"
 #include "windows/trace_plot.h"
 
 namespace windows {
@@ -107,16 +107,21 @@ void DiagnosticsWindow::save()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    dialog.setNameFilter(QStringLiteral("Bitmap File (*.bmp)"));
+    distri::offerPictureFormats(dialog);
+    distri::followFilterWithSuffix(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())
         return;
     const QString path = chosen.first();
+    // Like the density picture: the name's extension chooses the format,
+    // else the filter; a bitmap file holds exactly the pixels shown.
+    const distri::PictureFormat format =
+        distri::pictureFormatFor(path).value_or(distri::filterFormat(dialog.selectedNameFilter()));
     QString reason;
-    if (!writeBitmap(picture_, path, reason)) {
+    const auto paint = [this](QPainter& g, QPaintDevice& device) { paintTrace(g, device, chains_); };
+    if (!distri::writePicture(path, format, picture_.size(), paint, QStringLiteral("Trace plot of rho"), reason)) {
         showPlainMessage(path + QStringLiteral(" could not be saved: ") + reason);
         return;
     }

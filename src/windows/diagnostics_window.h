@@ -1,6 +1,6 @@
 // The diagnostics of one analysis beside its graph window: the figures in a
 // table, the warnings in words and the trace plot of the main chains, which
-// can be saved as a bitmap file like the density picture.
+// saves in the density picture's formats (BMP, PNG, SVG, PDF).
 #pragma once
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 #include "platform/qt_locale.h"
 #include "platform/text_file.h"
 #include "sampler/pooled_draws.h"
-#include "windows/bitmap_file.h"
+#include "windows/picture_file.h"
 #include "windows/posterior_density.h"
 
 #include <QCoreApplication>
@@ -50,15 +50,6 @@ private:
     double sx_ = 1.0;
     double sy_ = 1.0;
 };
-
-// A double cut toward zero into 32 bits; a value outside that range (or not
-// a number) gives the smallest integer, as the processor's own conversion does.
-std::int32_t truncate32(double v)
-{
-    if (!(v > -2147483649.0 && v < 2147483648.0))
-        return INT32_MIN;
-    return static_cast<std::int32_t>(v);
-}
 
 QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -118,6 +109,7 @@ void Distri_r::InitializeComponent()
     saveFileDialog1->setAcceptMode(QFileDialog::AcceptSave);
     saveFileDialog1->setFileMode(QFileDialog::AnyFile);
     saveFileDialog1->setDefaultSuffix(QStringLiteral("bmp"));
+    distri::followFilterWithSuffix(*saveFileDialog1);
 
     connect(buttonDraw, &QPushButton::clicked, this, &Distri_r::buttonDraw_Click);
     connect(buttonSave, &QPushButton::clicked, this, &Distri_r::buttonSave_Click);
@@ -191,15 +183,11 @@ void Distri_r::placePictureArea(int left, int top, int width, int height)
 
 QImage Distri_r::picture() const { return pictureBox1->pixmap().toImage(); }
 
-std::int32_t Distri_r::pos_x(double x) const
-{
-    return truncate32(static_cast<double>(xu) * x + static_cast<double>(x0));
-}
+std::int32_t Distri_r::pos_x(double x) const { return frame().pos_x(x); }
 
-std::int32_t Distri_r::pos_y(double y) const
-{
-    return truncate32(static_cast<double>(y0) - static_cast<double>(yu) * y);
-}
+std::int32_t Distri_r::pos_y(double y) const { return frame().pos_y(y); }
+
+distri::PictureFrame Distri_r::frame() const { return {pw, ph, x0, y0, xu, yu}; }
 
 void Distri_r::showPlainMessage(const QString& text)
 {
@@ -239,19 +227,33 @@ void Distri_r::DrawDistri_r()
         fout->flush();  // the window may stay open long: keep the report current on disk
     }
 
-    QImage bitmap(std::max(pictureBox1->width(), 1), std::max(pictureBox1->height(), 1),
-                  QImage::Format_RGB32);
-    bitmap.fill(Qt::white);
-    pw = pictureBox1->width();
-    ph = pictureBox1->height();
-    x0 = truncate32(pw * 0.05);
-    y0 = truncate32(ph * 0.85);
-    xu = truncate32(pw * 0.9);
-    yu = truncate32(ph * 0.7);
+    const distri::PictureFrame f = distri::PictureFrame::forSize(pictureBox1->width(), pictureBox1->height());
+    pw = f.pw;
+    ph = f.ph;
+    x0 = f.x0;
+    y0 = f.y0;
+    xu = f.xu;
+    yu = f.yu;
+    showPass(p);
+}
+
+void Distri_r::showPass(const distri::DensityPass& p)
+{
+    const QSize size(std::max(pictureBox1->width(), 1), std::max(pictureBox1->height(), 1));
+    pictureBox1->setPixmap(QPixmap::fromImage(distri::renderBitmap(size, p)));
+    lastPass_ = p;
+    lastSize_ = size;
+}
+
+void distri::paintPicture(QPainter& g, QPaintDevice& device, const distri::DensityPass& p)
+{
+    const distri::PictureFrame f = distri::PictureFrame::forSize(device.width(), device.height());
+    const auto pos_x = [&f](double x) { return f.pos_x(x); };
+    const auto pos_y = [&f](double y) { return f.pos_y(y); };
+    g.fillRect(QRect(0, 0, device.width(), device.height()), Qt::white);
 
     // Lines are drawn without antialiasing so that every pixel of the frame,
     // the ticks and the bar is either fully painted or left white.
-    QPainter g(&bitmap);
     g.setRenderHint(QPainter::Antialiasing, false);
     g.setBrush(Qt::NoBrush);
 
@@ -279,7 +281,7 @@ void Distri_r::DrawDistri_r()
     QFont labelFont(QString::fromUtf8("ＭＳ ゴシック"));
     labelFont.setPixelSize(std::max(pos_y(0) - pos_y(0.05), 1));
     g.setFont(labelFont);
-    const QFontMetricsF fm(labelFont, &bitmap);
+    const QFontMetricsF fm(labelFont, &device);
     // Labels are measured as one line; `top` is a function of the label's
     // own height, and the text stands left-aligned in its measured box.
     auto label = [&](const QString& t, const QColor& colour, double column, auto top) {
@@ -321,9 +323,6 @@ void Distri_r::DrawDistri_r()
             continue;
         g.drawLine(QLineF(pos_x(p.gridPosition(i)), pos_y(h0), pos_x(p.gridPosition(i + 1)), pos_y(h1)));
     }
-    g.end();
-
-    pictureBox1->setPixmap(QPixmap::fromImage(bitmap));
 }
 
 void Distri_r::buttonDraw_Click() { DrawDistri_r(); }
@@ -333,7 +332,7 @@ void Distri_r::buttonSave_Click()
     // selectFile("") is ignored and would keep the name of the last Save.
     if (auto* name = saveFileDialog1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         name->clear();
-    saveFileDialog1->setNameFilter(QStringLiteral("Bitmap File (*.bmp)"));
+    distri::offerPictureFormats(*saveFileDialog1);
     if (saveFileDialog1->exec() != QDialog::Accepted)
         return;
     const QStringList chosen = saveFileDialog1->selectedFiles();
@@ -341,11 +340,23 @@ void Distri_r::buttonSave_Click()
         return;
     const QString path = chosen.first();
     QString reason;
-    if (!windows::writeBitmap(picture(), path, reason)) {
+    if (!savePicture(path, reason)) {
         showPlainMessage(path + QStringLiteral(" could not be saved: ") + reason);
         return;
     }
     showPlainMessage(path + QStringLiteral(" was saved."));
+}
+
+// The format follows the name's extension, else the filter the user chose.
+bool Distri_r::savePicture(const QString& path, QString& reason) const
+{
+    if (!lastPass_) {
+        reason = QStringLiteral("nothing has been drawn yet.");
+        return false;
+    }
+    const distri::PictureFormat format = distri::pictureFormatFor(path).value_or(
+        distri::filterFormat(saveFileDialog1->selectedNameFilter()));
+    return distri::writePicture(path, format, lastSize_, *lastPass_, reason);
 }
 
 void Distri_r::buttonClose_Click() { close(); }

@@ -8,13 +8,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "windows/diagnostics_window.h"
+#include "windows/picture_frame.h"
+#include "windows/posterior_density.h"
 
 class QFileDialog;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPaintDevice;
+class QPainter;
 class QPushButton;
 
 namespace platform {
@@ -69,6 +74,10 @@ public:
     // The bitmap the picture area shows (null before the first pass).
     QImage picture() const;
 
+    // Writes the last pass's picture at its size to `path` (BMP, PNG, SVG or
+    // PDF by the name's extension, else by the dialog's filter).
+    bool savePicture(const QString& path, QString& reason) const;
+
     // The first show runs Distri_r_Load.
     void setVisible(bool visible) override;
 
@@ -78,7 +87,20 @@ protected:
 private:
     void InitializeComponent();
     void showPlainMessage(const QString& text);
+    distri::PictureFrame frame() const;
+    // Installs the picture of pass `p` at the picture area's size.
+    void showPass(const distri::DensityPass& p);
 
     bool loaded_ = false;
+    std::optional<distri::DensityPass> lastPass_;  // what Save writes, in any format
+    QSize lastSize_;
     std::unique_ptr<const windows::DiagnosticsData> diagnostics_;
 };
+
+namespace distri {
+
+// Draws one pass's picture over the whole of `device`, which `g` paints on:
+// the window's bitmap and every picture file are drawn here.
+void paintPicture(QPainter& g, QPaintDevice& device, const DensityPass& p);
+
+}  // namespace distri

@@ -27,12 +27,20 @@ QColor traceColour(std::size_t chain) { return kColours[chain % std::size(kColou
 QImage traceImage(std::span<const std::vector<double>> chains, QSize size)
 {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    image.fill(Qt::white);
     QPainter g(&image);
+    paintTrace(g, image, chains);
+    g.end();
+    return image;
+}
+
+void paintTrace(QPainter& g, QPaintDevice& device, std::span<const std::vector<double>> chains)
+{
+    const QSize size(device.width(), device.height());
+    g.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     QFont font = g.font();
     font.setPixelSize(std::max(size.height() / 28, 10));
     g.setFont(font);
-    const QFontMetricsF fm(font, &image);
+    const QFontMetricsF fm(font, &device);
 
     std::size_t iterations = 0;
     double lo = std::numeric_limits<double>::infinity();
@@ -104,7 +112,6 @@ QImage traceImage(std::span<const std::vector<double>> chains, QSize size)
         g.drawText(QPointF(x, fm.height() * 1.2), name);
         x += fm.horizontalAdvance(name) + fm.height();
     }
-    return image;
 }
 
 }  // namespace windows

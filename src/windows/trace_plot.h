@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QSize>
 
+class QPaintDevice;
+class QPainter;
+
 #include <span>
 #include <vector>
 
@@ -17,5 +20,9 @@ QColor traceColour(std::size_t chain);
 // Chains of any lengths (the longest sets the iteration axis); an empty set
 // gives the frame alone. The rho axis spans the draws' range with a margin.
 QImage traceImage(std::span<const std::vector<double>> chains, QSize size);
+
+// The same picture over the whole of any device `g` paints on (a bitmap, an
+// SVG or a PDF page).
+void paintTrace(QPainter& g, QPaintDevice& device, std::span<const std::vector<double>> chains);
 
 }  // namespace windows

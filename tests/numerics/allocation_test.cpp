@@ -80,7 +80,8 @@ TEST(Allocation, OnlyTheCellTableAllocatesThreePlusKx)
     // threads' structures lazily through the same operator new, which would
     // be counted here although it is not the table's. The parallel mode runs
     // the same per-cell code.
-    for (const cmmn::CellEvaluation how : {cmmn::CellEvaluation::AsWritten, cmmn::CellEvaluation::Batched}) {
+    for (const cmmn::CellEvaluation how :
+         {cmmn::CellEvaluation::AsWritten, cmmn::CellEvaluation::Batched, cmmn::CellEvaluation::Shared}) {
         CountingScope scope;
         const cmmn::CalcPxy table(0.3, 5, 3, cx, cy, how);
         EXPECT_EQ(allocations, 3 + 5);

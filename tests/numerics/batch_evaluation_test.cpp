@@ -10,12 +10,14 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "numerics/adaptive_gl.h"
 #include "numerics/bivariate_integrands.h"
 #include "numerics/normal.h"
 #include "numerics/normal_batch.h"
+#include "numerics/normal_series.h"
 #include "numerics/rectangle_probabilities.h"
 
 namespace {
@@ -62,15 +64,17 @@ TEST(BatchEvaluation, DistributionFunctionMatchesSingleCallsForEveryBatchLength)
     const std::vector<double> orders[] = {cdfArguments(), shuffled(cdfArguments())};
     for (const std::vector<double>& z : orders) {
         for (const std::int32_t len : {1, 2, 3, 9, 17, 18, 35, 36, 37, 73, 1000}) {
-            std::vector<double> p(z.size()), r(z.size());
+            std::vector<double> p(z.size()), w(z.size()), r(z.size());
             for (std::size_t i = 0; i < z.size(); i += len) {
                 const std::int32_t m = static_cast<std::int32_t>(std::min<std::size_t>(len, z.size() - i));
                 cmmn::Cum_NormalKC_batch(z.data() + i, p.data() + i, m);
+                cmmn::Cum_NormalKC_wide(z.data() + i, w.data() + i, m);
                 cmmn::normal_0_to_z_batch(z.data() + i, r.data() + i, m);
             }
             int wrong = 0;
             for (std::size_t i = 0; i < z.size(); ++i) {
-                if (!same(p[i], cmmn::Cum_NormalKC(z[i])) || !same(r[i], cmmn::normal_0_to_z(z[i]))) {
+                const double expected = cmmn::Cum_NormalKC(z[i]);
+                if (!same(p[i], expected) || !same(w[i], expected) || !same(r[i], cmmn::normal_0_to_z(z[i]))) {
                     if (++wrong <= 3)
                         ADD_FAILURE() << "batch length " << len << ", z = " << z[i];
                 }
@@ -80,13 +84,27 @@ TEST(BatchEvaluation, DistributionFunctionMatchesSingleCallsForEveryBatchLength)
     }
 }
 
+// The comparisons of the wide batch mean something only where it runs.
+TEST(BatchEvaluation, WideSeriesRunsWhereTheProcessorHasIt)
+{
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+    EXPECT_EQ(cmmn::detail::wideSeriesSums() != nullptr, __builtin_cpu_supports("avx2") != 0);
+#else
+    EXPECT_EQ(cmmn::detail::wideSeriesSums(), nullptr);
+#endif
+}
+
 TEST(BatchEvaluation, DistributionFunctionInPlace)
 {
     std::vector<double> z = shuffled(cdfArguments());
     std::vector<double> p = z;
+    std::vector<double> w = z;
     cmmn::Cum_NormalKC_batch(p.data(), p.data(), static_cast<std::int32_t>(p.size()));
-    for (std::size_t i = 0; i < z.size(); ++i)
+    cmmn::Cum_NormalKC_wide(w.data(), w.data(), static_cast<std::int32_t>(w.size()));
+    for (std::size_t i = 0; i < z.size(); ++i) {
         ASSERT_TRUE(same(p[i], cmmn::Cum_NormalKC(z[i]))) << "z = " << z[i];
+        ASSERT_TRUE(same(w[i], cmmn::Cum_NormalKC(z[i]))) << "wide, z = " << z[i];
+    }
 }
 
 struct Bounds {
@@ -226,6 +244,66 @@ TEST(BatchEvaluation, IntegratorStepsMatchOnTheirOwn)
     // Past t = 0 the logarithm gives NaN: nothing settles before depth 6.
     EXPECT_TRUE(same(batched.integral(-0.5, 0.5), written.integral(-0.5, 0.5)));
     EXPECT_TRUE(std::isnan(batched.integral(-0.5, 0.5)));
+}
+
+// Forwards each step to F's batch evaluation and notes the step's place and
+// nodes.
+template <class F>
+struct PlaceRecorder {
+    const F* f;
+    std::map<std::uint64_t, std::vector<double>>* steps;
+    bool* repeated;
+    void step(std::uint64_t p, const double* v, double* r) const
+    {
+        *repeated = *repeated || steps->count(p) != 0;
+        (*steps)[p] = std::vector<double>(v, v + 18);
+        f->batch(v, r, 18);
+    }
+};
+
+// A stepped integrand is told the place of each step: distinct places within
+// one integral, each below its parent, and integrals over the same interval
+// with different integrands (so different subdivisions) meet the same nodes
+// wherever they reach the same place. The sums are those of the written rule.
+TEST(BatchEvaluation, SteppedIntegrandsLearnTheirStepsPlaces)
+{
+    static_assert(myLib::SteppedIntegrand<PlaceRecorder<cmmn::Funcfcc>>);
+    struct Case {
+        double a, b;
+    };
+    // The second interval is wide enough to be split below the depth limit;
+    // the third is the lower ray in t.
+    for (const Case c : {Case{-0.4, 0.35}, Case{-3.5, 2.0}, Case{0.0, std::exp(1.2)}}) {
+        std::map<std::uint64_t, std::vector<double>> all;
+        int integrals = 0;
+        for (const double rho : {-0.9, 0.1, 0.7}) {
+            for (const double bound : {-2.0, 0.3, 5.0}) {
+                const cmmn::Funcfcn f(rho, bound);
+                std::map<std::uint64_t, std::vector<double>> steps;
+                bool repeated = false;
+                PlaceRecorder<cmmn::Funcfcn> rec{&f, &steps, &repeated};
+                myLib::TAdaptiveGL<PlaceRecorder<cmmn::Funcfcn>> stepped(&rec, 1e-10, 5);
+                myLib::NodeByNode<cmmn::Funcfcn> single{&f};
+                myLib::TAdaptiveGL<myLib::NodeByNode<cmmn::Funcfcn>> written(&single, 1e-10, 5);
+                EXPECT_TRUE(same(stepped.integral(c.a, c.b), written.integral(c.a, c.b))) << rho << " " << bound;
+                EXPECT_FALSE(repeated);
+                ASSERT_EQ(steps.count(1), 1u);
+                for (const auto& [place, nodes] : steps) {
+                    EXPECT_TRUE(place == 1 || steps.count(place / 2) == 1) << "place " << place;
+                    const auto met = all.find(place);
+                    if (met != all.end()) {
+                        for (int i = 0; i < 18; ++i)
+                            EXPECT_TRUE(same(met->second[i], nodes[i])) << "place " << place << " node " << i;
+                    }
+                    all[place] = nodes;
+                }
+                ++integrals;
+            }
+        }
+        // The integrands did not all stop at the same depth.
+        EXPECT_GT(all.size(), 3u) << c.a << ", " << c.b;
+        EXPECT_EQ(integrals, 9);
+    }
 }
 
 }  // namespace

@@ -56,8 +56,12 @@ TEST(CellTableParallel, EveryModeGivesTheCellByCellScalarBits)
                 const CalcPxy reference(rho, Kx, Ky, cx.data(), cy.data(), CellEvaluation::AsWritten);
                 const CalcPxy batched(rho, Kx, Ky, cx.data(), cy.data(), CellEvaluation::Batched);
                 const CalcPxy fast(rho, Kx, Ky, cx.data(), cy.data(), CellEvaluation::Fast);
+                const CalcPxy shared(rho, Kx, Ky, cx.data(), cy.data(), CellEvaluation::Shared);
+                const CalcPxy sharedParallel(rho, Kx, Ky, cx.data(), cy.data(), CellEvaluation::SharedParallel);
                 EXPECT_TRUE(sameTables(reference, batched)) << Kx << " x " << Ky << " rho " << rho;
                 EXPECT_TRUE(sameTables(reference, fast)) << Kx << " x " << Ky << " rho " << rho;
+                EXPECT_TRUE(sameTables(reference, shared)) << Kx << " x " << Ky << " rho " << rho;
+                EXPECT_TRUE(sameTables(reference, sharedParallel)) << Kx << " x " << Ky << " rho " << rho;
             }
         }
     }
@@ -79,14 +83,14 @@ TEST(CellTableParallel, TablesFromSeveralThreadsAtOnceAndOnOneCore)
         for (std::int32_t k = 0; k < Kx; ++k)
             expected.back().insert(expected.back().end(), t.P[k], t.P[k] + Ky);
     }
-    const auto run = [&] {
+    const auto run = [&](CellEvaluation how) {
         std::vector<int> mismatches(4, 0);
         std::vector<std::thread> threads;
         for (int c = 0; c < 4; ++c) {
             threads.emplace_back([&, c] {
                 for (int rep = 0; rep < 20; ++rep) {
                     const int j = (c + rep) % 4;
-                    const CalcPxy t(rhos[j], Kx, Ky, cx.data(), cy.data(), CellEvaluation::Fast);
+                    const CalcPxy t(rhos[j], Kx, Ky, cx.data(), cy.data(), how);
                     for (std::int32_t k = 0; k < Kx; ++k)
                         for (std::int32_t h = 0; h < Ky; ++h)
                             if (std::bit_cast<std::uint64_t>(t.P[k][h])
@@ -99,9 +103,11 @@ TEST(CellTableParallel, TablesFromSeveralThreadsAtOnceAndOnOneCore)
             t.join();
         return mismatches;
     };
-    EXPECT_EQ(run(), std::vector<int>(4, 0)) << "all cores";
+    for (const CellEvaluation how : {CellEvaluation::Fast, CellEvaluation::SharedParallel})
+        EXPECT_EQ(run(how), std::vector<int>(4, 0)) << "all cores, mode " << static_cast<int>(how);
     const tbb::global_control oneCore(tbb::global_control::max_allowed_parallelism, 1);
-    EXPECT_EQ(run(), std::vector<int>(4, 0)) << "one core";
+    for (const CellEvaluation how : {CellEvaluation::Fast, CellEvaluation::SharedParallel})
+        EXPECT_EQ(run(how), std::vector<int>(4, 0)) << "one core, mode " << static_cast<int>(how);
 }
 
 }  // namespace

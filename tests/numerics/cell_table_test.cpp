@@ -96,7 +96,8 @@ TEST(CalcPxy, CountsTheDepthLimitOverItsCells)
         const double pnp = cmmn::CalcPnp(rho, 0.4, -0.7, cmmn::NodeEvaluation::Batched, &hits);
         const double ppn = cmmn::CalcPpn(rho, 0.4, -0.7, cmmn::NodeEvaluation::Batched, &hits);
         const double ppp = cmmn::CalcPpp(rho, 0.4, -0.7, cmmn::NodeEvaluation::Batched, &hits);
-        for (const auto how : {cmmn::CellEvaluation::AsWritten, cmmn::CellEvaluation::Batched, cmmn::CellEvaluation::Fast}) {
+        for (const auto how : {cmmn::CellEvaluation::AsWritten, cmmn::CellEvaluation::Batched, cmmn::CellEvaluation::Fast,
+                               cmmn::CellEvaluation::Shared, cmmn::CellEvaluation::SharedParallel}) {
             const cmmn::CalcPxy table(rho, 2, 2, cx, cy, how);
             EXPECT_EQ(table.depth_limit_hits, hits) << rho;
             EXPECT_EQ(table.P[0][0], pnn);
@@ -109,7 +110,10 @@ TEST(CalcPxy, CountsTheDepthLimitOverItsCells)
     // trying): the count is not stuck at zero.
     const double cx5[] = {-1.05, -0.3, 0.445, 1.05};
     const double cy5[] = {-1.14, -0.45, 0.18, 0.77};
-    EXPECT_GT(cmmn::CalcPxy(0.9, 5, 5, cx5, cy5).depth_limit_hits, 0);
+    const std::int32_t hits5 = cmmn::CalcPxy(0.9, 5, 5, cx5, cy5, cmmn::CellEvaluation::AsWritten).depth_limit_hits;
+    EXPECT_GT(hits5, 0);
+    for (const auto how : {cmmn::CellEvaluation::Fast, cmmn::CellEvaluation::Shared, cmmn::CellEvaluation::SharedParallel})
+        EXPECT_EQ(cmmn::CalcPxy(0.9, 5, 5, cx5, cy5, how).depth_limit_hits, hits5) << static_cast<int>(how);
 }
 
 TEST(CalcPxy, IndependentCellsAreProductsOfMarginals)

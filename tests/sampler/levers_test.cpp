@@ -77,10 +77,17 @@ TEST(Levers, ChainWithAllLeversWalksTheSingleThreadedScalarPath)
                 reference = chain(t, CellEvaluation::AsWritten, 1, 150, rho);
                 reference->do_mcmc();
             }
-            auto fast = chain(t, CellEvaluation::Fast, 1, 150, rho);
-            fast->do_mcmc();
-            EXPECT_EQ(firstDifference(*reference, *fast), -1) << size[0] << " x " << size[1] << " rho " << rho;
-            EXPECT_EQ(reference->cnt_rho, fast->cnt_rho) << size[0] << " x " << size[1] << " rho " << rho;
+            for (const CellEvaluation how :
+                 {CellEvaluation::Fast, CellEvaluation::Shared, CellEvaluation::SharedParallel}) {
+                auto fast = chain(t, how, 1, 150, rho);
+                fast->do_mcmc();
+                const auto what = [&] {
+                    return testing::Message() << size[0] << " x " << size[1] << " rho " << rho << " mode "
+                                              << static_cast<int>(how);
+                };
+                EXPECT_EQ(firstDifference(*reference, *fast), -1) << what();
+                EXPECT_EQ(reference->cnt_rho, fast->cnt_rho) << what();
+            }
             // The path is a real one: some proposals accepted, some not.
             EXPECT_GT(reference->cnt_rho, 0);
             EXPECT_LT(reference->cnt_rho, 150);
@@ -101,16 +108,19 @@ TEST(Levers, FourChainsOnTheirThreadsMatchTheirScalarRuns)
             reference.back()->do_mcmc();
         }
     }
-    std::vector<std::thread> threads;
-    for (std::int32_t j = 1; j <= 4; ++j) {
-        fast.push_back(chain(t, CellEvaluation::Fast, j, 100, 0.7));
-        threads.emplace_back([c = fast.back().get()] { c->do_mcmc(); });
-    }
-    for (std::thread& th : threads)
-        th.join();
-    for (int j = 0; j < 4; ++j) {
-        EXPECT_EQ(firstDifference(*reference[j], *fast[j]), -1) << "chain " << j;
-        EXPECT_EQ(reference[j]->cnt_rho, fast[j]->cnt_rho) << "chain " << j;
+    for (const CellEvaluation how : {CellEvaluation::Fast, CellEvaluation::SharedParallel}) {
+        fast.clear();
+        std::vector<std::thread> threads;
+        for (std::int32_t j = 1; j <= 4; ++j) {
+            fast.push_back(chain(t, how, j, 100, 0.7));
+            threads.emplace_back([c = fast.back().get()] { c->do_mcmc(); });
+        }
+        for (std::thread& th : threads)
+            th.join();
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_EQ(firstDifference(*reference[j], *fast[j]), -1) << "chain " << j << " mode " << static_cast<int>(how);
+            EXPECT_EQ(reference[j]->cnt_rho, fast[j]->cnt_rho) << "chain " << j << " mode " << static_cast<int>(how);
+        }
     }
     // Different substreams: the four paths are not one path repeated.
     EXPECT_NE(firstDifference(*reference[0], *reference[1]), -1);

@@ -7,6 +7,7 @@
 #include "windows/distri_r.h"
 #include "windows/trace_plot.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -110,22 +111,38 @@ TEST(DiagnosticsWindow, TableAndWarningsShowTheFigures)
     EXPECT_EQ(w.picture().size(), w.trace->size());
 }
 
-TEST(DiagnosticsWindow, SaveWritesTheTraceAsBmp)
+// Saved like the density picture: a bare name gets .bmp with the shown
+// pixels; another extension chooses its format.
+TEST(DiagnosticsWindow, SaveWritesTheTraceInThePictureFormats)
 {
     QTemporaryDir dir;
     windows::DiagnosticsWindow w(sample());
     w.show();
+    auto save = [&](const QString& typed) {
+        QString message;
+        testsupport::whenModal<QFileDialog>([&](QFileDialog* fd) {
+            testsupport::whenModal<QMessageBox>(testsupport::pressOk(&message));
+            testsupport::acceptFileDialog(fd, typed);
+        });
+        w.buttonSave->click();
+        return message;
+    };
     const QString path = dir.filePath("trace");
-    QString message;
-    testsupport::whenModal<QFileDialog>([&](QFileDialog* fd) {
-        testsupport::whenModal<QMessageBox>(testsupport::pressOk(&message));
-        testsupport::acceptFileDialog(fd, path);
-    });
-    w.buttonSave->click();
-    EXPECT_EQ(message, path + ".bmp was saved.");
+    EXPECT_EQ(save(path), path + ".bmp was saved.");
     QImage saved;
     ASSERT_TRUE(saved.load(path + ".bmp", "BMP"));
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), w.picture());
+
+    const QString svg = dir.filePath("trace.svg");
+    EXPECT_EQ(save(svg), svg + " was saved.");
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("<svg"));
+    EXPECT_TRUE(text.contains("Trace plot of rho"));
+    // Each chain's colour is in the drawing.
+    for (std::size_t c = 0; c < 4; ++c)
+        EXPECT_TRUE(text.contains(windows::traceColour(c).name().toLatin1())) << c;
 }
 
 TEST(DiagnosticsWindow, GraphWindowButtonOpensIt)

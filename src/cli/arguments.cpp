@@ -1,0 +1,191 @@
+#include "cli/arguments.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace cli {
+
+namespace {
+
+bool hasPictureSuffix(const std::string& path)
+{
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    std::string suffix = path.substr(dot + 1);
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return suffix == "bmp" || suffix == "png" || suffix == "svg" || suffix == "pdf";
+}
+
+std::optional<int> parseSide(std::string_view text)
+{
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+// The parser's own sentence for a mistake, without its "Run with --help" advice.
+std::string parserMessage(const CLI::ParseError& e)
+{
+    std::string what = e.what();
+    if (what.empty())
+        what = e.get_name();
+    return what;
+}
+
+Command check(AnalyseRequest request, const std::vector<std::string>& kws,
+              const std::optional<std::string>& sizeText)
+{
+    for (const std::string& kw : kws) {
+        const std::optional<double> value = parseBandwidth(kw);
+        if (!value)
+            return UsageError{"--kw " + kw
+                              + ": the bandwidth must be a positive number written with '.', such as 0.01"};
+        request.bandwidths.push_back(*value);
+    }
+    if (sizeText) {
+        const std::optional<PictureSize> size = parsePictureSize(*sizeText);
+        if (!size)
+            return UsageError{"--size " + *sizeText + ": give WIDTHxHEIGHT in pixels, each from "
+                              + std::to_string(kMinPictureSide) + " to " + std::to_string(kMaxPictureSide)
+                              + ", such as 1200x800"};
+        request.size = *size;
+    }
+    if (request.input.empty())
+        return UsageError{"INPUT: the data file's name is empty"};
+    if (request.report.empty())
+        return UsageError{"--report: the report file's name is empty"};
+    for (const auto* path : {&request.picture, &request.draws, &request.summary})
+        if (*path && (*path)->empty())
+            return UsageError{"an output file's name is empty"};
+    if (request.picture && !hasPictureSuffix(*request.picture))
+        return UsageError{"--picture " + *request.picture
+                          + ": the file name must end in .bmp, .png, .svg or .pdf"};
+    return request;
+}
+
+}  // namespace
+
+std::optional<double> parseBandwidth(const std::string& text)
+{
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+')
+        digits.remove_prefix(1);
+    // from_chars would take "inf" and "nan"; a bandwidth is written in digits.
+    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.'))
+        return std::nullopt;
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    if (!(value > 0.0) || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<PictureSize> parsePictureSize(const std::string& text)
+{
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return std::nullopt;
+    const std::optional<int> w = parseSide(std::string_view(text).substr(0, x));
+    const std::optional<int> h = parseSide(std::string_view(text).substr(x + 1));
+    const auto inRange = [](int v) { return v >= kMinPictureSide && v <= kMaxPictureSide; };
+    if (!w || !h || !inRange(*w) || !inRange(*h))
+        return std::nullopt;
+    return PictureSize{*w, *h};
+}
+
+std::string usageText()
+{
+    return "usage: polychoric-bayes analyse INPUT --report REPORT [--kw VALUE]... [--picture FILE [--size WxH]]\n"
+           "                        [--draws FILE] [--summary FILE] [--quiet]\n"
+           "       polychoric-bayes --help | --version\n";
+}
+
+std::string helpText()
+{
+    return usageText()
+           + "\n"
+             "Estimates the polychoric correlation of the two ordinal variables in INPUT (a data\n"
+             "file as the windows read it) without any window, and writes the report the windows\n"
+             "would write: the opening drawing pass at bandwidth 0.005, then one pass per --kw.\n"
+             "\n"
+             "  INPUT             the data file\n"
+             "  --report REPORT   the report file (Shift-JIS, replaced if it exists)\n"
+             "  --kw VALUE        one more drawing pass with this bandwidth (repeatable, in order;\n"
+             "                    '.' is the decimal separator whatever the regional settings)\n"
+             "  --picture FILE    the last pass's picture: .bmp, .png, .svg or .pdf\n"
+             "  --size WxH        the picture's size in pixels (default 1200x800, 100..10000 each)\n"
+             "  --draws FILE      the four main chains' draws as CSV: .chain,.iteration,.draw,rho\n"
+             "  --summary FILE    everything the report says, as numbers, in JSON\n"
+             "  --quiet           no progress on standard error\n"
+             "  --help            this text\n"
+             "  --version         the program's version\n"
+             "\n"
+             "Exit status: 0 completed; 1 the input or an output was refused (nothing written);\n"
+             "2 a command-line mistake; 3 the data have errors (listed in the report);\n"
+             "4 the estimation failed; 130 stopped by Ctrl-C (the report keeps what was written).\n"
+             "Without arguments the program opens its window.\n";
+}
+
+Command parseArguments(const std::vector<std::string>& args)
+{
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))
+        return ShowHelp{};
+    if (args.size() == 1 && args[0] == "--version")
+        return ShowVersion{};
+
+    if (!args.empty() && !args[0].empty() && args[0][0] != '-' && args[0] != "analyse" && args[0] != "analyze")
+        return UsageError{"unknown command " + args[0] + "; the command is analyse"};
+    if (args.empty() || (args[0] != "analyse" && args[0] != "analyze"))
+        return UsageError{"the command analyse is missing"};
+
+    CLI::App app("polychoric-bayes", "polychoric-bayes");
+    app.set_help_flag();  // --help is answered above, alone
+    app.require_subcommand(1, 1);
+    CLI::App* analyse = app.add_subcommand("analyse", "analyse one data file");
+    analyse->alias("analyze");
+    analyse->set_help_flag();
+
+    AnalyseRequest request;
+    std::vector<std::string> kws;
+    std::string sizeText;
+    std::string picture, draws, summary;
+    analyse->add_option("INPUT", request.input)->required();
+    analyse->add_option("--report", request.report)->required();
+    analyse->add_option("--kw", kws)->expected(1)->take_all();
+    CLI::Option* pictureOption = analyse->add_option("--picture", picture);
+    CLI::Option* sizeOption = analyse->add_option("--size", sizeText);
+    sizeOption->needs(pictureOption);
+    CLI::Option* drawsOption = analyse->add_option("--draws", draws);
+    CLI::Option* summaryOption = analyse->add_option("--summary", summary);
+    analyse->add_flag("--quiet", request.quiet);
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        return UsageError{parserMessage(e)};
+    }
+    if (pictureOption->count() > 0)
+        request.picture = picture;
+    if (drawsOption->count() > 0)
+        request.draws = draws;
+    if (summaryOption->count() > 0)
+        request.summary = summary;
+    std::optional<std::string> size;
+    if (sizeOption->count() > 0)
+        size = sizeText;
+    return check(std::move(request), kws, size);
+}
+
+}  // namespace cli

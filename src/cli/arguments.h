@@ -1,0 +1,64 @@
+// The command line of the program, read without any window:
+//
+//   polychoric-bayes analyse INPUT --report REPORT [--kw VALUE]...
+//                    [--picture FILE [--size WxH]] [--draws FILE] [--summary FILE] [--quiet]
+//   polychoric-bayes --help | --version
+//
+// Numbers are read with '.' as the decimal separator whatever the regional
+// settings, so that a script means the same everywhere.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace cli {
+
+inline constexpr int kDefaultPictureWidth = 1200;
+inline constexpr int kDefaultPictureHeight = 800;
+inline constexpr int kMinPictureSide = 100;
+inline constexpr int kMaxPictureSide = 10000;
+
+struct PictureSize {
+    int width = kDefaultPictureWidth;
+    int height = kDefaultPictureHeight;
+};
+
+// `analyse`: the paths as given (made absolute later), the bandwidths of the
+// passes after the opening one, in order.
+struct AnalyseRequest {
+    std::string input;
+    std::string report;
+    std::vector<double> bandwidths;
+    std::optional<std::string> picture;
+    PictureSize size;
+    std::optional<std::string> draws;
+    std::optional<std::string> summary;
+    bool quiet = false;
+};
+
+struct ShowHelp {};
+struct ShowVersion {};
+
+// A command-line mistake: what is wrong, for a line after the usage.
+struct UsageError {
+    std::string message;
+};
+
+using Command = std::variant<AnalyseRequest, ShowHelp, ShowVersion, UsageError>;
+
+// `args` without the program name.
+Command parseArguments(const std::vector<std::string>& args);
+
+// The two usage lines, and the whole --help text.
+std::string usageText();
+std::string helpText();
+
+// A bandwidth as typed: a positive finite decimal number with '.' as the
+// separator (an exponent allowed), or nothing.
+std::optional<double> parseBandwidth(const std::string& text);
+// "WxH" (or "WXH") with whole numbers of pixels in 100..10000, or nothing.
+std::optional<PictureSize> parsePictureSize(const std::string& text);
+
+}  // namespace cli

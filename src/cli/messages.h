@@ -1,0 +1,19 @@
+// The command line's own sentences for the user; the refusals it shares with
+// the windows come from the data stage (app/data_stage.h).
+#pragma once
+
+#include <string>
+
+namespace cli {
+
+// What one output is, in the user's words: "report", "picture", "draws", "summary".
+std::string sameAsInputMessage(const std::string& what, const std::string& path);
+std::string sameAsOtherOutputMessage(const std::string& what, const std::string& other,
+                                     const std::string& path);
+std::string cannotCreateOutputMessage(const std::string& what, const std::string& path,
+                                      const std::string& reason);
+std::string outputFailedMessage(const std::string& what, const std::string& path,
+                                const std::string& reason);
+std::string stoppedMessage(const std::string& reportPath);
+
+}  // namespace cli

@@ -1,0 +1,124 @@
+#include "cli/progress_display.h"
+
+#include <cmath>
+
+namespace cli {
+
+namespace {
+
+// A terminal line is redrawn at most this often: enough to look alive,
+// rare enough to cost the chains nothing.
+constexpr std::chrono::milliseconds kRedraw{100};
+
+double secondsBetween(ProgressDisplay::Clock::time_point a, ProgressDisplay::Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+}  // namespace
+
+std::string elapsedText(double seconds)
+{
+    if (!(seconds >= 0.0))
+        seconds = 0.0;
+    if (seconds < 60.0) {
+        const long tenths = std::lround(seconds * 10.0);
+        return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
+    }
+    const long whole = std::lround(seconds);
+    const long s = whole % 60;
+    return std::to_string(whole / 60) + " min " + (s < 10 ? "0" : "") + std::to_string(s) + " s";
+}
+
+ProgressDisplay::ProgressDisplay(ProgressMode mode, std::FILE* out) : mode_(mode), out_(out) {}
+
+void ProgressDisplay::beginStage(const std::string& name, std::int32_t chains)
+{
+    std::lock_guard lock(mutex_);
+    stage_ = name;
+    detail_.clear();
+    chains_.assign(static_cast<std::size_t>(chains > 0 ? chains : 0), ChainCount{});
+    stageStart_ = Clock::now();
+    if (mode_ == ProgressMode::terminalLine)
+        drawLocked(stageStart_);
+}
+
+void ProgressDisplay::setDetail(const std::string& detail)
+{
+    std::lock_guard lock(mutex_);
+    detail_ = detail;
+}
+
+void ProgressDisplay::chainReached(std::int32_t chain, std::int32_t done, std::int32_t total)
+{
+    std::lock_guard lock(mutex_);
+    if (chain < 0 || static_cast<std::size_t>(chain) >= chains_.size())
+        return;
+    chains_[static_cast<std::size_t>(chain)] = {done, total};
+    const Clock::time_point now = Clock::now();
+    if (mode_ == ProgressMode::terminalLine && now - lastDrawn_ >= kRedraw)
+        drawLocked(now);
+}
+
+void ProgressDisplay::endStage(const std::string& result)
+{
+    std::lock_guard lock(mutex_);
+    const Clock::time_point now = Clock::now();
+    for (ChainCount& c : chains_)
+        c.done = c.total;
+    const std::string elapsed = elapsedText(secondsBetween(stageStart_, now));
+    const std::string line = stage_ + ": " + (result.empty() ? "" : result + ", ") + elapsed;
+    if (mode_ == ProgressMode::terminalLine) {
+        std::fprintf(out_, "\r\x1b[K%s\n", line.c_str());
+        lineOpen_ = false;
+    } else if (mode_ == ProgressMode::plainLines) {
+        std::fprintf(out_, "%s\n", line.c_str());
+    }
+    std::fflush(out_);
+    chains_.clear();
+}
+
+void ProgressDisplay::note(const std::string& line)
+{
+    std::lock_guard lock(mutex_);
+    if (mode_ == ProgressMode::quiet)
+        return;
+    if (lineOpen_) {
+        std::fputs("\n", out_);
+        lineOpen_ = false;
+    }
+    std::fprintf(out_, "%s\n", line.c_str());
+    std::fflush(out_);
+}
+
+std::string ProgressDisplay::currentLine() const
+{
+    std::lock_guard lock(mutex_);
+    return lineLocked(Clock::now());
+}
+
+std::string ProgressDisplay::lineLocked(Clock::time_point now) const
+{
+    std::string line = stage_;
+    if (!detail_.empty())
+        line += " " + detail_;
+    if (chains_.size() == 1) {
+        line += ": " + std::to_string(chains_[0].done) + "/" + std::to_string(chains_[0].total);
+    } else if (!chains_.empty()) {
+        line += ":";
+        for (std::size_t c = 0; c < chains_.size(); ++c)
+            line += "  chain " + std::to_string(c + 1) + " " + std::to_string(chains_[c].done) + "/"
+                    + std::to_string(chains_[c].total);
+    }
+    return line + "  (" + elapsedText(secondsBetween(stageStart_, now)) + ")";
+}
+
+void ProgressDisplay::drawLocked(Clock::time_point now)
+{
+    std::fprintf(out_, "\r\x1b[K%s", lineLocked(now).c_str());
+    std::fflush(out_);
+    lastDrawn_ = now;
+    lineOpen_ = true;
+}
+
+}  // namespace cli

@@ -1,0 +1,62 @@
+// Progress of a command-line analysis on standard error. On a terminal one
+// line per stage is redrawn in place (stage, chains, iterations done, elapsed
+// time); into a file or a pipe each stage gives one plain line when it ends;
+// quiet gives nothing. Chains report from their own threads.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+enum class ProgressMode { quiet, plainLines, terminalLine };
+
+class ProgressDisplay {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    ProgressDisplay(ProgressMode mode, std::FILE* out);
+
+    // A stage begins; `chains` is how many chains it counts (0 for none).
+    void beginStage(const std::string& name, std::int32_t chains = 0);
+    // A word on where the stage is ("cycle 3"), shown after its name.
+    void setDetail(const std::string& detail);
+    // Chain `chain` (0-based within the stage) is at iteration `done` of
+    // `total`. Any thread.
+    void chainReached(std::int32_t chain, std::int32_t done, std::int32_t total);
+    // The stage has ended; `result` says briefly what it gave.
+    void endStage(const std::string& result);
+    // A line of its own, whatever the mode except quiet.
+    void note(const std::string& line);
+
+    // The text of the current stage's line, as a terminal shows it.
+    std::string currentLine() const;
+
+private:
+    struct ChainCount {
+        std::int32_t done = 0;
+        std::int32_t total = 0;
+    };
+
+    std::string lineLocked(Clock::time_point now) const;
+    void drawLocked(Clock::time_point now);
+
+    const ProgressMode mode_;
+    std::FILE* const out_;
+    mutable std::mutex mutex_;
+    std::string stage_;
+    std::string detail_;
+    std::vector<ChainCount> chains_;
+    Clock::time_point stageStart_{};
+    Clock::time_point lastDrawn_{};
+    bool lineOpen_ = false;
+};
+
+// "3.4 s", "2 min 05 s".
+std::string elapsedText(double seconds);
+
+}  // namespace cli

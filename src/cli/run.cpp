@@ -1,0 +1,295 @@
+#include "cli/run.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+#include <variant>
+
+#include "app/data_stage.h"
+#include "app/input_file.h"
+#include "cli/draws_csv.h"
+#include "cli/estimation.h"
+#include "cli/messages.h"
+#include "cli/offscreen_gui.h"
+#include "cli/output_file.h"
+#include "cli/summary_json.h"
+#include "platform/console.h"
+#include "platform/file_access.h"
+#include "platform/qt_locale.h"
+#include "platform/text_file.h"
+#include "windows/picture_file.h"
+
+#ifndef POLYCHORIC_VERSION
+#define POLYCHORIC_VERSION "unknown"
+#endif
+
+namespace cli {
+
+namespace {
+
+// The default text of the graph window's bandwidth box, as a number.
+constexpr double kOpeningBandwidth = 0.005;
+
+// Absolute as an open dialog gives it: "." and ".." removed, links kept.
+std::string absolutePath(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
+    return (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
+
+struct Output {
+    std::string what;  // "report", "picture", ...
+    std::string path;  // absolute
+    platform::Replacement how;
+};
+
+std::vector<Output> outputsOf(const AnalyseRequest& r)
+{
+    std::vector<Output> outputs{{"report", absolutePath(r.report), platform::Replacement::inPlace}};
+    if (r.picture)
+        outputs.push_back({"picture", absolutePath(*r.picture), platform::Replacement::throughCopy});
+    if (r.draws)
+        outputs.push_back({"draws", absolutePath(*r.draws), platform::Replacement::throughCopy});
+    if (r.summary)
+        outputs.push_back({"summary", absolutePath(*r.summary), platform::Replacement::throughCopy});
+    return outputs;
+}
+
+// The first refusal among the outputs, checked before any file is touched.
+std::optional<std::string> refuseOutputs(const std::string& input, const std::vector<Output>& outputs)
+{
+    for (const Output& o : outputs)
+        if (app::isSameFile(input, o.path))
+            return o.what == "report" ? app::sameFileMessage(o.path) : sameAsInputMessage(o.what, o.path);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        for (std::size_t j = i + 1; j < outputs.size(); ++j)
+            if (app::isSameFile(outputs[i].path, outputs[j].path))
+                return sameAsOtherOutputMessage(outputs[j].what, outputs[i].what, outputs[j].path);
+    for (const Output& o : outputs)
+        if (auto why = platform::whyCannotWrite(o.path, o.how))
+            return o.what == "report" ? app::cannotCreateMessage(o.path, *why)
+                                      : cannotCreateOutputMessage(o.what, o.path, *why);
+    return std::nullopt;
+}
+
+// The running proportions of the categories below the last one, as the
+// report's Cumx and Cumy lines print them.
+std::vector<double> cumulativeProportions(const std::vector<std::int32_t>& codes, std::int32_t k, std::int32_t n)
+{
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(k), 0);
+    for (std::int32_t code : codes)
+        ++counts[static_cast<std::size_t>(code - 1)];
+    std::vector<double> cum(static_cast<std::size_t>(k - 1));
+    double s = 0.0;
+    for (std::int32_t j = 0; j + 1 < k; ++j) {
+        s = static_cast<double>(counts[j]) + s;
+        cum[j] = s / static_cast<double>(n);
+    }
+    return cum;
+}
+
+DataFacts dataFacts(const app::InputHeader& header, const app::DataSet& d)
+{
+    return {d.N,
+            d.Kx,
+            d.Ky,
+            header.firstName,
+            header.secondName,
+            d.r,
+            cumulativeProportions(d.X, d.Kx, d.N),
+            cumulativeProportions(d.Y, d.Ky, d.N),
+            d.Cx,
+            d.Cy};
+}
+
+class AnalyseRun {
+public:
+    AnalyseRun(const AnalyseRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode)
+        : request_(request), stop_(std::move(stop)), err_(err), progress_(mode, err),
+          input_(absolutePath(request.input)), outputs_(outputsOf(request))
+    {
+    }
+
+    int run();
+
+private:
+    int tell(int status, const std::string& message)
+    {
+        std::fprintf(err_, "%s\n", message.c_str());
+        std::fflush(err_);
+        return status;
+    }
+    // Closes the report; `status` unless the report could not be completed.
+    int closeReport(int status, const std::string& message)
+    {
+        std::string error;
+        if (!report_.close(error))
+            return tell(kRefused, app::reportFailedMessage(report_.path(), error));
+        return tell(status, message);
+    }
+    int stopped() { return closeReport(kInterrupted, stoppedMessage(report_.path())); }
+    int writeOutputs(const EstimationOutcome& estimation, const distri::DensityPass& last);
+
+    const AnalyseRequest& request_;
+    const std::stop_token stop_;
+    std::FILE* const err_;
+    ProgressDisplay progress_;
+    const std::string input_;
+    const std::vector<Output> outputs_;
+    platform::ReportWriter report_;
+    AnalysisRecord record_;
+};
+
+int AnalyseRun::run()
+{
+    auto first = app::readFirstPass(input_);
+    if (auto* problem = std::get_if<app::InputProblem>(&first))
+        return tell(kRefused, app::describeProblem(input_, *problem));
+    const app::InputHeader header = std::get<app::InputHeader>(first);
+    if (auto why = app::refuseDeclaredSizes(input_, header))
+        return tell(kRefused, *why);
+    if (auto why = refuseOutputs(input_, outputs_))
+        return tell(kRefused, *why);
+
+    app::SecondPass fin;
+    std::string error;
+    if (!fin.open(input_, error))
+        return tell(kRefused, app::cannotOpenMessage(input_, error));
+    const std::string& reportPath = outputs_.front().path;
+    if (!report_.create(reportPath, error)) {
+        fin.close();
+        return tell(kRefused, app::cannotCreateMessage(reportPath, error));
+    }
+    app::writeReportStart(report_, input_);
+    const app::DataStageOutcome data = app::runDataStage(input_, header, fin, report_);
+    if (data.end != app::DataStageEnd::ready)
+        return closeReport(kDataError, app::reportSavedMessage(data.lead, reportPath));
+    // Each finished section goes to disk at once, as in the windows.
+    report_.flush();
+    if (stop_.stop_requested())
+        return stopped();
+
+    record_.programVersion = POLYCHORIC_VERSION;
+    record_.inputPath = input_;
+    record_.data = dataFacts(header, data.data);
+
+    Estimation estimation(data.data);
+    const std::stop_callback onStop(stop_, [&estimation] { estimation.requestStop(); });
+    const EstimationOutcome outcome = estimation.run(progress_);
+    if (outcome.end == EstimationEnd::cancelled)
+        return stopped();
+    if (outcome.end == EstimationEnd::failed) {
+        report_.writeLine(outcome.failureLine);
+        return closeReport(kEstimationFailed, app::reportSavedMessage(outcome.failureLine, reportPath));
+    }
+    for (const std::string& line : outcome.summaryLines)
+        report_.writeLine(line);
+    report_.flush();
+
+    // The drawing passes the graph window would make: the opening one, then
+    // one per Draw with the bandwidths in order.
+    std::vector<double> bandwidths{kOpeningBandwidth};
+    bandwidths.insert(bandwidths.end(), request_.bandwidths.begin(), request_.bandwidths.end());
+    progress_.beginStage("drawing passes", 1);
+    distri::DensityPass last;
+    for (std::size_t i = 0; i < bandwidths.size(); ++i) {
+        if (stop_.stop_requested())
+            return stopped();
+        progress_.chainReached(0, static_cast<std::int32_t>(i), static_cast<std::int32_t>(bandwidths.size()));
+        last = estimation.densityPass(bandwidths[i]);
+        for (const std::string& line : estimation.passLines(last))
+            report_.writeLine(line);
+        report_.flush();
+        record_.passes.push_back({last.kw, last.rho_MAP});
+    }
+    progress_.endStage(std::to_string(bandwidths.size()) + (bandwidths.size() == 1 ? " pass" : " passes"));
+
+    std::string closeError;
+    if (!report_.close(closeError))
+        return tell(kRefused, app::reportFailedMessage(reportPath, closeError));
+
+    record_.tuning = outcome.tuning;
+    record_.mainStart = outcome.mainStart;
+    record_.mainProposalSd = outcome.mainProposalSd;
+    record_.chains = outcome.chains;
+    record_.posterior = outcome.posterior;
+    if (const int status = writeOutputs(outcome, last); status != kCompleted)
+        return status;
+    progress_.note(app::reportSavedMessage(std::string(), reportPath));
+    return kCompleted;
+}
+
+int AnalyseRun::writeOutputs(const EstimationOutcome& estimation, const distri::DensityPass& last)
+{
+    for (const Output& o : outputs_) {
+        if (o.what == "report")
+            continue;
+        if (stop_.stop_requested())
+            return tell(kInterrupted, stoppedMessage(outputs_.front().path));
+        std::string reason;
+        bool written = false;
+        if (o.what == "picture") {
+            const OffscreenGui gui;
+            const QString path = QString::fromStdString(o.path);
+            QString why;
+            written = distri::writePicture(path, distri::pictureFormatFor(path).value_or(distri::PictureFormat::Bmp),
+                                           QSize(request_.size.width, request_.size.height), last, why);
+            reason = why.toStdString();
+        } else if (o.what == "draws") {
+            written = writeWholeFile(o.path, drawsCsv(estimation.chains), reason);
+        } else {
+            written = writeWholeFile(o.path, summaryJson(record_), reason);
+        }
+        if (!written)
+            return tell(kRefused, outputFailedMessage(o.what, o.path, reason));
+    }
+    return kCompleted;
+}
+
+ProgressMode progressMode(bool quiet)
+{
+    if (quiet)
+        return ProgressMode::quiet;
+    return platform::standardErrorIsTerminal() ? ProgressMode::terminalLine : ProgressMode::plainLines;
+}
+
+}  // namespace
+
+int analyse(const AnalyseRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode)
+{
+    AnalyseRun command(request, std::move(stop), err, mode);
+    return command.run();
+}
+
+int runCommandLine(const std::vector<std::string>& args)
+{
+    const Command parsed = parseArguments(args);
+    if (std::holds_alternative<ShowHelp>(parsed)) {
+        std::fputs(helpText().c_str(), stdout);
+        return kCompleted;
+    }
+    if (std::holds_alternative<ShowVersion>(parsed)) {
+        std::fputs("polychoric-bayes " POLYCHORIC_VERSION "\n", stdout);
+        return kCompleted;
+    }
+    if (const auto* mistake = std::get_if<UsageError>(&parsed)) {
+        std::fprintf(stderr, "polychoric-bayes: %s\n%s", mistake->message.c_str(), usageText().c_str());
+        return kUsage;
+    }
+    const AnalyseRequest& request = std::get<AnalyseRequest>(parsed);
+    std::stop_source stop;
+    // Before any worker thread exists, so that every thread leaves Ctrl-C to it.
+    const platform::InterruptWatch watch([&stop] { stop.request_stop(); });
+    return analyse(request, stop.get_token(), stderr, progressMode(request.quiet));
+}
+
+int commandLineMain(int argc, char** argv)
+{
+    // Before any thread reads the symbols, as in the windows.
+    platform::setUserSymbols(platform::systemRegionalSymbols());
+    return runCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+}
+
+}  // namespace cli

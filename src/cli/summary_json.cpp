@@ -1,0 +1,114 @@
+#include "cli/summary_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace cli {
+
+namespace {
+
+// Ordered, so that the keys stand in the order a reader expects them.
+using json = nlohmann::ordered_json;
+
+json number(double v) { return std::isfinite(v) ? json(v) : json(nullptr); }
+
+json numbers(const std::vector<double>& values)
+{
+    json list = json::array();
+    for (double v : values)
+        list.push_back(number(v));
+    return list;
+}
+
+double rate(std::int32_t accepted, std::int32_t iterations)
+{
+    return iterations > 0 ? static_cast<double>(accepted) / static_cast<double>(iterations)
+                          : std::nan("");
+}
+
+json dataPart(const DataFacts& d)
+{
+    return {
+        {"N", d.N},
+        {"Kx", d.Kx},
+        {"Ky", d.Ky},
+        {"names", json::array({d.firstName, d.secondName})},
+        {"pearson_r", number(d.pearsonR)},
+        {"cumulative_proportions", {{"x", numbers(d.cumx)}, {"y", numbers(d.cumy)}}},
+        {"thresholds", {{"x", numbers(d.Cx)}, {"y", numbers(d.Cy)}}},
+    };
+}
+
+json tuningPart(const AnalysisRecord& r)
+{
+    json cycles = json::array();
+    for (const TuningCycle& c : r.tuning)
+        cycles.push_back({
+            {"cycle", c.cycle},
+            {"start", number(c.start)},
+            {"proposal_sd", number(c.proposalSd)},
+            {"iterations", c.iterations},
+            {"accepted", c.accepted},
+            {"acceptance_rate", number(rate(c.accepted, c.iterations))},
+        });
+    return {{"cycles", cycles},
+            {"main_start", number(r.mainStart)},
+            {"main_proposal_sd", number(r.mainProposalSd)}};
+}
+
+json chainsPart(const std::vector<ChainRecord>& chains)
+{
+    json list = json::array();
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+        const auto iterations = static_cast<std::int32_t>(chains[c].states.size());
+        list.push_back({
+            {"chain", c + 1},
+            {"iterations", iterations},
+            {"accepted", chains[c].accepted},
+            {"acceptance_rate", number(rate(chains[c].accepted, iterations))},
+        });
+    }
+    return list;
+}
+
+json posteriorPart(const PosteriorFacts& p)
+{
+    return {
+        {"draws", p.draws},
+        {"mean", number(p.mean)},
+        {"quartiles", {{"q1", number(p.Q1)}, {"median", number(p.Med)}, {"q3", number(p.Q3)}}},
+        {"interval_95", {{"lower", number(p.lower95)}, {"upper", number(p.upper95)}}},
+    };
+}
+
+json passesPart(const std::vector<PassFacts>& passes)
+{
+    json list = json::array();
+    for (const PassFacts& p : passes)
+        list.push_back({{"kw", number(p.kw)}, {"rho_map", number(p.rhoMap)}});
+    return list;
+}
+
+}  // namespace
+
+std::string summaryJson(const AnalysisRecord& record)
+{
+    json doc;
+    doc["format"] = "polychoric-bayes summary";
+    doc["format_version"] = 1;
+    doc["program"] = {{"name", "polychoric-bayes"}, {"version", record.programVersion}};
+    doc["input"] = record.inputPath;
+    doc["data"] = dataPart(record.data);
+    doc["tuning"] = tuningPart(record);
+    doc["chains"] = chainsPart(record.chains);
+    doc["posterior"] = posteriorPart(record.posterior);
+    doc["passes"] = passesPart(record.passes);
+    json diagnostics = json::object();
+    for (const auto& [name, value] : record.diagnostics)
+        diagnostics[name] = number(value);
+    doc["diagnostics"] = diagnostics;
+    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace cli

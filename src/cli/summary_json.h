@@ -1,0 +1,32 @@
+// The summary file: the report's content as numbers in one JSON document,
+// for scripts and notebooks. Layout (every number a JSON number, a value
+// that is not finite null):
+//
+//   { "format": "polychoric-bayes summary", "format_version": 1,
+//     "program": {"name", "version"}, "input": path,
+//     "data": {"N", "Kx", "Ky", "names": [first, second], "pearson_r",
+//              "cumulative_proportions": {"x": [...], "y": [...]},
+//              "thresholds": {"x": [...], "y": [...]}},
+//     "tuning": {"cycles": [{"cycle", "start", "proposal_sd", "iterations",
+//                            "accepted", "acceptance_rate"}...],
+//                "main_start", "main_proposal_sd"},
+//     "chains": [{"chain", "iterations", "accepted", "acceptance_rate"}...],
+//     "posterior": {"draws", "mean", "quartiles": {"q1", "median", "q3"},
+//                   "interval_95": {"lower", "upper"}},
+//     "passes": [{"kw", "rho_map"}...],
+//     "diagnostics": {"rhat", "ess_bulk", ...} }
+//
+// Later additions only add keys; no key changes its meaning.
+#pragma once
+
+#include <string>
+
+#include "cli/analysis_record.h"
+
+namespace cli {
+
+// The document as UTF-8 text, indented, ending with a line feed. Bytes in
+// the names that are not UTF-8 become U+FFFD.
+std::string summaryJson(const AnalysisRecord& record);
+
+}  // namespace cli

@@ -1,0 +1,53 @@
+#include "platform/file_access.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+std::string systemReason(int error) { return std::generic_category().message(error); }
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::optional<std::string> whyCannotWrite(const std::string& path, Replacement how)
+{
+    struct stat st{};
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return "it is a folder, not a file";
+        if (access(path.c_str(), W_OK) != 0)
+            return systemReason(errno);
+        if (how == Replacement::inPlace)
+            return std::nullopt;
+        const std::string folder = folderOf(path);
+        if (access(folder.c_str(), W_OK | X_OK) != 0)
+            return "its folder cannot be written: " + systemReason(errno);
+        return std::nullopt;
+    }
+    if (errno != ENOENT)
+        return systemReason(errno);
+    const std::string folder = folderOf(path);
+    struct stat fs{};
+    if (stat(folder.c_str(), &fs) != 0)
+        return "its folder " + folder + " does not exist";
+    if (!S_ISDIR(fs.st_mode))
+        return folder + " is not a folder";
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return "its folder cannot be written: " + systemReason(errno);
+    return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+#include "windows/picture_file.h"
+
+#include "windows/distri_r.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <array>
+
+namespace distri {
+
+namespace {
+
+struct FormatName {
+    PictureFormat format;
+    const char* suffix;
+    const char* filter;
+};
+
+constexpr std::array<FormatName, 4> kFormats{{
+    {PictureFormat::Bmp, "bmp", "Bitmap File (*.bmp)"},
+    {PictureFormat::Png, "png", "PNG File (*.png)"},
+    {PictureFormat::Svg, "svg", "SVG File (*.svg)"},
+    {PictureFormat::Pdf, "pdf", "PDF File (*.pdf)"},
+}};
+
+const char* suffixOf(PictureFormat format)
+{
+    for (const FormatName& f : kFormats)
+        if (f.format == format)
+            return f.suffix;
+    return "bmp";
+}
+
+bool writeBitmapFile(QSaveFile& file, const QImage& image, const char* format, QString& reason)
+{
+    QImageWriter writer(&file, format);
+    if (writer.write(image))
+        return true;
+    // A failed file write leaves the writer with only "Unknown error": the
+    // caller asks the file for the system's reason.
+    reason = writer.errorString();
+    return false;
+}
+
+QImage renderBitmapOf(QSize size, const PicturePainter& paint)
+{
+    QImage bitmap(size, QImage::Format_RGB32);
+    QPainter g(&bitmap);
+    paint(g, bitmap);
+    g.end();
+    return bitmap;
+}
+
+bool paintSvg(QSaveFile& file, QSize size, const PicturePainter& paint, const QString& title, QString& reason)
+{
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setSize(size);
+    svg.setResolution(96);  // a pixel of the bitmap is a CSS pixel
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(title);
+    QPainter g;
+    if (!g.begin(&svg)) {
+        reason = QStringLiteral("the SVG drawing could not be started.");
+        return false;
+    }
+    paint(g, svg);
+    g.end();
+    return true;
+}
+
+// One page of size.width() x size.height() points, drawn at 72 units per
+// inch so that a pixel of the bitmap becomes a point of the page.
+bool paintPdf(QSaveFile& file, QSize size, const PicturePainter& paint, const QString& title, QString& reason)
+{
+    QPdfWriter pdf(&file);
+    pdf.setResolution(72);
+    pdf.setCreator(QStringLiteral("polychoric-bayes"));
+    pdf.setTitle(title);
+    const QPageSize page(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)))) {
+        reason = QStringLiteral("a page of this size cannot be made.");
+        return false;
+    }
+    QPainter g;
+    if (!g.begin(&pdf)) {
+        reason = QStringLiteral("the PDF drawing could not be started.");
+        return false;
+    }
+    paint(g, pdf);
+    g.end();
+    return true;
+}
+
+}  // namespace
+
+std::optional<PictureFormat> pictureFormatFor(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const FormatName& f : kFormats)
+        if (suffix == QLatin1String(f.suffix))
+            return f.format;
+    return std::nullopt;
+}
+
+void offerPictureFormats(QFileDialog& dialog)
+{
+    QStringList filters;
+    for (const FormatName& f : kFormats)
+        filters << QString::fromLatin1(f.filter);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.first());
+    dialog.setDefaultSuffix(QString::fromLatin1(kFormats.front().suffix));
+}
+
+void followFilterWithSuffix(QFileDialog& dialog)
+{
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(QString::fromLatin1(suffixOf(filterFormat(filter))));
+    });
+}
+
+PictureFormat filterFormat(const QString& filter)
+{
+    for (const FormatName& f : kFormats)
+        if (filter == QLatin1String(f.filter))
+            return f.format;
+    return PictureFormat::Bmp;
+}
+
+QImage renderBitmap(QSize size, const DensityPass& p)
+{
+    QImage bitmap(size, QImage::Format_RGB32);
+    QPainter g(&bitmap);
+    paintPicture(g, bitmap, p);
+    g.end();
+    return bitmap;
+}
+
+bool writePicture(const QString& path, PictureFormat format, QSize size, const DensityPass& p,
+                  QString& reason)
+{
+    return writePicture(
+        path, format, size, [&p](QPainter& g, QPaintDevice& device) { paintPicture(g, device, p); },
+        QStringLiteral("Posterior density of rho"), reason);
+}
+
+bool writePicture(const QString& path, PictureFormat format, QSize size, const PicturePainter& paint,
+                  const QString& title, QString& reason)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+        return false;
+    }
+    bool drawn = false;
+    switch (format) {
+    case PictureFormat::Bmp:
+        drawn = writeBitmapFile(file, renderBitmapOf(size, paint), "BMP", reason);
+        break;
+    case PictureFormat::Png:
+        drawn = writeBitmapFile(file, renderBitmapOf(size, paint), "PNG", reason);
+        break;
+    case PictureFormat::Svg:
+        drawn = paintSvg(file, size, paint, title, reason);
+        break;
+    case PictureFormat::Pdf:
+        drawn = paintPdf(file, size, paint, title, reason);
+        break;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        // A failed write is only named once the commit is refused; the
+        // refused commit leaves the target as it was.
+        file.commit();
+        reason = file.errorString();
+        return false;
+    }
+    if (!drawn) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace distri

@@ -1,0 +1,50 @@
+// The posterior picture as a file: a bitmap (BMP, PNG) or a vector drawing
+// (SVG, PDF), all painted by the one function that draws the window's
+// picture, so a file shows exactly what the window shows.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "windows/posterior_density.h"
+
+class QFileDialog;
+class QPaintDevice;
+class QPainter;
+
+namespace distri {
+
+enum class PictureFormat { Bmp, Png, Svg, Pdf };
+
+// The format a file name asks for by its extension (any letter case).
+std::optional<PictureFormat> pictureFormatFor(const QString& path);
+
+// The save dialog's filters, one per format, BMP first and selected; the
+// suffix added to a bare name follows the chosen filter.
+void offerPictureFormats(QFileDialog& dialog);
+void followFilterWithSuffix(QFileDialog& dialog);
+// The format of one of the filters offerPictureFormats sets (BMP otherwise).
+PictureFormat filterFormat(const QString& filter);
+
+// The picture of pass `p` as a bitmap of `size` pixels.
+QImage renderBitmap(QSize size, const DensityPass& p);
+
+// Writes the picture of `p` at `size` pixels (a vector page of that many
+// points) to `path`. The file is replaced only when it is complete: a failed
+// write leaves whatever was there before. False with a reason on failure.
+bool writePicture(const QString& path, PictureFormat format, QSize size, const DensityPass& p,
+                  QString& reason);
+
+// Paints a whole picture over the device that the painter paints on.
+using PicturePainter = std::function<void(QPainter& g, QPaintDevice& device)>;
+
+// The same for any picture: `paint` draws it on a bitmap or a vector page of
+// `size`, and `title` names it in the vector formats.
+bool writePicture(const QString& path, PictureFormat format, QSize size, const PicturePainter& paint,
+                  const QString& title, QString& reason);
+
+}  // namespace distri

@@ -1,0 +1,145 @@
+// The command line's grammar: what each argument list means, and every
+// mistake refused with a sentence instead of a guess.
+#include "cli/arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+cli::AnalyseRequest analyse(const Args& args)
+{
+    const cli::Command c = cli::parseArguments(args);
+    if (const auto* e = std::get_if<cli::UsageError>(&c))
+        ADD_FAILURE() << "refused: " << e->message;
+    const auto* r = std::get_if<cli::AnalyseRequest>(&c);
+    return r ? *r : cli::AnalyseRequest{};
+}
+
+TEST(Arguments, AnalyseTakesEveryOptionInAnyOrder)
+{
+    const cli::AnalyseRequest all =
+        analyse({"analyse", "in.txt", "--report", "r.txt", "--kw", "0.01", "--picture", "p.SVG", "--size",
+                 "640x480", "--kw", "2.5e-3", "--draws", "d.csv", "--summary", "s.json", "--quiet", "--kw", "+1"});
+    EXPECT_EQ(all.input, "in.txt");
+    EXPECT_EQ(all.report, "r.txt");
+    EXPECT_EQ(all.bandwidths, (std::vector<double>{0.01, 0.0025, 1.0}));
+    EXPECT_EQ(all.picture, "p.SVG");
+    EXPECT_EQ(all.size.width, 640);
+    EXPECT_EQ(all.size.height, 480);
+    EXPECT_EQ(all.draws, "d.csv");
+    EXPECT_EQ(all.summary, "s.json");
+    EXPECT_TRUE(all.quiet);
+
+    const cli::AnalyseRequest least = analyse({"analyse", "--report", "r.txt", "in.txt"});
+    EXPECT_EQ(least.input, "in.txt");
+    EXPECT_TRUE(least.bandwidths.empty());
+    EXPECT_FALSE(least.picture || least.draws || least.summary || least.quiet);
+    EXPECT_EQ(least.size.width, 1200);
+    EXPECT_EQ(least.size.height, 800);
+
+    EXPECT_EQ(analyse({"analyze", "a b.txt", "--report=r.txt", "--picture=p.pdf"}).input, "a b.txt");
+}
+
+TEST(Arguments, HelpAndVersionStandAlone)
+{
+    EXPECT_TRUE(std::holds_alternative<cli::ShowHelp>(cli::parseArguments({"--help"})));
+    EXPECT_TRUE(std::holds_alternative<cli::ShowHelp>(cli::parseArguments({"-h"})));
+    EXPECT_TRUE(std::holds_alternative<cli::ShowVersion>(cli::parseArguments({"--version"})));
+    EXPECT_EQ(cli::helpText().rfind(cli::usageText(), 0), 0u);
+}
+
+TEST(Arguments, MistakesAreRefusedWithWhatIsWrong)
+{
+    const struct {
+        Args args;
+        const char* mentions;  // a part of the message
+    } cases[] = {
+        {{}, ""},
+        {{"analyse"}, "INPUT"},
+        {{"analyse", "in.txt"}, "--report"},
+        {{"analyse", "in.txt", "--report"}, "--report"},
+        {{"analyse", "in.txt", "--report", "r.txt", "--kw"}, "--kw"},
+        {{"analyse", "in.txt", "--report", "r.txt", "--colour"}, "--colour"},
+        {{"analyse", "in.txt", "extra.txt", "--report", "r.txt"}, "extra.txt"},
+        {{"analyse", "in.txt", "--report", "a.txt", "--report", "b.txt"}, "--report"},
+        {{"analyse", "in.txt", "--report", "r.txt", "--size", "640x480"}, "--picture"},
+        {{"analyse", "in.txt", "--report", "r.txt", "--picture", "p.gif"}, ".bmp, .png, .svg or .pdf"},
+        {{"analyse", "in.txt", "--report", "r.txt", "--picture", "picture"}, ".bmp, .png, .svg or .pdf"},
+        {{"analyse", "in.txt", "--report", "r.txt", "--picture", "png.d/picture"}, ".bmp, .png, .svg or .pdf"},
+        {{"analyse", "in.txt", "--report", ""}, "--report"},
+        {{"analyse", "", "--report", "r.txt"}, "INPUT"},
+        {{"analyse", "in.txt", "--report", "r.txt", "--draws", ""}, "empty"},
+        {{"analyse", "in.txt", "--report", "r.txt", "--kw", "0,01"}, "--kw 0,01"},
+        {{"analyse", "in.txt", "--report", "r.txt", "--kw", "0"}, "--kw 0"},
+        {{"analyse", "in.txt", "--report", "r.txt", "--kw", "inf"}, "--kw inf"},
+        {{"analyse", "in.txt", "--report", "r.txt", "--version"}, "--version"},
+        {{"--version", "--help"}, ""},
+        {{"analyse-all", "in.txt"}, "analyse-all"},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args)
+            joined += "[" + a + "]";
+        SCOPED_TRACE(joined);
+        const cli::Command parsed = cli::parseArguments(c.args);
+        const auto* e = std::get_if<cli::UsageError>(&parsed);
+        ASSERT_NE(e, nullptr);
+        EXPECT_FALSE(e->message.empty());
+        EXPECT_NE(e->message.find(c.mentions), std::string::npos) << e->message;
+    }
+}
+
+TEST(Arguments, BandwidthsAreReadWithAPointWhateverTheLocale)
+{
+    // A program's locale may give ',' as the separator; the command line
+    // does not follow it.
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"0.005", 0.005}, {"5e-3", 0.005}, {"0.0050", 0.005}, {".5", 0.5}, {"+2", 2.0}, {"1E2", 100.0},
+        {"0,005", std::nullopt}, {"", std::nullopt}, {" 0.1", std::nullopt}, {"0.1 ", std::nullopt},
+        {"-0.1", std::nullopt}, {"0", std::nullopt}, {"1e400", std::nullopt}, {"nan", std::nullopt},
+        {"infinity", std::nullopt}, {"0x1p-3", std::nullopt}, {"1.2.3", std::nullopt}, {"++1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(cli::parseBandwidth(c.text), c.value);
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Arguments, PictureSizesFrom100To10000EachWay)
+{
+    const struct {
+        const char* text;
+        std::optional<std::pair<int, int>> size;
+    } cases[] = {
+        {"1200x800", std::pair{1200, 800}}, {"100x100", std::pair{100, 100}},
+        {"10000X10000", std::pair{10000, 10000}}, {"99x800", std::nullopt}, {"1200x10001", std::nullopt},
+        {"1200", std::nullopt}, {"1200x", std::nullopt}, {"x800", std::nullopt}, {"1200*800", std::nullopt},
+        {"1200x800x2", std::nullopt}, {"-1200x800", std::nullopt}, {"1200.5x800", std::nullopt},
+        {"99999999999x800", std::nullopt}, {" 1200x800", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<cli::PictureSize> s = cli::parsePictureSize(c.text);
+        ASSERT_EQ(s.has_value(), c.size.has_value());
+        if (s) {
+            EXPECT_EQ(s->width, c.size->first);
+            EXPECT_EQ(s->height, c.size->second);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The real program started as a script would start it, with no display:
+// what it says on standard error, its exit status, and which files it
+// touches, for every way a run can end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/data_stage.h"
+#include "app/data_stage_run.h"
+#include "app/input_file.h"
+#include "app/scratch_dir.h"
+#include "cli/arguments.h"
+#include "cli/program.h"
+#include "cli/run.h"
+#include "platform/number_text.h"
+#include "platform/text_file.h"
+
+namespace {
+
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+const std::string kTastePrice = std::string(POLYCHORIC_EXAMPLES_DIR) + "/taste_price_sjis.txt";
+
+// A file whose first pass fails: the names line is missing its second marker.
+const std::string kMalformed = "no markers here\r\n3 3\r\n";
+
+std::string problemSentence(const std::string& path)
+{
+    auto first = app::readFirstPass(path);
+    EXPECT_TRUE(std::holds_alternative<app::InputProblem>(first));
+    return app::describeProblem(path, std::get<app::InputProblem>(first));
+}
+
+class ProgramExit : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const { return dir.file(name); }
+    bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
+    testsupport::ProgramRun run(const std::vector<std::string>& args) const
+    {
+        return testsupport::runProgram(args, scratch.file(""));
+    }
+
+    testsupport::ScratchDir dir;      // the user's files
+    testsupport::ScratchDir scratch;  // the captured streams
+};
+
+TEST_F(ProgramExit, RefusalsBeforeTheReportSayTheWindowsSentenceAndTouchNothing)
+{
+    writeBytes(path("bad.txt"), kMalformed);
+    std::filesystem::copy_file(kTastePrice, path("in.txt"));
+    const std::string inputBytes = readBytes(path("in.txt"));
+    writeBytes(path("old-report.txt"), "the user's old report\r\n");
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string sentence;  // the whole of standard error, without its line end
+    };
+    const Case cases[] = {
+        {"malformed input", {"analyse", path("bad.txt"), "--report", path("r.txt")}, problemSentence(path("bad.txt"))},
+        {"report is the input", {"analyse", path("in.txt"), "--report", path("in.txt")},
+         app::sameFileMessage(path("in.txt"))},
+        {"report is the input by another name", {"analyse", path("in.txt"), "--report", dir.file("./x/../in.txt")},
+         app::sameFileMessage(path("in.txt"))},
+        {"summary is the input", {"analyse", path("in.txt"), "--report", path("r.txt"), "--summary", path("in.txt")},
+         "The summary file cannot be the input data file:\n" + path("in.txt") + "\nChoose another name for the summary."},
+        {"picture is the report", {"analyse", path("in.txt"), "--report", path("r.png"), "--picture", path("r.png")},
+         "The picture file cannot also be the report file:\n" + path("r.png") + "\nChoose another name for one of them."},
+        {"draws are the report", {"analyse", path("in.txt"), "--report", path("r.txt"), "--draws", path("r.txt")},
+         "The draws file cannot also be the report file:\n" + path("r.txt") + "\nChoose another name for one of them."},
+        {"summary in a missing folder",
+         {"analyse", path("in.txt"), "--report", path("old-report.txt"), "--summary", path("none/s.json")},
+         "The summary file cannot be created:\n" + path("none/s.json") + "\nits folder " + path("none")
+             + " does not exist"},
+        {"report in a missing folder", {"analyse", path("in.txt"), "--report", path("none/r.txt")},
+         app::cannotCreateMessage(path("none/r.txt"), "its folder " + path("none") + " does not exist")},
+        {"report is a folder", {"analyse", path("in.txt"), "--report", dir.file("")},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::ProgramRun r = run(c.args);
+        EXPECT_EQ(r.status, cli::kRefused) << r.err;
+        if (!c.sentence.empty())
+            EXPECT_EQ(r.err, c.sentence + "\n");
+        else
+            EXPECT_FALSE(r.err.empty());
+        EXPECT_FALSE(exists("r.txt"));
+        EXPECT_FALSE(exists("r.png"));
+        EXPECT_EQ(readBytes(path("in.txt")), inputBytes);
+        EXPECT_EQ(readBytes(path("old-report.txt")), "the user's old report\r\n");
+    }
+}
+
+TEST_F(ProgramExit, CommandLineMistakesGiveTheUsageAndStatus2)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},  // placeholder replaced below: no command at all is the window
+        {"analyse", kTastePrice},
+        {"analyse", kTastePrice, "--report"},
+        {"analyse", kTastePrice, "--report", path("r.txt"), "--colour", "red"},
+        {"analyse", kTastePrice, "--report", path("r.txt"), "--kw", "0,01"},
+        {"analyse", kTastePrice, "--report", path("r.txt"), "--picture", path("p.png"), "--size", "99x800"},
+        {"analyse", kTastePrice, "--report", path("r.txt"), "--picture", path("p.jpg")},
+        {"analyse", kTastePrice, "--report", path("r.txt"), "--size", "200x200"},
+        {"analyze-all", kTastePrice},
+    };
+    for (std::size_t i = 1; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const testsupport::ProgramRun r = run(cases[i]);
+        EXPECT_EQ(r.status, cli::kUsage);
+        EXPECT_NE(r.err.find("usage: polychoric-bayes analyse INPUT --report REPORT"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("polychoric-bayes: ", 0), 0u) << "the mistake comes first: " << r.err;
+        EXPECT_FALSE(exists("r.txt"));
+    }
+}
+
+TEST_F(ProgramExit, HelpAndVersionGoToStandardOutput)
+{
+    const testsupport::ProgramRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, cli::helpText());
+    const testsupport::ProgramRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("polychoric-bayes ", 0), 0u);
+}
+
+TEST_F(ProgramExit, DataErrorsWriteTheWindowsReportAndGiveStatus3)
+{
+    const std::string input = testsupport::fixturePath("two_faulty_lines.txt");
+    platform::setUserSymbols(platform::RegionalSymbols{});
+    std::string expected;
+    {
+        platform::ReportWriter writer;
+        std::string error;
+        ASSERT_TRUE(writer.create(path("expected.txt"), error));
+        const app::DataStageOutcome outcome = testsupport::runDataStageOn(input, writer);
+        ASSERT_EQ(outcome.end, app::DataStageEnd::dataErrors);
+        ASSERT_TRUE(writer.close(error));
+        expected = readBytes(path("expected.txt"));
+    }
+    const testsupport::ProgramRun r =
+        run({"analyse", input, "--report", path("r.txt"), "--draws", path("d.csv"), "--quiet"});
+    EXPECT_EQ(r.status, cli::kDataError);
+    EXPECT_EQ(r.err, app::reportSavedMessage("Input Data Error", path("r.txt")) + "\n");
+    EXPECT_EQ(readBytes(path("r.txt")), expected);
+    EXPECT_FALSE(exists("d.csv")) << "no output but the report on the data-error path";
+}
+
+TEST_F(ProgramExit, CompletedRunWithoutDisplayWritesEveryOutput)
+{
+    const testsupport::ProgramRun r =
+        run({"analyse", kTastePrice, "--report", path("r.txt"), "--picture", path("p.pdf"), "--draws",
+             path("d.csv"), "--summary", path("s.json")});
+    EXPECT_EQ(r.status, cli::kCompleted) << r.err;
+    EXPECT_NE(r.err.find(path("r.txt") + " was saved."), std::string::npos) << r.err;
+    EXPECT_EQ(readBytes(path("p.pdf")).rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(readBytes(path("d.csv")).rfind(".chain,.iteration,.draw,rho\n", 0), 0u);
+    EXPECT_EQ(readBytes(path("s.json")).rfind("{", 0), 0u);
+    // Nothing left behind beside them (a temporary of a whole-or-nothing write).
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(path("")))
+        ++files;
+    EXPECT_EQ(files, 4u);
+
+    const testsupport::ProgramRun quiet = run({"analyse", kTastePrice, "--report", path("q.txt"), "--quiet"});
+    EXPECT_EQ(quiet.status, cli::kCompleted);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(readBytes(path("q.txt")), readBytes(path("r.txt")));
+}
+
+TEST_F(ProgramExit, CtrlCStopsTheRunWithStatus130AndKeepsTheReportHead)
+{
+    const std::string input = std::string(POLYCHORIC_EXAMPLES_DIR) + "/large_6x6.txt";
+    const auto started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration afterSignal{};
+    const testsupport::ProgramRun r = testsupport::runProgram(
+        {"analyse", input, "--report", path("r.txt"), "--draws", path("d.csv")}, scratch.file(""),
+        [&](pid_t pid) {
+            // Once the report head is on disk the chains are running.
+            while (readBytes(path("r.txt")).find("Cy[") == std::string::npos
+                   && std::chrono::steady_clock::now() - started < std::chrono::seconds(20))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            kill(pid, SIGINT);
+            const auto signalled = std::chrono::steady_clock::now();
+            int ignored = 0;
+            while (waitpid(pid, &ignored, WNOHANG | WNOWAIT) == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            afterSignal = std::chrono::steady_clock::now() - signalled;
+        });
+    EXPECT_EQ(r.status, cli::kInterrupted) << r.err;
+    EXPECT_NE(r.err.find("Stopped by the user."), std::string::npos) << r.err;
+    const std::string report = readBytes(path("r.txt"));
+    EXPECT_EQ(report.rfind("Input Data File = " + input + "\r\n", 0), 0u);
+    EXPECT_NE(report.find("Cy[4] = "), std::string::npos);
+    EXPECT_EQ(report.find("rho..."), std::string::npos) << "no summary of a stopped run";
+    EXPECT_FALSE(exists("d.csv"));
+    EXPECT_LT(std::chrono::duration<double>(afterSignal).count(), 5.0);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// Progress on standard error: a redrawn line on a terminal, a few plain
+// lines into a file, nothing when quiet; chains report from many threads.
+#include "cli/progress_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string written(std::FILE* f)
+{
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        text += static_cast<char>(c);
+    return text;
+}
+
+void oneAnalysis(cli::ProgressDisplay& p)
+{
+    p.beginStage("tuning", 1);
+    p.setDetail("cycle 2");
+    p.chainReached(0, 1400, 2000);
+    p.endStage("2 cycles");
+    p.beginStage("main chains", 4);
+    std::vector<std::thread> chains;
+    for (int c = 0; c < 4; ++c)
+        chains.emplace_back([&p, c] {
+            for (int i = 0; i < 3000; i += 200)
+                p.chainReached(c, i, 3000);
+        });
+    for (auto& t : chains)
+        t.join();
+    p.endStage("12000 draws");
+    p.note("/tmp/r.txt was saved.");
+}
+
+TEST(ProgressDisplay, PlainLinesOnePerStage)
+{
+    std::FILE* f = std::tmpfile();
+    cli::ProgressDisplay p(cli::ProgressMode::plainLines, f);
+    oneAnalysis(p);
+    const std::string text = written(f);
+    std::fclose(f);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    EXPECT_EQ(text.rfind("tuning: 2 cycles, ", 0), 0u) << text;
+    EXPECT_NE(text.find("\nmain chains: 12000 draws, "), std::string::npos) << text;
+    EXPECT_NE(text.find(" s\n/tmp/r.txt was saved.\n"), std::string::npos) << text;
+}
+
+TEST(ProgressDisplay, TerminalRedrawsOneLinePerStage)
+{
+    std::FILE* f = std::tmpfile();
+    cli::ProgressDisplay p(cli::ProgressMode::terminalLine, f);
+    p.beginStage("main chains", 4);
+    p.chainReached(2, 600, 3000);
+    EXPECT_EQ(p.currentLine().rfind("main chains:  chain 1 0/0  chain 2 0/0  chain 3 600/3000  chain 4 0/0  (", 0), 0u)
+        << p.currentLine();
+    p.endStage("12000 draws");
+    p.beginStage("tuning", 1);
+    p.setDetail("cycle 3");
+    p.chainReached(0, 200, 2000);
+    EXPECT_EQ(p.currentLine().rfind("tuning cycle 3: 200/2000  (", 0), 0u) << p.currentLine();
+    p.endStage("3 cycles");
+    const std::string text = written(f);
+    std::fclose(f);
+    // Every drawing starts at the line's beginning and clears it; only a
+    // finished stage ends its line.
+    EXPECT_EQ(text.rfind("\r\x1b[K", 0), 0u);
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    EXPECT_NE(text.find("\r\x1b[Kmain chains: 12000 draws, "), std::string::npos);
+    EXPECT_NE(text.find("\r\x1b[Ktuning: 3 cycles, "), std::string::npos);
+}
+
+TEST(ProgressDisplay, QuietWritesNothing)
+{
+    std::FILE* f = std::tmpfile();
+    cli::ProgressDisplay p(cli::ProgressMode::quiet, f);
+    oneAnalysis(p);
+    EXPECT_EQ(written(f), "");
+    std::fclose(f);
+}
+
+TEST(ProgressDisplay, ElapsedTimeReadsAsSecondsThenMinutes)
+{
+    EXPECT_EQ(cli::elapsedText(0.0), "0.0 s");
+    EXPECT_EQ(cli::elapsedText(3.44), "3.4 s");
+    EXPECT_EQ(cli::elapsedText(59.94), "59.9 s");
+    EXPECT_EQ(cli::elapsedText(125.4), "2 min 05 s");
+    EXPECT_EQ(cli::elapsedText(-1.0), "0.0 s");
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The picture files: the bitmap formats carry the window's pixels, the vector
+// formats the same drawing as paths and text, and the graph window's Save
+// offers all four with BMP first.
+#include "windows/picture_file.h"
+
+#include "platform/qt_fonts.h"
+#include "platform/text_file.h"
+#include "sampler/pooled_draws.h"
+#include "support/when_modal.h"
+#include "windows/distri_r.h"
+#include "windows/picture_frame.h"
+
+#include <QFile>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTest>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A posterior around 0.3 with a long right tail.
+std::vector<double> draws()
+{
+    std::vector<double> s(12000);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double u = (static_cast<double>(i) + 0.5) / static_cast<double>(s.size());
+        s[i] = 0.3 + 0.04 * std::log(u / (1.0 - u)) + 0.02 * u * u;
+    }
+    std::sort(s.begin(), s.end());
+    return s;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool dark(QRgb c) { return qGray(c) < 128; }
+
+class PictureFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::installJapaneseFontSubstitutions();
+        ASSERT_TRUE(dir.isValid());
+        s = draws();
+        pass = distri::computeDensityPass(s.data(), static_cast<std::int32_t>(s.size()), 0.005);
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    std::vector<double> s;
+    distri::DensityPass pass;
+    const QSize size{900, 500};
+};
+
+TEST_F(PictureFile, FormatFollowsTheExtensionInAnyCase)
+{
+    using F = distri::PictureFormat;
+    EXPECT_EQ(distri::pictureFormatFor("a/b.bmp"), F::Bmp);
+    EXPECT_EQ(distri::pictureFormatFor("b.PNG"), F::Png);
+    EXPECT_EQ(distri::pictureFormatFor("c.Svg"), F::Svg);
+    EXPECT_EQ(distri::pictureFormatFor("d.pdf"), F::Pdf);
+    EXPECT_EQ(distri::pictureFormatFor("e.jpg"), std::nullopt);
+    EXPECT_EQ(distri::pictureFormatFor("pdf"), std::nullopt);
+    EXPECT_EQ(distri::pictureFormatFor("dir.png/picture"), std::nullopt);
+}
+
+TEST_F(PictureFile, BitmapFormatsHoldTheRenderedPixels)
+{
+    const QImage rendered = distri::renderBitmap(size, pass);
+    for (const auto& [name, format, magic] :
+         {std::tuple{"p.bmp", distri::PictureFormat::Bmp, QByteArray("BM")},
+          std::tuple{"p.png", distri::PictureFormat::Png, QByteArray("\x89PNG")}}) {
+        SCOPED_TRACE(name);
+        QString reason;
+        ASSERT_TRUE(distri::writePicture(path(name), format, size, pass, reason)) << reason.toStdString();
+        EXPECT_TRUE(bytesOf(path(name)).startsWith(magic));
+        QImage back;
+        ASSERT_TRUE(back.load(path(name)));
+        EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), rendered);
+    }
+    // The frame is where the window puts it.
+    const distri::PictureFrame f = distri::PictureFrame::forSize(size.width(), size.height());
+    EXPECT_TRUE(dark(rendered.pixel(f.pos_x(0.5), f.pos_y(1))));
+    EXPECT_TRUE(dark(rendered.pixel(f.pos_x(0.5), f.pos_y(0) - 1)));
+}
+
+TEST_F(PictureFile, VectorFormatsDrawTheSameMarksWithoutAnyBitmap)
+{
+    QString reason;
+    ASSERT_TRUE(distri::writePicture(path("p.svg"), distri::PictureFormat::Svg, size, pass, reason));
+    ASSERT_TRUE(distri::writePicture(path("p.pdf"), distri::PictureFormat::Pdf, size, pass, reason));
+
+    const QByteArray svg = bytesOf(path("p.svg"));
+    EXPECT_TRUE(svg.contains("viewBox=\"0 0 900 500\""));
+    EXPECT_TRUE(svg.contains("<text") || svg.contains("<path")) << "labels are text or outlines";
+    EXPECT_TRUE(svg.contains("<polyline") || svg.contains("<path"));
+    EXPECT_FALSE(svg.contains("<image")) << "no embedded bitmap";
+    EXPECT_TRUE(svg.contains("95% HPD Intvl")) << "the caption stays text";
+
+    const QByteArray pdf = bytesOf(path("p.pdf"));
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(QString::fromLatin1(pdf).contains(QRegularExpression(R"(/MediaBox \[0 0 900(\.0*)? 500(\.0*)?\])")))
+        << "one point per pixel";
+    EXPECT_FALSE(pdf.contains("/Subtype /Image"));
+
+    // Rendered back, the SVG has its frame and curve where the bitmap has them.
+    QSvgRenderer renderer(path("p.svg"));
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(size, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter g(&drawn);
+    renderer.render(&g);
+    g.end();
+    const distri::PictureFrame f = distri::PictureFrame::forSize(size.width(), size.height());
+    EXPECT_TRUE(dark(drawn.pixel(f.pos_x(0.5), f.pos_y(1))));
+    EXPECT_TRUE(dark(drawn.pixel(f.pos_x(pass.mapPosition()), f.pos_y(0.9))));  // the curve's top
+    EXPECT_FALSE(dark(drawn.pixel(f.pos_x(0.02), f.pos_y(0.5))));
+}
+
+TEST_F(PictureFile, AFailedWriteLeavesNothingAndSaysWhy)
+{
+    QString reason;
+    EXPECT_FALSE(distri::writePicture(path("none/p.png"), distri::PictureFormat::Png, size, pass, reason));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_FALSE(QFile::exists(path("none/p.png")));
+}
+
+TEST_F(PictureFile, SaveOffersEveryFormatAndWritesTheChosenOne)
+{
+    cmmn::smpls_rho = s;
+    cmmn::n_smpls = static_cast<int>(s.size());
+    Distri_r window;
+    window.placePictureArea(120, 0, 700, 400);
+    window.DrawDistri_r();
+    const struct {
+        QString filter;   // chosen in the dialog
+        QString typed;
+        QString written;
+        QByteArray magic;
+    } cases[] = {
+        {"Bitmap File (*.bmp)", "a", "a.bmp", "BM"},
+        {"PNG File (*.png)", "b", "b.png", "\x89PNG"},
+        {"SVG File (*.svg)", "c", "c.svg", "<?xml"},
+        {"PDF File (*.pdf)", "d", "d.pdf", "%PDF-"},
+        {"Bitmap File (*.bmp)", "e.pdf", "e.pdf", "%PDF-"},  // the extension decides
+        {"PNG File (*.png)", "f.dat", "f.dat", "\x89PNG"},   // else the filter
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QStringList offered;
+        QString selected;
+        testsupport::whenModal<QFileDialog>([&](QFileDialog* fd) {
+            offered = fd->nameFilters();
+            selected = fd->selectedNameFilter();
+            // As a user picks it: the arrow keys on the file type box.
+            auto* types = fd->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(types, nullptr);
+            for (int i = 0; i < 4 && types->currentText() != c.filter; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            testsupport::whenModal<QMessageBox>(testsupport::pressOk(nullptr));
+            testsupport::acceptFileDialog(fd, path(c.typed));
+        });
+        window.buttonSave->click();
+        EXPECT_EQ(offered, (QStringList{"Bitmap File (*.bmp)", "PNG File (*.png)", "SVG File (*.svg)",
+                                        "PDF File (*.pdf)"}));
+        EXPECT_EQ(selected, "Bitmap File (*.bmp)") << "every Save starts with BMP";
+        EXPECT_TRUE(bytesOf(path(c.written)).startsWith(c.magic)) << c.written.toStdString();
+    }
+    QImage bmp;
+    ASSERT_TRUE(bmp.load(path("a.bmp")));
+    EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), window.picture());
+}
+
+}  // namespace
