@@ -27,7 +27,7 @@ inline const app::DataSet& exampleData(const std::string& file)
     platform::ReportWriter report;
     std::string error;
     app::SecondPass fin;
-    if (!report.create(dir.filePath("head.txt").toStdString(), error) || !fin.open(path, error))
+    if (!report.create(dir.filePath("head.txt").toStdString(), error) || !fin.open(path, std::get<app::InputHeader>(first).encoding, error))
         throw std::runtime_error(error);
     app::writeReportStart(report, path);
     app::DataStageOutcome out = app::runDataStage(path, std::get<app::InputHeader>(first), fin, report);

@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     app::SecondPass fin;
     std::string error;
-    check(fin.open(input.path, error), "the second pass cannot open what the first pass read");
+    check(fin.open(input.path, header.encoding, error), "the second pass cannot open what the first pass read");
     platform::ReportWriter writer;
     check(writer.create(report.path, error), "the report cannot be created");
     app::writeReportStart(writer, input.path);
@@ -100,7 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(d.X.size() == static_cast<std::size_t>(d.N) && d.Y.size() == d.X.size(), "code arrays");
         for (std::int32_t i = 0; i < d.N; ++i)
             check(d.X[i] >= 1 && d.X[i] <= d.Kx && d.Y[i] >= 1 && d.Y[i] <= d.Ky, "a code out of range");
-        check(std::isfinite(d.r) && d.r >= -1.0 && d.r <= 1.0, "the correlation");
+        // The codes' correlation lies in [-1, 1] by its definition; the sums'
+        // rounding must not carry it out (CalcCor limits it there).
+        check(std::isfinite(d.r) && d.r >= -1.0 && d.r <= 1.0,
+              "the correlation of the codes is not a finite number within [-1, 1]");
         check(d.Cx.size() == static_cast<std::size_t>(d.Kx - 1)
                   && d.Cy.size() == static_cast<std::size_t>(d.Ky - 1), "threshold counts");
         for (const auto* c : {&d.Cx, &d.Cy})

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite:
-# the Release build, the same suite under AddressSanitizer and
+# the Release build, the bits of the engine's exp and log in the Windows
+# build under Wine, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer, and a
 # bounded run of each fuzz target.
 set -euo pipefail
@@ -29,6 +30,9 @@ if [ -n "${CI:-}" ] || [ "${POLYCHORIC_CHECK_PACKAGE:-}" = 1 ]; then
 else
   step "Debian package check skipped (set POLYCHORIC_CHECK_PACKAGE=1 to run it)"
 fi
+
+step "Engine's exp, log and pow: the same bits in the Windows build under Wine"
+scripts/exp-log-wine.sh
 
 step "AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake --preset asan-ubsan

@@ -1,15 +1,14 @@
 #include "app/data_stage.h"
 
 #include <cmath>
-#include <filesystem>
 #include <new>
-#include <system_error>
 #include <variant>
 #include <vector>
 
 #include "numerics/correlation.h"
 #include "numerics/root_finders.h"
 #include "platform/number_text.h"
+#include "platform/same_file.h"
 
 namespace app {
 
@@ -154,14 +153,7 @@ std::optional<std::string> refuseDeclaredSizes(const std::string& inputPath, con
 
 bool isSameFile(const std::string& inputPath, const std::string& reportPath)
 {
-    if (inputPath == reportPath)
-        return true;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::exists(fs::path(reportPath), ec) || ec)
-        return false;
-    const bool same = fs::equivalent(fs::path(inputPath), fs::path(reportPath), ec);
-    return !ec && same;
+    return platform::isSameFile(inputPath, reportPath);
 }
 
 std::string sameFileMessage(const std::string& reportPath)

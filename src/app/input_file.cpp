@@ -156,7 +156,10 @@ std::optional<std::int32_t> parseIntegerField(const std::string& field)
 
 // ---- InputReader --------------------------------------------------------------
 
-bool InputReader::open(const std::string& path, std::string& error) { return lines_.open(path, error); }
+bool InputReader::open(const std::string& path, platform::TextEncoding encoding, std::string& error)
+{
+    return lines_.open(path, encoding, error);
+}
 
 void InputReader::close() { lines_.close(); }
 
@@ -182,15 +185,21 @@ const std::string& InputReader::readErrorReason() const { return lines_.errorRea
 
 std::variant<InputHeader, InputProblem> readFirstPass(const std::string& path)
 {
-    InputReader fin;
     std::string error;
-    if (!fin.open(path, error))
+    platform::TextEncoding encoding = platform::TextEncoding::ShiftJis;
+    if (!platform::detectFileEncoding(path, encoding, error))
+        return InputProblem{0, "the file cannot be opened: " + error};
+    if (platform::isRefused(encoding))
+        return InputProblem{0, platform::refusedEncodingReason(encoding)};
+    InputReader fin;
+    if (!fin.open(path, encoding, error))
         return InputProblem{0, "the file cannot be opened: " + error};
 
     if (!fin.SeekSlash())
         return endOfFile(fin, "the file ends before the first marker line (a line beginning with \"/\")");
 
     InputHeader header;
+    header.encoding = encoding;
     std::optional<std::string> line = fin.readLine();
     if (!line)
         return endOfFile(fin, "the file ends where the header line with the two numbers of categories "
@@ -240,10 +249,10 @@ std::variant<InputHeader, InputProblem> readFirstPass(const std::string& path)
 
 // ---- second pass ----------------------------------------------------------------
 
-bool SecondPass::open(const std::string& path, std::string& error)
+bool SecondPass::open(const std::string& path, platform::TextEncoding encoding, std::string& error)
 {
     linesRead_ = 0;
-    return fin_.open(path, error);
+    return fin_.open(path, encoding, error);
 }
 
 std::optional<InputProblem> SecondPass::skipMarkers()

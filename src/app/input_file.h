@@ -29,6 +29,9 @@ struct InputHeader {
     std::string firstName;
     std::string secondName;
     std::int32_t N = 0;
+    // Decided from the whole file by the first pass; the second pass reads
+    // the file in it again.
+    platform::TextEncoding encoding = platform::TextEncoding::ShiftJis;
 };
 
 // Field `pos` (0-based) of `str`, or the empty text when it has no such field.
@@ -41,7 +44,7 @@ std::optional<std::int32_t> parseIntegerField(const std::string& field);
 // The reader `fin` with the design's reading operation.
 class InputReader {
 public:
-    bool open(const std::string& path, std::string& error);
+    bool open(const std::string& path, platform::TextEncoding encoding, std::string& error);
     void close();
     // Reads lines until it has consumed one that is not empty and begins with
     // "/". False when the file ends (or cannot be read) first.
@@ -76,7 +79,8 @@ struct DataLine {
 // checked, since the file may have changed in between.
 class SecondPass {
 public:
-    bool open(const std::string& path, std::string& error);
+    // `encoding` is the first pass's decision (InputHeader::encoding).
+    bool open(const std::string& path, platform::TextEncoding encoding, std::string& error);
     std::optional<InputProblem> skipMarkers();
     // The next data line; a problem when it is malformed, or when the data
     // block or the file ends here (the file then has fewer cases than the

@@ -19,8 +19,9 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication application(argc, argv);
-    // Before any window or worker thread reads the symbols.
-    platform::setUserSymbols(platform::systemRegionalSymbols());
+    // Before any window or worker thread reads the symbols. They are the
+    // report's: the regional ones unless the report's encoding cannot hold them.
+    platform::setUserSymbols(platform::systemReportSymbols());
     // The windows ask for Windows' Japanese gothic fonts by name.
     platform::installJapaneseFontSubstitutions();
 

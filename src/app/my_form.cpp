@@ -154,7 +154,7 @@ void MyForm::runAnalysis()
     }
 
     std::string error;
-    if (!fin.open(inputPath, error)) {
+    if (!fin.open(inputPath, header.encoding, error)) {
         tell(app::cannotOpenMessage(inputPath, error));
         return;
     }
@@ -185,7 +185,7 @@ void MyForm::runAnalysis()
         close();
         return;
     }
-    continueWithEstimation(outcome.data, report);
+    continueWithEstimation(outcome.data, report, inputPath);
 }
 
 void MyForm::finishReport(platform::ReportWriter& report, const std::string& lead)
@@ -200,7 +200,8 @@ void MyForm::finishReport(platform::ReportWriter& report, const std::string& lea
 
 // The data are ready and the report head is written: sample, summarise, show
 // the graph window (which appends its own lines), then close the report.
-void MyForm::continueWithEstimation(const app::DataSet& data, platform::ReportWriter& report)
+void MyForm::continueWithEstimation(const app::DataSet& data, platform::ReportWriter& report,
+                                    const std::string& inputPath)
 {
     // Each finished section goes to disk at once: a run that ends abnormally
     // later still leaves what it had written.
@@ -215,6 +216,7 @@ void MyForm::continueWithEstimation(const app::DataSet& data, platform::ReportWr
     {
         Distri_r graph(this);
         graph.SetFout(&report);
+        graph.SetInputPath(inputPath);
         graph.exec();
     }
     finishReport(report, std::string());

@@ -41,7 +41,8 @@ protected:
 private:
     void InitializeComponent();
     void runAnalysis();
-    void continueWithEstimation(const app::DataSet& data, platform::ReportWriter& report);
+    void continueWithEstimation(const app::DataSet& data, platform::ReportWriter& report,
+                                const std::string& inputPath);
     // Closes the report and tells the user how it ended.
     void finishReport(platform::ReportWriter& report, const std::string& lead);
     void tell(const std::string& text);

@@ -10,6 +10,7 @@
 #include "app/input_file.h"
 #include "cli/draws_csv.h"
 #include "cli/estimation.h"
+#include "cli/matrix_command.h"
 #include "cli/messages.h"
 #include "cli/offscreen_gui.h"
 #include "cli/output_file.h"
@@ -155,7 +156,7 @@ int AnalyseRun::run()
 
     app::SecondPass fin;
     std::string error;
-    if (!fin.open(input_, error))
+    if (!fin.open(input_, header.encoding, error))
         return tell(kRefused, app::cannotOpenMessage(input_, error));
     const std::string& reportPath = outputs_.front().path;
     if (!report_.create(reportPath, error)) {
@@ -278,8 +279,12 @@ int runCommandLine(const std::vector<std::string>& args)
         std::fprintf(stderr, "polychoric-bayes: %s\n%s", mistake->message.c_str(), usageText().c_str());
         return kUsage;
     }
-    const AnalyseRequest& request = std::get<AnalyseRequest>(parsed);
     std::stop_source stop;
+    if (const auto* matrixRequest = std::get_if<MatrixRequest>(&parsed)) {
+        const platform::InterruptWatch watch([&stop] { stop.request_stop(); });
+        return runMatrixCommand(*matrixRequest, stop.get_token(), stderr, progressMode(matrixRequest->quiet));
+    }
+    const AnalyseRequest& request = std::get<AnalyseRequest>(parsed);
     // Before any worker thread exists, so that every thread leaves Ctrl-C to it.
     const platform::InterruptWatch watch([&stop] { stop.request_stop(); });
     return analyse(request, stop.get_token(), stderr, progressMode(request.quiet));
@@ -287,8 +292,9 @@ int runCommandLine(const std::vector<std::string>& args)
 
 int commandLineMain(int argc, char** argv)
 {
-    // Before any thread reads the symbols, as in the windows.
-    platform::setUserSymbols(platform::systemRegionalSymbols());
+    // Before any thread reads the symbols, as in the windows: the report's,
+    // plain where the report's encoding cannot hold the regional ones.
+    platform::setUserSymbols(platform::systemReportSymbols());
     return runCommandLine(std::vector<std::string>(argv + 1, argv + argc));
 }
 

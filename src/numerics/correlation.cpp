@@ -28,7 +28,16 @@ double CalcCor(const std::int32_t* iX, const std::int32_t* iY, std::int32_t n)
         Syy += (y[i] - my) * (y[i] - my);
         Sxy += (y[i] - my) * (x[i] - mx);
     }
-    return Sxy / std::sqrt(Syy * Sxx);
+    const double r = Sxy / std::sqrt(Syy * Sxx);
+    // Rounding in the sums can carry |r| one unit in the last place beyond 1
+    // for perfectly (anti-)correlated codes, e.g. 1.0000000000000002; the
+    // chains must start inside [-1, 1], where a start at exactly +-1 is
+    // handled. A NaN stays a NaN.
+    if (r > 1.0)
+        return 1.0;
+    if (r < -1.0)
+        return -1.0;
+    return r;
 }
 
 }  // namespace cmmn

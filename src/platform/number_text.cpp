@@ -170,4 +170,46 @@ std::string formatGeneral(double value, const RegionalSymbols& symbols)
     return out;
 }
 
+std::optional<double> parsePlainNumber(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    // from_chars takes a leading '-' but not '+', and it would also take
+    // "inf" and "nan", which the form check below rules out.
+    std::string_view number = text;
+    if (!number.empty() && number.front() == '+')
+        number.remove_prefix(1);
+    std::size_t i = number.empty() || number.front() != '-' ? 0 : 1;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < number.size() && number[i] >= '0' && number[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    std::size_t mantissaDigits = digits();
+    if (i < number.size() && number[i] == '.') {
+        ++i;
+        mantissaDigits += digits();
+    }
+    if (mantissaDigits == 0)
+        return std::nullopt;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        ++i;
+        if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return std::nullopt;
+    }
+    if (i != number.size() || (text.front() == '+' && number.front() == '-'))
+        return std::nullopt;
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 }  // namespace platform

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -19,8 +21,10 @@ struct RegionalSymbols {
     std::string infinitySymbol = "\u221E";  // "∞"
 };
 
-// The user's symbols for the whole program: set once at start-up on the GUI
-// thread (before any worker thread exists), read everywhere afterwards.
+// The symbols the program writes the report's numbers with: set once at
+// start-up on the GUI thread (before any worker thread exists), read
+// everywhere afterwards. The regional ones, unless the report's encoding
+// cannot hold them (reportSymbols in text_file.h).
 const RegionalSymbols& userSymbols();
 void setUserSymbols(const RegionalSymbols& symbols);
 
@@ -34,5 +38,12 @@ std::string formatFixed(double value, int decimals, const RegionalSymbols& symbo
 // 15 significant digits, trailing zeros dropped; E notation with at least two
 // exponent digits outside -5 < exponent < 15.
 std::string formatGeneral(double value, const RegionalSymbols& symbols);
+
+// The plain notation that formatGeneral writes with the default symbols:
+// optional surrounding white space and sign, decimal digits with '.' as the
+// decimal point, an optional exponent ('E' or 'e'); no digit grouping. A
+// finite value, or nothing for any other text (NaN, infinities and values
+// beyond the double range included).
+std::optional<double> parsePlainNumber(std::string_view text);
 
 }  // namespace platform

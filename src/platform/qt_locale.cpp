@@ -1,5 +1,7 @@
 #include "platform/qt_locale.h"
 
+#include "platform/text_file.h"
+
 #include <cmath>
 
 namespace platform {
@@ -14,6 +16,10 @@ RegionalSymbols regionalSymbols(const QLocale& locale)
 
 RegionalSymbols systemRegionalSymbols() { return regionalSymbols(QLocale::system()); }
 
+RegionalSymbols reportSymbolsOf(const QLocale& locale) { return reportSymbols(regionalSymbols(locale)); }
+
+RegionalSymbols systemReportSymbols() { return reportSymbolsOf(QLocale::system()); }
+
 std::optional<double> parseNumber(const QString& text, const QLocale& locale)
 {
     QLocale reader(locale);
@@ -27,6 +33,17 @@ std::optional<double> parseNumber(const QString& text, const QLocale& locale)
     return value;
 }
 
-std::optional<double> parseUserNumber(const QString& text) { return parseNumber(text, QLocale::system()); }
+std::optional<double> parseUserNumber(const QString& text, const QLocale& locale)
+{
+    const RegionalSymbols regional = regionalSymbols(locale);
+    const RegionalSymbols report = reportSymbols(regional);
+    if (report.decimalSeparator != regional.decimalSeparator || report.minusSign != regional.minusSign) {
+        if (std::optional<double> plain = parsePlainNumber(text.toStdString()))
+            return plain;
+    }
+    return parseNumber(text, locale);
+}
+
+std::optional<double> parseUserNumber(const QString& text) { return parseUserNumber(text, QLocale::system()); }
 
 }  // namespace platform

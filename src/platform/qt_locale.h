@@ -15,11 +15,21 @@ namespace platform {
 // for NaN and infinity, so those keep the RegionalSymbols defaults ("NaN", "∞").
 RegionalSymbols regionalSymbols(const QLocale& locale);
 RegionalSymbols systemRegionalSymbols();
+// The symbols of the report's numbers under `locale` (see reportSymbols in
+// text_file.h): the regional ones where the report can hold them.
+RegionalSymbols reportSymbolsOf(const QLocale& locale);
+RegionalSymbols systemReportSymbols();
 
 // A finite decimal number in `locale`'s notation: surrounding white space,
 // a leading sign, digit-group separators, the decimal separator and an
 // exponent are accepted. nullopt for anything else, NaN and infinities included.
 std::optional<double> parseNumber(const QString& text, const QLocale& locale);
+
+// A number the user typed: where the report writes plain '.' and '-' instead
+// of the locale's symbols, the plain notation (parsePlainNumber) is read
+// first, so that a number copied from the report means what it says; then,
+// and everywhere else only, the locale's notation (parseNumber).
+std::optional<double> parseUserNumber(const QString& text, const QLocale& locale);
 std::optional<double> parseUserNumber(const QString& text);
 
 }  // namespace platform

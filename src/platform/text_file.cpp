@@ -39,28 +39,6 @@ std::string decimal(long long value)
     return digits;
 }
 
-struct Encoding {
-    const char* iconvName;
-    const char* userName;
-    std::size_t markLength;
-};
-
-Encoding detectEncoding(const unsigned char* b, std::size_t n)
-{
-    // UTF-32LE before UTF-16LE: both begin with FF FE.
-    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
-        return {"UTF-8", "UTF-8", 3};
-    if (n >= 4 && b[0] == 0xFF && b[1] == 0xFE && b[2] == 0x00 && b[3] == 0x00)
-        return {"UTF-32LE", "UTF-32", 4};
-    if (n >= 4 && b[0] == 0x00 && b[1] == 0x00 && b[2] == 0xFE && b[3] == 0xFF)
-        return {"UTF-32BE", "UTF-32", 4};
-    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE)
-        return {"UTF-16LE", "UTF-16", 2};
-    if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF)
-        return {"UTF-16BE", "UTF-16", 2};
-    return {kCodePage932, "Shift-JIS", 0};
-}
-
 int openNoInterrupt(const char* path, int flags, mode_t mode)
 {
     int fd;
@@ -70,13 +48,67 @@ int openNoInterrupt(const char* path, int flags, mode_t mode)
     return fd;
 }
 
+// A descriptor for reading `path`, or -1 with the reason in `error`.
+int openForReading(const std::string& path, std::string& error)
+{
+    const int fd = openNoInterrupt(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        error = systemReason(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "it is a folder, not a file" : systemReason(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string unmarkedWideReason(TextEncoding encoding)
+{
+    return "the file looks like " + userName(encoding)
+           + " text without a byte-order mark; save it as Shift-JIS, as UTF-8, or with a byte-order mark";
+}
+
 }  // namespace
+
+bool detectFileEncoding(const std::string& path, TextEncoding& encoding, std::string& error)
+{
+    const int fd = openForReading(path, error);
+    if (fd < 0)
+        return false;
+    EncodingDetector detector;
+    std::vector<unsigned char> chunk(kReadChunk);
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = "the file could not be read: " + systemReason(errno);
+            ::close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        detector.feed({chunk.data(), static_cast<std::size_t>(got)});
+    }
+    ::close(fd);
+    encoding = detector.result();
+    return true;
+}
+
+std::string refusedEncodingReason(TextEncoding encoding)
+{
+    return isRefused(encoding) ? unmarkedWideReason(encoding) : std::string();
+}
 
 // ---- TextLineReader ---------------------------------------------------------
 
 struct TextLineReader::Impl {
     int fd = -1;
     iconv_t decoder = reinterpret_cast<iconv_t>(-1);
+    TextEncoding encoding = TextEncoding::ShiftJis;
     std::string encodingName;
 
     std::vector<char> raw;       // undecoded bytes; [0, rawLength) is pending
@@ -130,22 +162,42 @@ struct TextLineReader::Impl {
         error = "line " + decimal(atLine) + ": " + errorReason;
     }
 
-    bool start()
+    bool start(TextEncoding chosen)
     {
         raw.resize(kReadChunk);
         if (!readRaw(4))
             return false;
-        Encoding enc = detectEncoding(reinterpret_cast<const unsigned char*>(raw.data()), rawLength);
-        decoder = iconv_open("UTF-8", enc.iconvName);
-        if (decoder == reinterpret_cast<iconv_t>(-1)) {
-            error = std::string("this system cannot decode ") + enc.userName + " text";
+        if (isRefused(chosen)) {
+            error = unmarkedWideReason(chosen);
             errorReason = error;
             return false;
         }
-        encodingName = enc.userName;
-        rawLength -= enc.markLength;
-        std::memmove(raw.data(), raw.data() + enc.markLength, rawLength);
+        decoder = iconv_open("UTF-8", iconvName(chosen));
+        if (decoder == reinterpret_cast<iconv_t>(-1)) {
+            error = "this system cannot decode " + userName(chosen) + " text";
+            errorReason = error;
+            return false;
+        }
+        encoding = chosen;
+        encodingName = userName(chosen);
+        // The mark is dropped only where it stands: a file that lost it since
+        // its encoding was decided is read as it is now.
+        const std::size_t mark = markLength(chosen);
+        const auto* b = reinterpret_cast<const unsigned char*>(raw.data());
+        if (mark > 0 && rawLength >= mark && detectTextEncoding({b, mark}) == chosen) {
+            rawLength -= mark;
+            std::memmove(raw.data(), raw.data() + mark, rawLength);
+        }
         return true;
+    }
+
+    // The reason in a message about bytes that do not decode: which encodings
+    // were tried.
+    std::string notValidText() const
+    {
+        if (encoding == TextEncoding::ShiftJis)
+            return "Shift-JIS text, and the file is not valid UTF-8 text either";
+        return encodingName + " text";
     }
 
     // Decodes what `raw` holds (reading one more chunk first when it holds
@@ -182,8 +234,10 @@ struct TextLineReader::Impl {
         if (why == EILSEQ || (why == EINVAL && endOfFile)) {
             decodeFault = true;
             decodeFaultReason = why == EILSEQ
-                ? "this line holds bytes that are not valid " + encodingName + " text"
-                : "the file ends inside a " + encodingName + " character";
+                ? "this line holds bytes that are not valid " + notValidText()
+                : "the file ends inside a " + encodingName + " character"
+                      + (encoding == TextEncoding::ShiftJis ? ", and the file is not valid UTF-8 text either"
+                                                            : "");
         } else if (why == EINVAL) {
             // An incomplete character at the end of the chunk: the next read completes it.
             if (!readRaw(rawLength + 1))
@@ -200,27 +254,29 @@ TextLineReader::~TextLineReader() { close(); }
 
 bool TextLineReader::open(const std::string& path, std::string& error)
 {
+    TextEncoding encoding = TextEncoding::ShiftJis;
+    if (!detectFileEncoding(path, encoding, error))
+        return false;
+    return open(path, encoding, error);
+}
+
+bool TextLineReader::open(const std::string& path, TextEncoding encoding, std::string& error)
+{
     close();
-    int fd = openNoInterrupt(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
-    if (fd < 0) {
-        error = systemReason(errno);
+    const int fd = openForReading(path, error);
+    if (fd < 0)
         return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? "it is a folder, not a file" : systemReason(errno);
-        ::close(fd);
-        return false;
-    }
     impl_ = new Impl;
     impl_->fd = fd;
-    if (!impl_->start()) {
+    if (!impl_->start(encoding)) {
         error = impl_->errorReason;
         close();
         return false;
     }
     return true;
 }
+
+TextEncoding TextLineReader::encoding() const { return impl_ ? impl_->encoding : TextEncoding::ShiftJis; }
 
 std::optional<std::string> TextLineReader::readLine()
 {
@@ -446,5 +502,50 @@ bool ReportWriter::isOpen() const { return impl_ != nullptr; }
 bool ReportWriter::failed() const { return impl_ ? !impl_->error.empty() : closedFailed_; }
 
 const std::string& ReportWriter::path() const { return impl_ ? impl_->path : closedPath_; }
+
+// ---- the report's number symbols ------------------------------------------------
+
+namespace {
+
+// The whole text converted by a fresh converter, or nothing on any failure.
+std::optional<std::string> convertAll(const char* to, const char* from, const std::string& text)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string out(4 * text.size() + 8, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char* o = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t rc = iconv(cd, &in, &inLeft, &o, &outLeft);
+    iconv_close(cd);
+    if (rc == static_cast<std::size_t>(-1) || inLeft != 0)
+        return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+}  // namespace
+
+bool survivesReportEncoding(const std::string& utf8)
+{
+    const std::optional<std::string> written = convertAll(kCodePage932, "UTF-8", utf8);
+    if (!written)
+        return false;
+    const std::optional<std::string> readBack = convertAll("UTF-8", kCodePage932, *written);
+    return readBack && *readBack == utf8;
+}
+
+RegionalSymbols reportSymbols(const RegionalSymbols& regional)
+{
+    if (survivesReportEncoding(regional.decimalSeparator) && survivesReportEncoding(regional.minusSign))
+        return regional;
+    RegionalSymbols plain = regional;
+    const RegionalSymbols defaults;
+    plain.decimalSeparator = defaults.decimalSeparator;
+    plain.minusSign = defaults.minusSign;
+    return plain;
+}
 
 }  // namespace platform

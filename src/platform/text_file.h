@@ -1,6 +1,6 @@
 // Text files as the system reads and writes them: Shift-JIS (code page 932)
-// through glibc iconv, with a leading Unicode byte-order mark honoured on input.
-// Inside the program all text is UTF-8.
+// through glibc iconv; on input also UTF-8 without a mark and the marked
+// Unicode forms (text_encoding.h). Inside the program all text is UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -8,12 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/number_text.h"
+#include "platform/text_encoding.h"
+
 namespace platform {
 
 // Reads a text file line by line, never whole. Lines end with CR, LF or
 // CR LF; the last line may lack its end; the line end is not part of the line.
-// A leading UTF-8, UTF-16 (LE/BE) or UTF-32 (LE/BE) mark selects that encoding
-// and is dropped; otherwise the bytes are code page 932.
+// The encoding is decided once, from the whole file, by the shared rule of
+// text_encoding.h, or given by the caller (a second pass carries the first
+// pass's decision); a byte-order mark is dropped.
 //
 // Bytes the encoding cannot decode, a line longer than kMaxLineBytes of UTF-8
 // text and read errors all end the reading: readLine() returns nothing and
@@ -29,8 +33,12 @@ public:
     TextLineReader(const TextLineReader&) = delete;
     TextLineReader& operator=(const TextLineReader&) = delete;
 
-    // False with a reason in `error` (for the user) when the file cannot be opened.
+    // False with a reason in `error` (for the user) when the file cannot be
+    // opened. The first form reads the whole file once to decide its encoding.
     bool open(const std::string& path, std::string& error);
+    bool open(const std::string& path, TextEncoding encoding, std::string& error);
+    // The encoding the open file is read in.
+    TextEncoding encoding() const;
     // The next line as UTF-8, or nothing at the end of the file (or after a
     // read error, see error()).
     std::optional<std::string> readLine();
@@ -50,6 +58,13 @@ private:
     struct Impl;
     Impl* impl_ = nullptr;
 };
+
+// Decides the encoding of the file at `path` from all its bytes. False with
+// a reason in `error` when it cannot be opened or read.
+bool detectFileEncoding(const std::string& path, TextEncoding& encoding, std::string& error);
+// The user's reason why a file in `encoding` is not read (an unmarked UTF-16
+// or UTF-32 file), or the empty text for an encoding that is read.
+std::string refusedEncodingReason(TextEncoding encoding);
 
 // The report writer: code page 932, no byte-order mark, every line ended by
 // CR LF; an existing file is replaced. Characters that code page 932 cannot
@@ -83,5 +98,16 @@ private:
     std::string closedPath_;
     bool closedFailed_ = false;
 };
+
+// True when the UTF-8 text has a code page 932 form that the reader decodes
+// back to the same text. Not so for U+2212 (minus sign), which code page 932
+// writes as the full-width hyphen-minus U+FF0D, nor for the Arabic decimal
+// separator or the direction marks, which it cannot write at all.
+bool survivesReportEncoding(const std::string& utf8);
+
+// The symbols the report writes numbers with: `regional` when its decimal
+// separator and minus sign survive the report's encoding, otherwise the plain
+// '.' and '-' (the same on every system), so that a report stays readable.
+RegionalSymbols reportSymbols(const RegionalSymbols& regional);
 
 }  // namespace platform

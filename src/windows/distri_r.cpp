@@ -2,6 +2,7 @@
 
 #include "platform/number_text.h"
 #include "platform/qt_locale.h"
+#include "platform/same_file.h"
 #include "platform/text_file.h"
 #include "sampler/pooled_draws.h"
 #include "windows/picture_file.h"
@@ -53,11 +54,16 @@ private:
 
 QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-QString fixed3(double v) { return qs(platform::formatFixed(v, 3, platform::userSymbols())); }
+// Labels are in the user's own notation, also where the report is not.
+QString fixed3(double v) { return qs(platform::formatFixed(v, 3, platform::systemRegionalSymbols())); }
+
 
 }  // namespace
 
-Distri_r::Distri_r(QWidget* parent) : QDialog(parent)
+Distri_r::Distri_r(QWidget* parent)
+    : QDialog(parent),
+      displaySymbols_(platform::systemRegionalSymbols()),
+      defaultBandwidthText_(qs(platform::formatGeneral(kDefaultBandwidth, displaySymbols_)))
 {
     InitializeComponent();
 }
@@ -72,7 +78,7 @@ void Distri_r::InitializeComponent()
     const DesignScale scale(font());
 
     label1 = new QLabel(QStringLiteral("kw = "), this);
-    textBox1 = new QLineEdit(QStringLiteral("0.005"), this);
+    textBox1 = new QLineEdit(defaultBandwidthText_, this);
     buttonDraw = new QPushButton(QStringLiteral("Draw"), this);
     buttonSave = new QPushButton(QStringLiteral("Save"), this);
     buttonClose = new QPushButton(QStringLiteral("Close"), this);
@@ -132,6 +138,8 @@ void Distri_r::buttonDiagnostics_Click()
     windows::DiagnosticsWindow window(*diagnostics_, this);
     window.exec();
 }
+
+void Distri_r::SetInputPath(const std::string& path) { inputPath_ = path; }
 
 // The opening step runs once the window is on screen, so that the window
 // system can apply the maximised state and report the new client size.
@@ -198,31 +206,25 @@ void Distri_r::showPlainMessage(const QString& text)
 void Distri_r::DrawDistri_r()
 {
     const QString text = textBox1->text();
-    const std::optional<double> parsed = platform::parseUserNumber(text);
-    if (!parsed) {
-        showPlainMessage(QStringLiteral("The bandwidth kw = \"%1\" is not a number.").arg(text));
+    const std::optional<double> kw = bandwidthFromBox(text);
+    if (!kw)
         return;
-    }
-    const double kw = *parsed;
-    if (!(kw > 0.0) || !std::isfinite(kw)) {
-        showPlainMessage(
-            QStringLiteral("The bandwidth kw = \"%1\" must be a positive finite number.").arg(text));
-        return;
-    }
     const std::int32_t n = cmmn::n_smpls;
     if (n < 1 || cmmn::smpls_rho.size() < static_cast<std::size_t>(n)) {
         showPlainMessage(QStringLiteral("There are no posterior draws to draw."));
         return;
     }
     const double* s = cmmn::smpls_rho.data();
-    const platform::RegionalSymbols& symbols = platform::userSymbols();
-
-    if (fout) {
-        fout->writeLine("");
-        fout->writeLine("GraphRho was called with kw = " + platform::formatGeneral(kw, symbols));
+    const distri::DensityPass p = distri::computeDensityPass(s, n, *kw);
+    // Refused before the report lines: a pass that cannot draw writes nothing.
+    if (const std::optional<QString> why = undrawableBandwidthMessage(text, p)) {
+        showPlainMessage(*why);
+        return;
     }
-    const distri::DensityPass p = distri::computeDensityPass(s, n, kw);
     if (fout) {
+        const platform::RegionalSymbols& symbols = platform::userSymbols();
+        fout->writeLine("");
+        fout->writeLine("GraphRho was called with kw = " + platform::formatGeneral(*kw, symbols));
         fout->writeLine("Rho_MAP = " + platform::formatGeneral(p.rho_MAP, symbols));
         fout->flush();  // the window may stay open long: keep the report current on disk
     }
@@ -325,6 +327,43 @@ void distri::paintPicture(QPainter& g, QPaintDevice& device, const distri::Densi
     }
 }
 
+// The opening text stands for the default itself, so that the first pass
+// draws with exactly 0.005 whatever the locale makes of its own notation.
+std::optional<double> Distri_r::bandwidthFromBox(const QString& text)
+{
+    if (text == defaultBandwidthText_)
+        return kDefaultBandwidth;
+    const std::optional<double> parsed = platform::parseUserNumber(text);
+    if (!parsed) {
+        showPlainMessage(QStringLiteral("The bandwidth kw = \"%1\" is not a number.").arg(text));
+        return std::nullopt;
+    }
+    if (!(*parsed > 0.0) || !std::isfinite(*parsed)) {
+        showPlainMessage(
+            QStringLiteral("The bandwidth kw = \"%1\" must be a positive finite number.").arg(text));
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+// Any bandwidth from the grid's spacing up to its width gives a curve: each
+// draw then lies within half a bandwidth of a grid point, and the
+// normalisation stays finite.
+std::optional<QString> Distri_r::undrawableBandwidthMessage(const QString& text,
+                                                            const distri::DensityPass& pass) const
+{
+    const distri::DensityFault fault = distri::densityFault(pass);
+    if (fault == distri::DensityFault::none)
+        return std::nullopt;
+    const QString why = fault == distri::DensityFault::allZero
+                            ? QStringLiteral("every density value on the grid is zero")
+                            : QStringLiteral("some density values on the grid are not finite numbers");
+    return QStringLiteral("The bandwidth kw = \"%1\" gives no curve to draw: %2.\n"
+                          "Try a bandwidth between %3 and %4 (the spacing of the grid and its width).")
+        .arg(text, why, qs(platform::formatGeneral(pass.range / distri::kGridIntervals, displaySymbols_)),
+             qs(platform::formatGeneral(pass.range, displaySymbols_)));
+}
+
 void Distri_r::buttonDraw_Click() { DrawDistri_r(); }
 
 void Distri_r::buttonSave_Click()
@@ -339,12 +378,32 @@ void Distri_r::buttonSave_Click()
     if (chosen.isEmpty())
         return;
     const QString path = chosen.first();
+    if (const std::optional<QString> refusal = refusedPicturePath(path)) {
+        showPlainMessage(*refusal);
+        return;
+    }
     QString reason;
     if (!savePicture(path, reason)) {
         showPlainMessage(path + QStringLiteral(" could not be saved: ") + reason);
         return;
     }
     showPlainMessage(path + QStringLiteral(" was saved."));
+}
+
+// The save dialog has already asked whether to replace the file; the answer
+// cannot hand over the run's own files, whose text would be lost.
+std::optional<QString> Distri_r::refusedPicturePath(const QString& path) const
+{
+    const std::string target = path.toStdString();
+    const auto refusal = [&path](const char* what) {
+        return QStringLiteral("The picture cannot be saved as the %1:\n%2\nChoose another name for the picture.")
+            .arg(QString::fromUtf8(what), path);
+    };
+    if (fout && !fout->path().empty() && platform::isSameFile(fout->path(), target))
+        return refusal("report file");
+    if (!inputPath_.empty() && platform::isSameFile(inputPath_, target))
+        return refusal("input data file");
+    return std::nullopt;
 }
 
 // The format follows the name's extension, else the filter the user chose.

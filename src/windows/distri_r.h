@@ -6,9 +6,12 @@
 #include <QDialog>
 #include <QImage>
 
+#include "platform/number_text.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "windows/diagnostics_window.h"
 #include "windows/picture_frame.h"
@@ -42,6 +45,8 @@ public:
     QPushButton* buttonDiagnostics = nullptr;
     QLabel* pictureBox1 = nullptr;
     QFileDialog* saveFileDialog1 = nullptr;
+    // The bandwidth of the opening pass; the box shows it in the user's notation.
+    static constexpr double kDefaultBandwidth = 0.005;
     platform::ReportWriter* fout = nullptr;  // borrowed from the analysis run
     std::int32_t pw = 0;
     std::int32_t ph = 0;
@@ -53,6 +58,9 @@ public:
     void SetFout(platform::ReportWriter* hfout);
     // The figures and chains the Diagnostics button shows.
     void setDiagnostics(windows::DiagnosticsData data);
+    // The run's input data file: Save refuses to write the picture over it,
+    // as it refuses the report file.
+    void SetInputPath(const std::string& path);
 
     // First show: maximise, repaint, place the picture area right of the
     // buttons, draw.
@@ -87,6 +95,14 @@ protected:
 private:
     void InitializeComponent();
     void showPlainMessage(const QString& text);
+    // Why the picture must not be written to `path` (it is the report or the
+    // input data file under any of their names), or nothing.
+    std::optional<QString> refusedPicturePath(const QString& path) const;
+    // The box's text as a bandwidth, or nothing after telling the user why not.
+    std::optional<double> bandwidthFromBox(const QString& text);
+    // Why a pass with this bandwidth has no curve to draw, or nothing.
+    std::optional<QString> undrawableBandwidthMessage(const QString& text, const distri::DensityPass& pass) const;
+
     distri::PictureFrame frame() const;
     // Installs the picture of pass `p` at the picture area's size.
     void showPass(const distri::DensityPass& p);
@@ -95,6 +111,11 @@ private:
     std::optional<distri::DensityPass> lastPass_;  // what Save writes, in any format
     QSize lastSize_;
     std::unique_ptr<const windows::DiagnosticsData> diagnostics_;
+    std::string inputPath_;
+    // The user's own notation, for the box's first text and the labels (the
+    // report may need plainer symbols: platform::userSymbols()).
+    platform::RegionalSymbols displaySymbols_;
+    QString defaultBandwidthText_;
 };
 
 namespace distri {

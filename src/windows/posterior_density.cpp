@@ -175,4 +175,15 @@ DensityPass computeDensityPass(const double* s, std::int32_t n, double kw, GridE
     return p;
 }
 
+DensityFault densityFault(const DensityPass& p)
+{
+    bool anyPositive = false;
+    for (double v : p.d) {
+        if (!std::isfinite(v))
+            return DensityFault::notFinite;
+        anyPositive = anyPositive || v > 0.0;
+    }
+    return anyPositive ? DensityFault::none : DensityFault::allZero;
+}
+
 }  // namespace distri

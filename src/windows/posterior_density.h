@@ -77,6 +77,13 @@ struct DensityPass {
     double height(std::int32_t i) const { return d[i] * 0.9 / d[m]; }
 };
 
+// Why a pass has no curve to draw: every density on the grid is zero (the
+// bandwidth is far below the grid's spacing, or so large that the
+// normalisation overflows), or some density is not finite (a subnormal
+// bandwidth divides by almost nothing). A curve needs neither.
+enum class DensityFault { none, allZero, notFinite };
+DensityFault densityFault(const DensityPass& p);
+
 // All numbers of one pass over n >= 1 ascending draws with bandwidth kw > 0.
 DensityPass computeDensityPass(const double* s, std::int32_t n, double kw,
                                GridEvaluation how = GridEvaluation::Fast);

@@ -42,7 +42,7 @@ inline app::DataStageOutcome runDataStageOn(const std::string& input, platform::
 
     app::SecondPass fin;
     std::string error;
-    EXPECT_TRUE(fin.open(input, error)) << error;
+    EXPECT_TRUE(fin.open(input, header.encoding, error)) << error;
     app::writeReportStart(report, input);
     app::DataStageOutcome outcome = app::runDataStage(input, header, fin, report);
     fin.close();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iconv.h>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -50,6 +51,34 @@ protected:
     void SetUp() override { platform::setUserSymbols(platform::RegionalSymbols{}); }
     testsupport::ScratchDir dir;
 };
+
+// Most editors save UTF-8 without a mark: the same data in that form gives
+// the same report, names included (in the report's code page 932).
+TEST_F(DataStage, Utf8FileWithoutAMarkGivesTheSameReportAsItsShiftJisForm)
+{
+    const std::string sjisPath = testsupport::fixturePath("survey_sjis.txt");
+    const std::string sjis = readBytes(sjisPath);
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string utf8(sjis.size() * 3, '\0');
+    char* in = const_cast<char*>(sjis.data());
+    std::size_t inLeft = sjis.size();
+    char* out = utf8.data();
+    std::size_t outLeft = utf8.size();
+    ASSERT_NE(iconv(cd, &in, &inLeft, &out, &outLeft), static_cast<std::size_t>(-1));
+    iconv_close(cd);
+    utf8.resize(utf8.size() - outLeft);
+    ASSERT_NE(utf8, sjis) << "the fixture must hold non-ASCII text";
+    const std::string utf8Path = dir.file("survey_utf8.txt");
+    writeBytes(utf8Path, utf8);
+
+    const StageRun fromSjis = runStage(sjisPath, dir.file("report-sjis.txt"));
+    const StageRun fromUtf8 = runStage(utf8Path, dir.file("report-utf8.txt"));
+    ASSERT_EQ(fromUtf8.outcome.end, app::DataStageEnd::ready);
+    const auto afterFirstLine = [](const std::string& r) { return r.substr(r.find("\r\n")); };
+    EXPECT_EQ(afterFirstLine(fromUtf8.report), afterFirstLine(fromSjis.report));
+    EXPECT_NE(fromUtf8.report.find("Variable Names... \x8a\xc3\x82\xb3, \x92" "l\x92" "i\r\n"), std::string::npos);
+}
 
 TEST_F(DataStage, SuccessHeadWithJapaneseNamesAndTheEchoGapAtTwentyCases)
 {

@@ -167,7 +167,7 @@ TEST(BigInput, TenMillionCasesPassTheDataStageWithMemoryProportionalToTheCases)
     app::SecondPass fin;
     platform::ReportWriter report;
     std::string error;
-    ASSERT_TRUE(fin.open(input, error)) << error;
+    ASSERT_TRUE(fin.open(input, header.encoding, error)) << error;
     ASSERT_TRUE(report.create(reportPath, error)) << error;
     app::writeReportStart(report, input);
     const app::DataStageOutcome outcome = app::runDataStage(input, header, fin, report);

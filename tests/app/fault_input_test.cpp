@@ -75,13 +75,17 @@ TEST_F(InputFault, UnusableFilesAreRefusedAtTheFirstPassWithLineAndReason)
     } rows[] = {
         // 0x7F is no trail byte of a two-byte Shift-JIS character.
         {"bad_trail_byte", "/\n3 3\n/\ncase \x81\x7f b\n/\n1 1 2\n/\n",
-         ", line 4: this line holds bytes that are not valid Shift-JIS text"},
+         ", line 4: this line holds bytes that are not valid Shift-JIS text, and the file is not valid UTF-8 text either"},
         {"lead_byte_then_line_end", head + "1 1 2\n2 2\x82\n3 3 1\n/\n",
-         ", line 7: this line holds bytes that are not valid Shift-JIS text"},
+         ", line 7: this line holds bytes that are not valid Shift-JIS text, and the file is not valid UTF-8 text either"},
         {"cut_inside_a_character", head + "1 1 2\n2 2 1\x82",
-         ", line 7: the file ends inside a Shift-JIS character"},
+         ", line 7: the file ends inside a Shift-JIS character, and the file is not valid UTF-8 text either"},
         {"bad_utf8_after_its_mark", "\xEF\xBB\xBF" + head + "1 1 \xC3\x28\n/\n",
          ", line 6: this line holds bytes that are not valid UTF-8 text"},
+        // Saved as UTF-16 without a mark: the whole file is named, not a line.
+        {"utf16le_without_mark", std::string("/\0\n\0" "3\0 \0" "3\0\n\0/\0\n\0", 16),
+         ": the file looks like UTF-16 (little-endian) text without a byte-order mark; save it as "
+         "Shift-JIS, as UTF-8, or with a byte-order mark"},
         {"no_categories", "/\n0 3\n/\ncase a b\n/\n1 1 2\n/\n",
          ": the header line declares 0 categories for the first variable; at least 1 is needed."},
         {"negative_categories", "/\n3 -1\n/\ncase a b\n/\n1 1 2\n/\n",

@@ -58,11 +58,12 @@ struct Case {
 };
 
 // The second pass over a file whose first pass succeeded: every case, or the problem.
-std::variant<std::vector<app::DataLine>, InputProblem> readSecondPass(const std::string& path, std::int32_t N)
+std::variant<std::vector<app::DataLine>, InputProblem> readSecondPass(
+    const std::string& path, std::int32_t N, platform::TextEncoding encoding = platform::TextEncoding::ShiftJis)
 {
     app::SecondPass fin;
     std::string error;
-    if (!fin.open(path, error))
+    if (!fin.open(path, encoding, error))
         return InputProblem{0, "open: " + error};
     if (auto problem = fin.skipMarkers())
         return *problem;
@@ -154,7 +155,7 @@ TEST(InputReader, SeekSlashConsumesTheFirstMarkerLine)
     file.write("\n /not a marker\n\t/nor this\ntext / with a slash\n/marker\nafter\n");
     app::InputReader fin;
     std::string error;
-    ASSERT_TRUE(fin.open(file.path(), error)) << error;
+    ASSERT_TRUE(fin.open(file.path(), platform::TextEncoding::ShiftJis, error)) << error;
     EXPECT_TRUE(fin.SeekSlash());
     EXPECT_EQ(fin.lineNumber(), 5);
     EXPECT_EQ(fin.readLine(), std::optional<std::string>("after"));
@@ -209,7 +210,7 @@ TEST(FirstPass, ReadsTheLayout)
         EXPECT_EQ(h.secondName, r.expected.secondName) << r.name;
         EXPECT_EQ(h.N, r.expected.N) << r.name;
 
-        auto second = readSecondPass(file.path(), h.N);
+        auto second = readSecondPass(file.path(), h.N, h.encoding);
         ASSERT_TRUE(std::holds_alternative<std::vector<app::DataLine>>(second)) << r.name;
         EXPECT_EQ(std::get<std::vector<app::DataLine>>(second).size(), static_cast<std::size_t>(h.N)) << r.name;
     }
@@ -266,8 +267,8 @@ TEST(FirstPass, ReportsEachMalformedFileAtItsLine)
          "field 1 of this data line (the first code) is outside the range -2147483648 to 2147483647: \"-2147483649\""},
         {head + "1 1 " + std::string(60, '9') + "x\n/\n", 7,
          "field 2 of this data line (the second code) is not a whole number: \"" + std::string(40, '9') + "...\""},
-        {head + "1 1 1\n2 \x80 1\n/\n", 8, "this line holds bytes that are not valid Shift-JIS text"},
-        {"\x82\xA0\n\xFF\n/\n", 2, "this line holds bytes that are not valid Shift-JIS text"},
+        {head + "1 1 1\n2 \x80 1\n/\n", 8, "this line holds bytes that are not valid Shift-JIS text, and the file is not valid UTF-8 text either"},
+        {"\x82\xA0\n\xFF\n/\n", 2, "this line holds bytes that are not valid Shift-JIS text, and the file is not valid UTF-8 text either"},
     };
     TempFile file;
     for (const Row& r : rows) {
@@ -277,6 +278,53 @@ TEST(FirstPass, ReportsEachMalformedFileAtItsLine)
         const InputProblem& p = std::get<InputProblem>(result);
         EXPECT_EQ(p.line, r.line) << r.text;
         EXPECT_EQ(p.text, r.problem) << r.text;
+    }
+}
+
+// A file without a mark is read as UTF-8 when it is valid UTF-8 with
+// multi-byte text, else as Shift-JIS; the second pass keeps that decision.
+TEST(FirstPass, Utf8WithoutAMarkIsReadAsUtf8AndTheSecondPassKeepsTheEncoding)
+{
+    const std::string utf8Names = "/\n2 2\n/\nid \xE7\x94\x98\xE3\x81\x95 \xE5\x80\xA4\xE6\xAE\xB5\n/\n";
+    TempFile file;
+    file.write(utf8Names + "1 1 2\n2 2 1\n/\n");
+    auto first = app::readFirstPass(file.path());
+    ASSERT_TRUE(std::holds_alternative<InputHeader>(first));
+    const InputHeader& h = std::get<InputHeader>(first);
+    EXPECT_EQ(h.encoding, platform::TextEncoding::Utf8);
+    EXPECT_EQ(h.firstName, "\u7518\u3055");
+    EXPECT_EQ(h.secondName, "\u5024\u6BB5");
+    auto second = readSecondPass(file.path(), 2, h.encoding);
+    ASSERT_TRUE(std::holds_alternative<std::vector<app::DataLine>>(second));
+    EXPECT_EQ(std::get<std::vector<app::DataLine>>(second).size(), 2u);
+
+    // Changed between the passes into bytes that are not UTF-8 (but valid
+    // Shift-JIS): the second pass reads UTF-8 as decided and reports the line.
+    file.write(utf8Names + "1 1 2\n\x8a\xc3 2 1\n/\n");
+    second = readSecondPass(file.path(), 2, h.encoding);
+    ASSERT_TRUE(std::holds_alternative<InputProblem>(second));
+    EXPECT_EQ(std::get<InputProblem>(second).line, 7);
+    EXPECT_EQ(std::get<InputProblem>(second).text, "this line holds bytes that are not valid UTF-8 text");
+}
+
+TEST(FirstPass, UnmarkedUtf16IsRefusedWithItsLikelyEncoding)
+{
+    const std::string text = "/\r\n2 2\r\n/\r\nid a b\r\n/\r\n1 1 2\r\n2 2 1\r\n/\r\n";
+    std::string le, be;
+    for (char c : text) {
+        le += std::string{c, '\0'};
+        be += std::string{'\0', c};
+    }
+    TempFile file;
+    for (const auto& [bytes, name] : {std::pair{le, "little-endian"}, std::pair{be, "big-endian"}}) {
+        file.write(bytes);
+        auto result = app::readFirstPass(file.path());
+        ASSERT_TRUE(std::holds_alternative<InputProblem>(result)) << name;
+        EXPECT_EQ(std::get<InputProblem>(result).line, 0) << "the whole file, not a line";
+        EXPECT_EQ(std::get<InputProblem>(result).text,
+                  std::string("the file looks like UTF-16 (") + name
+                      + ") text without a byte-order mark; save it as Shift-JIS, as UTF-8, or with a "
+                        "byte-order mark");
     }
 }
 
@@ -326,7 +374,7 @@ TEST(SecondPass, NoticesAFileChangedAfterTheFirstPass)
         ASSERT_EQ(std::get<InputHeader>(first).N, 3);
 
         file.write(r.changed);
-        auto second = readSecondPass(file.path(), 3);
+        auto second = readSecondPass(file.path(), 3, std::get<InputHeader>(first).encoding);
         ASSERT_TRUE(std::holds_alternative<InputProblem>(second)) << r.name;
         EXPECT_EQ(std::get<InputProblem>(second).line, r.line) << r.name;
         EXPECT_EQ(std::get<InputProblem>(second).text, r.problem) << r.name;
@@ -359,7 +407,7 @@ TEST(ExampleFiles, BothPassesAgree)
         EXPECT_EQ(h.secondName, r.expected.secondName) << r.file;
         EXPECT_EQ(h.N, r.expected.N) << r.file;
 
-        auto second = readSecondPass(path, h.N);
+        auto second = readSecondPass(path, h.N, h.encoding);
         ASSERT_TRUE(std::holds_alternative<std::vector<app::DataLine>>(second)) << r.file;
         // Every category of both variables holds cases, and no code is out of range.
         std::vector<int> seenX(static_cast<std::size_t>(h.Kx) + 1), seenY(static_cast<std::size_t>(h.Ky) + 1);

@@ -272,3 +272,31 @@ TEST(UserSymbols, DefaultsUntilSetThenTheStoredSymbols)
 }
 
 }  // namespace
+
+namespace {
+
+// The notation the report writes with plain symbols, read without any locale.
+TEST(ParsePlainNumber, DigitsPointAndExponentOnly)
+{
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"0.005", 0.005},      {" \t+1.5e-3 ", 0.0015}, {"-2E+05", -2e5},     {".5", 0.5},
+        {"5.", 5.0},           {"-0", -0.0},            {"1.79769313486231E+308", 1.79769313486231e308},
+        {"", std::nullopt},    {"-", std::nullopt},     {".", std::nullopt},   {"+-1", std::nullopt},
+        {"--1", std::nullopt}, {"1,5", std::nullopt},   {"1.234.5", std::nullopt}, {"1e", std::nullopt},
+        {"1e+", std::nullopt}, {"0x10", std::nullopt},  {"inf", std::nullopt}, {"nan", std::nullopt},
+        {"1e400", std::nullopt}, {"1 000", std::nullopt}, {"\xE2\x88\x92" "1", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::parsePlainNumber(c.text), c.value) << '"' << c.text << '"';
+    // What formatGeneral writes with the plain symbols reads back as the
+    // value rounded to 15 digits.
+    for (double v : {0.005, -1.0 / 3.0, 6.02214076e23, -1.5e-300, 123456.789})
+        EXPECT_EQ(platform::parsePlainNumber(platform::formatGeneral(v, RegionalSymbols{})),
+                  std::stod(platform::formatGeneral(v, RegionalSymbols{})))
+            << v;
+}
+
+}  // namespace

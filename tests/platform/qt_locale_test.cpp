@@ -1,4 +1,5 @@
 #include "platform/qt_locale.h"
+#include "platform/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,89 @@ TEST(RegionalSymbols, FromTheLocale)
     EXPECT_EQ(c.minusSign, "-");
     // Swedish writes the minus as U+2212: it must arrive as UTF-8.
     EXPECT_EQ(regionalSymbols(QLocale(QLocale::Swedish, QLocale::Sweden)).minusSign, "\u2212");
+}
+
+// The report is code page 932: a symbol it cannot write back as itself
+// (U+2212 comes back as the full-width U+FF0D; U+066B and the direction
+// marks cannot be written) makes the report use '.' and '-'.
+TEST(ReportSymbols, RegionalWhereTheReportCanHoldThemPlainElsewhere)
+{
+    const struct {
+        QLocale locale;
+        const char* decimal;
+        const char* minus;
+    } cases[] = {
+        {QLocale::c(), ".", "-"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), ".", "-"},
+        {german, ",", "-"},
+        {QLocale(QLocale::French, QLocale::France), ",", "-"},
+        {QLocale(QLocale::Swedish, QLocale::Sweden), ".", "-"},         // minus U+2212
+        {QLocale(QLocale::NorwegianBokmal, QLocale::Norway), ".", "-"},  // minus U+2212
+        {QLocale(QLocale::Slovenian, QLocale::Slovenia), ".", "-"},      // minus U+2212
+        {QLocale(QLocale::Arabic, QLocale::Egypt), ".", "-"},            // U+066B, U+061C
+        {QLocale(QLocale::Persian, QLocale::Iran), ".", "-"},            // U+066B, U+200E U+2212
+        {QLocale(QLocale::Hebrew, QLocale::Israel), ".", "-"},           // U+200E before '-'
+        {QLocale(QLocale::Hindi, QLocale::India), ".", "-"},
+    };
+    for (const auto& c : cases) {
+        const platform::RegionalSymbols s = platform::reportSymbolsOf(c.locale);
+        EXPECT_EQ(s.decimalSeparator, c.decimal) << c.locale.name().toStdString();
+        EXPECT_EQ(s.minusSign, c.minus) << c.locale.name().toStdString();
+        EXPECT_EQ(s.infinitySymbol, "\u221E") << "code page 932 holds the infinity sign";
+    }
+    const struct {
+        const char* text;
+        bool survives;
+    } texts[] = {
+        {".", true}, {",", true}, {"-", true}, {"\u221E", true}, {"\u3000", true},
+        {"\u2212", false}, {"\u066B", false}, {"\u061C-", false}, {"\u200E-", false}, {"\u00A0", false},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(platform::survivesReportEncoding(t.text), t.survives) << t.text;
+}
+
+// Where the report writes plain numbers, the box also takes them (first);
+// elsewhere '.' keeps the locale's meaning.
+TEST(ParseUserNumber, PlainNotationBesideTheRegionalOneWhereTheReportUsesIt)
+{
+    const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+    const QLocale persian(QLocale::Persian, QLocale::Iran);
+    const QLocale slovenian(QLocale::Slovenian, QLocale::Slovenia);
+    const QLocale french(QLocale::French, QLocale::France);
+    const struct {
+        const QLocale& locale;
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {swedish, "0,005", 0.005},
+        {swedish, "0.005", 0.005},
+        {swedish, " 5e-3 ", 0.005},
+        {swedish, "\u22120,5", -0.5},
+        {swedish, "-0.5", -0.5},
+        {swedish, "1,234.5", std::nullopt},
+        {arabic, "0.005", 0.005},
+        {arabic, "0\u066B005", 0.005},
+        {arabic, "\u0660\u066B\u0660\u0660\u0665", 0.005},
+        {arabic, "-2.5E-03", -0.0025},
+        {persian, "0.005", 0.005},
+        {persian, "\u06F0\u066B\u06F0\u06F0\u06F5", 0.005},
+        // '.' groups digits in Slovenian, but the report writes it as the point.
+        {slovenian, "0.005", 0.005},
+        {slovenian, "1.234,5", 1234.5},
+        {german, "0.005", 5.0},
+        {german, "0,005", 0.005},
+        {french, "0.005", std::nullopt},
+        {QLocale::c(), "0,005", 5.0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> got = platform::parseUserNumber(QString::fromUtf8(c.text), c.locale);
+        EXPECT_EQ(got, c.value) << '"' << c.text << "\" under " << c.locale.name().toStdString();
+    }
+    for (const QLocale& locale : {swedish, arabic, persian, slovenian, german, french})
+        for (const ParseCase& c : notNumbers)
+            EXPECT_FALSE(platform::parseUserNumber(QString::fromUtf8(c.text), locale).has_value())
+                << '"' << c.text << "\" under " << locale.name().toStdString();
 }
 
 double roundedTo15Digits(double v)

@@ -304,6 +304,46 @@ TEST_F(DistriRTest, BandwidthThatIsNotAPositiveNumberIsRefusedAndChangesNothing)
     EXPECT_EQ(closeReportAndReadLines().size(), 3u);
 }
 
+// Positive finite bandwidths far out of scale leave no curve: every density
+// on the grid underflows or overflows. They are refused like a text that is
+// no number, with the reason and a range that draws, and change nothing.
+TEST_F(DistriRTest, BandwidthWithoutACurveIsRefusedWithTheReasonAndARangeThatDraws)
+{
+    window.DrawDistri_r();
+    const QImage before = window.picture();
+    // The grid runs from the smallest draw rounded down to a tenth to the
+    // largest one rounded down plus a tenth.
+    const std::vector<double>& s = cmmn::smpls_rho;
+    const double lower = std::floor(s.front() * 10) / 10, upper = std::floor(s.back() * 10) / 10 + 0.1;
+    ASSERT_NEAR(upper - lower, pass(0.005).range, 1e-15);
+    for (const char* text : {"1e304", "1e308", "1e-300", "1e-320"}) {
+        SCOPED_TRACE(text);
+        window.textBox1->setText(QString::fromLatin1(text));
+        QString message;
+        testsupport::whenModal<QMessageBox>(testsupport::pressOk(&message));
+        window.buttonDraw->click();
+        const QString lead = QStringLiteral("The bandwidth kw = \"%1\" gives no curve to draw: ").arg(text);
+        EXPECT_TRUE(message.startsWith(lead)) << message.toStdString();
+        EXPECT_TRUE(message.contains("every density value on the grid is zero")
+                    || message.contains("some density values on the grid are not finite numbers"))
+            << message.toStdString();
+        EXPECT_EQ(window.picture(), before);
+        // The suggested range, read back from the message, draws at both ends.
+        const QString tail = message.section(QStringLiteral("Try a bandwidth between "), 1);
+        bool okLow = false, okHigh = false;
+        const double low = tail.section(' ', 0, 0).toDouble(&okLow);
+        const double high = tail.section(' ', 2, 2).toDouble(&okHigh);
+        ASSERT_TRUE(okLow && okHigh) << message.toStdString();
+        EXPECT_NEAR(low, (upper - lower) / 2000, 1e-12);
+        EXPECT_NEAR(high, upper - lower, 1e-12);
+        for (double kw : {low, high}) {
+            const auto p = pass(kw);
+            EXPECT_EQ(distri::densityFault(p), distri::DensityFault::none) << kw;
+        }
+    }
+    EXPECT_EQ(closeReportAndReadLines().size(), 3u) << "only the first pass wrote its lines";
+}
+
 TEST_F(DistriRTest, SaveWritesTheShownPictureAsBmpAndSaysSo)
 {
     struct Case {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -134,6 +136,62 @@ TEST_F(PictureFault, DiskFullWhileWritingKeepsTheEarlierPictureWhole)
     EXPECT_EQ(after.readAll(), earlier);
     const QStringList left = entries();
     EXPECT_EQ(left, QStringList({"picture.bmp", "report.txt"})) << left.join(", ").toStdString();
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// The picture must never replace the run's own files: the open report (whose
+// text would be lost, and the run would still announce it as saved) or the
+// input data file, under whatever name the dialog returns.
+TEST_F(PictureFault, PictureIsRefusedOverTheReportOrTheInputFileUnderAnyName)
+{
+    const QString input = dir.filePath("input.txt");
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("/\r\n2 2\r\n/\r\nid a b\r\n/\r\n1 1 2\r\n/\r\n");
+    }
+    window.SetInputPath(input.toStdString());
+    const QString reportPath = dir.filePath("report.txt");
+    ASSERT_TRUE(report.flush());
+    ASSERT_EQ(symlink("report.txt", dir.filePath("report-link.bmp").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(link(input.toLocal8Bit().constData(), dir.filePath("input-hardlink.bmp").toLocal8Bit().constData()), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    const QByteArray reportBefore = bytesOf(reportPath);
+    const QByteArray inputBefore = bytesOf(input);
+    ASSERT_FALSE(reportBefore.isEmpty());
+
+    const struct {
+        QString target;
+        const char* what;
+    } cases[] = {
+        {reportPath, "report file"},
+        {dir.filePath("report-link.bmp"), "report file"},
+        {dir.filePath("sub/../report.txt"), "report file"},
+        {input, "input data file"},
+        {dir.filePath("input-hardlink.bmp"), "input data file"},
+    };
+    for (const auto& c : cases) {
+        const QString message = save(c.target);
+        EXPECT_TRUE(message.startsWith(QString("The picture cannot be saved as the ") + c.what + ":\n"))
+            << c.target.toStdString() << ": " << message.toStdString();
+        EXPECT_TRUE(message.endsWith("\nChoose another name for the picture.")) << message.toStdString();
+        EXPECT_FALSE(message.contains("was saved")) << message.toStdString();
+        EXPECT_EQ(bytesOf(reportPath), reportBefore) << c.target.toStdString();
+        EXPECT_EQ(bytesOf(input), inputBefore) << c.target.toStdString();
+        EXPECT_TRUE(QFileInfo(dir.filePath("report-link.bmp")).isSymLink());
+    }
+    // The report writer still writes to its file, and another name is saved.
+    const QString good = dir.filePath("picture.bmp");
+    EXPECT_EQ(save(good), good + " was saved.");
+    report.writeLine("after");
+    std::string error;
+    ASSERT_TRUE(report.close(error)) << error;
+    EXPECT_EQ(bytesOf(reportPath), reportBefore + "after\r\n");
 }
 
 }  // namespace

@@ -213,3 +213,45 @@ TEST(PosteriorDensityGrid, FastEvaluationIsBitIdenticalToTheWrittenSum)
 }
 
 }  // namespace
+
+namespace {
+
+// A pass has a curve when its grid holds a positive density and nothing that
+// is not finite; the real passes show where each case comes from.
+TEST(PosteriorDensityFault, CurveNeedsAPositiveDensityAndOnlyFiniteOnes)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Row {
+        const char* name;
+        std::vector<double> d;
+        distri::DensityFault expected;
+    };
+    const Row rows[] = {
+        {"all zero", {0.0, 0.0, 0.0}, distri::DensityFault::allZero},
+        {"negative zeros", {-0.0, 0.0, -0.0}, distri::DensityFault::allZero},
+        {"one positive", {0.0, 1e-300, 0.0}, distri::DensityFault::none},
+        {"an infinity", {0.0, inf, 1.0}, distri::DensityFault::notFinite},
+        {"a NaN among positives", {1.0, nan, 1.0}, distri::DensityFault::notFinite},
+    };
+    for (const Row& row : rows) {
+        distri::DensityPass p;
+        p.d = row.d;
+        EXPECT_EQ(distri::densityFault(p), row.expected) << row.name;
+    }
+    // Real passes over draws in [0.3, 0.5): far too narrow, far too wide, and
+    // the range from the grid's spacing to its width.
+    std::vector<double> s(1000);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.3 + 0.2 * (static_cast<double>(i) + 0.37) / 1000.0;
+    const auto fault = [&](double kw) {
+        return distri::densityFault(distri::computeDensityPass(s.data(), 1000, kw));
+    };
+    EXPECT_EQ(fault(1e-300), distri::DensityFault::allZero);
+    EXPECT_EQ(fault(1e308), distri::DensityFault::allZero);  // the normalisation overflows
+    const double range = distri::computeDensityPass(s.data(), 1000, 0.005).range;
+    for (double kw : {range / 2000, 0.005, range})
+        EXPECT_EQ(fault(kw), distri::DensityFault::none) << kw;
+}
+
+}  // namespace

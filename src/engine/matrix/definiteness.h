@@ -1,0 +1,40 @@
+// Whether the matrix of posterior means is a correlation matrix a factor
+// analysis can use: its smallest eigenvalue (Eigen), and when that is not
+// positive, the pairs that pull it below zero. Nothing is smoothed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/matrix/matrix_run.h"
+
+namespace matrix {
+
+struct PullingPair {
+    std::size_t first = 0;
+    std::size_t second = 0;
+    double share = 0.0;  // its term r_ij v_i v_j of the smallest eigenvalue (negative)
+};
+
+struct DefinitenessCheck {
+    std::vector<std::size_t> covered;     // items of the checked matrix
+    std::vector<std::size_t> leftOut;     // items dropped because some of their pairs have no estimate
+    std::size_t missingPairs = 0;
+    double smallestEigenvalue = 0.0;      // NaN when fewer than two items could be checked
+    bool positiveDefinite = false;
+    std::vector<PullingPair> pulling;     // most negative share first, at most five
+};
+
+inline constexpr std::size_t kPullingPairsNamed = 5;
+
+// Uses the estimated pairs only. When some are missing, items are dropped,
+// the one with the most missing pairs first, until every remaining pair has
+// its estimate.
+DefinitenessCheck checkDefiniteness(const MatrixRun& run, std::size_t items);
+
+// Plain sentences for the user: what was checked, the result, what pulls it.
+std::string describeDefiniteness(const DefinitenessCheck& check, const std::vector<std::string>& names);
+
+}  // namespace matrix

@@ -1,0 +1,39 @@
+// The matrix written for other programs: a long CSV with one row per pair, a
+// wide CSV of posterior means (what factor-analysis users paste in), and a
+// JSON document with the same content and the run's settings. Numbers use
+// '.' and the shortest digits that read back as the same double; a figure
+// that is undefined or was not computed is an empty field in CSV and null
+// in JSON.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/diagnostics/warnings.h"
+#include "engine/matrix/definiteness.h"
+#include "engine/matrix/matrix_run.h"
+#include "import/item_coding.h"
+
+namespace matrix {
+
+// The sentence a front end gives for a warning; the long CSV's message of an
+// estimated pair joins those of its warnings.
+using WarningWords = std::function<std::string(const engine::diagnostics::Warning&)>;
+
+// The column names of the long CSV, in order.
+const std::vector<std::string>& pairColumns();
+
+std::string pairsCsv(const import::ItemSet& items, const MatrixRun& run, const WarningWords& words);
+std::string meansCsv(const import::ItemSet& items, const MatrixRun& run);
+
+struct RunSettings {
+    std::string program;       // name and version
+    std::string dataFile;      // as given
+    int jobs = 0;              // as asked for; 0: all cores
+};
+
+std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const DefinitenessCheck& check,
+                       const RunSettings& settings, const WarningWords& words);
+
+}  // namespace matrix

@@ -1,0 +1,36 @@
+// Every pair of chosen items analysed by the one-pair method, pairs side by
+// side on the oneTBB pool; a stop request ends the run within a second and
+// keeps the pairs that finished.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "engine/matrix/pair_result.h"
+#include "import/item_coding.h"
+
+namespace matrix {
+
+struct MatrixSettings {
+    int jobs = 0;             // threads of the run's arena; 0: all cores
+    bool keepDraws = true;    // false: keep the figures only (memory of a very wide matrix)
+};
+
+// Called after each pair, from the worker that finished it, one call at a time.
+using PairDone = std::function<void(std::size_t done, std::size_t total)>;
+
+struct MatrixRun {
+    std::vector<PairResult> pairs;  // (0,1), (0,2) ... (1,2) ...: row after row of the upper triangle
+    bool cancelled = false;
+    double seconds = 0.0;           // wall time of the run
+};
+
+// Index of pair (i, j), i < j, of n items in MatrixRun::pairs.
+std::size_t pairIndex(std::size_t i, std::size_t j, std::size_t n);
+
+MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings,
+                    const std::atomic<bool>& stop, const PairDone& done = {});
+
+}  // namespace matrix

@@ -1,0 +1,150 @@
+// The matrix runner: every pair once, in its place; pairs the data refuse
+// keep the one-pair sentence while the others go on; the same bits on any
+// number of threads; a stop keeps exactly the pairs that finished.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "engine/matrix/matrix_run.h"
+#include "engine/matrix/questionnaire.h"
+
+namespace {
+
+using matrix::PairStatus;
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void expectSameFigures(const matrix::PairResult& a, const matrix::PairResult& b)
+{
+    EXPECT_EQ(a.status, b.status);
+    EXPECT_EQ(a.message, b.message);
+    EXPECT_EQ(a.N, b.N);
+    const double fa[] = {a.figures.mean, a.figures.sd, a.figures.q025, a.figures.q25, a.figures.q50,
+                         a.figures.q75, a.figures.q975, a.figures.map};
+    const double fb[] = {b.figures.mean, b.figures.sd, b.figures.q025, b.figures.q25, b.figures.q50,
+                         b.figures.q75, b.figures.q975, b.figures.map};
+    for (std::size_t k = 0; k < std::size(fa); ++k)
+        EXPECT_TRUE(sameBits(fa[k], fb[k])) << "figure " << k << " of pair " << a.first << "," << a.second;
+    EXPECT_EQ(a.draws, b.draws);
+}
+
+// q3's top category is answered only where q1 is missing, so the pair
+// (q1, q3) loses it under pairwise deletion; q2 and q4 keep theirs.
+import::ItemSet fourItems()
+{
+    import::ItemSet set = testsupport::questionnaire(90, {{-0.5, 0.5}, {-0.3, 0.4, 1.0}, {0.0, 0.6}, {-0.2}},
+                                                     {0.7, 0.6, 0.5, 0.6}, {5, 0, 0, 7});
+    auto& q1 = set.items[0].codes;
+    auto& q3 = set.items[2].codes;
+    for (std::size_t i = 0; i < q3.size(); ++i)
+        if (q3[i] == 3 && q1[i] != 0)
+            q3[i] = 2;
+    q3[0] = 3;
+    q1[0] = 0;
+    return set;
+}
+
+TEST(MatrixRun, PairIndexWalksTheUpperTriangleRowByRow)
+{
+    std::size_t expected = 0;
+    for (std::size_t n : {2u, 3u, 7u})
+        for (std::size_t i = 0, k = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j, ++k)
+                EXPECT_EQ(matrix::pairIndex(i, j, n), k) << n << ": " << i << "," << j;
+    (void)expected;
+}
+
+TEST(MatrixRun, EveryPairOnceWithTheOnePairSentenceWhereTheDataRefuse)
+{
+    const import::ItemSet set = fourItems();
+    std::atomic<bool> stop{false};
+    std::size_t calls = 0;
+    const matrix::MatrixRun run =
+        matrix::runMatrix(set, {2, true}, stop, [&](std::size_t done, std::size_t total) {
+            ++calls;
+            EXPECT_EQ(done, calls);
+            EXPECT_EQ(total, 6u);
+        });
+    EXPECT_FALSE(run.cancelled);
+    EXPECT_EQ(calls, 6u);
+    ASSERT_EQ(run.pairs.size(), 6u);
+    for (const matrix::PairResult& p : run.pairs) {
+        EXPECT_LT(p.first, p.second);
+        EXPECT_EQ(&p, &run.pairs[matrix::pairIndex(p.first, p.second, 4)]);
+        EXPECT_EQ(p.Kx, set.items[p.first].K());
+        EXPECT_EQ(p.Ky, set.items[p.second].K());
+        const bool refused = p.first == 0 && p.second == 2;
+        if (refused) {
+            EXPECT_EQ(p.status, PairStatus::notEstimable);
+            EXPECT_EQ(p.message, "The estimation cannot run: category 3 of the second variable has no cases.");
+            EXPECT_TRUE(p.draws.empty());
+            EXPECT_TRUE(std::isnan(p.figures.mean));
+        } else {
+            EXPECT_EQ(p.status, PairStatus::estimated) << p.message;
+            EXPECT_EQ(p.draws.size(), 12000u);
+            EXPECT_TRUE(std::is_sorted(p.draws.begin(), p.draws.end()));
+            EXPECT_GT(p.figures.mean, 0.0);  // every item loads positively on the factor
+            EXPECT_LE(p.figures.q025, p.figures.q50);
+            EXPECT_LE(p.figures.q50, p.figures.q975);
+        }
+    }
+    // Pairwise deletion: q1 misses every fifth case, q4 every seventh.
+    EXPECT_EQ(run.pairs[matrix::pairIndex(1, 2, 4)].N, 90);
+    EXPECT_EQ(run.pairs[matrix::pairIndex(0, 1, 4)].N, 90 - 18);
+}
+
+TEST(MatrixRun, OneThreadAndSeveralGiveTheSameBits)
+{
+    const import::ItemSet set = testsupport::questionnaire(60, {{-0.4, 0.4}, {0.0}, {-0.6, 0.1, 0.8}},
+                                                           {0.8, 0.5, 0.6}, {0, 4, 9});
+    std::atomic<bool> stop{false};
+    const matrix::MatrixRun one = matrix::runMatrix(set, {1, true}, stop);
+    const matrix::MatrixRun many = matrix::runMatrix(set, {4, true}, stop);
+    ASSERT_EQ(one.pairs.size(), many.pairs.size());
+    for (std::size_t k = 0; k < one.pairs.size(); ++k)
+        expectSameFigures(one.pairs[k], many.pairs[k]);
+}
+
+TEST(MatrixRun, StopKeepsThePairsThatFinishedAndNothingHalfDone)
+{
+    const import::ItemSet set = testsupport::questionnaire(60, {{-0.4, 0.4}, {0.0}, {-0.6, 0.1}, {0.2}},
+                                                           {0.8, 0.5, 0.6, 0.7}, {0, 4, 9, 0});
+    std::atomic<bool> never{false};
+    const matrix::MatrixRun whole = matrix::runMatrix(set, {1, true}, never);
+
+    std::atomic<bool> stop{false};
+    const matrix::MatrixRun part =
+        matrix::runMatrix(set, {1, true}, stop, [&](std::size_t done, std::size_t) { if (done == 2) stop = true; });
+    EXPECT_TRUE(part.cancelled);
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < part.pairs.size(); ++k) {
+        const matrix::PairResult& p = part.pairs[k];
+        if (p.status == PairStatus::cancelled) {
+            EXPECT_TRUE(p.draws.empty());
+            EXPECT_TRUE(std::isnan(p.figures.mean));
+            EXPECT_FALSE(p.message.empty());
+            continue;
+        }
+        ++kept;
+        expectSameFigures(p, whole.pairs[k]);
+    }
+    EXPECT_EQ(kept, 2u);  // one thread: the stop comes before the third pair starts
+
+    std::atomic<bool> early{true};
+    const matrix::MatrixRun none = matrix::runMatrix(set, {2, true}, early);
+    for (const matrix::PairResult& p : none.pairs)
+        EXPECT_EQ(p.status, PairStatus::cancelled);
+}
+
+TEST(MatrixRun, WithoutDrawsKeepsTheFigures)
+{
+    const import::ItemSet set = testsupport::questionnaire(50, {{0.0}, {0.0}}, {0.7, 0.7}, {0, 0});
+    std::atomic<bool> stop{false};
+    const matrix::MatrixRun withDraws = matrix::runMatrix(set, {1, true}, stop);
+    const matrix::MatrixRun without = matrix::runMatrix(set, {1, false}, stop);
+    EXPECT_TRUE(without.pairs[0].draws.empty());
+    EXPECT_TRUE(sameBits(withDraws.pairs[0].figures.mean, without.pairs[0].figures.mean));
+}
+
+}  // namespace
