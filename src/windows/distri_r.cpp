@@ -95,7 +95,9 @@ void Distri_r::InitializeComponent()
     buttonClose->setGeometry(scale.rect(4, 249, 100, 29));
     // Added after the window's own controls, below them, last in tab order.
     buttonDiagnostics->setGeometry(scale.rect(4, 290, 100, 29));
+    // Shown once the run has given its diagnostics.
     buttonDiagnostics->setEnabled(false);
+    buttonDiagnostics->setVisible(false);
     pictureBox1->setGeometry(scale.rect(195, 80, 133, 62));
     pictureBox1->setFocusPolicy(Qt::NoFocus);
     pictureBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -129,6 +131,7 @@ void Distri_r::setDiagnostics(windows::DiagnosticsData data)
 {
     diagnostics_ = std::make_unique<const windows::DiagnosticsData>(std::move(data));
     buttonDiagnostics->setEnabled(true);
+    buttonDiagnostics->setVisible(true);
 }
 
 void Distri_r::buttonDiagnostics_Click()

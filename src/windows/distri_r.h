@@ -41,7 +41,7 @@ public:
     QPushButton* buttonDraw = nullptr;
     QPushButton* buttonSave = nullptr;
     QPushButton* buttonClose = nullptr;
-    // Opens the diagnostics of the run; enabled once they are given.
+    // Opens the diagnostics of the run; shown once they are given.
     QPushButton* buttonDiagnostics = nullptr;
     QLabel* pictureBox1 = nullptr;
     QFileDialog* saveFileDialog1 = nullptr;

@@ -150,6 +150,7 @@ TEST(DiagnosticsWindow, GraphWindowButtonOpensIt)
     Distri_r graph;
     graph.setDiagnostics(sample());
     EXPECT_TRUE(graph.buttonDiagnostics->isEnabled());
+    EXPECT_FALSE(graph.buttonDiagnostics->isHidden());
     QString title;
     int rows = 0;
     testsupport::whenModal<windows::DiagnosticsWindow>([&](windows::DiagnosticsWindow* d) {
