@@ -14,6 +14,8 @@
 
 namespace cmmn {
 
+class KeptDensities;
+
 class CalcPxy {
 public:
     double rho;
@@ -32,8 +34,11 @@ public:
     // (std::invalid_argument otherwise), finite ascending thresholds and
     // -1 < vrho < 1. With CellEvaluation::Fast and SharedParallel the cells
     // are shared among the threads of the calling thread's oneTBB arena.
+    // With Shared and SharedParallel, `vkept` (not owned; one table at a
+    // time) carries the densities at the nodes over from earlier tables of
+    // the same thresholds.
     CalcPxy(double vrho, std::int32_t vKx, std::int32_t vKy, const double* vCx, const double* vCy,
-            CellEvaluation vhow = CellEvaluation::Fast);
+            CellEvaluation vhow = CellEvaluation::Fast, KeptDensities* vkept = nullptr);
     virtual ~CalcPxy();
 
     CalcPxy(const CalcPxy&) = delete;
@@ -45,6 +50,8 @@ private:
     double cell(std::int32_t k, std::int32_t h, NodeEvaluation nodes, std::int32_t* limitHits) const;
     void calculateByGroups();
     void release();
+
+    KeptDensities* kept_ = nullptr;
 };
 
 }  // namespace cmmn

@@ -103,7 +103,7 @@ void MCMCPolyChoric::Init(const std::string& vhstr, std::int32_t vnjump, std::in
 
 double MCMCPolyChoric::LProbAll(double vrho) const
 {
-    const cmmn::CalcPxy table(vrho, Kx, Ky, Cx, Cy, cells);
+    const cmmn::CalcPxy table(vrho, Kx, Ky, Cx, Cy, cells, keptDensities.get());
     double L = 0.0;
     for (std::int32_t k = 1; k <= Kx; ++k)
         for (std::int32_t h = 1; h <= Ky; ++h)

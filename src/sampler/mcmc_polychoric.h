@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "numerics/evaluation.h"
+#include "numerics/kept_densities.h"
 #include "random/rnp2to191.h"
 #include "sampler/chain_progress.h"
 
@@ -47,6 +49,10 @@ public:
     bool recompute_current = false;
     // How each likelihood evaluation computes its cell table.
     cmmn::CellEvaluation cells = defaultCellEvaluation();
+    // The densities at the nodes of this chain's tables, which the
+    // thresholds alone decide: every table after the first takes them from
+    // here (shared cells only).
+    std::unique_ptr<cmmn::KeptDensities> keptDensities = std::make_unique<cmmn::KeptDensities>();
 
     MCMCPolyChoric() = default;
     ~MCMCPolyChoric();
