@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/data_set.h"
+#include "engine/data_set.h"
 #include "cli/analysis_record.h"
 #include "cli/progress_display.h"
-#include "windows/posterior_density.h"
+#include "engine/diagnostics/diagnostics.h"
+#include "engine/posterior_density.h"
 
 namespace cli {
 
@@ -31,7 +32,7 @@ struct EstimationOutcome {
 
 class Estimation {
 public:
-    explicit Estimation(const app::DataSet& data);
+    explicit Estimation(const engine::DataSet& data);
     ~Estimation();
     Estimation(const Estimation&) = delete;
     Estimation& operator=(const Estimation&) = delete;
@@ -46,6 +47,9 @@ public:
     // kw > 0, and the three report lines the graph window writes for it.
     distri::DensityPass densityPass(double kw) const;
     std::vector<std::string> passLines(const distri::DensityPass& pass) const;
+    // After a completed run: the convergence figures, the model check and
+    // the warnings.
+    engine::diagnostics::Diagnostics diagnostics() const;
 
 private:
     struct Impl;

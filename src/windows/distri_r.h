@@ -15,7 +15,7 @@
 
 #include "windows/diagnostics_window.h"
 #include "windows/picture_frame.h"
-#include "windows/posterior_density.h"
+#include "engine/posterior_density.h"
 
 class QFileDialog;
 class QKeyEvent;

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "windows/posterior_density.h"
+#include "engine/posterior_density.h"
 
 class QFileDialog;
 class QPaintDevice;

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "cli/program.h"
 #include "cli/run.h"
 #include "engine/diagnostics/fixture_files.h"
