@@ -127,7 +127,7 @@ json diagnosticsPart(const std::optional<engine::diagnostics::Diagnostics>& diag
         {"g2", number(d.fit.g2)},
         {"df", d.fit.df},
         {"p_value", figure(d.fit.pValue)},
-        {"depth_limit_hits", d.chainDepthLimitHits + d.fit.depthLimitHits},
+        {"depth_limit_hits", {{"ml_table", d.fit.depthLimitHits}, {"chains", d.chainDepthLimitHits}}},
         {"chain_means", means},
         {"warnings", warnings},
     };

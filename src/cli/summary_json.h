@@ -17,7 +17,7 @@
 //     "diagnostics": {"rhat", "ess_bulk", "ess_tail", "mcse_mean", "mcse_q2.5",
 //                     "mcse_q97.5", "sd", "hpd_lower", "hpd_upper", "ml_estimate",
 //                     "ml_se", "ml_at_boundary", "g2", "df", "p_value",
-//                     "depth_limit_hits", "chain_means": [...],
+//                     "depth_limit_hits": {"ml_table", "chains"}, "chain_means": [...],
 //                     "warnings": [{"kind", "value", "limit", "chain", "text"}...]} }
 //
 // A diagnostic the draws leave undefined (chains that never moved) is null;

@@ -54,8 +54,10 @@ std::vector<FigureRow> figureRows(const Diagnostics& d, const platform::Regional
     rows.push_back({"ML estimate at the thresholds", fixed(d.fit.estimate, 5, s) + (d.fit.atBoundary ? " (at the limit)" : "")});
     rows.push_back({"Standard error of the ML estimate", figure(d.fit.se, 5, s)});
     rows.push_back({"Likelihood-ratio test of the model", modelTestText(d.fit, s)});
-    rows.push_back({"Quadrature pieces at the depth limit",
-                    platform::formatInteger(d.chainDepthLimitHits + d.fit.depthLimitHits, s)});
+    rows.push_back({"Quadrature pieces at the depth limit (ML table)",
+                    platform::formatInteger(d.fit.depthLimitHits, s)});
+    rows.push_back({"Quadrature pieces at the depth limit (all chains)",
+                    platform::formatInteger(d.chainDepthLimitHits, s)});
     return rows;
 }
 

@@ -20,6 +20,20 @@ const QColor kColours[] = {QColor(0, 114, 178), QColor(213, 94, 0), QColor(0, 15
 
 QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 
+// A tick step of 1, 2 or 5 times a power of ten giving four to ten ticks.
+double tickStep(double range)
+{
+    const double raw = range / 5.0;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 5.0})
+        if (m * power >= raw)
+            return m * power;
+    return 10.0 * power;
+}
+
+// Enough decimals to tell the ticks of this step apart.
+int decimalsFor(double step) { return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6); }
+
 }  // namespace
 
 QColor traceColour(std::size_t chain) { return kColours[chain % std::size(kColours)]; }
@@ -38,7 +52,7 @@ void paintTrace(QPainter& g, QPaintDevice& device, std::span<const std::vector<d
     const QSize size(device.width(), device.height());
     g.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     QFont font = g.font();
-    font.setPixelSize(std::max(size.height() / 28, 10));
+    font.setPixelSize(std::clamp(size.height() / 45, 10, 16));
     g.setFont(font);
     const QFontMetricsF fm(font, &device);
 
@@ -62,19 +76,25 @@ void paintTrace(QPainter& g, QPaintDevice& device, std::span<const std::vector<d
     hi += pad;
 
     const platform::RegionalSymbols& symbols = platform::userSymbols();
-    const double labelWidth = fm.horizontalAdvance(qs(platform::formatFixed(-0.888, 3, symbols))) + 8.0;
-    const QRectF plot(labelWidth + 4.0, fm.height() * 2.0, size.width() - labelWidth - 12.0,
+    const double step = tickStep(hi - lo);
+    const int decimals = decimalsFor(step);
+    const double labelWidth = fm.horizontalAdvance(qs(platform::formatFixed(-0.888888, decimals, symbols))) + 8.0;
+    const QString lastIteration = qs(platform::formatInteger(static_cast<std::int64_t>(iterations), symbols));
+    const double rightMargin = fm.horizontalAdvance(lastIteration) / 2.0 + 8.0;
+    const QRectF plot(labelWidth + 4.0, fm.height() * 2.0, size.width() - labelWidth - 4.0 - rightMargin,
                       size.height() - fm.height() * 4.5);
     auto px = [&](double i) { return plot.left() + plot.width() * i / std::max<double>(iterations - 1, 1); };
     auto py = [&](double v) { return plot.bottom() - plot.height() * (v - lo) / (hi - lo); };
 
     g.setPen(QPen(Qt::black, 1));
     g.drawRect(plot);
-    for (int k = 0; k <= 4; ++k) {
-        const double v = lo + (hi - lo) * k / 4.0;
-        const QString text = qs(platform::formatFixed(v, 3, symbols));
+    for (double v = std::ceil(lo / step) * step; v <= hi; v += step) {
+        const QString text = qs(platform::formatFixed(v, decimals, symbols));
         g.drawLine(QPointF(plot.left() - 4.0, py(v)), QPointF(plot.left(), py(v)));
         g.drawText(QRectF(0, py(v) - fm.height() / 2, labelWidth, fm.height()), Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+    // Iteration ticks at the first, the last and three between.
+    for (int k = 0; k <= 4; ++k) {
         const double i = std::round((std::max<double>(iterations, 1) - 1) * k / 4.0);
         const QString it = qs(platform::formatInteger(static_cast<std::int64_t>(i) + 1, symbols));
         g.drawLine(QPointF(px(i), plot.bottom()), QPointF(px(i), plot.bottom() + 4.0));
