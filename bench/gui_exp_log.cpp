@@ -25,14 +25,13 @@
 #include <string>
 #include <vector>
 
-#include "app/data_set.h"
+#include "engine/data_set.h"
 #include "example_data.h"
 #include "exp_log_switch/exp_log_switch.h"
 #include "numerics/exp_log.h"
 #include "numerics/normal_batch.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/main_stage.h"
-#include "sampler/pooled_draws.h"
 #include "sampler/posterior_summary.h"
 
 namespace {
@@ -171,14 +170,14 @@ private:
 
 void BM_Analysis(benchmark::State& state, const std::string& file, bool cLibrary)
 {
-    const app::DataSet& d = exampleData(file);
-    const MyMCMC::ChainData cd = app::chainData(d);
+    const engine::DataSet& d = exampleData(file);
+    const MyMCMC::ChainData cd = engine::chainData(d);
     const OneCore oneCore;
     for (auto _ : state) {
         sw::cLibrary = cLibrary;
         const auto t0 = Clock::now();
         const MyMCMC::TuningResult tuned = MyMCMC::runAdaptiveStage(cd, d.r, nullptr);
-        const MyMCMC::MainStageResult main = MyMCMC::runMainStage(cd, tuned.start, tuned.sgm, nullptr, nullptr);
+        const MyMCMC::MainStageResult main = MyMCMC::runMainStage(cd, tuned.start, tuned.sgm, nullptr);
         const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         sw::cLibrary = false;
         if (!main.failure.empty())
@@ -187,19 +186,20 @@ void BM_Analysis(benchmark::State& state, const std::string& file, bool cLibrary
         Summary s;
         s.seconds = seconds;
         s.mcse = batchMeansError(main.chains);
-        MyMCMC::poolDraws(main.chains);
+        const std::vector<double> pool = MyMCMC::poolDraws(main.chains);
+        const auto n = static_cast<double>(pool.size());
         double sum = 0.0;
-        for (double x : cmmn::smpls_rho)
+        for (double x : pool)
             sum += x;
-        s.mean = sum / cmmn::n_smpls;
+        s.mean = sum / n;
         double squares = 0.0;
-        for (double x : cmmn::smpls_rho)
+        for (double x : pool)
             squares += (x - s.mean) * (x - s.mean);
-        s.sd = std::sqrt(squares / (cmmn::n_smpls - 1));
-        s.q025 = MyMCMC::pooledQuantile(0.025);
-        s.q500 = MyMCMC::pooledQuantile(0.5);
-        s.q975 = MyMCMC::pooledQuantile(0.975);
-        s.pool = cmmn::smpls_rho;
+        s.sd = std::sqrt(squares / (n - 1));
+        s.q025 = MyMCMC::pooledQuantile(pool, 0.025);
+        s.q500 = MyMCMC::pooledQuantile(pool, 0.5);
+        s.q975 = MyMCMC::pooledQuantile(pool, 0.975);
+        s.pool = pool;
         Summary& kept = summaries[file + (cLibrary ? "/c_library" : "/own")];
         // The fastest of the repetitions; the draws are the same every time.
         if (kept.pool.empty() || s.seconds < kept.seconds)

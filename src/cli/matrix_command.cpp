@@ -5,7 +5,7 @@
 #include <optional>
 #include <variant>
 
-#include "app/data_stage.h"
+#include "engine/data_stage.h"
 #include "cli/messages.h"
 #include "cli/output_file.h"
 #include "cli/run.h"
@@ -48,7 +48,7 @@ std::vector<MatrixOutput> outputsOf(const std::string& prefix)
 std::optional<std::string> refuseOutputs(const std::string& input, const std::vector<MatrixOutput>& outputs)
 {
     for (const MatrixOutput& o : outputs)
-        if (app::isSameFile(input, o.path))
+        if (engine::isSameFile(input, o.path))
             return sameAsInputMessage(o.what, o.path);
     for (const MatrixOutput& o : outputs)
         if (auto why = platform::whyCannotWrite(o.path, platform::Replacement::throughCopy))

@@ -1,5 +1,5 @@
 // The command line's own sentences for the user; the refusals it shares with
-// the windows come from the data stage (app/data_stage.h).
+// the windows come from the data stage (engine/data_stage.h).
 #pragma once
 
 #include <string>

@@ -6,8 +6,8 @@
 #include <optional>
 #include <variant>
 
-#include "app/data_stage.h"
-#include "app/input_file.h"
+#include "engine/data_stage.h"
+#include "engine/input_file.h"
 #include "cli/draws_csv.h"
 #include "cli/estimation.h"
 #include "cli/matrix_command.h"
@@ -62,15 +62,15 @@ std::vector<Output> outputsOf(const AnalyseRequest& r)
 std::optional<std::string> refuseOutputs(const std::string& input, const std::vector<Output>& outputs)
 {
     for (const Output& o : outputs)
-        if (app::isSameFile(input, o.path))
-            return o.what == "report" ? app::sameFileMessage(o.path) : sameAsInputMessage(o.what, o.path);
+        if (engine::isSameFile(input, o.path))
+            return o.what == "report" ? engine::sameFileMessage(o.path) : sameAsInputMessage(o.what, o.path);
     for (std::size_t i = 0; i < outputs.size(); ++i)
         for (std::size_t j = i + 1; j < outputs.size(); ++j)
-            if (app::isSameFile(outputs[i].path, outputs[j].path))
+            if (engine::isSameFile(outputs[i].path, outputs[j].path))
                 return sameAsOtherOutputMessage(outputs[j].what, outputs[i].what, outputs[j].path);
     for (const Output& o : outputs)
         if (auto why = platform::whyCannotWrite(o.path, o.how))
-            return o.what == "report" ? app::cannotCreateMessage(o.path, *why)
+            return o.what == "report" ? engine::cannotCreateMessage(o.path, *why)
                                       : cannotCreateOutputMessage(o.what, o.path, *why);
     return std::nullopt;
 }
@@ -91,7 +91,7 @@ std::vector<double> cumulativeProportions(const std::vector<std::int32_t>& codes
     return cum;
 }
 
-DataFacts dataFacts(const app::InputHeader& header, const app::DataSet& d)
+DataFacts dataFacts(const engine::InputHeader& header, const engine::DataSet& d)
 {
     return {d.N,
             d.Kx,
@@ -127,7 +127,7 @@ private:
     {
         std::string error;
         if (!report_.close(error))
-            return tell(kRefused, app::reportFailedMessage(report_.path(), error));
+            return tell(kRefused, engine::reportFailedMessage(report_.path(), error));
         return tell(status, message);
     }
     int stopped() { return closeReport(kInterrupted, stoppedMessage(report_.path())); }
@@ -145,28 +145,28 @@ private:
 
 int AnalyseRun::run()
 {
-    auto first = app::readFirstPass(input_);
-    if (auto* problem = std::get_if<app::InputProblem>(&first))
-        return tell(kRefused, app::describeProblem(input_, *problem));
-    const app::InputHeader header = std::get<app::InputHeader>(first);
-    if (auto why = app::refuseDeclaredSizes(input_, header))
+    auto first = engine::readFirstPass(input_);
+    if (auto* problem = std::get_if<engine::InputProblem>(&first))
+        return tell(kRefused, engine::describeProblem(input_, *problem));
+    const engine::InputHeader header = std::get<engine::InputHeader>(first);
+    if (auto why = engine::refuseDeclaredSizes(input_, header))
         return tell(kRefused, *why);
     if (auto why = refuseOutputs(input_, outputs_))
         return tell(kRefused, *why);
 
-    app::SecondPass fin;
+    engine::SecondPass fin;
     std::string error;
     if (!fin.open(input_, header.encoding, error))
-        return tell(kRefused, app::cannotOpenMessage(input_, error));
+        return tell(kRefused, engine::cannotOpenMessage(input_, error));
     const std::string& reportPath = outputs_.front().path;
     if (!report_.create(reportPath, error)) {
         fin.close();
-        return tell(kRefused, app::cannotCreateMessage(reportPath, error));
+        return tell(kRefused, engine::cannotCreateMessage(reportPath, error));
     }
-    app::writeReportStart(report_, input_);
-    const app::DataStageOutcome data = app::runDataStage(input_, header, fin, report_);
-    if (data.end != app::DataStageEnd::ready)
-        return closeReport(kDataError, app::reportSavedMessage(data.lead, reportPath));
+    engine::writeReportStart(report_, input_);
+    const engine::DataStageOutcome data = engine::runDataStage(input_, header, fin, report_);
+    if (data.end != engine::DataStageEnd::ready)
+        return closeReport(kDataError, engine::reportSavedMessage(data.lead, reportPath));
     // Each finished section goes to disk at once, as in the windows.
     report_.flush();
     if (stop_.stop_requested())
@@ -183,7 +183,7 @@ int AnalyseRun::run()
         return stopped();
     if (outcome.end == EstimationEnd::failed) {
         report_.writeLine(outcome.failureLine);
-        return closeReport(kEstimationFailed, app::reportSavedMessage(outcome.failureLine, reportPath));
+        return closeReport(kEstimationFailed, engine::reportSavedMessage(outcome.failureLine, reportPath));
     }
     for (const std::string& line : outcome.summaryLines)
         report_.writeLine(line);
@@ -209,7 +209,7 @@ int AnalyseRun::run()
 
     std::string closeError;
     if (!report_.close(closeError))
-        return tell(kRefused, app::reportFailedMessage(reportPath, closeError));
+        return tell(kRefused, engine::reportFailedMessage(reportPath, closeError));
 
     record_.tuning = outcome.tuning;
     record_.mainStart = outcome.mainStart;
@@ -218,7 +218,7 @@ int AnalyseRun::run()
     record_.posterior = outcome.posterior;
     if (const int status = writeOutputs(outcome, last); status != kCompleted)
         return status;
-    progress_.note(app::reportSavedMessage(std::string(), reportPath));
+    progress_.note(engine::reportSavedMessage(std::string(), reportPath));
     return kCompleted;
 }
 

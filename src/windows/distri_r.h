@@ -13,7 +13,7 @@
 #include <string>
 
 #include "windows/picture_frame.h"
-#include "windows/posterior_density.h"
+#include "engine/posterior_density.h"
 
 class QFileDialog;
 class QKeyEvent;

@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "app/data_stage.h"
-#include "app/data_stage_run.h"
-#include "app/input_file.h"
-#include "app/scratch_dir.h"
+#include "engine/data_stage.h"
+#include "support/data_stage_run.h"
+#include "engine/input_file.h"
+#include "support/scratch_dir.h"
 #include "cli/arguments.h"
 #include "cli/program.h"
 #include "cli/run.h"
@@ -30,9 +30,9 @@ const std::string kMalformed = "no markers here\r\n3 3\r\n";
 
 std::string problemSentence(const std::string& path)
 {
-    auto first = app::readFirstPass(path);
-    EXPECT_TRUE(std::holds_alternative<app::InputProblem>(first));
-    return app::describeProblem(path, std::get<app::InputProblem>(first));
+    auto first = engine::readFirstPass(path);
+    EXPECT_TRUE(std::holds_alternative<engine::InputProblem>(first));
+    return engine::describeProblem(path, std::get<engine::InputProblem>(first));
 }
 
 class ProgramExit : public ::testing::Test {
@@ -63,9 +63,9 @@ TEST_F(ProgramExit, RefusalsBeforeTheReportSayTheWindowsSentenceAndTouchNothing)
     const Case cases[] = {
         {"malformed input", {"analyse", path("bad.txt"), "--report", path("r.txt")}, problemSentence(path("bad.txt"))},
         {"report is the input", {"analyse", path("in.txt"), "--report", path("in.txt")},
-         app::sameFileMessage(path("in.txt"))},
+         engine::sameFileMessage(path("in.txt"))},
         {"report is the input by another name", {"analyse", path("in.txt"), "--report", dir.file("./x/../in.txt")},
-         app::sameFileMessage(path("in.txt"))},
+         engine::sameFileMessage(path("in.txt"))},
         {"summary is the input", {"analyse", path("in.txt"), "--report", path("r.txt"), "--summary", path("in.txt")},
          "The summary file cannot be the input data file:\n" + path("in.txt") + "\nChoose another name for the summary."},
         {"picture is the report", {"analyse", path("in.txt"), "--report", path("r.png"), "--picture", path("r.png")},
@@ -77,7 +77,7 @@ TEST_F(ProgramExit, RefusalsBeforeTheReportSayTheWindowsSentenceAndTouchNothing)
          "The summary file cannot be created:\n" + path("none/s.json") + "\nits folder " + path("none")
              + " does not exist"},
         {"report in a missing folder", {"analyse", path("in.txt"), "--report", path("none/r.txt")},
-         app::cannotCreateMessage(path("none/r.txt"), "its folder " + path("none") + " does not exist")},
+         engine::cannotCreateMessage(path("none/r.txt"), "its folder " + path("none") + " does not exist")},
         {"report is a folder", {"analyse", path("in.txt"), "--report", dir.file("")},
          ""},
     };
@@ -138,15 +138,15 @@ TEST_F(ProgramExit, DataErrorsWriteTheWindowsReportAndGiveStatus3)
         platform::ReportWriter writer;
         std::string error;
         ASSERT_TRUE(writer.create(path("expected.txt"), error));
-        const app::DataStageOutcome outcome = testsupport::runDataStageOn(input, writer);
-        ASSERT_EQ(outcome.end, app::DataStageEnd::dataErrors);
+        const engine::DataStageOutcome outcome = testsupport::runDataStageOn(input, writer);
+        ASSERT_EQ(outcome.end, engine::DataStageEnd::dataErrors);
         ASSERT_TRUE(writer.close(error));
         expected = readBytes(path("expected.txt"));
     }
     const testsupport::ProgramRun r =
         run({"analyse", input, "--report", path("r.txt"), "--draws", path("d.csv"), "--quiet"});
     EXPECT_EQ(r.status, cli::kDataError);
-    EXPECT_EQ(r.err, app::reportSavedMessage("Input Data Error", path("r.txt")) + "\n");
+    EXPECT_EQ(r.err, engine::reportSavedMessage("Input Data Error", path("r.txt")) + "\n");
     EXPECT_EQ(readBytes(path("r.txt")), expected);
     EXPECT_FALSE(exists("d.csv")) << "no output but the report on the data-error path";
 }

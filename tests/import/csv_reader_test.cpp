@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "import/csv_reader.h"
 #include "import/delimiter_guess.h"
 
