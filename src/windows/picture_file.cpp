@@ -79,7 +79,16 @@ QByteArray withFallbackFonts(QByteArray svg)
     return svg;
 }
 
-bool paintSvg(QSaveFile& file, QSize size, const DensityPass& p, QString& reason)
+QImage renderBitmapOf(QSize size, const PicturePainter& paint)
+{
+    QImage bitmap(size, QImage::Format_RGB32);
+    QPainter g(&bitmap);
+    paint(g, bitmap);
+    g.end();
+    return bitmap;
+}
+
+bool paintSvg(QSaveFile& file, QSize size, const PicturePainter& paint, const QString& title, QString& reason)
 {
     QBuffer drawing;
     drawing.open(QIODevice::WriteOnly);
@@ -89,13 +98,13 @@ bool paintSvg(QSaveFile& file, QSize size, const DensityPass& p, QString& reason
         svg.setSize(size);
         svg.setResolution(96);  // a pixel of the bitmap is a CSS pixel
         svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(QStringLiteral("Posterior density of rho"));
+        svg.setTitle(title);
         QPainter g;
         if (!g.begin(&svg)) {
             reason = QStringLiteral("the SVG drawing could not be started.");
             return false;
         }
-        paintPicture(g, svg, p);
+        paint(g, svg);
         g.end();
     }
     const QByteArray text = withFallbackFonts(drawing.data());
@@ -104,12 +113,12 @@ bool paintSvg(QSaveFile& file, QSize size, const DensityPass& p, QString& reason
 
 // One page of size.width() x size.height() points, drawn at 72 units per
 // inch so that a pixel of the bitmap becomes a point of the page.
-bool paintPdf(QSaveFile& file, QSize size, const DensityPass& p, QString& reason)
+bool paintPdf(QSaveFile& file, QSize size, const PicturePainter& paint, const QString& title, QString& reason)
 {
     QPdfWriter pdf(&file);
     pdf.setResolution(72);
     pdf.setCreator(QStringLiteral("polychoric-bayes"));
-    pdf.setTitle(QStringLiteral("Posterior density of rho"));
+    pdf.setTitle(title);
     const QPageSize page(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch);
     if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)))) {
         reason = QStringLiteral("a page of this size cannot be made.");
@@ -120,7 +129,7 @@ bool paintPdf(QSaveFile& file, QSize size, const DensityPass& p, QString& reason
         reason = QStringLiteral("the PDF drawing could not be started.");
         return false;
     }
-    paintPicture(g, pdf, p);
+    paint(g, pdf);
     g.end();
     return true;
 }
@@ -173,6 +182,14 @@ QImage renderBitmap(QSize size, const DensityPass& p)
 bool writePicture(const QString& path, PictureFormat format, QSize size, const DensityPass& p,
                   QString& reason)
 {
+    return writePicture(
+        path, format, size, [&p](QPainter& g, QPaintDevice& device) { paintPicture(g, device, p); },
+        QStringLiteral("Posterior density of rho"), reason);
+}
+
+bool writePicture(const QString& path, PictureFormat format, QSize size, const PicturePainter& paint,
+                  const QString& title, QString& reason)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         reason = file.errorString();
@@ -181,16 +198,16 @@ bool writePicture(const QString& path, PictureFormat format, QSize size, const D
     bool drawn = false;
     switch (format) {
     case PictureFormat::Bmp:
-        drawn = writeBitmapFile(file, renderBitmap(size, p), "BMP", reason);
+        drawn = writeBitmapFile(file, renderBitmapOf(size, paint), "BMP", reason);
         break;
     case PictureFormat::Png:
-        drawn = writeBitmapFile(file, renderBitmap(size, p), "PNG", reason);
+        drawn = writeBitmapFile(file, renderBitmapOf(size, paint), "PNG", reason);
         break;
     case PictureFormat::Svg:
-        drawn = paintSvg(file, size, p, reason);
+        drawn = paintSvg(file, size, paint, title, reason);
         break;
     case PictureFormat::Pdf:
-        drawn = paintPdf(file, size, p, reason);
+        drawn = paintPdf(file, size, paint, title, reason);
         break;
     }
     if (file.error() != QFileDevice::NoError) {
