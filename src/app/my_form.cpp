@@ -15,6 +15,7 @@
 #include "engine/data_stage.h"
 #include "windows/distri_r.h"
 #include "windows/layout_scale.h"
+#include "windows/matrix_window.h"
 
 namespace {
 
@@ -67,15 +68,27 @@ void MyForm::InitializeComponent()
     buttonGo->setGeometry(s.x(36), s.y(97), s.x(75), s.y(23));
     buttonClose = new QPushButton("Close", this);
     buttonClose->setGeometry(s.x(158), s.y(97), s.x(85), s.y(23));
+    buttonMatrix = new QPushButton("Correlation matrix…", this);
+    buttonMatrix->setGeometry(s.x(36), s.y(140), s.x(207), s.y(23));
     setTabOrder(buttonGo, buttonClose);
+    setTabOrder(buttonClose, buttonMatrix);
     connect(buttonGo, &QPushButton::clicked, this, &MyForm::buttonGo_Click);
     connect(buttonClose, &QPushButton::clicked, this, &MyForm::buttonClose_Click);
+    connect(buttonMatrix, &QPushButton::clicked, this, &MyForm::buttonMatrix_Click);
 
     openFileDialog1 = makeFileDialog(this, QFileDialog::AcceptOpen);
     saveFileDialog1 = makeFileDialog(this, QFileDialog::AcceptSave);
 }
 
 void MyForm::buttonClose_Click() { close(); }
+
+void MyForm::buttonMatrix_Click()
+{
+    if (busy_)
+        return;
+    MatrixWindow window(this);
+    window.exec();
+}
 
 void MyForm::buttonGo_Click()
 {
