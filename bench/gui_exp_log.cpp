@@ -237,6 +237,30 @@ void BM_AnalysisShift(benchmark::State& state, const std::string& file)
     state.counters["q975_move_mcse"] = std::fabs(a.q975 - b.q975) / mcse;
 }
 
+// The C library's analysis again, counting how many of its exp, log and pow
+// values differ from the engine's own: the draws can agree although many
+// values differ.
+void BM_AnalysisDifferingValues(benchmark::State& state, const std::string& file)
+{
+    const engine::DataSet& d = exampleData(file);
+    const MyMCMC::ChainData cd = engine::chainData(d);
+    const OneCore oneCore;
+    for (auto _ : state) {
+        sw::cLibrary = true;
+        sw::counting = true;
+        sw::calls = 0;
+        sw::differing = 0;
+        const MyMCMC::TuningResult tuned = MyMCMC::runAdaptiveStage(cd, d.r, nullptr);
+        const MyMCMC::MainStageResult main = MyMCMC::runMainStage(cd, tuned.start, tuned.sgm, nullptr);
+        sw::counting = false;
+        sw::cLibrary = false;
+        if (!main.failure.empty())
+            throw std::runtime_error(main.failure);
+    }
+    state.counters["calls"] = static_cast<double>(sw::calls.load());
+    state.counters["differing_values"] = static_cast<double>(sw::differing.load());
+}
+
 const char* const examples[] = {"large_6x6.txt", "taste_price_sjis.txt", "satisfaction_utf8_bom.txt"};
 
 void registerAll()
@@ -262,6 +286,9 @@ void registerAll()
                 ->Iterations(3)
                 ->Unit(benchmark::kSecond);
         benchmark::RegisterBenchmark(("AnalysisShift/" + f).c_str(), BM_AnalysisShift, f)->Iterations(1);
+        benchmark::RegisterBenchmark(("AnalysisDifferingValues/" + f).c_str(), BM_AnalysisDifferingValues, f)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
     }
 }
 

@@ -2,10 +2,14 @@
 // pairs) on 1, 2, 4 and all cores: pairs per second and core-seconds per
 // pair. The scaling runs take the first ten items (45 pairs) so that the
 // one-core run stays within minutes; the whole matrix runs at all cores.
+// core_s_per_pair is wall time x cores / pairs; cpu_s_per_pair the CPU time
+// the process used per pair, which a loaded machine inflates far less.
 #include <benchmark/benchmark.h>
 
 #include <tbb/global_control.h>
 #include <tbb/info.h>
+
+#include <sys/resource.h>
 
 #include <atomic>
 
@@ -34,6 +38,16 @@ import::ItemSet itemSet(int items)
     return set;
 }
 
+// CPU time of the whole process, all threads: unlike wall time it does not
+// grow when other programs share the cores.
+double processCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
+           + 1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 void runOn(benchmark::State& state, int items)
 {
     const int cores = state.range(0) > 0 ? static_cast<int>(state.range(0)) : tbb::info::default_concurrency();
@@ -41,6 +55,7 @@ void runOn(benchmark::State& state, int items)
     const import::ItemSet set = itemSet(items);
     const std::atomic<bool> stop{false};
     double pairs = 0.0, seconds = 0.0;
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         const matrix::MatrixRun run = matrix::runMatrix(set, {cores, false}, stop);
         pairs += static_cast<double>(run.pairs.size());
@@ -50,6 +65,7 @@ void runOn(benchmark::State& state, int items)
     state.counters["cores"] = cores;
     state.counters["pairs_per_s"] = pairs / seconds;
     state.counters["core_s_per_pair"] = seconds * cores / pairs;
+    state.counters["cpu_s_per_pair"] = (processCpuSeconds() - cpuBefore) / pairs;
 }
 
 void BM_MatrixTenItems(benchmark::State& state) { runOn(state, 10); }

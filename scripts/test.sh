@@ -14,6 +14,8 @@ root="$PWD"
 threaded_numerics_tests='CellTableParallel*'
 threaded_engine_tests='Analysis*:PosteriorDensityGrid*'
 threaded_app_tests='Estimation*:WholeRun*'
+# Pairs side by side on the pool, each with its chains as pool tasks.
+threaded_matrix_tests='MatrixRun.OneThreadAndSeveral*'
 
 step() { printf '\n==== %s ====\n' "$*"; }
 
@@ -48,7 +50,7 @@ step "ThreadSanitizer on the threaded tests"
 POLYCHORIC_TSAN_TBB="$(scripts/build-tsan-tbb.sh "$jobs")"
 export POLYCHORIC_TSAN_TBB
 cmake --preset tsan
-cmake --build build-tsan -j "$jobs" --target test_numerics test_sampler test_engine test_app
+cmake --build build-tsan -j "$jobs" --target test_numerics test_sampler test_engine test_app test_matrix
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
 (
   export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$root/build-tsan/xdg"
@@ -56,6 +58,7 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/
   build-tsan/test_sampler
   build-tsan/test_engine --gtest_filter="$threaded_engine_tests"
   build-tsan/test_app --gtest_filter="$threaded_app_tests"
+  build-tsan/test_matrix --gtest_filter="$threaded_matrix_tests"
 )
 
 if [ -d fuzz ] && [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ]; then

@@ -22,12 +22,39 @@ namespace cmmn {
 namespace exp_log_switch {
 
 bool cLibrary = false;
+bool counting = false;
+std::atomic<long long> calls = 0;
+std::atomic<long long> differing = 0;
 
 }  // namespace exp_log_switch
 
-double myExp(double x) { return exp_log_switch::cLibrary ? std::exp(x) : ownExp(x); }
-double myLog(double x) { return exp_log_switch::cLibrary ? std::log(x) : ownLog(x); }
-double myPow(double x, double y) { return exp_log_switch::cLibrary ? std::pow(x, y) : ownPow(x, y); }
+namespace {
+
+double counted(double library, double own)
+{
+    if (exp_log_switch::counting) {
+        exp_log_switch::calls.fetch_add(1, std::memory_order_relaxed);
+        if (library != own)
+            exp_log_switch::differing.fetch_add(1, std::memory_order_relaxed);
+    }
+    return library;
+}
+
+}  // namespace
+
+double myExp(double x)
+{
+    return exp_log_switch::cLibrary ? counted(std::exp(x), exp_log_switch::counting ? ownExp(x) : 0.0) : ownExp(x);
+}
+double myLog(double x)
+{
+    return exp_log_switch::cLibrary ? counted(std::log(x), exp_log_switch::counting ? ownLog(x) : 0.0) : ownLog(x);
+}
+double myPow(double x, double y)
+{
+    return exp_log_switch::cLibrary ? counted(std::pow(x, y), exp_log_switch::counting ? ownPow(x, y) : 0.0)
+                                    : ownPow(x, y);
+}
 
 void myExpBatch(const double* x, double* r, std::int32_t n)
 {
@@ -36,7 +63,7 @@ void myExpBatch(const double* x, double* r, std::int32_t n)
         return;
     }
     for (std::int32_t i = 0; i < n; ++i)
-        r[i] = std::exp(x[i]);
+        r[i] = myExp(x[i]);
 }
 
 void myLogBatch(const double* x, double* r, std::int32_t n)
@@ -46,7 +73,7 @@ void myLogBatch(const double* x, double* r, std::int32_t n)
         return;
     }
     for (std::int32_t i = 0; i < n; ++i)
-        r[i] = std::log(x[i]);
+        r[i] = myLog(x[i]);
 }
 
 }  // namespace cmmn

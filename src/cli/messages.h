@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/posterior_density.h"
+
 namespace cli {
 
 // What one output is, in the user's words: "report", "picture", "draws", "summary".
@@ -15,5 +17,9 @@ std::string cannotCreateOutputMessage(const std::string& what, const std::string
 std::string outputFailedMessage(const std::string& what, const std::string& path,
                                 const std::string& reason);
 std::string stoppedMessage(const std::string& reportPath);
+// A drawing pass whose density is zero (or not finite) on the whole grid,
+// with the range of bandwidths that would draw, in the command line's notation.
+std::string undrawableBandwidthMessage(const distri::DensityPass& pass, bool allZero);
+std::string noPictureMessage(const std::string& path);
 
 }  // namespace cli

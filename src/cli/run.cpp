@@ -19,6 +19,7 @@
 #include "platform/file_access.h"
 #include "platform/qt_locale.h"
 #include "platform/text_file.h"
+#include "texts/diagnostics_text.h"
 #include "windows/picture_file.h"
 
 #ifndef POLYCHORIC_VERSION
@@ -107,8 +108,9 @@ DataFacts dataFacts(const engine::InputHeader& header, const engine::DataSet& d)
 
 class AnalyseRun {
 public:
-    AnalyseRun(const AnalyseRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode)
-        : request_(request), stop_(std::move(stop)), err_(err), progress_(mode, err),
+    AnalyseRun(const AnalyseRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode,
+               std::FILE* out)
+        : request_(request), stop_(std::move(stop)), err_(err), out_(out), progress_(mode, err),
           input_(absolutePath(request.input)), outputs_(outputsOf(request))
     {
     }
@@ -118,6 +120,7 @@ public:
 private:
     int tell(int status, const std::string& message)
     {
+        progress_.endLine();
         std::fprintf(err_, "%s\n", message.c_str());
         std::fflush(err_);
         return status;
@@ -131,11 +134,12 @@ private:
         return tell(status, message);
     }
     int stopped() { return closeReport(kInterrupted, stoppedMessage(report_.path())); }
-    int writeOutputs(const EstimationOutcome& estimation, const distri::DensityPass& last);
+    int writeOutputs(const EstimationOutcome& estimation, const std::optional<distri::DensityPass>& last);
 
     const AnalyseRequest& request_;
     const std::stop_token stop_;
     std::FILE* const err_;
+    std::FILE* const out_;  // the closing summary; null for none
     ProgressDisplay progress_;
     const std::string input_;
     const std::vector<Output> outputs_;
@@ -194,18 +198,27 @@ int AnalyseRun::run()
     std::vector<double> bandwidths{kOpeningBandwidth};
     bandwidths.insert(bandwidths.end(), request_.bandwidths.begin(), request_.bandwidths.end());
     progress_.beginStage("drawing passes", 1);
-    distri::DensityPass last;
+    std::optional<distri::DensityPass> last;
+    bool refusedPass = false;
     for (std::size_t i = 0; i < bandwidths.size(); ++i) {
         if (stop_.stop_requested())
             return stopped();
         progress_.chainReached(0, static_cast<std::int32_t>(i), static_cast<std::int32_t>(bandwidths.size()));
-        last = estimation.densityPass(bandwidths[i]);
-        for (const std::string& line : estimation.passLines(last))
+        distri::DensityPass pass = estimation.densityPass(bandwidths[i]);
+        // As in the graph window: a bandwidth that draws no curve writes nothing.
+        if (const distri::DensityFault fault = distri::densityFault(pass); fault != distri::DensityFault::none) {
+            progress_.endLine();
+            std::fprintf(err_, "%s\n", undrawableBandwidthMessage(pass, fault == distri::DensityFault::allZero).c_str());
+            refusedPass = true;
+            continue;
+        }
+        for (const std::string& line : estimation.passLines(pass))
             report_.writeLine(line);
         report_.flush();
-        record_.passes.push_back({last.kw, last.rho_MAP});
+        record_.passes.push_back({pass.kw, pass.rho_MAP});
+        last = std::move(pass);
     }
-    progress_.endStage(std::to_string(bandwidths.size()) + (bandwidths.size() == 1 ? " pass" : " passes"));
+    progress_.endStage(std::to_string(record_.passes.size()) + (record_.passes.size() == 1 ? " pass" : " passes"));
 
     std::string closeError;
     if (!report_.close(closeError))
@@ -216,13 +229,21 @@ int AnalyseRun::run()
     record_.mainProposalSd = outcome.mainProposalSd;
     record_.chains = outcome.chains;
     record_.posterior = outcome.posterior;
+    record_.diagnostics = estimation.diagnostics();
     if (const int status = writeOutputs(outcome, last); status != kCompleted)
         return status;
     progress_.note(engine::reportSavedMessage(std::string(), reportPath));
-    return kCompleted;
+    if (out_) {
+        for (const std::string& line : texts::runSummaryLines(*record_.diagnostics, record_.posterior.lower95,
+                                                              record_.posterior.upper95, platform::userSymbols()))
+            std::fprintf(out_, "%s\n", line.c_str());
+        std::fflush(out_);
+    }
+    // Everything else is written; the refused bandwidth was the caller's mistake.
+    return refusedPass ? kUsage : kCompleted;
 }
 
-int AnalyseRun::writeOutputs(const EstimationOutcome& estimation, const distri::DensityPass& last)
+int AnalyseRun::writeOutputs(const EstimationOutcome& estimation, const std::optional<distri::DensityPass>& last)
 {
     for (const Output& o : outputs_) {
         if (o.what == "report")
@@ -231,12 +252,16 @@ int AnalyseRun::writeOutputs(const EstimationOutcome& estimation, const distri::
             return tell(kInterrupted, stoppedMessage(outputs_.front().path));
         std::string reason;
         bool written = false;
+        if (o.what == "picture" && !last) {
+            tell(kUsage, noPictureMessage(o.path));
+            continue;
+        }
         if (o.what == "picture") {
             const OffscreenGui gui;
             const QString path = QString::fromStdString(o.path);
             QString why;
             written = distri::writePicture(path, distri::pictureFormatFor(path).value_or(distri::PictureFormat::Bmp),
-                                           QSize(request_.size.width, request_.size.height), last, why);
+                                           QSize(request_.size.width, request_.size.height), *last, why);
             reason = why.toStdString();
         } else if (o.what == "draws") {
             written = writeWholeFile(o.path, drawsCsv(estimation.chains), reason);
@@ -258,9 +283,9 @@ ProgressMode progressMode(bool quiet)
 
 }  // namespace
 
-int analyse(const AnalyseRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode)
+int analyse(const AnalyseRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode, std::FILE* out)
 {
-    AnalyseRun command(request, std::move(stop), err, mode);
+    AnalyseRun command(request, std::move(stop), err, mode, out);
     return command.run();
 }
 
@@ -287,7 +312,7 @@ int runCommandLine(const std::vector<std::string>& args)
     const AnalyseRequest& request = std::get<AnalyseRequest>(parsed);
     // Before any worker thread exists, so that every thread leaves Ctrl-C to it.
     const platform::InterruptWatch watch([&stop] { stop.request_stop(); });
-    return analyse(request, stop.get_token(), stderr, progressMode(request.quiet));
+    return analyse(request, stop.get_token(), stderr, progressMode(request.quiet), request.quiet ? nullptr : stdout);
 }
 
 int commandLineMain(int argc, char** argv)

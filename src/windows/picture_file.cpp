@@ -51,32 +51,41 @@ bool writeBitmapFile(QSaveFile& file, const QImage& image, const char* format, Q
     return false;
 }
 
-bool paintSvg(QSaveFile& file, QSize size, const DensityPass& p, QString& reason)
+QImage renderBitmapOf(QSize size, const PicturePainter& paint)
+{
+    QImage bitmap(size, QImage::Format_RGB32);
+    QPainter g(&bitmap);
+    paint(g, bitmap);
+    g.end();
+    return bitmap;
+}
+
+bool paintSvg(QSaveFile& file, QSize size, const PicturePainter& paint, const QString& title, QString& reason)
 {
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
     svg.setSize(size);
     svg.setResolution(96);  // a pixel of the bitmap is a CSS pixel
     svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(QStringLiteral("Posterior density of rho"));
+    svg.setTitle(title);
     QPainter g;
     if (!g.begin(&svg)) {
         reason = QStringLiteral("the SVG drawing could not be started.");
         return false;
     }
-    paintPicture(g, svg, p);
+    paint(g, svg);
     g.end();
     return true;
 }
 
 // One page of size.width() x size.height() points, drawn at 72 units per
 // inch so that a pixel of the bitmap becomes a point of the page.
-bool paintPdf(QSaveFile& file, QSize size, const DensityPass& p, QString& reason)
+bool paintPdf(QSaveFile& file, QSize size, const PicturePainter& paint, const QString& title, QString& reason)
 {
     QPdfWriter pdf(&file);
     pdf.setResolution(72);
     pdf.setCreator(QStringLiteral("polychoric-bayes"));
-    pdf.setTitle(QStringLiteral("Posterior density of rho"));
+    pdf.setTitle(title);
     const QPageSize page(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch);
     if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)))) {
         reason = QStringLiteral("a page of this size cannot be made.");
@@ -87,7 +96,7 @@ bool paintPdf(QSaveFile& file, QSize size, const DensityPass& p, QString& reason
         reason = QStringLiteral("the PDF drawing could not be started.");
         return false;
     }
-    paintPicture(g, pdf, p);
+    paint(g, pdf);
     g.end();
     return true;
 }
@@ -140,6 +149,14 @@ QImage renderBitmap(QSize size, const DensityPass& p)
 bool writePicture(const QString& path, PictureFormat format, QSize size, const DensityPass& p,
                   QString& reason)
 {
+    return writePicture(
+        path, format, size, [&p](QPainter& g, QPaintDevice& device) { paintPicture(g, device, p); },
+        QStringLiteral("Posterior density of rho"), reason);
+}
+
+bool writePicture(const QString& path, PictureFormat format, QSize size, const PicturePainter& paint,
+                  const QString& title, QString& reason)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         reason = file.errorString();
@@ -148,16 +165,16 @@ bool writePicture(const QString& path, PictureFormat format, QSize size, const D
     bool drawn = false;
     switch (format) {
     case PictureFormat::Bmp:
-        drawn = writeBitmapFile(file, renderBitmap(size, p), "BMP", reason);
+        drawn = writeBitmapFile(file, renderBitmapOf(size, paint), "BMP", reason);
         break;
     case PictureFormat::Png:
-        drawn = writeBitmapFile(file, renderBitmap(size, p), "PNG", reason);
+        drawn = writeBitmapFile(file, renderBitmapOf(size, paint), "PNG", reason);
         break;
     case PictureFormat::Svg:
-        drawn = paintSvg(file, size, p, reason);
+        drawn = paintSvg(file, size, paint, title, reason);
         break;
     case PictureFormat::Pdf:
-        drawn = paintPdf(file, size, p, reason);
+        drawn = paintPdf(file, size, paint, title, reason);
         break;
     }
     if (file.error() != QFileDevice::NoError) {

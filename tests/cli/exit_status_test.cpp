@@ -173,6 +173,23 @@ TEST_F(ProgramExit, CompletedRunWithoutDisplayWritesEveryOutput)
     EXPECT_EQ(readBytes(path("q.txt")), readBytes(path("r.txt")));
 }
 
+TEST_F(ProgramExit, ABandwidthThatDrawsNoCurveWritesNothingForItsPassAndGivesStatus2)
+{
+    const testsupport::ProgramRun refused =
+        run({"analyse", kTastePrice, "--report", path("r.txt"), "--kw", "1e-300", "--kw", "0.01", "--picture",
+             path("p.png"), "--quiet"});
+    EXPECT_EQ(refused.status, cli::kUsage);
+    EXPECT_NE(refused.err.find("The bandwidth kw = 1E-300 gives no curve to draw: "), std::string::npos)
+        << refused.err;
+    const testsupport::ProgramRun plain =
+        run({"analyse", kTastePrice, "--report", path("plain.txt"), "--kw", "0.01", "--picture", path("plain.png"),
+             "--quiet"});
+    EXPECT_EQ(plain.status, cli::kCompleted) << plain.err;
+    // What the graph window writes when a refused bandwidth is typed: nothing.
+    EXPECT_EQ(readBytes(path("r.txt")), readBytes(path("plain.txt")));
+    EXPECT_EQ(readBytes(path("p.png")), readBytes(path("plain.png")));
+}
+
 TEST_F(ProgramExit, CtrlCStopsTheRunWithStatus130AndKeepsTheReportHead)
 {
     const std::string input = std::string(POLYCHORIC_EXAMPLES_DIR) + "/large_6x6.txt";
