@@ -2,7 +2,9 @@
 
 #include "windows/distri_r.h"
 
+#include <QBuffer>
 #include <QFileDialog>
+#include <QFont>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMarginsF>
@@ -10,7 +12,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QSvgGenerator>
 
 #include <array>
@@ -51,6 +55,30 @@ bool writeBitmapFile(QSaveFile& file, const QImage& image, const char* format, Q
     return false;
 }
 
+// The SVG names the fonts the window asks for ("ＭＳ ゴシック"), which a viewer
+// on another system may not have; the families the program itself draws
+// with are added behind it, so the labels keep the widths they were laid
+// out with.
+QByteArray withFallbackFonts(QByteArray svg)
+{
+    QSet<QString> done;
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    for (const QRegularExpressionMatch& m : family.globalMatch(QString::fromUtf8(svg))) {
+        const QString name = m.captured(1);
+        const QStringList substitutes = QFont::substitutes(name);
+        if (done.contains(name) || substitutes.isEmpty())
+            continue;
+        done.insert(name);
+        QStringList families{QLatin1Char('\'') + name + QLatin1Char('\'')};
+        for (const QString& s : substitutes)
+            families << QLatin1Char('\'') + s + QLatin1Char('\'');
+        families << QStringLiteral("monospace");
+        svg.replace((QStringLiteral("font-family=\"") + name + QLatin1Char('"')).toUtf8(),
+                    (QStringLiteral("font-family=\"") + families.join(QStringLiteral(", ")) + QLatin1Char('"')).toUtf8());
+    }
+    return svg;
+}
+
 QImage renderBitmapOf(QSize size, const PicturePainter& paint)
 {
     QImage bitmap(size, QImage::Format_RGB32);
@@ -62,20 +90,25 @@ QImage renderBitmapOf(QSize size, const PicturePainter& paint)
 
 bool paintSvg(QSaveFile& file, QSize size, const PicturePainter& paint, const QString& title, QString& reason)
 {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&file);
-    svg.setSize(size);
-    svg.setResolution(96);  // a pixel of the bitmap is a CSS pixel
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(title);
-    QPainter g;
-    if (!g.begin(&svg)) {
-        reason = QStringLiteral("the SVG drawing could not be started.");
-        return false;
+    QBuffer drawing;
+    drawing.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&drawing);
+        svg.setSize(size);
+        svg.setResolution(96);  // a pixel of the bitmap is a CSS pixel
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(title);
+        QPainter g;
+        if (!g.begin(&svg)) {
+            reason = QStringLiteral("the SVG drawing could not be started.");
+            return false;
+        }
+        paint(g, svg);
+        g.end();
     }
-    paint(g, svg);
-    g.end();
-    return true;
+    const QByteArray text = withFallbackFonts(drawing.data());
+    return file.write(text) == text.size();
 }
 
 // One page of size.width() x size.height() points, drawn at 72 units per
