@@ -1,5 +1,5 @@
 // Synthetic results of any shape (NaN, infinities, subnormals, names of any
-// bytes, any counts): the summary must always be valid JSON that parses back
+// bytes, any counts, diagnostics with figures left undefined): the summary must always be valid JSON that parses back
 // with every finite number exact and every other one null; the draws CSV
 // must have one row per state with every finite value read back exactly.
 #include <nlohmann/json.hpp>
@@ -194,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (in.byte() % 2) {
         // Figures defined or not, any numbers, warnings of every kind.
         engine::diagnostics::Diagnostics d;
-        auto maybe = [&in]() -> std::optional<double> {
+        const auto maybe = [&in]() -> std::optional<double> {
             if (in.byte() % 3 == 0)
                 return std::nullopt;
             return in.number();
@@ -212,6 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int c = in.byte() % 5; c > 0; --c)
             d.chains.push_back({maybe(), in.number()});
         d.fit.estimate = in.number();
+        d.fit.atBoundary = in.byte() % 2;
         d.fit.se = maybe();
         d.fit.g2 = in.number();
         d.fit.df = in.count();
@@ -219,6 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = in.byte() % 4; i > 0; --i)
             d.warnings.push_back({static_cast<engine::diagnostics::WarningKind>(in.byte() % 6), in.number(),
                                   in.number(), in.count()});
+        d.chainDepthLimitHits = in.count();
         r.diagnostics = d;
     }
     checkSummary(r);
