@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <variant>
@@ -17,8 +18,10 @@
 #include "platform/console.h"
 #include "platform/file_access.h"
 #include "platform/qt_locale.h"
+#include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "windows/picture_file.h"
+#include "windows/posterior_density.h"
 
 #ifndef POLYCHORIC_VERSION
 #define POLYCHORIC_VERSION "unknown"
@@ -198,7 +201,21 @@ int AnalyseRun::run()
         if (stop_.stop_requested())
             return stopped();
         progress_.chainReached(0, static_cast<std::int32_t>(i), static_cast<std::int32_t>(bandwidths.size()));
-        last = estimation.densityPass(bandwidths[i]);
+        const distri::DensityPass pass = estimation.densityPass(bandwidths[i]);
+        // As the window refuses it: a pass without a curve writes nothing.
+        if (const distri::DensityFault fault = distri::densityFault(pass); fault != distri::DensityFault::none) {
+            const platform::RegionalSymbols plain;
+            std::fprintf(err_, "%s\n",
+                         ("--kw " + platform::formatGeneral(bandwidths[i], plain) + " gives no curve to draw: "
+                          + distri::densityFaultReason(fault) + "; the pass is left out. Try a bandwidth between "
+                          + platform::formatGeneral(pass.range / distri::kGridIntervals, plain) + " and "
+                          + platform::formatGeneral(pass.range, plain)
+                          + " (the spacing of the grid and its width).")
+                             .c_str());
+            std::fflush(err_);
+            continue;
+        }
+        last = pass;
         for (const std::string& line : estimation.passLines(last))
             report_.writeLine(line);
         report_.flush();

@@ -364,9 +364,7 @@ std::optional<QString> Distri_r::undrawableBandwidthMessage(const QString& text,
     const distri::DensityFault fault = distri::densityFault(pass);
     if (fault == distri::DensityFault::none)
         return std::nullopt;
-    const QString why = fault == distri::DensityFault::allZero
-                            ? QStringLiteral("every density value on the grid is zero")
-                            : QStringLiteral("some density values on the grid are not finite numbers");
+    const QString why = QString::fromUtf8(distri::densityFaultReason(fault));
     return QStringLiteral("The bandwidth kw = \"%1\" gives no curve to draw: %2.\n"
                           "Try a bandwidth between %3 and %4 (the spacing of the grid and its width).")
         .arg(text, why, qs(platform::formatGeneral(pass.range / distri::kGridIntervals, displaySymbols_)),

@@ -173,6 +173,25 @@ TEST_F(ProgramExit, CompletedRunWithoutDisplayWritesEveryOutput)
     EXPECT_EQ(readBytes(path("q.txt")), readBytes(path("r.txt")));
 }
 
+// A bandwidth whose density cannot be drawn is left out as the window
+// refuses it, with the reason on standard error (also when quiet).
+TEST_F(ProgramExit, BandwidthWithoutACurveIsLeftOutWithTheReason)
+{
+    const testsupport::ProgramRun r = run({"analyse", kTastePrice, "--report", path("r.txt"), "--kw", "1e304",
+                                           "--kw", "0.01", "--kw", "1e-320", "--quiet"});
+    EXPECT_EQ(r.status, cli::kCompleted) << r.err;
+    for (const char* kw : {"1E+304", "9.99988867182683E-321"})
+        EXPECT_NE(r.err.find(std::string("--kw ") + kw + " gives no curve to draw: every density value on the grid "
+                             "is zero; the pass is left out. Try a bandwidth between "),
+                  std::string::npos)
+            << r.err;
+    const std::string report = readBytes(path("r.txt"));
+    EXPECT_EQ(report.find("kw = 1E+304"), std::string::npos);
+    EXPECT_EQ(report.find("E-321"), std::string::npos);
+    EXPECT_NE(report.find("\r\nGraphRho was called with kw = 0.005\r\n"), std::string::npos);
+    EXPECT_NE(report.find("\r\nGraphRho was called with kw = 0.01\r\n"), std::string::npos);
+}
+
 TEST_F(ProgramExit, CtrlCStopsTheRunWithStatus130AndKeepsTheReportHead)
 {
     const std::string input = std::string(POLYCHORIC_EXAMPLES_DIR) + "/large_6x6.txt";
