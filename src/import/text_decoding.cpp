@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "import/decimal_text.h"
+#include "platform/text_encoding.h"
 #include "platform/text_file.h"
 
 namespace import {
@@ -112,7 +113,12 @@ Imported<std::string> readTextAsUtf8(const std::string& path)
     }
     if (in.bad())
         return ImportProblem{path + ": the file could not be read."};
-    if (!hasByteOrderMark(bytes) && isValidUtf8(bytes))
+    // The rule every reader of the user's text files shares; plain ASCII,
+    // which that rule reads as Shift-JIS, is the same text either way.
+    const platform::TextEncoding encoding = platform::detectTextEncoding(
+        {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+    if (encoding == platform::TextEncoding::Utf8
+        || (encoding == platform::TextEncoding::ShiftJis && !hasByteOrderMark(bytes) && isValidUtf8(bytes)))
         return unifiedLineEnds(bytes);
     return throughLineReader(path);
 }
