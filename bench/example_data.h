@@ -9,30 +9,30 @@
 #include <string>
 #include <variant>
 
-#include "app/data_set.h"
-#include "app/data_stage.h"
-#include "app/input_file.h"
+#include "engine/data_set.h"
+#include "engine/data_stage.h"
+#include "engine/input_file.h"
 #include "platform/text_file.h"
 
-inline const app::DataSet& exampleData(const std::string& file)
+inline const engine::DataSet& exampleData(const std::string& file)
 {
-    static std::map<std::string, app::DataSet> cache;
+    static std::map<std::string, engine::DataSet> cache;
     static QTemporaryDir dir;
     if (auto found = cache.find(file); found != cache.end())
         return found->second;
     const std::string path = std::string(POLYCHORIC_EXAMPLES_DIR) + "/" + file;
-    auto first = app::readFirstPass(path);
-    if (!std::holds_alternative<app::InputHeader>(first))
+    auto first = engine::readFirstPass(path);
+    if (!std::holds_alternative<engine::InputHeader>(first))
         throw std::runtime_error("cannot read " + path);
     platform::ReportWriter report;
     std::string error;
-    app::SecondPass fin;
-    if (!report.create(dir.filePath("head.txt").toStdString(), error) || !fin.open(path, std::get<app::InputHeader>(first).encoding, error))
+    engine::SecondPass fin;
+    if (!report.create(dir.filePath("head.txt").toStdString(), error) || !fin.open(path, std::get<engine::InputHeader>(first).encoding, error))
         throw std::runtime_error(error);
-    app::writeReportStart(report, path);
-    app::DataStageOutcome out = app::runDataStage(path, std::get<app::InputHeader>(first), fin, report);
+    engine::writeReportStart(report, path);
+    engine::DataStageOutcome out = engine::runDataStage(path, std::get<engine::InputHeader>(first), fin, report);
     report.close(error);
-    if (out.end != app::DataStageEnd::ready)
+    if (out.end != engine::DataStageEnd::ready)
         throw std::runtime_error(file + " is not ready for estimation");
     return cache.emplace(file, std::move(out.data)).first->second;
 }

@@ -1,7 +1,7 @@
 // Milliseconds for the numbers of one drawing pass of the graph window:
 // 12000 sorted draws of a posterior around 0.5 (sd 0.03), bandwidth 0.005,
 // evaluated term by term on one thread and as the window does it.
-#include "windows/posterior_density.h"
+#include "engine/posterior_density.h"
 
 #include <benchmark/benchmark.h>
 

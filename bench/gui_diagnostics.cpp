@@ -29,16 +29,16 @@ struct Estimated {
     std::vector<std::int32_t> counts;
 };
 
-const app::DataSet& example() { return exampleData("taste_price_sjis.txt"); }
+const engine::DataSet& example() { return exampleData("taste_price_sjis.txt"); }
 
 Estimated& estimated()
 {
     static Estimated e = [] {
         Estimated r;
-        const app::DataSet& d = example();
+        const engine::DataSet& d = example();
         const auto t0 = Clock::now();
-        const MyMCMC::TuningResult t = MyMCMC::runAdaptiveStage(app::chainData(d), d.r, nullptr);
-        r.main = MyMCMC::runMainStage(app::chainData(d), t.start, t.sgm, nullptr, nullptr);
+        const MyMCMC::TuningResult t = MyMCMC::runAdaptiveStage(engine::chainData(d), d.r, nullptr);
+        r.main = MyMCMC::runMainStage(engine::chainData(d), t.start, t.sgm, nullptr);
         r.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         r.counts.assign(static_cast<std::size_t>(d.Kx * d.Ky), 0);
         for (std::int32_t i = 0; i < d.N; ++i)
@@ -58,7 +58,7 @@ std::vector<engine::diagnostics::ChainRun> runs()
 
 engine::diagnostics::TableData table()
 {
-    const app::DataSet& d = example();
+    const engine::DataSet& d = example();
     return {d.Kx, d.Ky, estimated().counts, d.Cx, d.Cy};
 }
 

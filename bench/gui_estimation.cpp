@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -14,11 +15,12 @@
 #include <string>
 #include <variant>
 
-#include "app/data_stage.h"
+#include "engine/data_stage.h"
 #include "example_data.h"
 #include "app/estimation_progress.h"
 #include "app/estimation_stage.h"
-#include "app/input_file.h"
+#include "app/run_controller.h"
+#include "engine/input_file.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/main_stage.h"
 #include "sampler/mcmc_polychoric.h"
@@ -29,24 +31,33 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-const app::DataSet& example() { return exampleData("taste_price_sjis.txt"); }
+const engine::DataSet& example() { return exampleData("taste_price_sjis.txt"); }
 
 
 const MyMCMC::TuningResult& tuned()
 {
-    static const MyMCMC::TuningResult t = MyMCMC::runAdaptiveStage(app::chainData(example()), example().r, nullptr);
+    static const MyMCMC::TuningResult t = MyMCMC::runAdaptiveStage(engine::chainData(example()), example().r, nullptr);
     return t;
+}
+
+// Progress windows as the window front end makes them, updated through the
+// event loop of this (GUI) thread.
+MyMCMC::ProgressFactory windows(engine::Stage stage)
+{
+    return [stage](std::int32_t index) -> std::unique_ptr<MyMCMC::ChainProgress> {
+        return std::make_unique<app::ChainTextsProgress>(std::make_unique<app::PostedWindow>(qApp),
+                                                         app::chainCaption({stage, index}));
+    };
 }
 
 void BM_AdaptiveStageWithWindow(benchmark::State& state)
 {
-    const app::DataSet& d = example();
+    const engine::DataSet& d = example();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const MyMCMC::TuningResult r = MyMCMC::runAdaptiveStage(
-            app::chainData(d), d.r, [](const std::string&, std::int32_t) {
-                return std::unique_ptr<MyMCMC::ChainProgress>(std::make_unique<app::DirectWindowProgress>());
-            });
+            engine::chainData(d), d.r, windows(engine::Stage::tuning));
+        QCoreApplication::processEvents();  // the windows' queued texts
         const double s = secondsSince(t0);
         state.SetIterationTime(s);
         state.counters["cycles"] = r.cycles;
@@ -56,18 +67,15 @@ void BM_AdaptiveStageWithWindow(benchmark::State& state)
 
 void BM_MainStageFourThreads(benchmark::State& state)
 {
-    const app::DataSet& d = example();
+    const engine::DataSet& d = example();
     const MyMCMC::TuningResult& t = tuned();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         MyMCMC::MainStageResult r = MyMCMC::runMainStage(
-            app::chainData(d), t.start, t.sgm,
-            [](const std::string&, std::int32_t) {
-                return std::unique_ptr<MyMCMC::ChainProgress>(std::make_unique<app::PostedWindowProgress>());
-            },
-            app::waitHandlingEvents);
+            engine::chainData(d), t.start, t.sgm, windows(engine::Stage::main));
+        QCoreApplication::processEvents();
         const double s = secondsSince(t0);
-        if (!r.failure.empty())
+        if (r.failedChain >= 0)
             state.SkipWithError(r.failure.c_str());
         state.SetIterationTime(s);
         state.counters["iter_per_s_per_chain"] = 3000.0 / s;
@@ -76,7 +84,7 @@ void BM_MainStageFourThreads(benchmark::State& state)
 
 double chainSeconds(bool recompute, std::int32_t& accepted)
 {
-    const app::DataSet& d = example();
+    const engine::DataSet& d = example();
     const MyMCMC::TuningResult& t = tuned();
     MyMCMC::MCMCPolyChoric c;
     c.Init("bench", 1, 2000, d.Kx, d.Ky, d.N, d.X.data(), d.Y.data(), t.start, d.Cx.data(), d.Cy.data(), t.sgm);
@@ -119,7 +127,12 @@ void BM_WholeStageWithReport(benchmark::State& state)
         std::string error;
         report.create(dir.filePath("report.txt").toStdString(), error);
         const auto t0 = Clock::now();
-        const app::EstimationOutcome out = app::runEstimationStage(example(), report);
+        app::RunController controller;
+        QEventLoop loop;
+        QObject::connect(&controller, &app::RunController::finished, &loop, &QEventLoop::quit);
+        app::startEstimationStage(controller, example());
+        loop.exec();
+        const app::EstimationOutcome out = app::finishEstimationStage(controller, report);
         state.SetIterationTime(secondsSince(t0));
         report.close(error);
         if (!out.ok)

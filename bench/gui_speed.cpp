@@ -33,9 +33,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/data_stage.h"
+#include "engine/data_stage.h"
 #include "example_data.h"
-#include "app/input_file.h"
+#include "engine/input_file.h"
 #include "numerics/adaptive_gl.h"
 #include "numerics/bivariate_integrands.h"
 #include "numerics/cell_table.h"
@@ -43,9 +43,8 @@
 #include "sampler/adaptive_stage.h"
 #include "sampler/main_stage.h"
 #include "sampler/mcmc_polychoric.h"
-#include "sampler/pooled_draws.h"
 #include "sampler/posterior_summary.h"
-#include "windows/posterior_density.h"
+#include "engine/posterior_density.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ double cpuSeconds()
 
 const double cores = static_cast<double>(sysconf(_SC_NPROCESSORS_ONLN));
 
-const app::DataSet& example(const std::string& file) { return exampleData(file); }
+const engine::DataSet& example(const std::string& file) { return exampleData(file); }
 
 const char* const examples[] = {"large_6x6.txt", "taste_price_sjis.txt"};
 
@@ -109,7 +108,7 @@ void record(std::vector<Workload>& out, const F& f, double lower, double upper)
 
 // Every cell of the example's table at its correlation of the codes, as
 // CalcPxy::calculate integrates it.
-std::vector<Workload> cellWorkloads(const app::DataSet& d)
+std::vector<Workload> cellWorkloads(const engine::DataSet& d)
 {
     std::vector<Workload> out;
     const double rho = d.r;
@@ -239,36 +238,34 @@ private:
     cpu_set_t saved_;
 };
 
-Timing estimate(const app::DataSet& d, const Variant& v)
+Timing estimate(const engine::DataSet& d, const Variant& v)
 {
-    const MyMCMC::ChainData cd = app::chainData(d);
+    const MyMCMC::ChainData cd = engine::chainData(d);
     Timing t;
     std::optional<OneCore> oneCore;
     if (v.oneCore)
         oneCore.emplace();
-    const cmmn::CellEvaluation productDefault = MyMCMC::defaultCellEvaluation();
-    MyMCMC::setDefaultCellEvaluation(v.cells);
+    const MyMCMC::ChainSettings chains{v.cells, {}};
     const std::int64_t values0 = cmmn::distributionValuesSoFar();
     const double cpu0 = cpuSeconds();
     auto t0 = Clock::now();
-    const MyMCMC::TuningResult tuned = MyMCMC::runAdaptiveStage(cd, d.r, nullptr);
+    const MyMCMC::TuningResult tuned = MyMCMC::runAdaptiveStage(cd, d.r, nullptr, chains);
     t.tuning = secondsSince(t0);
     t0 = Clock::now();
-    MyMCMC::MainStageResult main = MyMCMC::runMainStage(cd, tuned.start, tuned.sgm, nullptr, nullptr);
-    if (!main.failure.empty())
+    MyMCMC::MainStageResult main = MyMCMC::runMainStage(cd, tuned.start, tuned.sgm, nullptr, chains);
+    if (main.failedChain >= 0)
         throw std::runtime_error(main.failure);
-    MyMCMC::poolDraws(main.chains);
+    t.pool = MyMCMC::poolDraws(main.chains);
     t.main = secondsSince(t0);
     t.busy = (cpuSeconds() - cpu0) / (t.tuning + t.main);
     t.values = cmmn::distributionValuesSoFar() - values0;
     oneCore.reset();
-    MyMCMC::setDefaultCellEvaluation(productDefault);
-    t.pool = cmmn::smpls_rho;
 
     std::vector<double> passes;
     for (int i = 0; i < 5; ++i) {
         t0 = Clock::now();
-        const distri::DensityPass p = distri::computeDensityPass(t.pool.data(), cmmn::n_smpls, 0.005, v.grid);
+        const distri::DensityPass p =
+            distri::computeDensityPass(t.pool.data(), static_cast<std::int32_t>(t.pool.size()), 0.005, v.grid);
         passes.push_back(secondsSince(t0));
         t.grid = p.d;
     }
@@ -279,7 +276,7 @@ Timing estimate(const app::DataSet& d, const Variant& v)
 
 void BM_Estimation(benchmark::State& state, const std::string& file, const Variant& v)
 {
-    const app::DataSet& d = example(file);
+    const engine::DataSet& d = example(file);
     for (auto _ : state) {
         // The reference is the written code on one core: cells and grid
         // points one after another with scalar nodes, and the tuning chains
@@ -357,7 +354,7 @@ void BM_EstimationRatios(benchmark::State& state, const std::string& file)
 // the cells. Run on the calling thread, so the serial ways measure one core.
 void BM_CellTable(benchmark::State& state, const std::string& file, cmmn::CellEvaluation how)
 {
-    const app::DataSet& d = example(file);
+    const engine::DataSet& d = example(file);
     std::int64_t tables = 0;
     double sink = 0.0;
     for (auto _ : state) {

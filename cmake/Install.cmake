@@ -12,7 +12,20 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/
         FILES_MATCHING PATTERN "*.txt" PATTERN "README.md")
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(EXISTS ${CMAKE_SOURCE_DIR}/docs)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/guide)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/guide
+          PATTERN "*.1" EXCLUDE)
+endif()
+# The manual page of the command line, compressed as Debian keeps them.
+find_program(GZIP_PROGRAM gzip)
+if(GZIP_PROGRAM)
+  set(manpage ${CMAKE_BINARY_DIR}/polychoric-bayes.1.gz)
+  add_custom_command(OUTPUT ${manpage}
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_SOURCE_DIR}/docs/polychoric-bayes.1 > ${manpage}
+    DEPENDS ${CMAKE_SOURCE_DIR}/docs/polychoric-bayes.1 VERBATIM)
+  add_custom_target(manpage ALL DEPENDS ${manpage})
+  install(FILES ${manpage} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+else()
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/polychoric-bayes.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 set(CPACK_PACKAGE_NAME polychoric-bayes)

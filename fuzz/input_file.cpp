@@ -12,8 +12,8 @@
 #include <string>
 #include <variant>
 
-#include "app/data_stage.h"
-#include "app/input_file.h"
+#include "engine/data_stage.h"
+#include "engine/input_file.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -68,34 +68,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const MemFile report("fuzz-report");
     input.fill(data, size);
 
-    auto first = app::readFirstPass(input.path);
-    if (auto* problem = std::get_if<app::InputProblem>(&first)) {
+    auto first = engine::readFirstPass(input.path);
+    if (auto* problem = std::get_if<engine::InputProblem>(&first)) {
         check(!problem->text.empty(), "a problem without a text");
         check(problem->line >= 0, "a negative line number");
         return 0;
     }
-    const app::InputHeader header = std::get<app::InputHeader>(first);
+    const engine::InputHeader header = std::get<engine::InputHeader>(first);
     // Every case is a line of its own, at least three fields and its line end.
     check(header.N >= 0 && static_cast<std::size_t>(header.N) * 6 <= size, "more cases than lines");
-    if (app::refuseDeclaredSizes(input.path, header))
+    if (engine::refuseDeclaredSizes(input.path, header))
         return 0;
     if (header.Kx > kMaxFuzzedCategories || header.Ky > kMaxFuzzedCategories)
         return 0;
 
-    app::SecondPass fin;
+    engine::SecondPass fin;
     std::string error;
     check(fin.open(input.path, header.encoding, error), "the second pass cannot open what the first pass read");
     platform::ReportWriter writer;
     check(writer.create(report.path, error), "the report cannot be created");
-    app::writeReportStart(writer, input.path);
-    const app::DataStageOutcome outcome = app::runDataStage(input.path, header, fin, writer);
+    engine::writeReportStart(writer, input.path);
+    const engine::DataStageOutcome outcome = engine::runDataStage(input.path, header, fin, writer);
     check(writer.close(error), "the report could not be written");
     const std::string text = report.contents();
     check(text.rfind("Input Data File = ", 0) == 0, "the report does not start with the input path");
 
     switch (outcome.end) {
-    case app::DataStageEnd::ready: {
-        const app::DataSet& d = outcome.data;
+    case engine::DataStageEnd::ready: {
+        const engine::DataSet& d = outcome.data;
         check(d.N == header.N && d.N > 0, "a ready data set without its cases");
         check(d.X.size() == static_cast<std::size_t>(d.N) && d.Y.size() == d.X.size(), "code arrays");
         for (std::int32_t i = 0; i < d.N; ++i)
@@ -113,15 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(text.find("\r\nCy[") != std::string::npos, "the report head ends early");
         break;
     }
-    case app::DataStageEnd::dataErrors:
+    case engine::DataStageEnd::dataErrors:
         check(outcome.lead == "Input Data Error", "the data-error message");
         check(text.find("\r\nData error.1\r\n") != std::string::npos, "data errors not listed");
         break;
-    case app::DataStageEnd::inputChanged:
+    case engine::DataStageEnd::inputChanged:
         // The file cannot change here: both passes must agree.
         check(false, "the second pass disagrees with the first");
         break;
-    case app::DataStageEnd::cannotEstimate:
+    case engine::DataStageEnd::cannotEstimate:
         check(!outcome.lead.empty(), "a refusal without a reason");
         check(text.find(outcome.lead) != std::string::npos, "the refusal is not in the report");
         break;

@@ -31,5 +31,22 @@ xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" bash -c '
     exit 1
   fi' >"$log" 2>&1 || status=$?
 cat "$log"
+# The command line of the installed program, with no display at all, and its manual page.
+work="$(mktemp -d)"
+if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/polychoric-bayes analyse \
+    /usr/share/doc/polychoric-bayes/examples/taste_price_sjis.txt --report "$work/report.txt" \
+    --picture "$work/density.png" --quiet && [ -s "$work/report.txt" ] && [ -s "$work/density.png" ]; then
+  echo "The installed command line analyses an example without a display."
+else
+  echo "The installed command line failed on an example." >&2
+  status=1
+fi
+rm -rf "$work"
+if [ -f /usr/share/man/man1/polychoric-bayes.1.gz ]; then
+  echo "The manual page is installed."
+else
+  echo "The manual page is missing from the package." >&2
+  status=1
+fi
 DEBIAN_FRONTEND=noninteractive apt-get remove -y polychoric-bayes >/dev/null
 exit "$status"

@@ -75,7 +75,7 @@ int main(int argc, char** argv)
         std::printf("// 2^(j/256) = kExp2Hi[j] + kExp2Lo[j].\n");
         std::printf("extern const double kExp2Hi[256];\nextern const double kExp2Lo[256];\n");
         std::printf("// F = 1 + j/128: ln F = kLogFHi[j] + kLogFLo[j], the first a multiple of\n"
-                    "// 2^-42; 1 / F = kInvFHi[j] + kInvFLo[j].\n");
+                    "// 2^-42; 1 / F = kInvFHi[j] + kInvFLo[j], the first a multiple of 2^-9.\n");
         std::printf("extern const double kLogFHi[129];\nextern const double kLogFLo[129];\n");
         std::printf("extern const double kInvFHi[129];\nextern const double kInvFLo[129];\n");
         std::printf("\n}  // namespace cmmn::exp_log_detail\n");
@@ -101,13 +101,13 @@ int main(int argc, char** argv)
         mpfr_t f;
         mpfr_init2(f, kBits);
         mpfr_ui_div(f, 1, v, MPFR_RNDN);
-        pair(f, invHi[j], invLo[j]);
+        split(f, 9, invHi[j], invLo[j]);  // 9 bits: f times it is exact
         mpfr_log(v, v, MPFR_RNDN);
         split(v, 42, logHi[j], logLo[j]);
         mpfr_clear(f);
     }
     std::printf("\n// F = 1 + j/128: ln F = kLogFHi[j] + kLogFLo[j] (the first a multiple\n"
-                "// of 2^-42), 1 / F = kInvFHi[j] + kInvFLo[j].\n");
+                "// of 2^-42), 1 / F = kInvFHi[j] + kInvFLo[j] (the first a multiple of 2^-9).\n");
     row("kLogFHi", logHi, 129);
     row("kLogFLo", logLo, 129);
     row("kInvFHi", invHi, 129);

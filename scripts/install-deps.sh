@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
+  g++-mingw-w64-x86-64-posix wine64
   qt6-base-dev qt6-svg-dev libtbb-dev libboost-math-dev libcli11-dev
   libreadstat-dev libcsv-dev libeigen3-dev nlohmann-json3-dev
   xvfb xauth xdotool imagemagick

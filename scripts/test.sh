@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite:
-# the Release build, the same suite under AddressSanitizer and
+# the Release build, the bits of the engine's exp and log in the Windows
+# build under Wine, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer, and a
 # bounded run of each fuzz target.
 set -euo pipefail
@@ -11,8 +12,10 @@ fuzz_seconds="${POLYCHORIC_FUZZ_SECONDS:-60}"
 root="$PWD"
 # The tests that run work on worker threads or on the task pool.
 threaded_numerics_tests='CellTableParallel*'
-threaded_app_tests='Estimation*:AnalysisParallel*'
-threaded_windows_tests='PosteriorDensityGrid*'
+threaded_engine_tests='Analysis*:PosteriorDensityGrid*'
+threaded_app_tests='Estimation*:WholeRun*'
+# Pairs side by side on the pool, each with its chains as pool tasks.
+threaded_matrix_tests='MatrixRun.OneThreadAndSeveral*'
 
 step() { printf '\n==== %s ====\n' "$*"; }
 
@@ -30,6 +33,9 @@ else
   step "Debian package check skipped (set POLYCHORIC_CHECK_PACKAGE=1 to run it)"
 fi
 
+step "Engine's exp, log and pow: the same bits in the Windows build under Wine"
+scripts/exp-log-wine.sh
+
 step "AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake --preset asan-ubsan
 cmake --build build-asan -j "$jobs"
@@ -44,14 +50,15 @@ step "ThreadSanitizer on the threaded tests"
 POLYCHORIC_TSAN_TBB="$(scripts/build-tsan-tbb.sh "$jobs")"
 export POLYCHORIC_TSAN_TBB
 cmake --preset tsan
-cmake --build build-tsan -j "$jobs" --target test_numerics test_sampler test_windows test_app
+cmake --build build-tsan -j "$jobs" --target test_numerics test_sampler test_engine test_app test_matrix
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
 (
   export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$root/build-tsan/xdg"
   build-tsan/test_numerics --gtest_filter="$threaded_numerics_tests"
   build-tsan/test_sampler
-  build-tsan/test_windows --gtest_filter="$threaded_windows_tests"
+  build-tsan/test_engine --gtest_filter="$threaded_engine_tests"
   build-tsan/test_app --gtest_filter="$threaded_app_tests"
+  build-tsan/test_matrix --gtest_filter="$threaded_matrix_tests"
 )
 
 if [ -d fuzz ] && [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ]; then

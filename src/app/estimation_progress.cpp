@@ -1,86 +1,100 @@
 #include "app/estimation_progress.h"
 
-#include <QEventLoop>
 #include <QMetaObject>
+#include <QLabel>
+#include <QPointer>
 #include <QString>
-#include <QTimer>
+
+#include "platform/number_text.h"
+#include "windows/disp_message.h"
 
 namespace app {
 
-WindowProgress::WindowProgress() : window_(std::make_unique<DispMessage>()), guard_(window_.get()) {}
-
-WindowProgress::~WindowProgress() = default;
-
-void DirectWindowProgress::open(const std::string& caption)
+std::string chainCaption(engine::ChainId chain)
 {
-    if (!guard_)
-        return;
-    guard_->show();
-    guard_->SetMsg(QString::fromStdString(caption));
+    const platform::RegionalSymbols& sym = platform::userSymbols();
+    if (chain.stage == engine::Stage::main)
+        return "Main MCMC-" + platform::formatInteger(chain.index, sym);
+    // chk_adap is -1 before the first cycle and 1 before every later one.
+    const std::int32_t chk_adap = chain.index == 1 ? -1 : 1;
+    return "Adaptive stage...chk_adap = " + platform::formatInteger(chk_adap, sym) + "\n" + "cnt_adap = "
+           + platform::formatInteger(chain.index, sym);
 }
 
-void DirectWindowProgress::show(const std::string& text)
+ChainTextsProgress::ChainTextsProgress(std::unique_ptr<ChainTexts> texts, std::string caption)
+    : texts_(std::move(texts)), caption_(std::move(caption))
 {
-    if (guard_)
-        guard_->ShowMessage(QString::fromStdString(text));
 }
 
-void DirectWindowProgress::close()
+void ChainTextsProgress::started()
 {
-    if (guard_)
-        guard_->close();
+    texts_->open(caption_);
+    texts_->show("do_mcmc started.");
 }
 
-// The worker only reads window_ (set before the worker started) and copies
-// guard_; the window itself is touched on the GUI thread alone.
-void PostedWindowProgress::open(const std::string& caption)
+void ChainTextsProgress::reached(std::int32_t done, std::int32_t total)
+{
+    const platform::RegionalSymbols& s = platform::userSymbols();
+    texts_->show("\n" + platform::formatInteger(done, s) + "/" + platform::formatInteger(total, s));
+}
+
+void ChainTextsProgress::ended() { texts_->close(); }
+
+struct PostedWindow::Slot {
+    QPointer<DispMessage> window;
+    // A window whose chain never ended goes with the last reference, on
+    // whatever thread drops it, through the GUI thread's event loop.
+    ~Slot()
+    {
+        if (window)
+            window->deleteLater();
+    }
+};
+
+PostedWindow::PostedWindow(QObject* gui) : gui_(gui), slot_(std::make_shared<Slot>()) {}
+
+PostedWindow::~PostedWindow() = default;
+
+void PostedWindow::open(const std::string& caption)
 {
     QMetaObject::invokeMethod(
-        window_.get(),
-        [w = guard_, c = QString::fromStdString(caption)] {
-            if (w) {
-                w->show();
-                w->SetMsg(c);
+        gui_,
+        [slot = slot_, c = QString::fromStdString(caption)] {
+            slot->window = new DispMessage();
+            slot->window->show();
+            slot->window->SetMsg(c);
+        },
+        Qt::QueuedConnection);
+}
+
+void PostedWindow::show(const std::string& text)
+{
+    QMetaObject::invokeMethod(
+        gui_,
+        [slot = slot_, t = QString::fromStdString(text)] {
+            // What ShowMessage shows, without its handling of pending events:
+            // this runs in the GUI thread's own event loop already, and
+            // handling events here would run later calls inside this one.
+            if (DispMessage* w = slot->window) {
+                w->label1->setText(w->msg + t);
+                w->label1->adjustSize();
+                w->repaint();
             }
         },
         Qt::QueuedConnection);
 }
 
-void PostedWindowProgress::show(const std::string& text)
+void PostedWindow::close()
 {
     QMetaObject::invokeMethod(
-        window_.get(),
-        [w = guard_, t = QString::fromStdString(text)] {
-            if (w)
-                w->ShowMessage(t);
+        gui_,
+        [slot = slot_] {
+            if (slot->window) {
+                slot->window->close();
+                delete slot->window.data();
+            }
         },
         Qt::QueuedConnection);
-}
-
-void PostedWindowProgress::close()
-{
-    QMetaObject::invokeMethod(
-        window_.get(),
-        [w = guard_] {
-            if (w)
-                w->close();
-        },
-        Qt::QueuedConnection);
-}
-
-void waitHandlingEvents(const std::atomic<bool>& done)
-{
-    if (done.load(std::memory_order_acquire))
-        return;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done.load(std::memory_order_acquire))
-            loop.quit();
-    });
-    poll.start();
-    loop.exec();
 }
 
 }  // namespace app

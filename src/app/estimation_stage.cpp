@@ -1,60 +1,63 @@
 #include "app/estimation_stage.h"
 
-#include "app/estimation_progress.h"
-#include "sampler/estimation.h"
+#include "engine/report_lines.h"
+#include "platform/number_text.h"
+#include "windows/pooled_draws.h"
 
 namespace app {
 
 namespace {
 
-// The chains index the codes and thresholds without checks; data that the
-// data stage should have refused must not reach them.
-std::string inconsistency(const DataSet& d)
-{
-    if (d.Kx < 2 || d.Ky < 2)
-        return "each variable needs at least two categories";
-    if (d.N < 0 || d.X.size() != static_cast<std::size_t>(d.N) || d.Y.size() != static_cast<std::size_t>(d.N))
-        return "the number of cases does not match the codes";
-    if (d.Cx.size() != static_cast<std::size_t>(d.Kx - 1) || d.Cy.size() != static_cast<std::size_t>(d.Ky - 1))
-        return "the number of thresholds does not match the categories";
-    for (std::int32_t i = 0; i < d.N; ++i)
-        if (d.X[i] < 1 || d.X[i] > d.Kx || d.Y[i] < 1 || d.Y[i] > d.Ky)
-            return "a category code lies outside its range";
-    return {};
-}
+class WindowProgress : public engine::Progress {
+public:
+    WindowProgress(QObject* gui, EstimationStageHooks hooks) : gui_(gui), hooks_(std::move(hooks)) {}
 
-template <class Progress>
-MyMCMC::ProgressFactory windowFactory(const ProgressWrap& wrap)
-{
-    return [wrap](const std::string&, std::int32_t index) -> std::unique_ptr<MyMCMC::ChainProgress> {
-        std::unique_ptr<MyMCMC::ChainProgress> p = std::make_unique<Progress>();
-        return wrap ? wrap(std::move(p), index) : std::move(p);
-    };
-}
+    std::unique_ptr<MyMCMC::ChainProgress> chainProgress(engine::ChainId chain) override
+    {
+        std::unique_ptr<ChainTexts> texts = std::make_unique<PostedWindow>(gui_);
+        const ProgressWrap& wrap = chain.stage == engine::Stage::tuning ? hooks_.tuning : hooks_.main;
+        if (wrap)
+            texts = wrap(std::move(texts), chain.index);
+        return std::make_unique<ChainTextsProgress>(std::move(texts), chainCaption(chain));
+    }
+
+private:
+    QObject* gui_;
+    EstimationStageHooks hooks_;
+};
 
 }  // namespace
 
-EstimationOutcome runEstimationStage(const DataSet& data, platform::ReportWriter& report,
-                                     const EstimationStageHooks& hooks)
+std::unique_ptr<engine::Progress> windowProgress(QObject* gui, const EstimationStageHooks& hooks)
+{
+    return std::make_unique<WindowProgress>(gui, hooks);
+}
+
+bool startEstimationStage(RunController& controller, const engine::DataSet& data,
+                          const EstimationStageHooks& hooks, engine::Settings settings)
+{
+    return controller.start(data, settings, windowProgress(&controller, hooks));
+}
+
+EstimationOutcome finishEstimationStage(const RunController& controller, platform::ReportWriter& report)
 {
     EstimationOutcome outcome;
-    std::string reason = inconsistency(data);
-    MyMCMC::EstimationResult result;
-    if (reason.empty()) {
-        MyMCMC::EstimationSetup setup;
-        setup.tuningProgress = windowFactory<DirectWindowProgress>(hooks.tuning);
-        setup.mainProgress = windowFactory<PostedWindowProgress>(hooks.main);
-        setup.wait = waitHandlingEvents;
-        result = MyMCMC::runEstimation(chainData(data), data.r, setup);
-        reason = result.failure;
-    }
-    if (!result.ok) {
-        outcome.failure = "The estimation failed: " + reason;
+    const engine::Analysis* analysis = controller.analysis();
+    const platform::RegionalSymbols& symbols = platform::userSymbols();
+    const engine::Results* results = analysis ? analysis->results() : nullptr;
+    if (!results) {
+        if (analysis && analysis->failure())
+            outcome.failure = engine::failureLine(*analysis->failure(), symbols);
+        else
+            outcome.failure = engine::failureLine({engine::Failure::Where::data, -1, "the run was stopped"}, symbols);
         report.writeLine(outcome.failure);
         return outcome;
     }
-    for (const std::string& line : result.summary)
+    for (const std::string& line : engine::summaryLines(results->summary, symbols))
         report.writeLine(line);
+    // The graph window's draws: the one place that writes them.
+    cmmn::n_smpls = static_cast<int>(results->pooled.size());
+    cmmn::smpls_rho = results->pooled;
     outcome.ok = true;
     return outcome;
 }

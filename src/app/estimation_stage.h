@@ -1,6 +1,7 @@
-// The estimation stage of an analysis run on the GUI thread: tuning, the
-// four main chains on worker threads with their progress windows, pooling
-// and the summary lines of the report.
+// The estimation stage of an analysis run for the windows: the analysis runs
+// on the run controller's worker with a progress window per chain, and its
+// end is turned into the report's summary lines (or its failure line) and
+// the pooled draws that the graph window reads.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "app/data_set.h"
+#include "app/estimation_progress.h"
+#include "app/run_controller.h"
+#include "engine/data_set.h"
+#include "engine/settings.h"
 #include "platform/text_file.h"
-#include "sampler/chain_progress.h"
-#include "sampler/proposal_scale.h"
+
+class QObject;
 
 namespace app {
-
-using MyMCMC::scale_sgm;
 
 struct EstimationOutcome {
     bool ok = false;
@@ -25,20 +27,28 @@ struct EstimationOutcome {
 };
 
 // Lets a caller stand between a chain and its progress window (tests use it
-// to watch the texts or to make a chain fail). Gets the window's progress
-// and the chain's number (tuning cycle from 1, main chain from 0); returns
-// what the chain reports to. Called on the GUI thread.
-using ProgressWrap = std::function<std::unique_ptr<MyMCMC::ChainProgress>(
-    std::unique_ptr<MyMCMC::ChainProgress> window, std::int32_t index)>;
+// to watch the texts or to make a chain fail). Gets the window's texts and
+// the chain's number (tuning cycle from 1, main chain from 0); returns what
+// the chain's texts go to. Called on the thread that runs the analysis.
+using ProgressWrap =
+    std::function<std::unique_ptr<ChainTexts>(std::unique_ptr<ChainTexts> window, std::int32_t index)>;
 
 struct EstimationStageHooks {
     ProgressWrap tuning;
     ProgressWrap main;
 };
 
-// On success the summary lines are in the report and cmmn::n_smpls /
-// cmmn::smpls_rho hold the sorted pooled draws for the graph window.
-EstimationOutcome runEstimationStage(const DataSet& data, platform::ReportWriter& report,
-                                     const EstimationStageHooks& hooks = {});
+// Progress windows for every chain of an analysis, made on the GUI thread of
+// `gui` (the calls come from the analysis's threads).
+std::unique_ptr<engine::Progress> windowProgress(QObject* gui, const EstimationStageHooks& hooks = {});
+
+// Starts the estimation of `data` on `controller`, with progress windows.
+bool startEstimationStage(RunController& controller, const engine::DataSet& data,
+                          const EstimationStageHooks& hooks = {}, engine::Settings settings = {});
+
+// After the controller's finished(): writes the summary lines, or the
+// failure line, to the report. On success cmmn::n_smpls / cmmn::smpls_rho
+// then hold the sorted pooled draws for the graph window.
+EstimationOutcome finishEstimationStage(const RunController& controller, platform::ReportWriter& report);
 
 }  // namespace app

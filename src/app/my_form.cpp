@@ -8,10 +8,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <system_error>
 #include <variant>
 
-#include "app/data_stage.h"
 #include "app/estimation_stage.h"
+#include "engine/data_stage.h"
 #include "windows/distri_r.h"
 
 namespace {
@@ -65,6 +66,7 @@ QString askFile(QFileDialog* dialog, const QString& title, const QString& filter
 MyForm::MyForm(QWidget* parent) : QDialog(parent)
 {
     InitializeComponent();
+    connect(&run_, &app::RunController::finished, this, &MyForm::estimationEnded);
 }
 
 void MyForm::InitializeComponent()
@@ -92,8 +94,14 @@ void MyForm::buttonGo_Click()
     if (busy_)
         return;
     busy_ = true;
-    runAnalysis();
+    if (!runAnalysis())
+        endRun();
+}
+
+void MyForm::endRun()
+{
     busy_ = false;
+    emit runEnded();
     if (closeRequested_)
         close();
 }
@@ -135,57 +143,59 @@ void MyForm::tell(const std::string& text)
     box.exec();
 }
 
-void MyForm::runAnalysis()
+bool MyForm::runAnalysis()
 {
     const QString input = askFile(openFileDialog1, "入力データファイル名？", "Text File (*.txt)");
     if (input.isEmpty())
-        return;
+        return false;
     const std::string inputPath = input.toStdString();
 
-    auto first = app::readFirstPass(inputPath);
-    if (auto* problem = std::get_if<app::InputProblem>(&first)) {
-        tell(app::describeProblem(inputPath, *problem));
-        return;
+    auto first = engine::readFirstPass(inputPath);
+    if (auto* problem = std::get_if<engine::InputProblem>(&first)) {
+        tell(engine::describeProblem(inputPath, *problem));
+        return false;
     }
-    const app::InputHeader header = std::get<app::InputHeader>(first);
-    if (auto why = app::refuseDeclaredSizes(inputPath, header)) {
+    const engine::InputHeader header = std::get<engine::InputHeader>(first);
+    if (auto why = engine::refuseDeclaredSizes(inputPath, header)) {
         tell(*why);
-        return;
+        return false;
     }
 
     std::string error;
     if (!fin.open(inputPath, header.encoding, error)) {
-        tell(app::cannotOpenMessage(inputPath, error));
-        return;
+        tell(engine::cannotOpenMessage(inputPath, error));
+        return false;
     }
     const QString chosen = askFile(saveFileDialog1, "出力ファイル名", "TextFile (*.txt)");
     if (chosen.isEmpty()) {
         fin.close();
-        return;
+        return false;
     }
     const std::string reportPath = chosen.toStdString();
-    if (app::isSameFile(inputPath, reportPath)) {
+    if (engine::isSameFile(inputPath, reportPath)) {
         fin.close();
-        tell(app::sameFileMessage(reportPath));
-        return;
+        tell(engine::sameFileMessage(reportPath));
+        return false;
     }
 
     buttonGo->setEnabled(false);
-    platform::ReportWriter report;
+    report_ = std::make_unique<platform::ReportWriter>();
+    platform::ReportWriter& report = *report_;
     if (!report.create(reportPath, error)) {
         fin.close();
         buttonGo->setEnabled(true);
-        tell(app::cannotCreateMessage(reportPath, error));
-        return;
+        tell(engine::cannotCreateMessage(reportPath, error));
+        return false;
     }
-    app::writeReportStart(report, inputPath);
-    app::DataStageOutcome outcome = app::runDataStage(inputPath, header, fin, report);
-    if (outcome.end != app::DataStageEnd::ready) {
+    engine::writeReportStart(report, inputPath);
+    engine::DataStageOutcome outcome = engine::runDataStage(inputPath, header, fin, report);
+    if (outcome.end != engine::DataStageEnd::ready) {
         finishReport(report, outcome.lead);
         close();
-        return;
+        return false;
     }
-    continueWithEstimation(outcome.data, report, inputPath);
+    inputPath_ = inputPath;
+    return continueWithEstimation(outcome.data);
 }
 
 void MyForm::finishReport(platform::ReportWriter& report, const std::string& lead)
@@ -193,32 +203,49 @@ void MyForm::finishReport(platform::ReportWriter& report, const std::string& lea
     const std::string path = report.path();
     std::string error;
     if (report.close(error))
-        tell(app::reportSavedMessage(lead, path));
+        tell(engine::reportSavedMessage(lead, path));
     else
-        tell(app::reportFailedMessage(path, error));
+        tell(engine::reportFailedMessage(path, error));
 }
 
-// The data are ready and the report head is written: sample, summarise, show
-// the graph window (which appends its own lines), then close the report.
-void MyForm::continueWithEstimation(const app::DataSet& data, platform::ReportWriter& report,
-                                    const std::string& inputPath)
+// The data are ready and the report head is written: sample and summarise
+// off the GUI thread; the run goes on in estimationEnded().
+bool MyForm::continueWithEstimation(const engine::DataSet& data)
 {
     // Each finished section goes to disk at once: a run that ends abnormally
     // later still leaves what it had written.
-    report.flush();
-    const app::EstimationOutcome outcome = app::runEstimationStage(data, report);
+    report_->flush();
+    try {
+        return app::startEstimationStage(run_, data);
+    } catch (const std::system_error& e) {
+        const std::string line =
+            std::string("The estimation failed: the analysis could not start its thread (") + e.what() + ")";
+        report_->writeLine(line);
+        finishReport(*report_, line);
+        report_.reset();
+        close();
+        return false;
+    }
+}
+
+// Show the graph window (which appends its own lines), then close the report.
+void MyForm::estimationEnded()
+{
+    platform::ReportWriter& report = *report_;
+    const app::EstimationOutcome outcome = app::finishEstimationStage(run_, report);
     report.flush();
     if (!outcome.ok) {
         finishReport(report, outcome.failure);
-        close();
-        return;
+    } else {
+        {
+            Distri_r graph(this);
+            graph.SetFout(&report);
+            graph.SetInputPath(inputPath_);
+            graph.exec();
+        }
+        finishReport(report, std::string());
     }
-    {
-        Distri_r graph(this);
-        graph.SetFout(&report);
-        graph.SetInputPath(inputPath);
-        graph.exec();
-    }
-    finishReport(report, std::string());
+    report_.reset();
     close();
+    endRun();
 }

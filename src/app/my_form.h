@@ -4,10 +4,12 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
 #include <string>
 
-#include "app/data_set.h"
-#include "app/input_file.h"
+#include "app/run_controller.h"
+#include "engine/data_set.h"
+#include "engine/input_file.h"
 #include "platform/text_file.h"
 
 class QCloseEvent;
@@ -25,14 +27,25 @@ public:
     QPushButton* buttonClose = nullptr;
     QFileDialog* openFileDialog1 = nullptr;
     QFileDialog* saveFileDialog1 = nullptr;
-    app::SecondPass fin;
+    engine::SecondPass fin;
 
-    // The analysis run; everything it writes goes to the report file.
+    // The analysis run; everything it writes goes to the report file. The
+    // dialogs and the data stage run here; the estimation goes on after this
+    // returns, on the run controller, and the run ends in estimationEnded().
     void buttonGo_Click();
     void buttonClose_Click();
 
     // A close request while a run is busy is kept for the run's end.
     void reject() override;
+
+    // True from Go until the run has ended (its last message box is closed).
+    bool busy() const { return busy_; }
+    // Drives the estimation; a stop request goes through it.
+    app::RunController& runController() { return run_; }
+
+signals:
+    // The run that Go started has ended, whichever way.
+    void runEnded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -40,13 +53,18 @@ protected:
 
 private:
     void InitializeComponent();
-    void runAnalysis();
-    void continueWithEstimation(const app::DataSet& data, platform::ReportWriter& report,
-                                const std::string& inputPath);
+    // True when the estimation was started (the run then ends later).
+    bool runAnalysis();
+    bool continueWithEstimation(const engine::DataSet& data);
+    void estimationEnded();
+    void endRun();
     // Closes the report and tells the user how it ended.
     void finishReport(platform::ReportWriter& report, const std::string& lead);
     void tell(const std::string& text);
 
     bool busy_ = false;
     bool closeRequested_ = false;
+    std::unique_ptr<platform::ReportWriter> report_;  // open from the data stage to the run's end
+    std::string inputPath_;                           // of the run under way, for the graph window
+    app::RunController run_;
 };

@@ -106,9 +106,9 @@ std::optional<PictureSize> parsePictureSize(const std::string& text)
 
 std::string usageText()
 {
-    return "usage: polychoric-bayes analyse INPUT --report REPORT [--kw VALUE]... [--picture FILE [--size WxH]]\n"
-           "                        [--draws FILE] [--summary FILE] [--quiet]\n"
-           "       polychoric-bayes --help | --version\n";
+    return std::string("usage: polychoric-bayes analyse INPUT --report REPORT [--kw VALUE]... [--picture FILE [--size WxH]]\n"
+                       "                        [--draws FILE] [--summary FILE] [--quiet]\n")
+           + matrixUsageLine() + "       polychoric-bayes --help | --version\n";
 }
 
 std::string helpText()
@@ -131,8 +131,16 @@ std::string helpText()
              "  --help            this text\n"
              "  --version         the program's version\n"
              "\n"
-             "Exit status: 0 completed; 1 the input or an output was refused (nothing written);\n"
-             "2 a command-line mistake; 3 the data have errors (listed in the report);\n"
+             "matrix: the polychoric correlation of every pair of items in DATA, a CSV or TSV file\n"
+             "(UTF-8 or Shift-JIS, a header row of item names), an SPSS .sav or a Stata .dta file.\n"
+             "Each pair uses the cases where both answers are present. Writes PREFIX-pairs.csv\n"
+             "(one row per pair), PREFIX-matrix.csv (posterior means) and PREFIX.json.\n"
+             "  --items A,B,...   these columns, in this order (default: every answer scale)\n"
+             "  --jobs N          threads to use (default: all cores)\n"
+             "\n"
+             "Exit status: 0 completed (matrix: every pair estimated); 1 the input or an output was refused (nothing written);\n"
+             "2 a command-line mistake; 3 the data have errors (listed in the report; matrix: some\n"
+             "pairs could not be estimated, their rows say why);\n"
              "4 the estimation failed; 130 stopped by Ctrl-C (the report keeps what was written).\n"
              "Without arguments the program opens its window.\n";
 }
@@ -144,10 +152,16 @@ Command parseArguments(const std::vector<std::string>& args)
     if (args.size() == 1 && args[0] == "--version")
         return ShowVersion{};
 
+    if (!args.empty() && args[0] == "matrix") {
+        auto matrix = parseMatrixArguments(std::vector<std::string>(args.begin() + 1, args.end()));
+        if (auto* mistake = std::get_if<std::string>(&matrix))
+            return UsageError{*mistake};
+        return std::get<MatrixRequest>(matrix);
+    }
     if (!args.empty() && !args[0].empty() && args[0][0] != '-' && args[0] != "analyse" && args[0] != "analyze")
-        return UsageError{"unknown command " + args[0] + "; the command is analyse"};
+        return UsageError{"unknown command " + args[0] + "; the commands are analyse and matrix"};
     if (args.empty() || (args[0] != "analyse" && args[0] != "analyze"))
-        return UsageError{"the command analyse is missing"};
+        return UsageError{"the command analyse or matrix is missing"};
 
     CLI::App app("polychoric-bayes", "polychoric-bayes");
     app.set_help_flag();  // --help is answered above, alone

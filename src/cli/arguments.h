@@ -2,6 +2,7 @@
 //
 //   polychoric-bayes analyse INPUT --report REPORT [--kw VALUE]...
 //                    [--picture FILE [--size WxH]] [--draws FILE] [--summary FILE] [--quiet]
+//   polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--quiet]
 //   polychoric-bayes --help | --version
 //
 // Numbers are read with '.' as the decimal separator whatever the regional
@@ -12,6 +13,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "cli/matrix_arguments.h"
 
 namespace cli {
 
@@ -46,7 +49,7 @@ struct UsageError {
     std::string message;
 };
 
-using Command = std::variant<AnalyseRequest, ShowHelp, ShowVersion, UsageError>;
+using Command = std::variant<AnalyseRequest, MatrixRequest, ShowHelp, ShowVersion, UsageError>;
 
 // `args` without the program name.
 Command parseArguments(const std::vector<std::string>& args);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/data_set.h"
+#include "engine/data_set.h"
 #include "cli/analysis_record.h"
 #include "cli/progress_display.h"
-#include "windows/posterior_density.h"
+#include "engine/posterior_density.h"
 
 namespace cli {
 
@@ -31,7 +31,7 @@ struct EstimationOutcome {
 
 class Estimation {
 public:
-    explicit Estimation(const app::DataSet& data);
+    explicit Estimation(const engine::DataSet& data);
     ~Estimation();
     Estimation(const Estimation&) = delete;
     Estimation& operator=(const Estimation&) = delete;

@@ -1,5 +1,7 @@
 #include "cli/messages.h"
 
+#include "platform/number_text.h"
+
 namespace cli {
 
 std::string sameAsInputMessage(const std::string& what, const std::string& path)
@@ -28,6 +30,21 @@ std::string outputFailedMessage(const std::string& what, const std::string& path
 std::string stoppedMessage(const std::string& reportPath)
 {
     return "Stopped by the user.\n" + reportPath + " keeps what was written before the stop.";
+}
+
+std::string undrawableBandwidthMessage(const distri::DensityPass& pass, bool allZero)
+{
+    const platform::RegionalSymbols plain;  // '.' as on the command line
+    return "The bandwidth kw = " + platform::formatGeneral(pass.kw, plain) + " gives no curve to draw: "
+           + (allZero ? "every density value on the grid is zero" : "some density values on the grid are not finite numbers")
+           + ".\nNothing was written for it. Try a bandwidth between "
+           + platform::formatGeneral(pass.range / distri::kGridIntervals, plain) + " and "
+           + platform::formatGeneral(pass.range, plain) + " (the spacing of the grid and its width).";
+}
+
+std::string noPictureMessage(const std::string& path)
+{
+    return "The picture file was not written, because no drawing pass could be drawn:\n" + path;
 }
 
 }  // namespace cli

@@ -1,8 +1,10 @@
 // The command line's own sentences for the user; the refusals it shares with
-// the windows come from the data stage (app/data_stage.h).
+// the windows come from the data stage (engine/data_stage.h).
 #pragma once
 
 #include <string>
+
+#include "engine/posterior_density.h"
 
 namespace cli {
 
@@ -15,5 +17,9 @@ std::string cannotCreateOutputMessage(const std::string& what, const std::string
 std::string outputFailedMessage(const std::string& what, const std::string& path,
                                 const std::string& reason);
 std::string stoppedMessage(const std::string& reportPath);
+// A drawing pass whose density is zero (or not finite) on the whole grid,
+// with the range of bandwidths that would draw, in the command line's notation.
+std::string undrawableBandwidthMessage(const distri::DensityPass& pass, bool allZero);
+std::string noPictureMessage(const std::string& path);
 
 }  // namespace cli

@@ -91,6 +91,16 @@ void ProgressDisplay::note(const std::string& line)
     std::fflush(out_);
 }
 
+void ProgressDisplay::endLine()
+{
+    std::lock_guard lock(mutex_);
+    if (lineOpen_) {
+        std::fputs("\n", out_);
+        std::fflush(out_);
+        lineOpen_ = false;
+    }
+}
+
 std::string ProgressDisplay::currentLine() const
 {
     std::lock_guard lock(mutex_);

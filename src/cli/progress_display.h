@@ -33,6 +33,10 @@ public:
     // A line of its own, whatever the mode except quiet.
     void note(const std::string& line);
 
+    // Ends a progress line left open on a terminal, so that a message of
+    // the caller's starts on a line of its own.
+    void endLine();
+
     // The text of the current stage's line, as a terminal shows it.
     std::string currentLine() const;
 

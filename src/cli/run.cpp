@@ -2,15 +2,15 @@
 
 #include <QString>
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <variant>
 
-#include "app/data_stage.h"
-#include "app/input_file.h"
+#include "engine/data_stage.h"
+#include "engine/input_file.h"
 #include "cli/draws_csv.h"
 #include "cli/estimation.h"
+#include "cli/matrix_command.h"
 #include "cli/messages.h"
 #include "cli/offscreen_gui.h"
 #include "cli/output_file.h"
@@ -18,10 +18,8 @@
 #include "platform/console.h"
 #include "platform/file_access.h"
 #include "platform/qt_locale.h"
-#include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "windows/picture_file.h"
-#include "windows/posterior_density.h"
 
 #ifndef POLYCHORIC_VERSION
 #define POLYCHORIC_VERSION "unknown"
@@ -64,15 +62,15 @@ std::vector<Output> outputsOf(const AnalyseRequest& r)
 std::optional<std::string> refuseOutputs(const std::string& input, const std::vector<Output>& outputs)
 {
     for (const Output& o : outputs)
-        if (app::isSameFile(input, o.path))
-            return o.what == "report" ? app::sameFileMessage(o.path) : sameAsInputMessage(o.what, o.path);
+        if (engine::isSameFile(input, o.path))
+            return o.what == "report" ? engine::sameFileMessage(o.path) : sameAsInputMessage(o.what, o.path);
     for (std::size_t i = 0; i < outputs.size(); ++i)
         for (std::size_t j = i + 1; j < outputs.size(); ++j)
-            if (app::isSameFile(outputs[i].path, outputs[j].path))
+            if (engine::isSameFile(outputs[i].path, outputs[j].path))
                 return sameAsOtherOutputMessage(outputs[j].what, outputs[i].what, outputs[j].path);
     for (const Output& o : outputs)
         if (auto why = platform::whyCannotWrite(o.path, o.how))
-            return o.what == "report" ? app::cannotCreateMessage(o.path, *why)
+            return o.what == "report" ? engine::cannotCreateMessage(o.path, *why)
                                       : cannotCreateOutputMessage(o.what, o.path, *why);
     return std::nullopt;
 }
@@ -93,7 +91,7 @@ std::vector<double> cumulativeProportions(const std::vector<std::int32_t>& codes
     return cum;
 }
 
-DataFacts dataFacts(const app::InputHeader& header, const app::DataSet& d)
+DataFacts dataFacts(const engine::InputHeader& header, const engine::DataSet& d)
 {
     return {d.N,
             d.Kx,
@@ -120,6 +118,7 @@ public:
 private:
     int tell(int status, const std::string& message)
     {
+        progress_.endLine();
         std::fprintf(err_, "%s\n", message.c_str());
         std::fflush(err_);
         return status;
@@ -129,11 +128,11 @@ private:
     {
         std::string error;
         if (!report_.close(error))
-            return tell(kRefused, app::reportFailedMessage(report_.path(), error));
+            return tell(kRefused, engine::reportFailedMessage(report_.path(), error));
         return tell(status, message);
     }
     int stopped() { return closeReport(kInterrupted, stoppedMessage(report_.path())); }
-    int writeOutputs(const EstimationOutcome& estimation, const distri::DensityPass& last);
+    int writeOutputs(const EstimationOutcome& estimation, const std::optional<distri::DensityPass>& last);
 
     const AnalyseRequest& request_;
     const std::stop_token stop_;
@@ -147,28 +146,28 @@ private:
 
 int AnalyseRun::run()
 {
-    auto first = app::readFirstPass(input_);
-    if (auto* problem = std::get_if<app::InputProblem>(&first))
-        return tell(kRefused, app::describeProblem(input_, *problem));
-    const app::InputHeader header = std::get<app::InputHeader>(first);
-    if (auto why = app::refuseDeclaredSizes(input_, header))
+    auto first = engine::readFirstPass(input_);
+    if (auto* problem = std::get_if<engine::InputProblem>(&first))
+        return tell(kRefused, engine::describeProblem(input_, *problem));
+    const engine::InputHeader header = std::get<engine::InputHeader>(first);
+    if (auto why = engine::refuseDeclaredSizes(input_, header))
         return tell(kRefused, *why);
     if (auto why = refuseOutputs(input_, outputs_))
         return tell(kRefused, *why);
 
-    app::SecondPass fin;
+    engine::SecondPass fin;
     std::string error;
     if (!fin.open(input_, header.encoding, error))
-        return tell(kRefused, app::cannotOpenMessage(input_, error));
+        return tell(kRefused, engine::cannotOpenMessage(input_, error));
     const std::string& reportPath = outputs_.front().path;
     if (!report_.create(reportPath, error)) {
         fin.close();
-        return tell(kRefused, app::cannotCreateMessage(reportPath, error));
+        return tell(kRefused, engine::cannotCreateMessage(reportPath, error));
     }
-    app::writeReportStart(report_, input_);
-    const app::DataStageOutcome data = app::runDataStage(input_, header, fin, report_);
-    if (data.end != app::DataStageEnd::ready)
-        return closeReport(kDataError, app::reportSavedMessage(data.lead, reportPath));
+    engine::writeReportStart(report_, input_);
+    const engine::DataStageOutcome data = engine::runDataStage(input_, header, fin, report_);
+    if (data.end != engine::DataStageEnd::ready)
+        return closeReport(kDataError, engine::reportSavedMessage(data.lead, reportPath));
     // Each finished section goes to disk at once, as in the windows.
     report_.flush();
     if (stop_.stop_requested())
@@ -185,7 +184,7 @@ int AnalyseRun::run()
         return stopped();
     if (outcome.end == EstimationEnd::failed) {
         report_.writeLine(outcome.failureLine);
-        return closeReport(kEstimationFailed, app::reportSavedMessage(outcome.failureLine, reportPath));
+        return closeReport(kEstimationFailed, engine::reportSavedMessage(outcome.failureLine, reportPath));
     }
     for (const std::string& line : outcome.summaryLines)
         report_.writeLine(line);
@@ -196,36 +195,31 @@ int AnalyseRun::run()
     std::vector<double> bandwidths{kOpeningBandwidth};
     bandwidths.insert(bandwidths.end(), request_.bandwidths.begin(), request_.bandwidths.end());
     progress_.beginStage("drawing passes", 1);
-    distri::DensityPass last;
+    std::optional<distri::DensityPass> last;
+    bool refusedPass = false;
     for (std::size_t i = 0; i < bandwidths.size(); ++i) {
         if (stop_.stop_requested())
             return stopped();
         progress_.chainReached(0, static_cast<std::int32_t>(i), static_cast<std::int32_t>(bandwidths.size()));
-        const distri::DensityPass pass = estimation.densityPass(bandwidths[i]);
-        // As the window refuses it: a pass without a curve writes nothing.
+        distri::DensityPass pass = estimation.densityPass(bandwidths[i]);
+        // As in the graph window: a bandwidth that draws no curve writes nothing.
         if (const distri::DensityFault fault = distri::densityFault(pass); fault != distri::DensityFault::none) {
-            const platform::RegionalSymbols plain;
-            std::fprintf(err_, "%s\n",
-                         ("--kw " + platform::formatGeneral(bandwidths[i], plain) + " gives no curve to draw: "
-                          + distri::densityFaultReason(fault) + "; the pass is left out. Try a bandwidth between "
-                          + platform::formatGeneral(pass.range / distri::kGridIntervals, plain) + " and "
-                          + platform::formatGeneral(pass.range, plain)
-                          + " (the spacing of the grid and its width).")
-                             .c_str());
-            std::fflush(err_);
+            progress_.endLine();
+            std::fprintf(err_, "%s\n", undrawableBandwidthMessage(pass, fault == distri::DensityFault::allZero).c_str());
+            refusedPass = true;
             continue;
         }
-        last = pass;
-        for (const std::string& line : estimation.passLines(last))
+        for (const std::string& line : estimation.passLines(pass))
             report_.writeLine(line);
         report_.flush();
-        record_.passes.push_back({last.kw, last.rho_MAP});
+        record_.passes.push_back({pass.kw, pass.rho_MAP});
+        last = std::move(pass);
     }
-    progress_.endStage(std::to_string(bandwidths.size()) + (bandwidths.size() == 1 ? " pass" : " passes"));
+    progress_.endStage(std::to_string(record_.passes.size()) + (record_.passes.size() == 1 ? " pass" : " passes"));
 
     std::string closeError;
     if (!report_.close(closeError))
-        return tell(kRefused, app::reportFailedMessage(reportPath, closeError));
+        return tell(kRefused, engine::reportFailedMessage(reportPath, closeError));
 
     record_.tuning = outcome.tuning;
     record_.mainStart = outcome.mainStart;
@@ -234,11 +228,12 @@ int AnalyseRun::run()
     record_.posterior = outcome.posterior;
     if (const int status = writeOutputs(outcome, last); status != kCompleted)
         return status;
-    progress_.note(app::reportSavedMessage(std::string(), reportPath));
-    return kCompleted;
+    progress_.note(engine::reportSavedMessage(std::string(), reportPath));
+    // Everything else is written; the refused bandwidth was the caller's mistake.
+    return refusedPass ? kUsage : kCompleted;
 }
 
-int AnalyseRun::writeOutputs(const EstimationOutcome& estimation, const distri::DensityPass& last)
+int AnalyseRun::writeOutputs(const EstimationOutcome& estimation, const std::optional<distri::DensityPass>& last)
 {
     for (const Output& o : outputs_) {
         if (o.what == "report")
@@ -247,12 +242,16 @@ int AnalyseRun::writeOutputs(const EstimationOutcome& estimation, const distri::
             return tell(kInterrupted, stoppedMessage(outputs_.front().path));
         std::string reason;
         bool written = false;
+        if (o.what == "picture" && !last) {
+            tell(kUsage, noPictureMessage(o.path));
+            continue;
+        }
         if (o.what == "picture") {
             const OffscreenGui gui;
             const QString path = QString::fromStdString(o.path);
             QString why;
             written = distri::writePicture(path, distri::pictureFormatFor(path).value_or(distri::PictureFormat::Bmp),
-                                           QSize(request_.size.width, request_.size.height), last, why);
+                                           QSize(request_.size.width, request_.size.height), *last, why);
             reason = why.toStdString();
         } else if (o.what == "draws") {
             written = writeWholeFile(o.path, drawsCsv(estimation.chains), reason);
@@ -295,8 +294,12 @@ int runCommandLine(const std::vector<std::string>& args)
         std::fprintf(stderr, "polychoric-bayes: %s\n%s", mistake->message.c_str(), usageText().c_str());
         return kUsage;
     }
-    const AnalyseRequest& request = std::get<AnalyseRequest>(parsed);
     std::stop_source stop;
+    if (const auto* matrixRequest = std::get_if<MatrixRequest>(&parsed)) {
+        const platform::InterruptWatch watch([&stop] { stop.request_stop(); });
+        return runMatrixCommand(*matrixRequest, stop.get_token(), stderr, progressMode(matrixRequest->quiet));
+    }
+    const AnalyseRequest& request = std::get<AnalyseRequest>(parsed);
     // Before any worker thread exists, so that every thread leaves Ctrl-C to it.
     const platform::InterruptWatch watch([&stop] { stop.request_stop(); });
     return analyse(request, stop.get_token(), stderr, progressMode(request.quiet));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace import {
@@ -19,6 +20,10 @@ ssize_t writeBytes(const void* data, size_t len, void* ctx)
     auto* f = static_cast<std::FILE*>(ctx);
     return std::fwrite(data, 1, len, f) == len ? static_cast<ssize_t>(len) : -1;
 }
+
+// The files record when they were written; a fixed time keeps their bytes
+// the same from run to run (2026-01-01 00:00 UTC).
+constexpr std::time_t kFixedTimestamp = 1767225600;
 
 struct WriterFree {
     void operator()(readstat_writer_t* w) const { readstat_writer_free(w); }
@@ -44,6 +49,7 @@ bool writePackageFile(const std::string& path, PackageFormat format,
     }
     std::unique_ptr<readstat_writer_t, WriterFree> w(readstat_writer_init());
     readstat_set_data_writer(w.get(), writeBytes);
+    readstat_writer_set_file_timestamp(w.get(), kFixedTimestamp);
     const bool stata = format == PackageFormat::stata;
     // Stata labels whole numbers only; its labelled variables are stored as such.
     const readstat_type_t numberType = stata ? READSTAT_TYPE_INT32 : READSTAT_TYPE_DOUBLE;

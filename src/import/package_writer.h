@@ -1,6 +1,7 @@
 // Writes small SPSS and Stata data files through ReadStat's writer: the
 // test fixtures and the shipped example are made with it, so no file from
-// elsewhere is needed to check the reader.
+// elsewhere is needed to check the reader. The same variables give the same
+// bytes on every run (the file's creation time is fixed).
 #pragma once
 
 #include <string>

@@ -17,9 +17,9 @@
 // Gauss-Legendre nodes never reach.
 //
 // Each function object also has batch(v, r, n), r[i] = operator()(v[i]): the
-// same operations per node, with the distribution values of all nodes taken
-// side by side (normal_batch.h). s depends on rho alone, so it is formed once
-// per batch; the logarithm and the density stay scalar calls per node.
+// same operations per node, with the distribution values, the logarithms and
+// the densities of all nodes taken side by side (normal_batch.h, exp_log.h).
+// s depends on rho alone, so it is formed once per batch.
 //
 // All but Funcfcc have one bound on the other variable; they differ only in
 // how a node maps to the integrated variable and on which side of the bound
@@ -33,16 +33,27 @@ inline constexpr std::int32_t kNodeChunk = 18;  // the nodes of one integrator s
 
 // How a node v becomes the integrated variable x, and how an integrand in x
 // becomes one in v (times dx/dv).
+// xs(v, x, n) is x(v[i]) for i < n, the logarithms as a batch.
 struct InX {
     static double x(double v) { return v; }
+    static void xs(const double* v, double* x, std::int32_t n) { std::copy(v, v + n, x); }
     static double inNode(double f, double) { return f; }
 };
 struct UpperRayInT {  // t = -exp(-x) < 0; the factor -1 / t is formed, then multiplied in
     static double x(double t) { return -myLog(-t); }
+    static void xs(const double* t, double* x, std::int32_t n)
+    {
+        for (std::int32_t i = 0; i < n; ++i)
+            x[i] = -t[i];
+        myLogBatch(x, x, n);
+        for (std::int32_t i = 0; i < n; ++i)
+            x[i] = -x[i];
+    }
     static double inNode(double f, double t) { return f * (-1.0 / t); }
 };
 struct LowerRayInT {  // t = exp(x) > 0
     static double x(double t) { return myLog(t); }
+    static void xs(const double* t, double* x, std::int32_t n) { myLogBatch(t, x, n); }
     static double inNode(double f, double t) { return f / t; }
 };
 
@@ -73,13 +84,14 @@ void oneBoundBatch(double rho, double bound, const double* v, double* r, std::in
         const std::int32_t m = std::min(kNodeChunk, n - i);
         double x[kNodeChunk];
         double c[kNodeChunk];
-        for (std::int32_t l = 0; l < m; ++l) {
-            x[l] = Map::x(v[i + l]);
-            c[l] = (bound - rho * x[l]) / s;
-        }
-        Cum_NormalKC_batch(c, c, m);
+        double d[kNodeChunk];
+        Map::xs(v + i, x, m);
         for (std::int32_t l = 0; l < m; ++l)
-            r[i + l] = Map::inNode(phi(x[l]) * Side::probability(c[l]), v[i + l]);
+            c[l] = (bound - rho * x[l]) / s;
+        Cum_NormalKC_batch(c, c, m);
+        phi_batch(x, d, m);
+        for (std::int32_t l = 0; l < m; ++l)
+            r[i + l] = Map::inNode(d[l] * Side::probability(c[l]), v[i + l]);
     }
 }
 
@@ -201,8 +213,10 @@ struct Funcfcc {
                 c[m + l] = (b1 - rho * v[i + l]) / s;
             }
             Cum_NormalKC_batch(c, c, 2 * m);
+            double d[detail::kNodeChunk];
+            phi_batch(v + i, d, m);
             for (std::int32_t l = 0; l < m; ++l) {
-                r[i + l] = (c[l] - c[m + l]) * phi(v[i + l]);
+                r[i + l] = (c[l] - c[m + l]) * d[l];
             }
         }
     }

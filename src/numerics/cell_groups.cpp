@@ -1,5 +1,6 @@
 #include "numerics/cell_groups.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -31,7 +32,6 @@ struct GroupCell {
     std::int32_t upper;
 };
 
-using DensityMemo = StepMemo<2>;       // x and phi(x) at the nodes
 using DistributionMemo = StepMemo<1>;  // Phi((c - rho x) / s) for one threshold c
 
 // The integrand of one cell of a group, as a stepped integrand: the same
@@ -86,10 +86,8 @@ struct GroupIntegrand {
             x = e->values[0];
             ph = e->values[1];
         } else {
-            for (std::int32_t l = 0; l < kStepNodes; ++l) {
-                ownX[l] = Map::x(v[l]);
-                ownPhi[l] = phi(ownX[l]);
-            }
+            Map::xs(v, ownX, kStepNodes);
+            phi_batch(ownX, ownPhi, kStepNodes);
             if (DensityMemo::Entry* n = density->add(p)) {
                 std::copy(ownX, ownX + kStepNodes, n->values[0]);
                 std::copy(ownPhi, ownPhi + kStepNodes, n->values[1]);
@@ -166,9 +164,10 @@ GroupCell cellOf(const Group& grp, std::int32_t i, std::int32_t Kx, std::int32_t
 
 template <class Map>
 GroupWork computeCells(const Group& grp, std::int32_t first, std::int32_t last, double rho, std::int32_t Kx,
-                          std::int32_t Ky, const double* other, double** P)
+                       std::int32_t Ky, const double* other, double** P, DensityMemo* kept)
 {
-    DensityMemo density;
+    DensityMemo own;
+    DensityMemo& density = kept != nullptr ? *kept : own;
     DistributionMemo memos[2];
     DistributionMemo* previous = &memos[0];  // the previous cell's upper threshold
     DistributionMemo* next = &memos[1];
@@ -200,18 +199,18 @@ std::int32_t cellGroupSize(std::int32_t g, std::int32_t Kx, std::int32_t Ky)
 }
 
 GroupWork computeCellGroup(std::int32_t g, std::int32_t first, std::int32_t last, double rho, std::int32_t Kx,
-                           std::int32_t Ky, const double* Cx, const double* Cy, double** P)
+                           std::int32_t Ky, const double* Cx, const double* Cy, double** P, DensityMemo* kept)
 {
     const Group grp = describe(g, Kx, Cx, Cy);
     switch (grp.kind) {
     case Group::Kind::LowerRay:
-        return computeCells<LowerRayInT>(grp, first, last, rho, Kx, Ky, Cy, P);
+        return computeCells<LowerRayInT>(grp, first, last, rho, Kx, Ky, Cy, P, kept);
     case Group::Kind::UpperRay:
-        return computeCells<UpperRayInT>(grp, first, last, rho, Kx, Ky, Cy, P);
+        return computeCells<UpperRayInT>(grp, first, last, rho, Kx, Ky, Cy, P, kept);
     case Group::Kind::MiddleRow:
-        return computeCells<InX>(grp, first, last, rho, Kx, Ky, Cy, P);
+        return computeCells<InX>(grp, first, last, rho, Kx, Ky, Cy, P, kept);
     case Group::Kind::MiddleColumn:
-        return computeCells<InX>(grp, first, last, rho, Kx, Ky, Cx, P);
+        return computeCells<InX>(grp, first, last, rho, Kx, Ky, Cx, P, kept);
     }
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "numerics/kept_densities.h"
+
 // The cells of a cell table gathered by the interval they integrate over.
 // Cells with the same interval and the same change of variable visit the same
 // nodes wherever their subdivisions agree, and there they need the same
@@ -31,8 +33,11 @@ struct GroupWork {
 // Fills the cells first to last - 1 of group g into P. The first of them
 // shares nothing with cells outside that range, so any split of a group into
 // ranges, computed on any threads in any order, gives the same table.
+// `kept`, if given, holds the densities at this range's nodes from earlier
+// tables of the same thresholds and receives the new ones.
 GroupWork computeCellGroup(std::int32_t g, std::int32_t first, std::int32_t last, double rho, std::int32_t Kx,
-                           std::int32_t Ky, const double* Cx, const double* Cy, double** P);
+                           std::int32_t Ky, const double* Cx, const double* Cy, double** P,
+                           DensityMemo* kept = nullptr);
 
 // The groups of a table cut into ranges of cells, the tasks of a table
 // computed on several cores. A cut costs the values that the two cells beside

@@ -8,14 +8,15 @@
 #include <tbb/partitioner.h>
 
 #include "numerics/cell_groups.h"
+#include "numerics/kept_densities.h"
 #include "numerics/pool_handoff.h"
 #include "numerics/rectangle_probabilities.h"
 
 namespace cmmn {
 
 CalcPxy::CalcPxy(double vrho, std::int32_t vKx, std::int32_t vKy, const double* vCx,
-                 const double* vCy, CellEvaluation vhow)
-    : rho(vrho), Kx(vKx), Ky(vKy), how(vhow)
+                 const double* vCy, CellEvaluation vhow, KeptDensities* vkept, std::stop_token vstop)
+    : rho(vrho), Kx(vKx), Ky(vKy), how(vhow), stop(std::move(vstop)), kept_(vkept)
 {
     // With a single category the first-category cell would read a threshold
     // that does not exist.
@@ -104,6 +105,10 @@ void CalcPxy::calculate()
         std::int32_t hits = 0;
         for (std::int32_t k = 1; k <= Kx; ++k) {
             for (std::int32_t h = 1; h <= Ky; ++h) {
+                if (stop.stop_requested()) {
+                    stopped = true;
+                    return;
+                }
                 P[k - 1][h - 1] = cell(k, h, nodes, &hits);
             }
         }
@@ -121,7 +126,7 @@ void CalcPxy::calculate()
         [this, nodes, &handoff, &hits](const tbb::blocked_range<std::int32_t>& r) {
             handoff.taskBegins();
             std::int32_t local = 0;
-            for (std::int32_t i = r.begin(); i != r.end(); ++i) {
+            for (std::int32_t i = r.begin(); i != r.end() && !stop.stop_requested(); ++i) {
                 const std::int32_t k = i / Ky + 1;
                 const std::int32_t h = i % Ky + 1;
                 P[k - 1][h - 1] = cell(k, h, nodes, &local);
@@ -134,30 +139,41 @@ void CalcPxy::calculate()
         tbb::simple_partitioner());
     handoff.afterLoop();
     depth_limit_hits = hits.load(std::memory_order_relaxed);
+    // A request only ever turns on, so a cell skipped above is seen here.
+    stopped = stop.stop_requested();
 }
 
 void CalcPxy::calculateByGroups()
 {
     const std::int32_t groups = cellGroupCount(Kx, Ky);
     if (how == CellEvaluation::Shared) {
+        const bool keep = kept_ != nullptr && kept_->prepare(Kx, Ky, Cx, Cy, KeptDensities::Cut::Groups, groups);
         std::int32_t hits = 0;
-        for (std::int32_t g = 0; g < groups; ++g)
-            hits += computeCellGroup(g, 0, cellGroupSize(g, Kx, Ky), rho, Kx, Ky, Cx, Cy, P).depthLimitHits;
+        for (std::int32_t g = 0; g < groups && !stop.stop_requested(); ++g)
+            hits += computeCellGroup(g, 0, cellGroupSize(g, Kx, Ky), rho, Kx, Ky, Cx, Cy, P,
+                                     keep ? kept_->piece(g) : nullptr)
+                        .depthLimitHits;
         depth_limit_hits = hits;
+        stopped = stop.stop_requested();
         return;
     }
     const TablePieces pieces = TablePieces::forCores(Kx, Ky);
+    KeptDensities* kept =
+        kept_ != nullptr && kept_->prepare(Kx, Ky, Cx, Cy, KeptDensities::Cut::ForCores, pieces.count()) ? kept_
+                                                                                                        : nullptr;
     std::atomic<std::int32_t> hits{0};
     PoolHandoff handoff;
     handoff.beforeLoop();
     tbb::parallel_for(
         tbb::blocked_range<std::int32_t>(0, pieces.count(), 1),
-        [this, &pieces, &handoff, &hits](const tbb::blocked_range<std::int32_t>& r) {
+        [this, &pieces, kept, &handoff, &hits](const tbb::blocked_range<std::int32_t>& r) {
             handoff.taskBegins();
             std::int32_t local = 0;
-            for (std::int32_t i = r.begin(); i != r.end(); ++i) {
+            for (std::int32_t i = r.begin(); i != r.end() && !stop.stop_requested(); ++i) {
                 const TablePieces::Piece p = pieces.piece(i);
-                local += computeCellGroup(p.group, p.first, p.last, rho, Kx, Ky, Cx, Cy, P).depthLimitHits;
+                local += computeCellGroup(p.group, p.first, p.last, rho, Kx, Ky, Cx, Cy, P,
+                                          kept != nullptr ? kept->piece(i) : nullptr)
+                             .depthLimitHits;
             }
             if (local != 0)
                 hits.fetch_add(local, std::memory_order_relaxed);
@@ -166,6 +182,7 @@ void CalcPxy::calculateByGroups()
         tbb::simple_partitioner());
     handoff.afterLoop();
     depth_limit_hits = hits.load(std::memory_order_relaxed);
+    stopped = stop.stop_requested();
 }
 
 }  // namespace cmmn

@@ -14,11 +14,12 @@
 // F = 1 + j/128, ln x = m ln2 + ln F + ln(1 + f/F).
 //
 // Unlike Tang's versions, which end at about 0.54 ulp, the leading products
-// and sums are carried exactly as pairs of doubles (Dekker's product with
-// Veltkamp's split, Knuth's and Dekker's two-sums: no fused multiply-add is
-// needed), so the value before the one final rounding is within about 2^-68
-// of the true one: the result is correctly rounded except when the true value
-// lies that close to a midpoint between two doubles.
+// and sums are carried exactly as pairs of doubles (products of factors cut
+// to 26 bits or fewer, with Veltkamp's split, and Knuth's and Dekker's
+// two-sums: no fused multiply-add is needed), so the value before the one
+// final rounding is within about 2^-68 of the true one: the result is
+// correctly rounded except when the true value lies that close to a midpoint
+// between two doubles.
 
 #include <bit>
 #include <cstdint>
@@ -93,7 +94,7 @@ void twoProduct(V a, V b, V& hi, V& lo)
 // exp(x + xlo) = 2^m (hi + lo) with k = 256 m + j, for |x| <= 746 and
 // |xlo| <= 2^-40 (0 for a plain exp; the low part of y ln x for pow).
 template <class V>
-void expReduced(V x, V xlo, V& hi, V& lo, Bits<V>& k)
+[[gnu::always_inline]] inline void expReduced(V x, V xlo, V& hi, V& lo, Bits<V>& k)
 {
     // Adding 1.5 * 2^52 rounds x 256/ln2 to the nearest integer, which then
     // sits in the low bits of the sum.
@@ -101,21 +102,28 @@ void expReduced(V x, V xlo, V& hi, V& lo, Bits<V>& k)
     const V kd = shifter - 0x1.8p52;
     k = asBits(shifter) - asBits(V{} + 0x1.8p52);
     // kd * kLn2By256Hi is exact and x - kd * kLn2By256Hi too (Sterbenz).
+    // Where |t| is below the second term, r is so small that the pair's
+    // inexactness (about 2^-77) does not show in exp(r).
     const V t = x - kd * kLn2By256Hi;
     V rh;
     V rl;
-    twoSum(t, xlo - kd * kLn2By256Lo, rh, rl);
+    fastTwoSum(t, xlo - kd * kLn2By256Lo, rh, rl);
     const Bits<V> j = k & 255ULL;
     const V th = lookup(kExp2Hi, j);
     const V tl = lookup(kExp2Lo, j);
     // exp(r) - 1 - r, Taylor to r^6; |r| < 2^-9.4 leaves under 2^-78.
     const V q = rh * rh * (0.5 + rh * (1.0 / 6.0 + rh * (1.0 / 24.0 + rh * (1.0 / 120.0 + rh * (1.0 / 720.0)))));
-    V ph;
-    V pl;
-    twoProduct(th, rh, ph, pl);
+    // th * rh exactly as th1 * rh1 + (th1 * rh2 + th2 * rh): rh1 is rh rounded
+    // to a multiple of 2^-35 (26 bits), th1 the upper 26 bits of th, so
+    // th1 * rh1 is exact; the other two products are below 2^-34.
+    const V rh1 = (rh + 0x1.8p17) - 0x1.8p17;
+    const V rh2 = rh - rh1;
+    const V cth = th * 134217729.0;
+    const V th1 = cth - (cth - th);
+    const V th2 = th - th1;
     V sl;
-    fastTwoSum(th, ph, hi, sl);
-    lo = ((th * (rl + q) + tl * (1.0 + rh)) + pl) + sl;
+    fastTwoSum(th, th1 * rh1, hi, sl);
+    lo = ((th * (rl + q) + tl * (1.0 + rh)) + (th1 * rh2 + th2 * rh)) + sl;
 }
 
 // 2^m for the exponent field m + 1023 in [1, 2046], from k = 256 m + j with
@@ -130,7 +138,7 @@ V powerOfTwo(Bits<V> k)
 // the exponent field of b = the bits of a positive normal double; bias is
 // 2^52 + 1023 for x itself, more for an x that was scaled up.
 template <class V>
-void logReduced(Bits<V> b, double bias, V& hi, V& lo)
+[[gnu::always_inline]] inline void logReduced(Bits<V> b, double bias, V& hi, V& lo)
 {
     const Bits<V> mantissa = b & 0x000fffffffffffffULL;
     // The exponent, made a double without an integer conversion: the field
@@ -141,29 +149,31 @@ void logReduced(Bits<V> b, double bias, V& hi, V& lo)
     // for j = 128 (the carry lands in the exponent field).
     const Bits<V> j = ((mantissa >> 44) + 1) >> 1;
     const V F = asDouble<V>(0x3ff0000000000000ULL + (j << 45));
-    const V f = y - F;  // exact: |f| <= 2^-8 F, both multiples of 2^-52
+    // f is exact: |f| <= 2^-8, a multiple of 2^-52, so 44 bits at most; and
+    // f times the 9-bit leading part of 1/F is exact too.
+    const V f = y - F;
     // u = f / F = uh + ul, |u| <= 2^-8.
     V uh;
     V ul;
-    twoProduct(f, lookup(kInvFHi, j), uh, ul);
-    ul = ul + f * lookup(kInvFLo, j);
+    fastTwoSum(f * lookup(kInvFHi, j), f * lookup(kInvFLo, j), uh, ul);
     // m ln2 + ln F: both leading parts are multiples of 2^-42, the sum exact.
     const V a = m * kLn2Hi + lookup(kLogFHi, j);
     const V bl = m * kLn2Lo + lookup(kLogFLo, j);
-    // ln(1 + u) = u - u^2/2 + u^3/3 - ... to u^9; u^2 is carried exactly.
-    V u2h;
-    V u2l;
-    twoProduct(uh, uh, u2h, u2l);
+    // ln(1 + u) = u - u^2/2 + u^3/3 - ... to u^9. uh^2 = uh1^2 + uh2 (uh1 + uh)
+    // with uh1 = uh rounded to a multiple of 2^-34 (26 bits): uh1^2 is exact.
+    const V uh1 = (uh + 0x1.8p18) - 0x1.8p18;
+    const V uh2 = uh - uh1;
+    const V h = uh1 * uh1 * -0.5;
     const V c =
-        uh * u2h *
+        uh * (uh * uh) *
         (1.0 / 3.0 -
          uh * (0.25 - uh * (0.2 - uh * (1.0 / 6.0 - uh * (1.0 / 7.0 - uh * (0.125 - uh * (1.0 / 9.0)))))));
     V s1;
     V e1;
     twoSum(a, uh, s1, e1);
     V e2;
-    twoSum(s1, u2h * -0.5, hi, e2);
-    lo = ((((c - uh * ul) + u2l * -0.5) + (bl + ul)) + e2) + e1;
+    twoSum(s1, h, hi, e2);
+    lo = ((((c - uh * ul) + uh2 * (uh1 + uh) * -0.5) + (bl + ul)) + e2) + e1;
 }
 
 }  // namespace cmmn::exp_log_detail

@@ -16,7 +16,7 @@ inline constexpr double kLn2Lo = 0x1.ef35793c7673p-45;
 extern const double kExp2Hi[256];
 extern const double kExp2Lo[256];
 // F = 1 + j/128: ln F = kLogFHi[j] + kLogFLo[j], the first a multiple of
-// 2^-42; 1 / F = kInvFHi[j] + kInvFLo[j].
+// 2^-42; 1 / F = kInvFHi[j] + kInvFLo[j], the first a multiple of 2^-9.
 extern const double kLogFHi[129];
 extern const double kLogFLo[129];
 extern const double kInvFHi[129];

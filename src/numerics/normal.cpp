@@ -12,6 +12,17 @@ double phi(double x)
     return myExp(x * -0.5 * x) / std::sqrt(6.283185307179586);
 }
 
+void phi_batch(const double* x, double* r, std::int32_t n)
+{
+    for (std::int32_t i = 0; i < n; ++i) {
+        r[i] = x[i] * -0.5 * x[i];
+    }
+    myExpBatch(r, r, n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        r[i] = r[i] / std::sqrt(6.283185307179586);
+    }
+}
+
 double normal_0_to_z(double z)
 {
     z = std::fabs(z);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The standard normal density and distribution function. Cum_NormalKC is the
 // innermost operation of every cell probability, so it allocates nothing and
 // keeps no state.
@@ -8,6 +10,10 @@ namespace cmmn {
 
 // Standard normal density; the same formula as calcC::dcalc_p_normal.
 double phi(double x);
+
+// r[i] = phi(x[i]) for i < n, the exponentials taken as a batch; the same
+// bits. x and r may be the same array.
+void phi_batch(const double* x, double* r, std::int32_t n);
 
 // Integral of the standard normal density from 0 to abs(z): the series of
 // Kerridge and Cook (1976) up to 6.8, a rational tail approximation above.

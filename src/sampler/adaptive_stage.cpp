@@ -1,31 +1,32 @@
 #include "sampler/adaptive_stage.h"
 
-#include "platform/number_text.h"
 #include "sampler/mcmc_polychoric.h"
 #include "sampler/proposal_scale.h"
 
 namespace MyMCMC {
 
-TuningResult runAdaptiveStage(const ChainData& data, double r, const ProgressFactory& makeProgress)
+TuningResult runAdaptiveStage(const ChainData& data, double r, const ProgressFactory& makeProgress,
+                              const ChainSettings& settings)
 {
-    const platform::RegionalSymbols& sym = platform::userSymbols();
     double sgm = kInitialSgm;
     std::int32_t chk_adap = -1;
     std::int32_t cnt_adap = 0;
     double start = r;
+    std::vector<TuningCycle> history;
 
     do {
         MCMCPolyChoric chain;
         cnt_adap += 1;
-        const std::string caption = "Adaptive stage...chk_adap = " + platform::formatInteger(chk_adap, sym) +
-                                    "\n" + "cnt_adap = " + platform::formatInteger(cnt_adap, sym);
-        chain.Init(caption, 0, kTuningIterations, data.Kx, data.Ky, data.N, data.X, data.Y, start,
+        chain.Init(std::string(), 0, kTuningIterations, data.Kx, data.Ky, data.N, data.X, data.Y, start,
                    data.Cx, data.Cy, sgm);
+        chain.cells = settings.cells;
+        chain.stop = settings.stop;
         std::unique_ptr<ChainProgress> progress;
         if (makeProgress)
-            progress = makeProgress(caption, cnt_adap);
+            progress = makeProgress(cnt_adap);
         chain.progress = progress.get();
         chain.do_mcmc();
+        history.push_back({start, sgm, chain.cnt_rho});
 
         double sum = 0.0;
         for (std::int32_t i = 1; i <= kTuningIterations; ++i)
@@ -37,7 +38,7 @@ TuningResult runAdaptiveStage(const ChainData& data, double r, const ProgressFac
         sgm = scale_sgm(acpt_r, chk_adap) * sgm;
     } while (chk_adap != 0);
 
-    return {start, sgm, cnt_adap};
+    return {start, sgm, cnt_adap, std::move(history)};
 }
 
 }  // namespace MyMCMC

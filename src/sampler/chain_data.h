@@ -1,12 +1,14 @@
 // The data every chain of a run is initialised with, borrowed from the
-// caller for the duration of a stage (each chain copies what it needs).
+// caller for the duration of a stage (each chain copies what it needs), and
+// what every chain of the run shares in how it runs.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
+#include <stop_token>
 
+#include "numerics/evaluation.h"
 #include "sampler/chain_progress.h"
 
 namespace MyMCMC {
@@ -21,10 +23,16 @@ struct ChainData {
     const double* Cy = nullptr;       // Ky - 1 thresholds
 };
 
-// Makes the progress of one chain, given the chain's caption and its number
-// within its stage (the tuning cycle from 1, the main chain from 0). Called
-// on the thread that starts the chain; may return null for a silent chain.
-using ProgressFactory =
-    std::function<std::unique_ptr<ChainProgress>(const std::string& caption, std::int32_t index)>;
+// Set on every chain of a stage: how cell tables are computed (the same bits
+// in every mode) and the stop request that ends the chains early.
+struct ChainSettings {
+    cmmn::CellEvaluation cells = cmmn::CellEvaluation::SharedParallel;
+    std::stop_token stop;
+};
+
+// Makes the progress of one chain, given the chain's number within its stage
+// (the tuning cycle from 1, the main chain from 0). Called on the thread that
+// starts the chain; may return null for a silent chain.
+using ProgressFactory = std::function<std::unique_ptr<ChainProgress>(std::int32_t index)>;
 
 }  // namespace MyMCMC

@@ -3,16 +3,18 @@
 #include <exception>
 #include <thread>
 
-#include "platform/number_text.h"
+#include <tbb/task_group.h>
+
+#include "numerics/pool_handoff.h"
 
 namespace MyMCMC {
 
 namespace {
 
-struct Worker {
-    std::thread thread;
-    std::atomic<bool> done{false};
-    std::string failure;  // written by the worker, read after its join
+struct Outcome {
+    bool stopped = false;
+    bool failed = false;
+    std::string failure;  // written by the chain's thread, read after it ended
 };
 
 std::string describeCurrentException()
@@ -26,74 +28,104 @@ std::string describeCurrentException()
     }
 }
 
-void runChain(MCMCPolyChoric& chain, Worker& w)
+void runChain(MCMCPolyChoric& chain, Outcome& out)
 {
     try {
         chain.do_mcmc();
+    } catch (const ChainStopped&) {
+        out.stopped = true;
     } catch (...) {
-        w.failure = chain.hstr + ": " + describeCurrentException();
+        out.failed = true;
+        out.failure = describeCurrentException();
     }
-    w.done.store(true, std::memory_order_release);
 }
 
-// Joins whatever is still running, also when the waiting itself fails: a
-// thread destroyed while joinable would end the program.
+// Joins whatever is still running, also when starting a later thread fails:
+// a thread destroyed while joinable would end the program.
 struct JoinAll {
-    std::vector<std::unique_ptr<Worker>>& workers;
+    std::vector<std::thread>& threads;
     ~JoinAll()
     {
-        for (auto& w : workers)
-            if (w->thread.joinable())
-                w->thread.join();
+        for (auto& t : threads)
+            if (t.joinable())
+                t.join();
     }
 };
+
+// Returns the index of the first chain that could not be started, or -1.
+std::int32_t onOwnThreads(MainStageResult& result, std::vector<Outcome>& outcomes, std::string& why)
+{
+    std::vector<std::thread> threads;
+    JoinAll joinAll{threads};
+    for (std::int32_t i = 0; i < kMainChains; ++i) {
+        try {
+            MCMCPolyChoric& chain = *result.chains[i];
+            Outcome& out = outcomes[i];
+            threads.emplace_back([&chain, &out] { runChain(chain, out); });
+        } catch (const std::exception& e) {
+            why = std::string("could not start its thread (") + e.what() + ")";
+            return i;
+        }
+    }
+    for (auto& t : threads)
+        t.join();
+    return -1;
+}
+
+void onTaskPool(MainStageResult& result, std::vector<Outcome>& outcomes)
+{
+    cmmn::PoolHandoff handoff;
+    handoff.beforeLoop();
+    tbb::task_group group;
+    for (std::int32_t i = 0; i < kMainChains; ++i)
+        group.run([&chain = *result.chains[i], &out = outcomes[i], &handoff] {
+            handoff.taskBegins();
+            runChain(chain, out);
+            handoff.taskEnds();
+        });
+    group.wait();
+    handoff.afterLoop();
+}
 
 }  // namespace
 
 MainStageResult runMainStage(const ChainData& data, double start, double sgm,
-                             const ProgressFactory& makeProgress, const WorkerWait& wait)
+                             const ProgressFactory& makeProgress, const ChainSettings& settings,
+                             MainChainRunner runner)
 {
-    const platform::RegionalSymbols& sym = platform::userSymbols();
     MainStageResult result;
     std::vector<std::unique_ptr<ChainProgress>> progress;
 
     // All chains are set up before any of them runs.
     for (std::int32_t i = 0; i < kMainChains; ++i) {
         auto chain = std::make_unique<MCMCPolyChoric>();
-        const std::string caption = "Main MCMC-" + platform::formatInteger(i, sym);
-        chain->Init(caption, i + 1, kMainIterations, data.Kx, data.Ky, data.N, data.X, data.Y, start,
+        chain->Init(std::string(), i + 1, kMainIterations, data.Kx, data.Ky, data.N, data.X, data.Y, start,
                     data.Cx, data.Cy, sgm);
-        progress.push_back(makeProgress ? makeProgress(caption, i) : nullptr);
+        chain->cells = settings.cells;
+        chain->stop = settings.stop;
+        progress.push_back(makeProgress ? makeProgress(i) : nullptr);
         chain->progress = progress.back().get();
         result.chains.push_back(std::move(chain));
     }
 
-    std::vector<std::unique_ptr<Worker>> workers;
-    {
-        JoinAll joinAll{workers};
-        std::string startFailure;
-        for (std::int32_t i = 0; i < kMainChains; ++i) {
-            auto w = std::make_unique<Worker>();
-            try {
-                MCMCPolyChoric& chain = *result.chains[i];
-                Worker& ref = *w;
-                w->thread = std::thread([&chain, &ref] { runChain(chain, ref); });
-            } catch (const std::exception& e) {
-                startFailure = result.chains[i]->hstr + ": could not start its thread (" + e.what() + ")";
-                break;
-            }
-            workers.push_back(std::move(w));
+    std::vector<Outcome> outcomes(kMainChains);
+    std::string startFailure;
+    std::int32_t notStarted = -1;
+    if (runner == MainChainRunner::taskPool)
+        onTaskPool(result, outcomes);
+    else
+        notStarted = onOwnThreads(result, outcomes, startFailure);
+
+    for (std::int32_t i = 0; i < kMainChains; ++i) {
+        result.stopped = result.stopped || outcomes[i].stopped;
+        if (result.failedChain < 0 && outcomes[i].failed) {
+            result.failedChain = i;
+            result.failure = outcomes[i].failure;
         }
-        for (auto& w : workers) {
-            if (wait)
-                wait(w->done);
-            w->thread.join();
-        }
-        for (auto& w : workers)
-            if (result.failure.empty() && !w->failure.empty())
-                result.failure = w->failure;
-        if (result.failure.empty())
-            result.failure = startFailure;
+    }
+    if (result.failedChain < 0 && notStarted >= 0) {
+        result.failedChain = notStarted;
+        result.failure = startFailure;
     }
     for (auto& c : result.chains)
         c->progress = nullptr;  // the progress objects end with this stage

@@ -1,10 +1,10 @@
-// The main chains: four chains from the tuned start and scale, each on a
-// worker thread of its own, started in order and waited for in order.
+// The main chains: four chains from the tuned start and scale, run at once,
+// each on a worker thread of its own (started in order and joined in order)
+// or each as a task of the oneTBB pool. Either way every chain draws from its
+// own stream and shares nothing, so both give the same states to the bit.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,19 +17,22 @@ namespace MyMCMC {
 inline constexpr std::int32_t kMainChains = 4;
 inline constexpr std::int32_t kMainIterations = 3000;
 
-// Returns once `done` holds, on the thread that started the workers. A GUI
-// passes one that keeps handling window events meanwhile; without one the
-// stage simply joins.
-using WorkerWait = std::function<void(const std::atomic<bool>& done)>;
+enum class MainChainRunner {
+    ownThreads,  // four std::threads, whatever the number of processors
+    taskPool,    // four tasks of the calling thread's oneTBB arena (many analyses side by side)
+};
 
 struct MainStageResult {
     std::vector<std::unique_ptr<MCMCPolyChoric>> chains;  // kMainChains, states read after the joins
-    std::string failure;  // empty when every chain ended normally; else the first failing chain's reason
+    bool stopped = false;           // a chain ended on the stop request; its states are not valid
+    std::int32_t failedChain = -1;  // the first chain that failed, or -1
+    std::string failure;            // its reason (exception text), when failedChain >= 0
 };
 
-// A chain that throws on its worker is stopped there; the other chains run
-// to their end and the failure comes back in the result.
+// A chain that throws is stopped there; the other chains run to their end
+// and the failure comes back in the result. Returns once every chain has ended.
 MainStageResult runMainStage(const ChainData& data, double start, double sgm,
-                             const ProgressFactory& makeProgress, const WorkerWait& wait);
+                             const ProgressFactory& makeProgress, const ChainSettings& settings = {},
+                             MainChainRunner runner = MainChainRunner::ownThreads);
 
 }  // namespace MyMCMC

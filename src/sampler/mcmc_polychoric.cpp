@@ -1,16 +1,11 @@
 #include "sampler/mcmc_polychoric.h"
 
-#include <atomic>
-
 #include "numerics/cell_table.h"
-#include "platform/number_text.h"
 #include "sampler/floor_cap.h"
 
 namespace MyMCMC {
 
 namespace {
-
-std::atomic<cmmn::CellEvaluation> defaultCells{cmmn::CellEvaluation::SharedParallel};
 
 // Closes the progress when an exception leaves the run; the normal path
 // closes it itself so that a failing close still reaches the caller.
@@ -22,7 +17,7 @@ public:
         if (!p_)
             return;
         try {
-            p_->close();
+            p_->ended();
         } catch (...) {
             // Already unwinding: the first failure is the one to report.
         }
@@ -40,21 +35,7 @@ private:
     ChainProgress* p_;
 };
 
-std::string countText(std::int32_t i, std::int32_t n)
-{
-    const platform::RegionalSymbols& s = platform::userSymbols();
-    std::string text = "\n";
-    text += platform::formatInteger(i, s);
-    text += '/';
-    text += platform::formatInteger(n, s);
-    return text;
-}
-
 }  // namespace
-
-void setDefaultCellEvaluation(cmmn::CellEvaluation how) { defaultCells.store(how); }
-
-cmmn::CellEvaluation defaultCellEvaluation() { return defaultCells.load(); }
 
 MCMCPolyChoric::~MCMCPolyChoric() { ClearMe(); }
 
@@ -103,7 +84,9 @@ void MCMCPolyChoric::Init(const std::string& vhstr, std::int32_t vnjump, std::in
 
 double MCMCPolyChoric::LProbAll(double vrho) const
 {
-    const cmmn::CalcPxy table(vrho, Kx, Ky, Cx, Cy, cells);
+    const cmmn::CalcPxy table(vrho, Kx, Ky, Cx, Cy, cells, keptDensities.get(), stop);
+    if (table.stopped)
+        throw ChainStopped();
     double L = 0.0;
     for (std::int32_t k = 1; k <= Kx; ++k)
         for (std::int32_t h = 1; h <= Ky; ++h)
@@ -114,10 +97,8 @@ double MCMCPolyChoric::LProbAll(double vrho) const
 void MCMCPolyChoric::do_mcmc()
 {
     ProgressCloser closer(progress);
-    if (progress) {
-        progress->open(hstr);
-        progress->show("do_mcmc started.");
-    }
+    if (progress)
+        progress->started();
 
     // The log-likelihood of the current state depends on that state alone,
     // so the value computed when it was proposed serves every later iteration
@@ -126,8 +107,10 @@ void MCMCPolyChoric::do_mcmc()
     double lcKept = 0.0;
 
     for (std::int32_t i = 0; i < NSimu; ++i) {
+        if (stop.stop_requested())
+            throw ChainStopped();
         if (progress && i % 200 == 0)
-            progress->show(countText(i, NSimu));
+            progress->reached(i, NSimu);
 
         const double p = rn->normalMS(rho[i], sgm_rho);
         double a;
@@ -160,7 +143,7 @@ void MCMCPolyChoric::do_mcmc()
     }
 
     if (ChainProgress* p = closer.release())
-        p->close();
+        p->ended();
 }
 
 void MCMCPolyChoric::ClearMe()

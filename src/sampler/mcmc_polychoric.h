@@ -7,24 +7,28 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <memory>
+#include <stop_token>
 #include <string>
 
 #include "numerics/evaluation.h"
+#include "numerics/kept_densities.h"
 #include "random/rnp2to191.h"
 #include "sampler/chain_progress.h"
 
 namespace MyMCMC {
 
-// How chains constructed from now on compute their cell tables (all levers
-// unless set otherwise). Every mode gives the same chain to the last bit; the
-// choice lets the one-at-a-time evaluation be run and measured as the
-// reference. Read once per chain, when it is constructed.
-void setDefaultCellEvaluation(cmmn::CellEvaluation how);
-cmmn::CellEvaluation defaultCellEvaluation();
+// Thrown out of do_mcmc when the chain's stop token asks it to end; the
+// states after the last finished iteration are not valid.
+class ChainStopped : public std::exception {
+public:
+    const char* what() const noexcept override { return "the chain was stopped"; }
+};
 
 class MCMCPolyChoric {
 public:
-    std::string hstr;                       // caption, prefix of every progress text
+    std::string hstr;                       // caption; the progress windows take theirs from the front end
     rnp2to191::RNP2to191* rn = nullptr;     // owned
     std::int32_t Kx = 0;
     std::int32_t Ky = 0;
@@ -45,8 +49,17 @@ public:
     // instead of keeping the value computed when that state was proposed.
     // Both give the same chain to the last bit; the switch exists to show it.
     bool recompute_current = false;
-    // How each likelihood evaluation computes its cell table.
-    cmmn::CellEvaluation cells = defaultCellEvaluation();
+    // How each likelihood evaluation computes its cell table; every mode
+    // gives the same chain to the last bit.
+    cmmn::CellEvaluation cells = cmmn::CellEvaluation::SharedParallel;
+    // A stop request ends do_mcmc with ChainStopped, checked at every
+    // iteration and inside every cell table, so a large table does not
+    // delay it by a whole likelihood evaluation.
+    std::stop_token stop;
+    // The densities at the nodes of this chain's tables, which the
+    // thresholds alone decide: every table after the first takes them from
+    // here (shared cells only).
+    std::unique_ptr<cmmn::KeptDensities> keptDensities = std::make_unique<cmmn::KeptDensities>();
 
     MCMCPolyChoric() = default;
     ~MCMCPolyChoric();
@@ -63,7 +76,7 @@ public:
     // Log-likelihood of vrho without the multinomial constant.
     double LProbAll(double vrho) const;
 
-    // Runs all NSimu iterations on the calling thread.
+    // Runs all NSimu iterations on the calling thread (ChainStopped on a stop request).
     void do_mcmc();
 
     // Frees what the chain owns and resets the pointers, so a second call is harmless.

@@ -3,52 +3,46 @@
 #include <cstdint>
 
 #include "numerics/quick_sort.h"
-#include "platform/number_text.h"
-#include "sampler/pooled_draws.h"
 
 namespace MyMCMC {
 
-void poolDraws(const std::vector<std::unique_ptr<MCMCPolyChoric>>& chains)
+std::vector<double> poolDraws(const std::vector<std::unique_ptr<MCMCPolyChoric>>& chains)
 {
     std::int32_t total = 0;
     for (const auto& c : chains)
         total += c->NSimu;
-    cmmn::n_smpls = total;
-    cmmn::smpls_rho.assign(static_cast<std::size_t>(total), 0.0);
+    std::vector<double> pool(static_cast<std::size_t>(total), 0.0);
 
     std::size_t pos = 0;
     for (const auto& c : chains)
         for (std::int32_t k = 0; k < c->NSimu; ++k)
-            cmmn::smpls_rho[pos++] = c->rho[k + 1];
+            pool[pos++] = c->rho[k + 1];
     if (total > 0)
-        cmmn::qSort(cmmn::smpls_rho.data(), 0, cmmn::n_smpls - 1);
+        cmmn::qSort(pool.data(), 0, total - 1);
+    return pool;
 }
 
-double pooledQuantile(double q)
+double pooledQuantile(const std::vector<double>& pool, double q)
 {
-    const auto index = static_cast<std::int32_t>(static_cast<double>(cmmn::n_smpls) * q);
-    return cmmn::smpls_rho[static_cast<std::size_t>(index)];
+    const auto n = static_cast<std::int32_t>(pool.size());
+    const auto index = static_cast<std::int32_t>(static_cast<double>(n) * q);
+    return pool[static_cast<std::size_t>(index)];
 }
 
-std::vector<std::string> summaryLines()
+PosteriorSummary summarise(const std::vector<double>& pool)
 {
-    const platform::RegionalSymbols& sym = platform::userSymbols();
-    auto fixed = [&sym](double v) { return platform::formatFixed(v, 5, sym); };
-
-    // Summed in index order, that is in ascending order of value.
+    const auto n = static_cast<std::int32_t>(pool.size());
     double sum = 0.0;
-    for (std::int32_t i = 0; i < cmmn::n_smpls; ++i)
-        sum += cmmn::smpls_rho[static_cast<std::size_t>(i)];
-    const double mean = sum / static_cast<double>(cmmn::n_smpls);
-
-    return {
-        "",
-        "rho...",
-        "mean = " + fixed(mean),
-        "Q1 = " + fixed(pooledQuantile(0.25)) + "   Med = " + fixed(pooledQuantile(0.5)) +
-            "   Q3 = " + fixed(pooledQuantile(0.75)),
-        "95% CI = [" + fixed(pooledQuantile(0.025)) + ", " + fixed(pooledQuantile(0.975)) + "]",
-    };
+    for (std::int32_t i = 0; i < n; ++i)
+        sum += pool[static_cast<std::size_t>(i)];
+    PosteriorSummary s;
+    s.mean = sum / static_cast<double>(n);
+    s.Q1 = pooledQuantile(pool, 0.25);
+    s.Med = pooledQuantile(pool, 0.5);
+    s.Q3 = pooledQuantile(pool, 0.75);
+    s.L95 = pooledQuantile(pool, 0.025);
+    s.U95 = pooledQuantile(pool, 0.975);
+    return s;
 }
 
 }  // namespace MyMCMC

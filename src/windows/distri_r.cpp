@@ -4,10 +4,10 @@
 #include "platform/qt_locale.h"
 #include "platform/same_file.h"
 #include "platform/text_file.h"
-#include "sampler/pooled_draws.h"
+#include "engine/posterior_density.h"
 #include "windows/picture_file.h"
 #include "windows/label_layout.h"
-#include "windows/posterior_density.h"
+#include "windows/pooled_draws.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

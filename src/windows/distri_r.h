@@ -17,7 +17,7 @@
 
 #include "windows/label_layout.h"
 #include "windows/picture_frame.h"
-#include "windows/posterior_density.h"
+#include "engine/posterior_density.h"
 
 class QFileDialog;
 class QFontMetricsF;

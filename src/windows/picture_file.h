@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "windows/posterior_density.h"
+#include "engine/posterior_density.h"
 
 class QFileDialog;
 

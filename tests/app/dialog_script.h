@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/my_form.h"
 #include "support/when_modal.h"
 #include "windows/distri_r.h"
 
@@ -119,5 +122,16 @@ private:
     std::vector<QPointer<QDialog>> handled_;
     QTimer timer_;
 };
+
+// Presses Go and returns once the run it started has ended: at once when it
+// ended within the click (a refusal before the estimation), else when the
+// estimation's end has been handled through the event loop.
+inline void clickGoAndWait(MyForm& form)
+{
+    QSignalSpy ended(&form, &MyForm::runEnded);
+    QTest::mouseClick(form.buttonGo, Qt::LeftButton);
+    if (ended.isEmpty())
+        ended.wait(600000);
+}
 
 }  // namespace testsupport

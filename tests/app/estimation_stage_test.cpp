@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -18,15 +19,15 @@
 #include "platform/number_text.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/mcmc_polychoric.h"
-#include "sampler/pooled_draws.h"
+#include "windows/pooled_draws.h"
 #include "windows/disp_message.h"
 
 namespace {
 
 // 3 x 3 codes with a positive association, 100 cases.
-app::DataSet fixture()
+engine::DataSet fixture()
 {
-    app::DataSet d;
+    engine::DataSet d;
     d.Kx = 3;
     d.Ky = 3;
     const int counts[3][3] = {{20, 8, 2}, {9, 25, 9}, {3, 7, 17}};
@@ -46,9 +47,9 @@ app::DataSet fixture()
 // The report lines the stage must write, from chains run here directly:
 // the tuning gives start and scale; four chains on streams 1..4 from there;
 // the pool sorted by the standard library.
-std::string expectedReport(const app::DataSet& d)
+std::string expectedReport(const engine::DataSet& d)
 {
-    const MyMCMC::ChainData cd = app::chainData(d);
+    const MyMCMC::ChainData cd = engine::chainData(d);
     const MyMCMC::TuningResult t = MyMCMC::runAdaptiveStage(cd, d.r, nullptr);
     std::vector<double> pool;
     for (int c = 0; c < 4; ++c) {
@@ -82,7 +83,7 @@ struct StageRun {
     std::set<QString> seenTexts;  // progress labels seen on screen while the stage ran
 };
 
-StageRun runStage(const app::DataSet& d, const app::EstimationStageHooks& hooks = {})
+StageRun runStage(const engine::DataSet& d, const app::EstimationStageHooks& hooks = {})
 {
     QTemporaryDir dir;
     const std::string path = dir.filePath("report.txt").toStdString();
@@ -98,7 +99,11 @@ StageRun runStage(const app::DataSet& d, const app::EstimationStageHooks& hooks 
                 run.seenTexts.insert(m->label1->text());
     });
     watch.start(10);
-    run.outcome = app::runEstimationStage(d, report, hooks);
+    app::RunController controller;
+    QSignalSpy finished(&controller, &app::RunController::finished);
+    EXPECT_TRUE(app::startEstimationStage(controller, d, hooks));
+    EXPECT_TRUE(finished.wait(600000));
+    run.outcome = app::finishEstimationStage(controller, report);
     watch.stop();
     EXPECT_TRUE(report.close(error)) << error;
 
@@ -126,7 +131,7 @@ bool sawText(const StageRun& r, const QString& prefix, const QString& part)
 
 TEST(EstimationStage, SummaryMatchesTheChainsRunDirectlyAndRepeatsExactly)
 {
-    const app::DataSet d = fixture();
+    const engine::DataSet d = fixture();
     const StageRun first = runStage(d);
     ASSERT_TRUE(first.outcome.ok) << first.outcome.failure;
     EXPECT_EQ(first.report, expectedReport(d));
@@ -147,9 +152,9 @@ TEST(EstimationStage, SummaryMatchesTheChainsRunDirectlyAndRepeatsExactly)
 }
 
 // Passes calls on to the chain's window and fails at a chosen text.
-class FailingProgress : public MyMCMC::ChainProgress {
+class FailingProgress : public app::ChainTexts {
 public:
-    FailingProgress(std::unique_ptr<MyMCMC::ChainProgress> inner, std::string failOn)
+    FailingProgress(std::unique_ptr<app::ChainTexts> inner, std::string failOn)
         : inner_(std::move(inner)), failOn_(std::move(failOn)) {}
     void open(const std::string& c) override { inner_->open(c); }
     void show(const std::string& t) override
@@ -161,7 +166,7 @@ public:
     void close() override { inner_->close(); }
 
 private:
-    std::unique_ptr<MyMCMC::ChainProgress> inner_;
+    std::unique_ptr<app::ChainTexts> inner_;
     std::string failOn_;
 };
 
@@ -180,10 +185,10 @@ TEST(EstimationStage, FailingChainIsReportedAndEndsTheStageCleanly)
     for (const Case& c : cases) {
         cmmn::n_smpls = -7;  // the pool must stay untouched
         app::EstimationStageHooks hooks;
-        app::ProgressWrap wrap = [c](std::unique_ptr<MyMCMC::ChainProgress> p, std::int32_t index) {
+        app::ProgressWrap wrap = [c](std::unique_ptr<app::ChainTexts> p, std::int32_t index) {
             if (index != c.index)
                 return p;
-            return std::unique_ptr<MyMCMC::ChainProgress>(std::make_unique<FailingProgress>(std::move(p), c.failOn));
+            return std::unique_ptr<app::ChainTexts>(std::make_unique<FailingProgress>(std::move(p), c.failOn));
         };
         (c.onWorker ? hooks.main : hooks.tuning) = wrap;
         const StageRun r = runStage(fixture(), hooks);
@@ -197,17 +202,17 @@ TEST(EstimationStage, FailingChainIsReportedAndEndsTheStageCleanly)
 
 TEST(EstimationStage, DataTheChainsCannotTakeIsRefused)
 {
-    app::DataSet noCases = fixture();
+    engine::DataSet noCases = fixture();
     noCases.N = 0;
     noCases.X.clear();
     noCases.Y.clear();
     noCases.r = std::numeric_limits<double>::quiet_NaN();
-    app::DataSet badCode = fixture();
+    engine::DataSet badCode = fixture();
     badCode.Y[5] = 4;
-    app::DataSet oneCategory = fixture();
+    engine::DataSet oneCategory = fixture();
     oneCategory.Ky = 1;
     oneCategory.Cy.clear();
-    for (const app::DataSet& d : {noCases, badCode, oneCategory}) {
+    for (const engine::DataSet& d : {noCases, badCode, oneCategory}) {
         const StageRun r = runStage(d);
         EXPECT_FALSE(r.outcome.ok);
         EXPECT_EQ(r.outcome.failure.rfind("The estimation failed: ", 0), 0u) << r.outcome.failure;

@@ -16,10 +16,10 @@
 #include <variant>
 #include <vector>
 
-#include "app/data_stage.h"
+#include "engine/data_stage.h"
 #include "app/dialog_script.h"
-#include "app/input_file.h"
-#include "app/scratch_dir.h"
+#include "engine/input_file.h"
+#include "support/scratch_dir.h"
 #include "platform/number_text.h"
 
 namespace {
@@ -82,7 +82,7 @@ TEST(BigInput, LineOf100MegabytesIsRefusedByLineWithMemoryBounded)
         resetPeak();
         const long long before = peakResidentBytes();
         Script script({accept(input), ok});
-        QTest::mouseClick(form.buttonGo, Qt::LeftButton);
+        testsupport::clickGoAndWait(form);
         const long long growth = peakResidentBytes() - before;
         const std::vector<QString> expected{
             "open|入力データファイル名？|Text File (*.txt)|",
@@ -157,24 +157,24 @@ TEST(BigInput, TenMillionCasesPassTheDataStageWithMemoryProportionalToTheCases)
 
     resetPeak();
     const long long before = peakResidentBytes();
-    auto first = app::readFirstPass(input);
-    ASSERT_TRUE(std::holds_alternative<app::InputHeader>(first));
-    const app::InputHeader header = std::get<app::InputHeader>(first);
+    auto first = engine::readFirstPass(input);
+    ASSERT_TRUE(std::holds_alternative<engine::InputHeader>(first));
+    const engine::InputHeader header = std::get<engine::InputHeader>(first);
     EXPECT_EQ(header.N, kCases);
-    EXPECT_FALSE(app::refuseDeclaredSizes(input, header));
+    EXPECT_FALSE(engine::refuseDeclaredSizes(input, header));
 
     const std::string reportPath = dir.file("report.txt");
-    app::SecondPass fin;
+    engine::SecondPass fin;
     platform::ReportWriter report;
     std::string error;
     ASSERT_TRUE(fin.open(input, header.encoding, error)) << error;
     ASSERT_TRUE(report.create(reportPath, error)) << error;
-    app::writeReportStart(report, input);
-    const app::DataStageOutcome outcome = app::runDataStage(input, header, fin, report);
+    engine::writeReportStart(report, input);
+    const engine::DataStageOutcome outcome = engine::runDataStage(input, header, fin, report);
     ASSERT_TRUE(report.close(error)) << error;
     const long long growth = peakResidentBytes() - before;
 
-    ASSERT_EQ(outcome.end, app::DataStageEnd::ready) << outcome.lead;
+    ASSERT_EQ(outcome.end, engine::DataStageEnd::ready) << outcome.lead;
     EXPECT_EQ(outcome.data.N, kCases);
     // The two code arrays take 8 bytes a case and the correlation's double
     // copies of them 16 more while it runs; the rest (read and write buffers,

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/dialog_script.h"
-#include "app/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "platform/number_text.h"
 #include "windows/disp_message.h"
 
@@ -57,7 +57,7 @@ std::vector<QString> runOnce(const std::string& input, const std::string& report
         pester.start(15);
     }
     Script script({accept(input), accept(report), closeGraph, ok});
-    QTest::mouseClick(form.buttonGo, Qt::LeftButton);
+    testsupport::clickGoAndWait(form);
     pester.stop();
     *visibleAfter = form.isVisible();
     return script.seen;

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/dialog_script.h"
-#include "app/input_file.h"
-#include "app/scratch_dir.h"
+#include "engine/input_file.h"
+#include "support/scratch_dir.h"
 #include "platform/number_text.h"
 
 namespace {
@@ -46,7 +46,7 @@ protected:
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
         Script script(std::move(steps));
-        QTest::mouseClick(form.buttonGo, Qt::LeftButton);
+        testsupport::clickGoAndWait(form);
         if (goEnabledAfter)
             *goEnabledAfter = form.buttonGo->isEnabled();
         return script.seen;
@@ -147,10 +147,10 @@ TEST_F(InputFault, FileWithoutReadPermissionIsNamedWithTheSystemReason)
 TEST_F(InputFault, FolderIsRefusedByTheFirstPass)
 {
     const std::string folder = dir.path().string();
-    auto first = app::readFirstPass(folder);
-    ASSERT_TRUE(std::holds_alternative<app::InputProblem>(first));
-    const auto& problem = std::get<app::InputProblem>(first);
-    EXPECT_EQ(app::describeProblem(folder, problem), folder + ": the file cannot be opened: it is a folder, not a file");
+    auto first = engine::readFirstPass(folder);
+    ASSERT_TRUE(std::holds_alternative<engine::InputProblem>(first));
+    const auto& problem = std::get<engine::InputProblem>(first);
+    EXPECT_EQ(engine::describeProblem(folder, problem), folder + ": the file cannot be opened: it is a folder, not a file");
 }
 
 // The second pass opens the file before the save dialog shows. What the user

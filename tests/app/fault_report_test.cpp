@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/dialog_script.h"
-#include "app/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "platform/number_text.h"
 
 namespace {
@@ -48,7 +48,7 @@ protected:
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
         Script script(std::move(steps));
-        QTest::mouseClick(form.buttonGo, Qt::LeftButton);
+        testsupport::clickGoAndWait(form);
         if (goEnabledAfter)
             *goEnabledAfter = form.buttonGo->isEnabled();
         if (visibleAfter)

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "platform/number_text.h"
 #include "support/when_modal.h"
 #include "app/dialog_script.h"
@@ -51,7 +51,7 @@ protected:
     std::vector<QString> pressGo(std::vector<Act> steps)
     {
         Script script(std::move(steps));
-        QTest::mouseClick(form.buttonGo, Qt::LeftButton);
+        testsupport::clickGoAndWait(form);
         return script.seen;
     }
     std::string copyFixture(const std::string& name)
@@ -122,7 +122,7 @@ TEST_F(MainWindow, RunThatGetsPastTheSaveDialogTellsTheUserAndCloses)
         steps.push_back(ok);
         expected.push_back("box|" + q(row.lead + report) + " was saved.");
         Script script(steps);
-        QTest::mouseClick(runForm.buttonGo, Qt::LeftButton);
+        testsupport::clickGoAndWait(runForm);
 
         EXPECT_EQ(script.seen, expected) << row.fixture;
         const std::string bytes = readBytes(report);

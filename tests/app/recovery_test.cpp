@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/data_stage_run.h"
-#include "app/scratch_dir.h"
+#include "support/data_stage_run.h"
+#include "support/scratch_dir.h"
 #include "numerics/bivariate_reference.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
@@ -29,7 +29,7 @@ struct Table {
     std::vector<std::vector<long double>> counts;
 };
 
-Table tableOf(const app::DataSet& d)
+Table tableOf(const engine::DataSet& d)
 {
     Table t;
     t.cx.push_back(-inf);
@@ -147,12 +147,12 @@ TEST_P(Recovery, PooledMeanLiesWithinFourMonteCarloErrorsOfTheExactPosteriorMean
     std::string error;
     ASSERT_TRUE(report.create(dir.file("report.txt"), error)) << error;
     const std::string input = std::string(POLYCHORIC_EXAMPLES_DIR) + "/" + GetParam();
-    const app::DataStageOutcome outcome = testsupport::runDataStageOn(input, report);
-    ASSERT_EQ(outcome.end, app::DataStageEnd::ready);
+    const engine::DataStageOutcome outcome = testsupport::runDataStageOn(input, report);
+    ASSERT_EQ(outcome.end, engine::DataStageEnd::ready);
     ASSERT_TRUE(report.close(error)) << error;
-    const app::DataSet& data = outcome.data;
+    const engine::DataSet& data = outcome.data;
 
-    const MyMCMC::ChainData chainData = app::chainData(data);
+    const MyMCMC::ChainData chainData = engine::chainData(data);
     const MyMCMC::TuningResult tuning = MyMCMC::runAdaptiveStage(chainData, data.r, {});
     const MyMCMC::MainStageResult main =
         MyMCMC::runMainStage(chainData, tuning.start, tuning.sgm, {}, {});

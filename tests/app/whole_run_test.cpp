@@ -10,17 +10,17 @@
 #include <variant>
 #include <vector>
 
-#include "app/data_stage.h"
-#include "app/data_stage_run.h"
+#include "engine/data_stage.h"
+#include "support/data_stage_run.h"
 #include "app/dialog_script.h"
-#include "app/input_file.h"
+#include "engine/input_file.h"
 #include "app/my_form.h"
-#include "app/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
-#include "sampler/estimation.h"
-#include "sampler/pooled_draws.h"
-#include "windows/posterior_density.h"
+#include "engine/analysis.h"
+#include "engine/report_lines.h"
+#include "engine/posterior_density.h"
 
 namespace {
 
@@ -29,13 +29,13 @@ using testsupport::crlf;
 using testsupport::readBytes;
 
 // The head as the data stage alone writes it, and the data it hands on.
-std::string headAlone(const std::string& input, const std::string& report, app::DataSet& data)
+std::string headAlone(const std::string& input, const std::string& report, engine::DataSet& data)
 {
     platform::ReportWriter writer;
     std::string error;
     EXPECT_TRUE(writer.create(report, error)) << error;
-    const app::DataStageOutcome outcome = testsupport::runDataStageOn(input, writer);
-    EXPECT_EQ(outcome.end, app::DataStageEnd::ready);
+    const engine::DataStageOutcome outcome = testsupport::runDataStageOn(input, writer);
+    EXPECT_EQ(outcome.end, engine::DataStageEnd::ready);
     EXPECT_TRUE(writer.close(error)) << error;
     data = outcome.data;
     return readBytes(report);
@@ -62,7 +62,7 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
         };
         testsupport::Script script({testsupport::accept(input), testsupport::accept(report),
                                     readThenClose, testsupport::ok});
-        QTest::mouseClick(form.buttonGo, Qt::LeftButton);
+        testsupport::clickGoAndWait(form);
         ASSERT_EQ(script.seen.size(), 4u);
         EXPECT_EQ(script.seen[3], "box|" + QString::fromStdString(report) + " was saved.");
         EXPECT_FALSE(form.isVisible());
@@ -70,15 +70,14 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
     const std::string whole = readBytes(report);
 
     // The same stages one by one, without windows.
-    app::DataSet data;
+    engine::DataSet data;
     const std::string head = headAlone(input, dir.file("head.txt"), data);
-    const MyMCMC::EstimationResult estimation = MyMCMC::runEstimation(app::chainData(data), data.r, {});
-    ASSERT_TRUE(estimation.ok) << estimation.failure;
-    const distri::DensityPass pass =
-        distri::computeDensityPass(cmmn::smpls_rho.data(), cmmn::n_smpls, 0.005);
+    engine::Analysis estimation(data);
+    ASSERT_EQ(estimation.run(), engine::RunEnd::completed);
+    const distri::DensityPass pass = estimation.densityPass(0.005);
     const platform::RegionalSymbols& symbols = platform::userSymbols();
     const std::string expected =
-        head + crlf(estimation.summary)
+        head + crlf(engine::summaryLines(estimation.results()->summary, symbols))
         + crlf({"", "GraphRho was called with kw = " + platform::formatGeneral(0.005, symbols),
                 "Rho_MAP = " + platform::formatGeneral(pass.rho_MAP, symbols)});
 

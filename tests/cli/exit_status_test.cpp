@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "app/data_stage.h"
-#include "app/data_stage_run.h"
-#include "app/input_file.h"
-#include "app/scratch_dir.h"
+#include "engine/data_stage.h"
+#include "support/data_stage_run.h"
+#include "engine/input_file.h"
+#include "support/scratch_dir.h"
 #include "cli/arguments.h"
 #include "cli/program.h"
 #include "cli/run.h"
@@ -30,9 +30,9 @@ const std::string kMalformed = "no markers here\r\n3 3\r\n";
 
 std::string problemSentence(const std::string& path)
 {
-    auto first = app::readFirstPass(path);
-    EXPECT_TRUE(std::holds_alternative<app::InputProblem>(first));
-    return app::describeProblem(path, std::get<app::InputProblem>(first));
+    auto first = engine::readFirstPass(path);
+    EXPECT_TRUE(std::holds_alternative<engine::InputProblem>(first));
+    return engine::describeProblem(path, std::get<engine::InputProblem>(first));
 }
 
 class ProgramExit : public ::testing::Test {
@@ -63,9 +63,9 @@ TEST_F(ProgramExit, RefusalsBeforeTheReportSayTheWindowsSentenceAndTouchNothing)
     const Case cases[] = {
         {"malformed input", {"analyse", path("bad.txt"), "--report", path("r.txt")}, problemSentence(path("bad.txt"))},
         {"report is the input", {"analyse", path("in.txt"), "--report", path("in.txt")},
-         app::sameFileMessage(path("in.txt"))},
+         engine::sameFileMessage(path("in.txt"))},
         {"report is the input by another name", {"analyse", path("in.txt"), "--report", dir.file("./x/../in.txt")},
-         app::sameFileMessage(path("in.txt"))},
+         engine::sameFileMessage(path("in.txt"))},
         {"summary is the input", {"analyse", path("in.txt"), "--report", path("r.txt"), "--summary", path("in.txt")},
          "The summary file cannot be the input data file:\n" + path("in.txt") + "\nChoose another name for the summary."},
         {"picture is the report", {"analyse", path("in.txt"), "--report", path("r.png"), "--picture", path("r.png")},
@@ -77,7 +77,7 @@ TEST_F(ProgramExit, RefusalsBeforeTheReportSayTheWindowsSentenceAndTouchNothing)
          "The summary file cannot be created:\n" + path("none/s.json") + "\nits folder " + path("none")
              + " does not exist"},
         {"report in a missing folder", {"analyse", path("in.txt"), "--report", path("none/r.txt")},
-         app::cannotCreateMessage(path("none/r.txt"), "its folder " + path("none") + " does not exist")},
+         engine::cannotCreateMessage(path("none/r.txt"), "its folder " + path("none") + " does not exist")},
         {"report is a folder", {"analyse", path("in.txt"), "--report", dir.file("")},
          ""},
     };
@@ -138,15 +138,15 @@ TEST_F(ProgramExit, DataErrorsWriteTheWindowsReportAndGiveStatus3)
         platform::ReportWriter writer;
         std::string error;
         ASSERT_TRUE(writer.create(path("expected.txt"), error));
-        const app::DataStageOutcome outcome = testsupport::runDataStageOn(input, writer);
-        ASSERT_EQ(outcome.end, app::DataStageEnd::dataErrors);
+        const engine::DataStageOutcome outcome = testsupport::runDataStageOn(input, writer);
+        ASSERT_EQ(outcome.end, engine::DataStageEnd::dataErrors);
         ASSERT_TRUE(writer.close(error));
         expected = readBytes(path("expected.txt"));
     }
     const testsupport::ProgramRun r =
         run({"analyse", input, "--report", path("r.txt"), "--draws", path("d.csv"), "--quiet"});
     EXPECT_EQ(r.status, cli::kDataError);
-    EXPECT_EQ(r.err, app::reportSavedMessage("Input Data Error", path("r.txt")) + "\n");
+    EXPECT_EQ(r.err, engine::reportSavedMessage("Input Data Error", path("r.txt")) + "\n");
     EXPECT_EQ(readBytes(path("r.txt")), expected);
     EXPECT_FALSE(exists("d.csv")) << "no output but the report on the data-error path";
 }
@@ -173,23 +173,21 @@ TEST_F(ProgramExit, CompletedRunWithoutDisplayWritesEveryOutput)
     EXPECT_EQ(readBytes(path("q.txt")), readBytes(path("r.txt")));
 }
 
-// A bandwidth whose density cannot be drawn is left out as the window
-// refuses it, with the reason on standard error (also when quiet).
-TEST_F(ProgramExit, BandwidthWithoutACurveIsLeftOutWithTheReason)
+TEST_F(ProgramExit, ABandwidthThatDrawsNoCurveWritesNothingForItsPassAndGivesStatus2)
 {
-    const testsupport::ProgramRun r = run({"analyse", kTastePrice, "--report", path("r.txt"), "--kw", "1e304",
-                                           "--kw", "0.01", "--kw", "1e-320", "--quiet"});
-    EXPECT_EQ(r.status, cli::kCompleted) << r.err;
-    for (const char* kw : {"1E+304", "9.99988867182683E-321"})
-        EXPECT_NE(r.err.find(std::string("--kw ") + kw + " gives no curve to draw: every density value on the grid "
-                             "is zero; the pass is left out. Try a bandwidth between "),
-                  std::string::npos)
-            << r.err;
-    const std::string report = readBytes(path("r.txt"));
-    EXPECT_EQ(report.find("kw = 1E+304"), std::string::npos);
-    EXPECT_EQ(report.find("E-321"), std::string::npos);
-    EXPECT_NE(report.find("\r\nGraphRho was called with kw = 0.005\r\n"), std::string::npos);
-    EXPECT_NE(report.find("\r\nGraphRho was called with kw = 0.01\r\n"), std::string::npos);
+    const testsupport::ProgramRun refused =
+        run({"analyse", kTastePrice, "--report", path("r.txt"), "--kw", "1e-300", "--kw", "0.01", "--picture",
+             path("p.png"), "--quiet"});
+    EXPECT_EQ(refused.status, cli::kUsage);
+    EXPECT_NE(refused.err.find("The bandwidth kw = 1E-300 gives no curve to draw: "), std::string::npos)
+        << refused.err;
+    const testsupport::ProgramRun plain =
+        run({"analyse", kTastePrice, "--report", path("plain.txt"), "--kw", "0.01", "--picture", path("plain.png"),
+             "--quiet"});
+    EXPECT_EQ(plain.status, cli::kCompleted) << plain.err;
+    // What the graph window writes when a refused bandwidth is typed: nothing.
+    EXPECT_EQ(readBytes(path("r.txt")), readBytes(path("plain.txt")));
+    EXPECT_EQ(readBytes(path("p.png")), readBytes(path("plain.png")));
 }
 
 TEST_F(ProgramExit, CtrlCStopsTheRunWithStatus130AndKeepsTheReportHead)

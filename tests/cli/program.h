@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/scratch_dir.h"
+#include "support/scratch_dir.h"
 
 extern char** environ;
 

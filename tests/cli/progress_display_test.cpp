@@ -69,12 +69,16 @@ TEST(ProgressDisplay, TerminalRedrawsOneLinePerStage)
     p.chainReached(0, 200, 2000);
     EXPECT_EQ(p.currentLine().rfind("tuning cycle 3: 200/2000  (", 0), 0u) << p.currentLine();
     p.endStage("3 cycles");
+    p.beginStage("main chains", 4);
+    p.endLine();  // a message of the caller's follows
+    p.endLine();  // and only one line end
     const std::string text = written(f);
     std::fclose(f);
     // Every drawing starts at the line's beginning and clears it; only a
     // finished stage ends its line.
     EXPECT_EQ(text.rfind("\r\x1b[K", 0), 0u);
-    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    EXPECT_EQ(text.substr(text.size() - 1), "\n");
     EXPECT_NE(text.find("\r\x1b[Kmain chains: 12000 draws, "), std::string::npos);
     EXPECT_NE(text.find("\r\x1b[Ktuning: 3 cycles, "), std::string::npos);
 }

@@ -11,7 +11,7 @@
 
 #include "app/dialog_script.h"
 #include "app/my_form.h"
-#include "app/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "cli/run.h"
 #include "platform/number_text.h"
 #include "platform/qt_fonts.h"
@@ -53,7 +53,7 @@ WindowRun runWindows(const std::string& input, const std::string& report, const 
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     testsupport::Script script({testsupport::accept(input), testsupport::accept(report), drawThenSave,
                                 testsupport::accept(bmp), savedThenClose, testsupport::ok});
-    QTest::mouseClick(form.buttonGo, Qt::LeftButton);
+    testsupport::clickGoAndWait(form);
     EXPECT_EQ(script.seen.size(), 6u);
     if (script.seen.size() == 6u) {
         EXPECT_EQ(script.seen[4], "box|" + QString::fromStdString(bmp) + " was saved.");

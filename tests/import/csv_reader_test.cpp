@@ -6,10 +6,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "import/csv_reader.h"
 #include "import/delimiter_guess.h"
-#include "import/text_decoding.h"
 
 namespace {
 
@@ -40,6 +39,16 @@ std::string problemOf(const std::string& bytes)
     return m.substr(path.size() + 2);
 }
 
+std::string utf16le(const std::u16string& text)
+{
+    std::string bytes;
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+}
+
 std::vector<std::string> names(const RawTable& t)
 {
     std::vector<std::string> n;
@@ -66,17 +75,6 @@ TEST(DelimiterGuess, TakesTheCandidateThatSplitsEveryLineAlike)
         EXPECT_EQ(import::guessDelimiter(c.text), c.expected) << c.text;
     EXPECT_FALSE(import::guessDelimiter("only one column\n1\n2\n").has_value());
     EXPECT_FALSE(import::guessDelimiter("").has_value());
-}
-
-TEST(Utf8Check, AcceptsWellFormedAndRefusesShiftJisAndOverlongForms)
-{
-    EXPECT_TRUE(import::isValidUtf8("plain ASCII"));
-    EXPECT_TRUE(import::isValidUtf8("\xE5\x91\xB3"));         // 味
-    EXPECT_TRUE(import::isValidUtf8("\xF0\x9F\x98\x80"));     // outside the BMP
-    EXPECT_FALSE(import::isValidUtf8("\x96\xA1"));            // 味 in Shift-JIS
-    EXPECT_FALSE(import::isValidUtf8("\xC0\xAF"));            // overlong '/'
-    EXPECT_FALSE(import::isValidUtf8("\xED\xA0\x80"));        // a surrogate
-    EXPECT_FALSE(import::isValidUtf8("\xE5\x91"));            // cut short
 }
 
 TEST(DelimitedFile, ReadsHeaderQuotedFieldsAndMissingAnswers)
@@ -123,6 +121,7 @@ TEST(DelimitedFile, ReadsNamesInEveryEncodingAnEditorSaves)
         {"UTF-8 with a mark", "\xEF\xBB\xBF" + taste + "," + price + "\n1,2\n"},
         {"UTF-8 without a mark", taste + "," + price + "\n1,2\n"},
         {"Shift-JIS", "\x96\xA1,\x89\xBF\x8A\x69\r\n1,2\r\n"},
+        {"UTF-16 with a mark", utf16le(u"\uFEFF\u5473,\u4FA1\u683C\n1,2\n")},
     };
     for (const Case& c : cases) {
         const RawTable t = readOk(c.bytes);

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "app/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "import/data_file.h"
 #include "import/item_coding.h"
 #include "import/package_writer.h"

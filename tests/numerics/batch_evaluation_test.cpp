@@ -107,6 +107,19 @@ TEST(BatchEvaluation, DistributionFunctionInPlace)
     }
 }
 
+TEST(BatchEvaluation, DensityGivesTheBitsOfTheSingleCall)
+{
+    // cdfArguments spans the series, the tail, zeros, infinities and NaN;
+    // their squares halved reach exp's subnormal and zero results.
+    std::vector<double> x = shuffled(cdfArguments());
+    for (const double v : {38.0, 38.6, -38.7, 40.0, 1e160, 1e-160})
+        x.push_back(v);
+    std::vector<double> d(x.size());
+    cmmn::phi_batch(x.data(), d.data(), static_cast<std::int32_t>(x.size()));
+    for (std::size_t i = 0; i < x.size(); ++i)
+        ASSERT_TRUE(same(d[i], cmmn::phi(x[i]))) << "x = " << x[i];
+}
+
 struct Bounds {
     double rho;
     double b1;  // the bound of the integrand, or the lower one of Funcfcc

@@ -14,6 +14,7 @@
 #include <tbb/global_control.h>
 
 #include "numerics/cell_table.h"
+#include "numerics/kept_densities.h"
 
 namespace {
 
@@ -108,6 +109,38 @@ TEST(CellTableParallel, TablesFromSeveralThreadsAtOnceAndOnOneCore)
     const tbb::global_control oneCore(tbb::global_control::max_allowed_parallelism, 1);
     for (const CellEvaluation how : {CellEvaluation::Fast, CellEvaluation::SharedParallel})
         EXPECT_EQ(run(how), std::vector<int>(4, 0)) << "one core, mode " << static_cast<int>(how);
+}
+
+// Densities kept from table to table must be those of the table at hand:
+// the same kept set through correlations that subdivide differently, through
+// tables of other thresholds and sizes (which must start it afresh, not read
+// another table's nodes) and through both cuts of the groups.
+TEST(CellTableParallel, DensitiesKeptFromTableToTableGiveEachTablesBits)
+{
+    struct Shape {
+        std::int32_t Kx, Ky;
+        int variant;
+    };
+    const Shape shapes[] = {{6, 6, 0}, {6, 6, 2}, {4, 9, 1}, {6, 6, 0}, {2, 3, 0}};
+    cmmn::KeptDensities kept;
+    int compared = 0;
+    for (const CellEvaluation how : {CellEvaluation::SharedParallel, CellEvaluation::Shared}) {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const Shape& sh : shapes) {
+                const std::vector<double> cx = thresholds(sh.Kx, sh.variant);
+                const std::vector<double> cy = thresholds(sh.Ky, 2 - sh.variant);
+                for (const double rho : {0.75, -0.95, 0.3, 0.999, 0.75}) {
+                    const CalcPxy reference(rho, sh.Kx, sh.Ky, cx.data(), cy.data(), CellEvaluation::AsWritten);
+                    const CalcPxy t(rho, sh.Kx, sh.Ky, cx.data(), cy.data(), how, &kept);
+                    EXPECT_TRUE(sameTables(reference, t)) << sh.Kx << " x " << sh.Ky << " variant " << sh.variant
+                                                          << " rho " << rho << " mode " << static_cast<int>(how);
+                    EXPECT_EQ(reference.depth_limit_hits, t.depth_limit_hits);
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 2 * 5 * 5 * 2);
 }
 
 }  // namespace

@@ -370,7 +370,7 @@ TEST(ExpLogTables, EveryEntryIsTheRoundedTrueValue)
         check(d::kLogFHi[j], d::kLogFLo[j], 42, "ln F, j = " + std::to_string(j));
         mpfr_set_si_2exp(v, 128 + j, -7, MPFR_RNDN);
         mpfr_ui_div(v, 1, v, MPFR_RNDN);
-        check(d::kInvFHi[j], d::kInvFLo[j], -1, "1/F, j = " + std::to_string(j));
+        check(d::kInvFHi[j], d::kInvFLo[j], 9, "1/F, j = " + std::to_string(j));
     }
     mpfr_clears(v, t, ln2, static_cast<mpfr_ptr>(nullptr));
 }

@@ -159,12 +159,12 @@ TEST(Chain, NoIterationsShowsOnlyTheStartMessage)
     auto c = makeChain(t, 0, 0, 0.2, 0.1);
     c->progress = &rec;
     c->do_mcmc();
-    EXPECT_EQ(rec.calls, (std::vector<std::string>{"open:chain", "show:do_mcmc started.", "close"}));
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"started", "ended"}));
     EXPECT_EQ(c->rho[0], 0.2);
     EXPECT_EQ(c->cnt_rho, 0);
 }
 
-TEST(Chain, ProgressTextsEveryTwoHundredIterations)
+TEST(Chain, ProgressCountsEveryTwoHundredIterations)
 {
     SmallTable none(0);
     RecordingProgress rec;
@@ -173,11 +173,10 @@ TEST(Chain, ProgressTextsEveryTwoHundredIterations)
             0.0, none.Cx.data(), none.Cy.data(), 3.0);
     c->progress = &rec;
     c->do_mcmc();
-    std::vector<std::string> expected{"open:Adaptive stage...chk_adap = -1\ncnt_adap = 1",
-                                      "show:do_mcmc started."};
+    std::vector<std::string> expected{"started"};
     for (const char* n : {"0", "200", "400", "600", "800", "1000", "1200", "1400", "1600", "1800"})
-        expected.push_back(std::string("show:\n") + n + "/2000");
-    expected.push_back("close");
+        expected.push_back(std::string("reached:") + n + "/2000");
+    expected.push_back("ended");
     EXPECT_EQ(rec.calls, expected);
 }
 
@@ -227,18 +226,18 @@ TEST(Chain, KeepingTheCurrentLikelihoodGivesTheRecomputedChainBitForBit)
     }
 }
 
-TEST(Chain, FailingProgressClosesTheWindowAndPropagates)
+TEST(Chain, FailingProgressIsToldTheEndAndPropagates)
 {
-    for (const std::string failOn : {"open", "do_mcmc started.", "\n200/400"}) {
+    for (const std::string failOn : {"started", "reached:0/400", "reached:200/400"}) {
         SmallTable t;
         RecordingProgress rec;
         rec.failOn = failOn;
         auto c = makeChain(t, 0, 400, 0.0, 0.1);
         c->progress = &rec;
         EXPECT_THROW(c->do_mcmc(), std::runtime_error) << failOn;
-        EXPECT_EQ(rec.count("close"), 1) << failOn;
-        EXPECT_EQ(rec.calls.back(), "close") << failOn;
-        if (failOn == "\n200/400") {
+        EXPECT_EQ(rec.count("ended"), 1) << failOn;
+        EXPECT_EQ(rec.calls.back(), "ended") << failOn;
+        if (failOn == "reached:200/400") {
             for (int i = 1; i <= 200; ++i)
                 ASSERT_LT(std::fabs(c->rho[i]), 1.0) << "states before the failure stay";
         }

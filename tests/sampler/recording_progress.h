@@ -1,6 +1,7 @@
-// A chain progress that records every call, and can fail on a chosen text.
+// A chain progress that records every call, and can fail on a chosen one.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,22 +10,15 @@
 
 class RecordingProgress : public MyMCMC::ChainProgress {
 public:
-    std::vector<std::string> calls;  // "open:<caption>", "show:<text>", "close"
-    std::string failOn;              // a show text that throws, or "open"
+    std::vector<std::string> calls;  // "started", "reached:<done>/<total>", "ended"
+    std::string failOn;              // a call that throws: "started" or "reached:<done>/<total>"
 
-    void open(const std::string& caption) override
+    void started() override { record("started"); }
+    void reached(std::int32_t done, std::int32_t total) override
     {
-        calls.push_back("open:" + caption);
-        if (failOn == "open")
-            throw std::runtime_error("open failed");
+        record("reached:" + std::to_string(done) + "/" + std::to_string(total));
     }
-    void show(const std::string& text) override
-    {
-        calls.push_back("show:" + text);
-        if (!failOn.empty() && text == failOn)
-            throw std::runtime_error("show failed at " + text);
-    }
-    void close() override { calls.push_back("close"); }
+    void ended() override { calls.push_back("ended"); }
 
     int count(const std::string& call) const
     {
@@ -32,5 +26,13 @@ public:
         for (const auto& c : calls)
             n += c == call;
         return n;
+    }
+
+private:
+    void record(const std::string& call)
+    {
+        calls.push_back(call);
+        if (!failOn.empty() && call == failOn)
+            throw std::runtime_error("failed at " + call);
     }
 };

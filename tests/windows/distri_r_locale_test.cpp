@@ -8,9 +8,9 @@
 #include "platform/qt_fonts.h"
 #include "platform/qt_locale.h"
 #include "platform/text_file.h"
-#include "sampler/pooled_draws.h"
+#include "windows/pooled_draws.h"
 #include "support/when_modal.h"
-#include "windows/posterior_density.h"
+#include "engine/posterior_density.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,11 +4,11 @@
 
 #include "platform/qt_fonts.h"
 #include "platform/text_file.h"
-#include "sampler/pooled_draws.h"
+#include "windows/pooled_draws.h"
 #include "support/when_modal.h"
+#include "engine/posterior_density.h"
 #include "windows/label_layout.h"
 #include "windows/picture_frame.h"
-#include "windows/posterior_density.h"
 
 #include <QDir>
 #include <QFile>

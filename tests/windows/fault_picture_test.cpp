@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/text_file.h"
-#include "sampler/pooled_draws.h"
+#include "windows/pooled_draws.h"
 #include "support/when_modal.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/qt_fonts.h"
 #include "platform/text_file.h"
-#include "sampler/pooled_draws.h"
+#include "windows/pooled_draws.h"
 #include "support/when_modal.h"
 #include "windows/distri_r.h"
 #include "windows/picture_frame.h"

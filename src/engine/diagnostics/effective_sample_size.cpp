@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "numerics/exp_log.h"
+
 namespace engine::diagnostics {
 
 namespace {
@@ -125,8 +127,9 @@ std::optional<double> effectiveSampleSize(const Columns& x)
         sum += rho[j];
     double tau = -1.0 + 2.0 * sum + rho[maxT + 1];
     // posterior caps the estimate so that antithetic chains cannot claim an
-    // effective size beyond draws * log10(draws).
-    const double tauBound = 1.0 / std::log10(draws);
+    // effective size beyond draws * log10(draws). log10 through the engine's
+    // own logarithm, so that the cap is the same on every platform.
+    const double tauBound = 1.0 / (cmmn::myLog(draws) / cmmn::myLog(10.0));
     if (tau < tauBound)
         tau = tauBound;
     return draws / tau;

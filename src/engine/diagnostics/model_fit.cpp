@@ -10,6 +10,7 @@
 #include <boost/math/tools/minima.hpp>
 
 #include "numerics/cell_table.h"
+#include "numerics/exp_log.h"
 #include "sampler/floor_cap.h"
 
 namespace engine::diagnostics {
@@ -127,7 +128,7 @@ ModelFit fitModel(const TableData& t)
         for (std::int32_t h = 0; h < t.Ky; ++h) {
             const double n = t.counts[static_cast<std::size_t>(k * t.Ky + h)];
             if (n > 0.0)
-                g2 += n * (std::log(n / total) - MyMCMC::MyLog(table.P[k][h]));
+                g2 += n * (cmmn::myLog(n / total) - MyMCMC::MyLog(table.P[k][h]));
         }
     }
     fit.g2 = 2.0 * g2;

@@ -1,7 +1,5 @@
 #include "engine/matrix/pair_analysis.h"
 
-#include <tbb/task_group.h>
-
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -10,37 +8,42 @@
 #include <string>
 #include <vector>
 
+#include "engine/analysis.h"
 #include "engine/diagnostics/diagnostics.h"
+#include "engine/report_lines.h"
 #include "numerics/correlation.h"
-#include "numerics/quick_sort.h"
 #include "numerics/root_finders.h"
 #include "platform/number_text.h"
-#include "sampler/adaptive_stage.h"
-#include "sampler/main_stage.h"
-#include "sampler/mcmc_polychoric.h"
-#include "windows/posterior_density.h"
+#include "engine/posterior_density.h"
 
 namespace matrix {
 
 namespace {
 
-struct Cancelled {};
-
-// Chains report their progress every 200 iterations; this progress turns a
-// stop request into the end of the chain right there.
-class StopCheck : public MyMCMC::ChainProgress {
+// Chains report their progress every 200 iterations; there a set stop flag
+// becomes the analysis's stop request, which ends it as cancelled.
+class StopWatch : public engine::Progress {
 public:
-    explicit StopCheck(const std::atomic<bool>& stop) : stop_(stop) {}
-    void open(const std::string&) override {}
-    void show(const std::string&) override
+    StopWatch(const std::atomic<bool>& stop, engine::Analysis& analysis) : stop_(stop), analysis_(analysis) {}
+    std::unique_ptr<MyMCMC::ChainProgress> chainProgress(engine::ChainId) override
     {
-        if (stop_.load(std::memory_order_relaxed))
-            throw Cancelled{};
+        return std::make_unique<Chain>(*this);
     }
-    void close() override {}
 
 private:
+    struct Chain : MyMCMC::ChainProgress {
+        explicit Chain(StopWatch& w) : w(w) {}
+        void started() override {}
+        void reached(std::int32_t, std::int32_t) override
+        {
+            if (w.stop_.load(std::memory_order_relaxed))
+                w.analysis_.requestStop();
+        }
+        void ended() override {}
+        StopWatch& w;
+    };
     const std::atomic<bool>& stop_;
+    engine::Analysis& analysis_;
 };
 
 std::string integerText(std::int64_t v) { return platform::formatInteger(v, platform::userSymbols()); }
@@ -89,52 +92,6 @@ std::optional<std::string> refusal(std::int32_t n, const std::int32_t k[2], doub
     return std::nullopt;
 }
 
-std::string describeCurrent()
-{
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-// The four main chains from the tuned start and scale, set up in order
-// before any runs, each chain a task of the pool.
-std::vector<std::unique_ptr<MyMCMC::MCMCPolyChoric>> mainChains(const MyMCMC::ChainData& d, double start,
-                                                                 double sgm, const std::atomic<bool>& stop)
-{
-    const platform::RegionalSymbols& sym = platform::userSymbols();
-    std::vector<std::unique_ptr<MyMCMC::MCMCPolyChoric>> chains;
-    std::vector<std::unique_ptr<StopCheck>> checks;
-    for (std::int32_t i = 0; i < MyMCMC::kMainChains; ++i) {
-        auto chain = std::make_unique<MyMCMC::MCMCPolyChoric>();
-        chain->Init("Main MCMC-" + platform::formatInteger(i, sym), i + 1, MyMCMC::kMainIterations, d.Kx, d.Ky,
-                    d.N, d.X, d.Y, start, d.Cx, d.Cy, sgm);
-        checks.push_back(std::make_unique<StopCheck>(stop));
-        chain->progress = checks.back().get();
-        chains.push_back(std::move(chain));
-    }
-    tbb::task_group group;
-    for (auto& chain : chains)
-        group.run([c = chain.get()] { c->do_mcmc(); });
-    group.wait();  // rethrows the first chain's failure, after all have ended
-    for (auto& chain : chains)
-        chain->progress = nullptr;
-    return chains;
-}
-
-// Chain after chain, states 1..NSimu: the pool of the one-pair run before sorting.
-std::vector<double> chainOrder(const std::vector<std::unique_ptr<MyMCMC::MCMCPolyChoric>>& chains)
-{
-    std::vector<double> s;
-    for (const auto& c : chains)
-        for (std::int32_t k = 0; k < c->NSimu; ++k)
-            s.push_back(c->rho[k + 1]);
-    return s;
-}
-
 std::vector<std::int32_t> tableCounts(const import::PairCases& cases)
 {
     std::vector<std::int32_t> counts(static_cast<std::size_t>(cases.Kx) * static_cast<std::size_t>(cases.Ky), 0);
@@ -148,23 +105,18 @@ double orUndefined(const std::optional<double>& v) { return v ? *v : kUndefined;
 
 // The figures of the sorted pool (its density pass at the default
 // bandwidth) and the diagnostics of the four chains and the table.
-void takeFigures(const std::vector<std::unique_ptr<MyMCMC::MCMCPolyChoric>>& chains, const import::PairCases& cases,
-                 const std::vector<double>& cx, const std::vector<double>& cy, PairResult& out)
+void takeFigures(const engine::Analysis& analysis, const import::PairCases& cases, PairResult& out)
 {
-    const std::vector<double> inOrder = chainOrder(chains);
+    const engine::Results& r = *analysis.results();
     std::vector<engine::diagnostics::ChainRun> runs;
-    for (std::size_t c = 0; c < chains.size(); ++c) {
-        const auto n = static_cast<std::size_t>(chains[c]->NSimu);
-        runs.push_back({std::span<const double>(inOrder).subspan(c * n, n), chains[c]->cnt_rho, chains[c]->NSimu});
-    }
+    for (const engine::MainChain& c : r.chains)
+        runs.push_back({std::span<const double>(c.states), c.accepted, static_cast<std::int32_t>(c.states.size())});
     const std::vector<std::int32_t> counts = tableCounts(cases);
-    const engine::diagnostics::TableData table{cases.Kx, cases.Ky, counts, cx, cy};
+    const engine::diagnostics::TableData table{cases.Kx, cases.Ky, counts, analysis.data().Cx, analysis.data().Cy};
     const engine::diagnostics::Diagnostics d = engine::diagnostics::diagnose(runs, table);
 
-    out.draws = inOrder;
-    cmmn::qSort(out.draws.data(), 0, static_cast<std::int32_t>(out.draws.size()) - 1);
-    const auto n = static_cast<std::int32_t>(out.draws.size());
-    const distri::DensityPass pass = distri::computeDensityPass(out.draws.data(), n, kMapBandwidth);
+    out.draws = r.pooled;
+    const distri::DensityPass pass = analysis.densityPass(kMapBandwidth);
     PairFigures& f = out.figures;
     f.mean = pass.mean;
     f.sd = orUndefined(d.sd);
@@ -207,28 +159,44 @@ void analysePair(const import::PairCases& cases, const std::atomic<bool>& stop, 
         out.message = *why;
         return;
     }
-    std::vector<double> cx, cy;
+    engine::DataSet data;
+    data.Kx = k[0];
+    data.Ky = k[1];
+    data.N = out.N;
+    data.X = cases.X;
+    data.Y = cases.Y;
+    data.countX = counts[0];
+    data.countY = counts[1];
+    data.r = r;
+    data.cumx = cums[0];
+    data.cumy = cums[1];
     for (double c : cums[0])
-        cx.push_back(calcC::calc_z_normal(c));
+        data.Cx.push_back(calcC::calc_z_normal(c));
     for (double c : cums[1])
-        cy.push_back(calcC::calc_z_normal(c));
-    const MyMCMC::ChainData data{k[0], k[1], out.N, cases.X.data(), cases.Y.data(), cx.data(), cy.data()};
+        data.Cy.push_back(calcC::calc_z_normal(c));
 
-    try {
-        const MyMCMC::ProgressFactory checks = [&stop](const std::string&, std::int32_t) {
-            return std::unique_ptr<MyMCMC::ChainProgress>(std::make_unique<StopCheck>(stop));
-        };
-        const MyMCMC::TuningResult tuning = MyMCMC::runAdaptiveStage(data, r, checks);
-        takeFigures(mainChains(data, tuning.start, tuning.sgm, stop), cases, cx, cy, out);
+    // Many pairs run side by side: the main chains are pool tasks.
+    engine::Settings settings;
+    settings.mainChains = engine::MainChainRunner::taskPool;
+    engine::Analysis analysis(std::move(data), settings);
+    StopWatch watch(stop, analysis);
+    if (stop.load(std::memory_order_relaxed))
+        analysis.requestStop();
+    switch (analysis.run(&watch)) {
+    case engine::RunEnd::completed:
+        takeFigures(analysis, cases, out);
         out.status = PairStatus::estimated;
-    } catch (const Cancelled&) {
+        return;
+    case engine::RunEnd::cancelled:
         out.status = PairStatus::cancelled;
         out.message = "The analysis was stopped before this pair was finished.";
         out.draws.clear();
-    } catch (...) {
+        return;
+    default:
         out.status = PairStatus::failed;
-        out.message = "The estimation failed: " + describeCurrent();
+        out.message = engine::failureLine(*analysis.failure(), platform::userSymbols());
         out.draws.clear();
+        return;
     }
 }
 

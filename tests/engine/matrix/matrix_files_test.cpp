@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "engine/matrix/matrix_files.h"
 #include "import/csv_reader.h"
 

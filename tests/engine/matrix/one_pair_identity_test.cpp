@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/data_set.h"
-#include "app/data_stage_run.h"
-#include "app/scratch_dir.h"
+#include "engine/data_set.h"
+#include "support/data_stage_run.h"
+#include "support/scratch_dir.h"
 #include "engine/matrix/matrix_run.h"
 #include "engine/matrix/questionnaire.h"
 #include "import/pair_cases.h"
@@ -18,8 +18,7 @@
 #include "sampler/adaptive_stage.h"
 #include "sampler/main_stage.h"
 #include "sampler/posterior_summary.h"
-#include "sampler/pooled_draws.h"
-#include "windows/posterior_density.h"
+#include "engine/posterior_density.h"
 
 namespace {
 
@@ -61,12 +60,12 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
         platform::ReportWriter report;
         std::string error;
         ASSERT_TRUE(report.create(dir.file("report.txt"), error)) << error;
-        const app::DataStageOutcome outcome = testsupport::runDataStageOn(input, report, {});
+        const engine::DataStageOutcome outcome = testsupport::runDataStageOn(input, report, {});
         EXPECT_EQ(p.N, outcome.data.N == 0 ? cases.N() : outcome.data.N);
 
-        if (outcome.end != app::DataStageEnd::ready) {
+        if (outcome.end != engine::DataStageEnd::ready) {
             ++refused;
-            EXPECT_EQ(outcome.end, app::DataStageEnd::cannotEstimate);
+            EXPECT_EQ(outcome.end, engine::DataStageEnd::cannotEstimate);
             EXPECT_EQ(p.status, matrix::PairStatus::notEstimable);
             EXPECT_EQ(p.message, outcome.lead);
             continue;
@@ -74,12 +73,12 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
         ASSERT_EQ(p.status, matrix::PairStatus::estimated) << p.message;
         // The estimation's stages as the one-pair run strings them together,
         // keeping the chains for their diagnostics.
-        const app::DataSet& d = outcome.data;
-        const MyMCMC::TuningResult tuning = MyMCMC::runAdaptiveStage(app::chainData(d), d.r, {});
-        MyMCMC::MainStageResult main = MyMCMC::runMainStage(app::chainData(d), tuning.start, tuning.sgm, {}, {});
+        const engine::DataSet& d = outcome.data;
+        const MyMCMC::TuningResult tuning = MyMCMC::runAdaptiveStage(engine::chainData(d), d.r, {});
+        MyMCMC::MainStageResult main = MyMCMC::runMainStage(engine::chainData(d), tuning.start, tuning.sgm, {}, {});
         ASSERT_TRUE(main.failure.empty()) << main.failure;
-        MyMCMC::poolDraws(main.chains);
-        ASSERT_EQ(p.draws, cmmn::smpls_rho);
+        const std::vector<double> pool = MyMCMC::poolDraws(main.chains);
+        ASSERT_EQ(p.draws, pool);
         std::vector<engine::diagnostics::ChainRun> runs;
         for (const auto& c : main.chains)
             runs.push_back({std::span<const double>(c->rho + 1, static_cast<std::size_t>(c->NSimu)), c->cnt_rho, c->NSimu});
@@ -102,7 +101,7 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
         EXPECT_TRUE(sameBits(p.figures.pValue, orNaN(diag.fit.pValue)));
         EXPECT_EQ(p.figures.df, diag.fit.df);
         const distri::DensityPass pass = distri::computeDensityPass(
-            cmmn::smpls_rho.data(), cmmn::n_smpls, 0.005, distri::GridEvaluation::AsWritten);
+            pool.data(), static_cast<std::int32_t>(pool.size()), 0.005, distri::GridEvaluation::AsWritten);
         EXPECT_TRUE(sameBits(p.figures.mean, pass.mean));
         EXPECT_TRUE(sameBits(p.figures.q025, pass.L95));
         EXPECT_TRUE(sameBits(p.figures.q25, pass.Q1));

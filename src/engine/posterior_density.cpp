@@ -1,4 +1,4 @@
-#include "windows/posterior_density.h"
+#include "engine/posterior_density.h"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "numerics/exp_log.h"
+#include "numerics/pool_handoff.h"
 
 namespace distri {
 
@@ -148,11 +149,16 @@ void densityGrid(const double* s, std::int32_t n, double kw, double lower, doubl
     }
     // Each grid point keeps its own sum, so sharing the points among threads
     // changes nothing in the results.
+    cmmn::PoolHandoff handoff;
+    handoff.beforeLoop();
     tbb::parallel_for(tbb::blocked_range<std::int32_t>(0, kGridIntervals + 1),
-                      [=](const tbb::blocked_range<std::int32_t>& r) {
+                      [=, &handoff](const tbb::blocked_range<std::int32_t>& r) {
+                          handoff.taskBegins();
                           for (std::int32_t i = r.begin(); i != r.end(); ++i)
                               d[i] = k_ave_sorted(gridPoint(i, lower, range), s, kw, n);
+                          handoff.taskEnds();
                       });
+    handoff.afterLoop();
 }
 
 DensityPass computeDensityPass(const double* s, std::int32_t n, double kw, GridEvaluation how)

@@ -1,10 +1,10 @@
-#include "app/input_file.h"
+#include "engine/input_file.h"
 
 #include <charconv>
 #include <limits>
 #include <string_view>
 
-namespace app {
+namespace engine {
 
 namespace {
 
@@ -286,4 +286,4 @@ void SecondPass::close()
     linesRead_ = 0;
 }
 
-}  // namespace app
+}  // namespace engine

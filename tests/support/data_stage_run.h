@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "app/data_stage.h"
-#include "app/input_file.h"
+#include "engine/data_stage.h"
+#include "engine/input_file.h"
 #include "platform/text_file.h"
 
 namespace testsupport {
@@ -27,24 +27,24 @@ inline std::string crlf(const std::vector<std::string>& lines)
 
 // `betweenPasses` runs where the save dialog would be open (a test may change
 // the file there).
-inline app::DataStageOutcome runDataStageOn(const std::string& input, platform::ReportWriter& report,
+inline engine::DataStageOutcome runDataStageOn(const std::string& input, platform::ReportWriter& report,
                                             const std::function<void()>& betweenPasses = {})
 {
-    auto first = app::readFirstPass(input);
-    if (!std::holds_alternative<app::InputHeader>(first)) {
-        ADD_FAILURE() << "cannot read " << input << ": " << std::get<app::InputProblem>(first).text;
+    auto first = engine::readFirstPass(input);
+    if (!std::holds_alternative<engine::InputHeader>(first)) {
+        ADD_FAILURE() << "cannot read " << input << ": " << std::get<engine::InputProblem>(first).text;
         return {};
     }
-    const auto header = std::get<app::InputHeader>(first);
-    EXPECT_FALSE(app::refuseDeclaredSizes(input, header).has_value()) << input;
+    const auto header = std::get<engine::InputHeader>(first);
+    EXPECT_FALSE(engine::refuseDeclaredSizes(input, header).has_value()) << input;
     if (betweenPasses)
         betweenPasses();
 
-    app::SecondPass fin;
+    engine::SecondPass fin;
     std::string error;
     EXPECT_TRUE(fin.open(input, header.encoding, error)) << error;
-    app::writeReportStart(report, input);
-    app::DataStageOutcome outcome = app::runDataStage(input, header, fin, report);
+    engine::writeReportStart(report, input);
+    engine::DataStageOutcome outcome = engine::runDataStage(input, header, fin, report);
     fin.close();
     return outcome;
 }

@@ -1,4 +1,4 @@
-// What the data stage hands on to the estimation stage.
+// The data of one analysis: what the data stage hands on to the estimation.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include "sampler/chain_data.h"
 
-namespace app {
+namespace engine {
 
 struct DataSet {
     std::int32_t Kx = 0;
@@ -15,7 +15,13 @@ struct DataSet {
     std::int32_t N = 0;
     std::vector<std::int32_t> X;  // N codes 1..Kx, file order
     std::vector<std::int32_t> Y;  // N codes 1..Ky
+    std::string firstName;        // the variables' names as the file gives them
+    std::string secondName;
+    std::vector<std::int32_t> countX;  // Kx marginal counts of codes 1..Kx
+    std::vector<std::int32_t> countY;  // Ky marginal counts
     double r = 0.0;               // Pearson correlation of the codes
+    std::vector<double> cumx;     // Kx - 1 cumulative proportions
+    std::vector<double> cumy;     // Ky - 1 cumulative proportions
     std::vector<double> Cx;       // Kx - 1 thresholds, ascending
     std::vector<double> Cy;       // Ky - 1 thresholds, ascending
 };
@@ -26,4 +32,4 @@ inline MyMCMC::ChainData chainData(const DataSet& d)
     return {d.Kx, d.Ky, d.N, d.X.data(), d.Y.data(), d.Cx.data(), d.Cy.data()};
 }
 
-}  // namespace app
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "app/data_stage.h"
+#include "engine/data_stage.h"
 
 #include <cmath>
 #include <new>
@@ -10,7 +10,7 @@
 #include "platform/number_text.h"
 #include "platform/same_file.h"
 
-namespace app {
+namespace engine {
 
 namespace {
 
@@ -236,15 +236,18 @@ DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& h
     report.writeLine("Correlation coefficient = " + fixedText(d.r));
     report.writeLine("");
 
-    std::vector<std::int32_t> countX, countY;
-    const std::vector<double> cumx = cumulativeProportions(d.X, d.Kx, d.N, countX);
-    const std::vector<double> cumy = cumulativeProportions(d.Y, d.Ky, d.N, countY);
+    d.firstName = header.firstName;
+    d.secondName = header.secondName;
+    d.cumx = cumulativeProportions(d.X, d.Kx, d.N, d.countX);
+    d.cumy = cumulativeProportions(d.Y, d.Ky, d.N, d.countY);
+    const std::vector<double>& cumx = d.cumx;
+    const std::vector<double>& cumy = d.cumy;
     writeLines(report, "Cumx", cumx);
     report.writeLine("");
     writeLines(report, "Cumy", cumy);
     report.writeLine("");
 
-    const std::vector<std::int32_t>* counts[2] = {&countX, &countY};
+    const std::vector<std::int32_t>* counts[2] = {&d.countX, &d.countY};
     const std::vector<double>* cums[2] = {&cumx, &cumy};
     if (auto why = cannotEstimateReason(d, counts, cums)) {
         report.writeLine(*why);
@@ -273,4 +276,4 @@ std::string reportFailedMessage(const std::string& reportPath, const std::string
     return "The report file could not be written completely:\n" + reportPath + "\n" + reason;
 }
 
-}  // namespace app
+}  // namespace engine

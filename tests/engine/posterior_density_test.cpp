@@ -1,4 +1,4 @@
-#include "windows/posterior_density.h"
+#include "engine/posterior_density.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Fields, marker lines and the two passes over the input data file, with the
 // structural faults each pass reports and the line it names.
-#include "app/input_file.h"
+#include "engine/input_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 namespace {
 
 using namespace std::string_literals;
-using app::InputHeader;
-using app::InputProblem;
+using engine::InputHeader;
+using engine::InputProblem;
 
 class TempFile {
 public:
@@ -58,21 +58,21 @@ struct Case {
 };
 
 // The second pass over a file whose first pass succeeded: every case, or the problem.
-std::variant<std::vector<app::DataLine>, InputProblem> readSecondPass(
+std::variant<std::vector<engine::DataLine>, InputProblem> readSecondPass(
     const std::string& path, std::int32_t N, platform::TextEncoding encoding = platform::TextEncoding::ShiftJis)
 {
-    app::SecondPass fin;
+    engine::SecondPass fin;
     std::string error;
     if (!fin.open(path, encoding, error))
         return InputProblem{0, "open: " + error};
     if (auto problem = fin.skipMarkers())
         return *problem;
-    std::vector<app::DataLine> lines;
+    std::vector<engine::DataLine> lines;
     for (std::int32_t i = 0; i < N; ++i) {
         auto read = fin.readDataLine();
         if (auto* problem = std::get_if<InputProblem>(&read))
             return *problem;
-        lines.push_back(std::get<app::DataLine>(read));
+        lines.push_back(std::get<engine::DataLine>(read));
     }
     fin.close();
     return lines;
@@ -108,7 +108,7 @@ TEST(SeekStr, CutsAtEverySeparator)
         {"a;b c", 0, "a;b"},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(app::SeekStr(r.line, r.pos), r.field) << "\"" << r.line << "\" field " << r.pos;
+        EXPECT_EQ(engine::SeekStr(r.line, r.pos), r.field) << "\"" << r.line << "\" field " << r.pos;
 }
 
 TEST(ParseIntegerField, AcceptsOnlySignedDecimalDigitsIn32Bits)
@@ -146,14 +146,14 @@ TEST(ParseIntegerField, AcceptsOnlySignedDecimalDigitsIn32Bits)
         {"2a", std::nullopt},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(app::parseIntegerField(r.text), r.value) << "\"" << r.text << "\"";
+        EXPECT_EQ(engine::parseIntegerField(r.text), r.value) << "\"" << r.text << "\"";
 }
 
 TEST(InputReader, SeekSlashConsumesTheFirstMarkerLine)
 {
     TempFile file;
     file.write("\n /not a marker\n\t/nor this\ntext / with a slash\n/marker\nafter\n");
-    app::InputReader fin;
+    engine::InputReader fin;
     std::string error;
     ASSERT_TRUE(fin.open(file.path(), platform::TextEncoding::ShiftJis, error)) << error;
     EXPECT_TRUE(fin.SeekSlash());
@@ -198,9 +198,9 @@ TEST(FirstPass, ReadsTheLayout)
     TempFile file;
     for (const Row& r : rows) {
         file.write(r.text);
-        auto result = app::readFirstPass(file.path());
+        auto result = engine::readFirstPass(file.path());
         if (auto* problem = std::get_if<InputProblem>(&result)) {
-            ADD_FAILURE() << r.name << ": " << app::describeProblem("f", *problem);
+            ADD_FAILURE() << r.name << ": " << engine::describeProblem("f", *problem);
             continue;
         }
         const InputHeader& h = std::get<InputHeader>(result);
@@ -211,8 +211,8 @@ TEST(FirstPass, ReadsTheLayout)
         EXPECT_EQ(h.N, r.expected.N) << r.name;
 
         auto second = readSecondPass(file.path(), h.N, h.encoding);
-        ASSERT_TRUE(std::holds_alternative<std::vector<app::DataLine>>(second)) << r.name;
-        EXPECT_EQ(std::get<std::vector<app::DataLine>>(second).size(), static_cast<std::size_t>(h.N)) << r.name;
+        ASSERT_TRUE(std::holds_alternative<std::vector<engine::DataLine>>(second)) << r.name;
+        EXPECT_EQ(std::get<std::vector<engine::DataLine>>(second).size(), static_cast<std::size_t>(h.N)) << r.name;
     }
 }
 
@@ -221,8 +221,8 @@ TEST(SecondPass, ReadsTheCodesOfTheExample)
     TempFile file;
     file.write("free text\n/ header follows\n3 4\n/\ncase taste price\n/ data\n1 2 3\n2,1,4\n3\t3\t1\n/\nrest\n");
     auto lines = readSecondPass(file.path(), 3);
-    ASSERT_TRUE(std::holds_alternative<std::vector<app::DataLine>>(lines));
-    const auto& d = std::get<std::vector<app::DataLine>>(lines);
+    ASSERT_TRUE(std::holds_alternative<std::vector<engine::DataLine>>(lines));
+    const auto& d = std::get<std::vector<engine::DataLine>>(lines);
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(d[0].text, "1 2 3");
     EXPECT_EQ(d[1].text, "2,1,4");
@@ -273,7 +273,7 @@ TEST(FirstPass, ReportsEachMalformedFileAtItsLine)
     TempFile file;
     for (const Row& r : rows) {
         file.write(r.text);
-        auto result = app::readFirstPass(file.path());
+        auto result = engine::readFirstPass(file.path());
         ASSERT_TRUE(std::holds_alternative<InputProblem>(result)) << r.text;
         const InputProblem& p = std::get<InputProblem>(result);
         EXPECT_EQ(p.line, r.line) << r.text;
@@ -288,15 +288,15 @@ TEST(FirstPass, Utf8WithoutAMarkIsReadAsUtf8AndTheSecondPassKeepsTheEncoding)
     const std::string utf8Names = "/\n2 2\n/\nid \xE7\x94\x98\xE3\x81\x95 \xE5\x80\xA4\xE6\xAE\xB5\n/\n";
     TempFile file;
     file.write(utf8Names + "1 1 2\n2 2 1\n/\n");
-    auto first = app::readFirstPass(file.path());
+    auto first = engine::readFirstPass(file.path());
     ASSERT_TRUE(std::holds_alternative<InputHeader>(first));
     const InputHeader& h = std::get<InputHeader>(first);
     EXPECT_EQ(h.encoding, platform::TextEncoding::Utf8);
     EXPECT_EQ(h.firstName, "\u7518\u3055");
     EXPECT_EQ(h.secondName, "\u5024\u6BB5");
     auto second = readSecondPass(file.path(), 2, h.encoding);
-    ASSERT_TRUE(std::holds_alternative<std::vector<app::DataLine>>(second));
-    EXPECT_EQ(std::get<std::vector<app::DataLine>>(second).size(), 2u);
+    ASSERT_TRUE(std::holds_alternative<std::vector<engine::DataLine>>(second));
+    EXPECT_EQ(std::get<std::vector<engine::DataLine>>(second).size(), 2u);
 
     // Changed between the passes into bytes that are not UTF-8 (but valid
     // Shift-JIS): the second pass reads UTF-8 as decided and reports the line.
@@ -318,7 +318,7 @@ TEST(FirstPass, UnmarkedUtf16IsRefusedWithItsLikelyEncoding)
     TempFile file;
     for (const auto& [bytes, name] : {std::pair{le, "little-endian"}, std::pair{be, "big-endian"}}) {
         file.write(bytes);
-        auto result = app::readFirstPass(file.path());
+        auto result = engine::readFirstPass(file.path());
         ASSERT_TRUE(std::holds_alternative<InputProblem>(result)) << name;
         EXPECT_EQ(std::get<InputProblem>(result).line, 0) << "the whole file, not a line";
         EXPECT_EQ(std::get<InputProblem>(result).text,
@@ -331,7 +331,7 @@ TEST(FirstPass, UnmarkedUtf16IsRefusedWithItsLikelyEncoding)
 TEST(FirstPass, FileThatCannotBeOpened)
 {
     TempFile file;
-    auto result = app::readFirstPass(file.path() + ".missing");
+    auto result = engine::readFirstPass(file.path() + ".missing");
     ASSERT_TRUE(std::holds_alternative<InputProblem>(result));
     EXPECT_EQ(std::get<InputProblem>(result).line, 0);
     EXPECT_EQ(std::get<InputProblem>(result).text, "the file cannot be opened: No such file or directory");
@@ -339,9 +339,9 @@ TEST(FirstPass, FileThatCannotBeOpened)
 
 TEST(DescribeProblem, NamesFileAndLine)
 {
-    EXPECT_EQ(app::describeProblem("/home/u/\u5473.txt", {12, "this data line has fewer than three fields"}),
+    EXPECT_EQ(engine::describeProblem("/home/u/\u5473.txt", {12, "this data line has fewer than three fields"}),
               "/home/u/\u5473.txt, line 12: this data line has fewer than three fields");
-    EXPECT_EQ(app::describeProblem("C:\\d.txt", {0, "the file cannot be opened: x"}),
+    EXPECT_EQ(engine::describeProblem("C:\\d.txt", {0, "the file cannot be opened: x"}),
               "C:\\d.txt: the file cannot be opened: x");
 }
 
@@ -369,7 +369,7 @@ TEST(SecondPass, NoticesAFileChangedAfterTheFirstPass)
     TempFile file;
     for (const Row& r : rows) {
         file.write(original);
-        auto first = app::readFirstPass(file.path());
+        auto first = engine::readFirstPass(file.path());
         ASSERT_TRUE(std::holds_alternative<InputHeader>(first));
         ASSERT_EQ(std::get<InputHeader>(first).N, 3);
 
@@ -395,9 +395,9 @@ TEST(ExampleFiles, BothPassesAgree)
     };
     for (const Row& r : rows) {
         const std::string path = std::string(POLYCHORIC_EXAMPLES_DIR) + "/" + r.file;
-        auto first = app::readFirstPass(path);
+        auto first = engine::readFirstPass(path);
         if (auto* problem = std::get_if<InputProblem>(&first)) {
-            ADD_FAILURE() << app::describeProblem(path, *problem);
+            ADD_FAILURE() << engine::describeProblem(path, *problem);
             continue;
         }
         const InputHeader& h = std::get<InputHeader>(first);
@@ -408,10 +408,10 @@ TEST(ExampleFiles, BothPassesAgree)
         EXPECT_EQ(h.N, r.expected.N) << r.file;
 
         auto second = readSecondPass(path, h.N, h.encoding);
-        ASSERT_TRUE(std::holds_alternative<std::vector<app::DataLine>>(second)) << r.file;
+        ASSERT_TRUE(std::holds_alternative<std::vector<engine::DataLine>>(second)) << r.file;
         // Every category of both variables holds cases, and no code is out of range.
         std::vector<int> seenX(static_cast<std::size_t>(h.Kx) + 1), seenY(static_cast<std::size_t>(h.Ky) + 1);
-        for (const app::DataLine& d : std::get<std::vector<app::DataLine>>(second)) {
+        for (const engine::DataLine& d : std::get<std::vector<engine::DataLine>>(second)) {
             ASSERT_TRUE(d.x >= 1 && d.x <= h.Kx && d.y >= 1 && d.y <= h.Ky) << r.file << ": " << d.text;
             ++seenX[static_cast<std::size_t>(d.x)];
             ++seenY[static_cast<std::size_t>(d.y)];

@@ -13,16 +13,15 @@
 
 #include <tbb/global_control.h>
 
-#include "app/data_stage.h"
-#include "app/data_stage_run.h"
-#include "app/input_file.h"
-#include "app/scratch_dir.h"
+#include "engine/data_stage.h"
+#include "support/data_stage_run.h"
+#include "engine/input_file.h"
+#include "support/scratch_dir.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
-#include "sampler/estimation.h"
-#include "sampler/mcmc_polychoric.h"
-#include "sampler/pooled_draws.h"
-#include "windows/posterior_density.h"
+#include "engine/analysis.h"
+#include "engine/report_lines.h"
+#include "engine/posterior_density.h"
 
 namespace {
 
@@ -41,24 +40,24 @@ Analysis analyse(const std::string& reportPath, cmmn::CellEvaluation cells, dist
         ADD_FAILURE() << error;
         return a;
     }
-    const app::DataStageOutcome data = testsupport::runDataStageOn(input, report);
-    EXPECT_EQ(data.end, app::DataStageEnd::ready);
-    const app::DataSet& d = data.data;
+    const engine::DataStageOutcome data = testsupport::runDataStageOn(input, report);
+    EXPECT_EQ(data.end, engine::DataStageEnd::ready);
+    const engine::DataSet& d = data.data;
 
-    MyMCMC::setDefaultCellEvaluation(cells);
-    const MyMCMC::EstimationResult est =
-        MyMCMC::runEstimation(app::chainData(d), d.r, {});
-    MyMCMC::setDefaultCellEvaluation(cmmn::CellEvaluation::Fast);
-    EXPECT_TRUE(est.ok) << est.failure;
-    for (const std::string& line : est.summary)
+    engine::Settings settings;
+    settings.cells = cells;
+    settings.grid = grid;
+    engine::Analysis est(d, settings);
+    EXPECT_EQ(est.run(), engine::RunEnd::completed);
+    const platform::RegionalSymbols& symbols = platform::userSymbols();
+    for (const std::string& line : engine::summaryLines(est.results()->summary, symbols))
         report.writeLine(line);
 
     // The lines of one drawing pass with the default bandwidth.
-    const platform::RegionalSymbols& symbols = platform::userSymbols();
     const double kw = 0.005;
     report.writeLine("");
     report.writeLine("GraphRho was called with kw = " + platform::formatGeneral(kw, symbols));
-    const distri::DensityPass p = distri::computeDensityPass(cmmn::smpls_rho.data(), cmmn::n_smpls, kw, grid);
+    const distri::DensityPass p = est.densityPass(kw);
     report.writeLine("Rho_MAP = " + platform::formatGeneral(p.rho_MAP, symbols));
     EXPECT_TRUE(report.close(error)) << error;
 

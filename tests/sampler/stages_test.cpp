@@ -4,12 +4,13 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <stop_token>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "sampler/adaptive_stage.h"
-#include "sampler/estimation.h"
 #include "sampler/main_stage.h"
-#include "sampler/pooled_draws.h"
 #include "sampler/posterior_summary.h"
 #include "sampler/recording_progress.h"
 #include "sampler/small_table.h"
@@ -22,9 +23,9 @@ using namespace MyMCMC;
 class Forwarder : public ChainProgress {
 public:
     explicit Forwarder(ChainProgress* to) : to_(to) {}
-    void open(const std::string& c) override { to_->open(c); }
-    void show(const std::string& t) override { to_->show(t); }
-    void close() override { to_->close(); }
+    void started() override { to_->started(); }
+    void reached(std::int32_t done, std::int32_t total) override { to_->reached(done, total); }
+    void ended() override { to_->ended(); }
 
 private:
     ChainProgress* to_;
@@ -33,20 +34,18 @@ private:
 // Records what a factory was asked for and what each chain reported.
 struct Recorder {
     std::vector<std::unique_ptr<RecordingProgress>> made;
-    std::vector<std::string> captions;
     std::vector<std::int32_t> indices;
     std::string failOn;
     std::int32_t failIndex = -1;
 
     ProgressFactory factory()
     {
-        return [this](const std::string& caption, std::int32_t index) {
+        return [this](std::int32_t index) {
             auto p = std::make_unique<RecordingProgress>();
             if (index == failIndex)
                 p->failOn = failOn;
             auto forward = std::make_unique<Forwarder>(p.get());
             made.push_back(std::move(p));
-            captions.push_back(caption);
             indices.push_back(index);
             return std::unique_ptr<ChainProgress>(std::move(forward));
         };
@@ -70,30 +69,29 @@ std::vector<std::unique_ptr<MCMCPolyChoric>> descendingChains()
     return chains;
 }
 
-TEST(Pooling, SortedDrawsWithoutStartsAndTheFiveSummaryLines)
+TEST(Pooling, SortedDrawsWithoutStartsAndTheSummaryValues)
 {
-    poolDraws(descendingChains());
-    ASSERT_EQ(cmmn::n_smpls, 12000);
-    ASSERT_EQ(cmmn::smpls_rho.size(), 12000u);
+    const std::vector<double> pool = poolDraws(descendingChains());
+    ASSERT_EQ(pool.size(), 12000u);
     for (int i = 0; i < 12000; ++i)
-        ASSERT_EQ(cmmn::smpls_rho[i], i / 10000.0) << i;
-    EXPECT_EQ(summaryLines(), (std::vector<std::string>{
-                                  "",
-                                  "rho...",
-                                  "mean = 0.59995",
-                                  "Q1 = 0.30000   Med = 0.60000   Q3 = 0.90000",
-                                  "95% CI = [0.03000, 1.17000]",  // 301st and 11701st smallest
-                              }));
+        ASSERT_EQ(pool[i], i / 10000.0) << i;
+    const PosteriorSummary s = summarise(pool);
+    EXPECT_NEAR(s.mean, 0.59995, 1e-12);
+    EXPECT_EQ(s.Q1, 0.3);
+    EXPECT_EQ(s.Med, 0.6);
+    EXPECT_EQ(s.Q3, 0.9);
+    EXPECT_EQ(s.L95, 0.03);  // the 301st smallest
+    EXPECT_EQ(s.U95, 1.17);  // the 11701st smallest
 }
 
 TEST(MainStage, FourChainsFromTheirOwnStreamsInOrder)
 {
     SmallTable t;
     Recorder rec;
-    MainStageResult r = runMainStage(t.data(), 0.3, 0.15, rec.factory(), nullptr);
-    ASSERT_TRUE(r.failure.empty()) << r.failure;
+    MainStageResult r = runMainStage(t.data(), 0.3, 0.15, rec.factory());
+    ASSERT_EQ(r.failedChain, -1) << r.failure;
     ASSERT_EQ(r.chains.size(), 4u);
-    EXPECT_EQ(rec.captions, (std::vector<std::string>{"Main MCMC-0", "Main MCMC-1", "Main MCMC-2", "Main MCMC-3"}));
+    EXPECT_EQ(rec.indices, (std::vector<std::int32_t>{0, 1, 2, 3}));
     for (std::int32_t i = 0; i < 4; ++i) {
         MCMCPolyChoric direct;
         direct.Init("x", i + 1, 3000, 3, 3, t.N(), t.X.data(), t.Y.data(), 0.3, t.Cx.data(), t.Cy.data(), 0.15);
@@ -102,8 +100,8 @@ TEST(MainStage, FourChainsFromTheirOwnStreamsInOrder)
         EXPECT_EQ(std::vector<double>(r.chains[i]->rho, r.chains[i]->rho + 3001),
                   std::vector<double>(direct.rho, direct.rho + 3001))
             << i;
-        EXPECT_EQ(rec.made[i]->calls.size(), 18u);  // open, start, 15 counts, close
-        EXPECT_EQ(rec.made[i]->calls[16], "show:\n2800/3000");
+        EXPECT_EQ(rec.made[i]->calls.size(), 17u);  // started, 15 counts, ended
+        EXPECT_EQ(rec.made[i]->calls[15], "reached:2800/3000");
     }
 }
 
@@ -112,32 +110,62 @@ TEST(MainStage, ChainFailingOnItsWorkerLetsTheOthersFinish)
     SmallTable t;
     Recorder rec;
     rec.failIndex = 2;
-    rec.failOn = "\n1000/3000";
-    int waits = 0;
-    MainStageResult r = runMainStage(t.data(), 0.3, 0.15, rec.factory(), [&waits](const std::atomic<bool>& done) {
-        ++waits;
-        while (!done.load())
-            std::this_thread::yield();
-    });
-    EXPECT_EQ(waits, 4);
-    EXPECT_EQ(r.failure, "Main MCMC-2: show failed at \n1000/3000");
-    for (int i : {0, 1, 3}) {
-        EXPECT_EQ(rec.made[i]->calls.back(), "close") << i;
-        EXPECT_EQ(rec.made[i]->calls.size(), 18u) << i;
+    rec.failOn = "reached:1000/3000";
+    for (const MainChainRunner runner : {MainChainRunner::ownThreads, MainChainRunner::taskPool}) {
+        rec.made.clear();
+        const MainStageResult r = runMainStage(t.data(), 0.3, 0.15, rec.factory(), {}, runner);
+        EXPECT_EQ(r.failedChain, 2);
+        EXPECT_FALSE(r.stopped);
+        EXPECT_EQ(r.failure, "failed at reached:1000/3000");
+        for (int i : {0, 1, 3}) {
+            EXPECT_EQ(rec.made[i]->calls.back(), "ended") << i;
+            EXPECT_EQ(rec.made[i]->calls.size(), 17u) << i;
+        }
+        EXPECT_EQ(rec.made[2]->calls.back(), "ended");
+        EXPECT_EQ(rec.made[2]->calls.size(), 8u);
     }
-    EXPECT_EQ(rec.made[2]->calls.back(), "close");
-    EXPECT_EQ(rec.made[2]->calls.size(), 9u);
 }
 
-TEST(AdaptiveStage, CyclesUntilTheRateLiesInRangeWithTheirCaptions)
+TEST(MainStage, PoolTasksGiveTheSameStatesAsOwnThreads)
+{
+    SmallTable t;
+    const MainStageResult threads = runMainStage(t.data(), 0.3, 0.15, nullptr, {}, MainChainRunner::ownThreads);
+    const MainStageResult tasks = runMainStage(t.data(), 0.3, 0.15, nullptr, {}, MainChainRunner::taskPool);
+    for (std::int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(threads.chains[i]->cnt_rho, tasks.chains[i]->cnt_rho) << i;
+        for (int k = 0; k <= 3000; ++k)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(threads.chains[i]->rho[k]),
+                      std::bit_cast<std::uint64_t>(tasks.chains[i]->rho[k]))
+                << i << " state " << k;
+    }
+}
+
+TEST(MainStage, StopRequestEndsEveryChainAsStopped)
+{
+    SmallTable t;
+    std::stop_source stop;
+    stop.request_stop();
+    for (const MainChainRunner runner : {MainChainRunner::ownThreads, MainChainRunner::taskPool}) {
+        Recorder rec;
+        const MainStageResult r = runMainStage(t.data(), 0.3, 0.15, rec.factory(),
+                                               {cmmn::CellEvaluation::Fast, stop.get_token()}, runner);
+        EXPECT_TRUE(r.stopped);
+        EXPECT_EQ(r.failedChain, -1);
+        for (const auto& p : rec.made)
+            EXPECT_EQ(p->calls, (std::vector<std::string>{"started", "ended"}));
+    }
+}
+
+TEST(AdaptiveStage, CyclesUntilTheRateLiesInRangeAndRecordsEachCycle)
 {
     SmallTable t(10);  // a sharp likelihood: 0.1 is too wide a first proposal
     Recorder rec;
     TuningResult r = runAdaptiveStage(t.data(), 0.2, rec.factory());
     ASSERT_GE(r.cycles, 2);
-    ASSERT_EQ(rec.captions.size(), static_cast<std::size_t>(r.cycles));
-    EXPECT_EQ(rec.captions[0], "Adaptive stage...chk_adap = -1\ncnt_adap = 1");
-    EXPECT_EQ(rec.captions[1], "Adaptive stage...chk_adap = 1\ncnt_adap = 2");
+    ASSERT_EQ(rec.indices.size(), static_cast<std::size_t>(r.cycles));
+    EXPECT_EQ(rec.indices[0], 1);
+    EXPECT_EQ(rec.indices[1], 2);
+    ASSERT_EQ(r.history.size(), static_cast<std::size_t>(r.cycles));
 
     // Replay with chains of our own and the factor's closed forms.
     double start = 0.2, sgm = 0.1;
@@ -145,6 +173,9 @@ TEST(AdaptiveStage, CyclesUntilTheRateLiesInRangeWithTheirCaptions)
         MCMCPolyChoric c;
         c.Init("x", 0, 2000, 3, 3, t.N(), t.X.data(), t.Y.data(), start, t.Cx.data(), t.Cy.data(), sgm);
         c.do_mcmc();
+        EXPECT_EQ(r.history[cycle - 1].start, start) << cycle;
+        EXPECT_NEAR(r.history[cycle - 1].sgm, sgm, 1e-12) << cycle;
+        EXPECT_EQ(r.history[cycle - 1].accepted, c.cnt_rho) << cycle;
         double sum = 0.0;
         for (int i = 1; i <= 2000; ++i)
             sum += c.rho[i];
@@ -159,17 +190,6 @@ TEST(AdaptiveStage, CyclesUntilTheRateLiesInRangeWithTheirCaptions)
     }
     EXPECT_EQ(r.start, start);
     EXPECT_NEAR(r.sgm, sgm, 1e-12);
-}
-
-TEST(Estimation, StartThatIsNotANumberIsRefusedBeforeAnyChain)
-{
-    SmallTable t;
-    Recorder rec;
-    EstimationSetup setup{rec.factory(), rec.factory(), nullptr};
-    EstimationResult r = runEstimation(t.data(), std::numeric_limits<double>::quiet_NaN(), setup);
-    EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.failure.empty());
-    EXPECT_TRUE(rec.made.empty());
 }
 
 }  // namespace

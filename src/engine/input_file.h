@@ -11,7 +11,7 @@
 
 #include "platform/text_file.h"
 
-namespace app {
+namespace engine {
 
 // A fault in the file's structure, found while reading it.
 struct InputProblem {
@@ -93,4 +93,4 @@ private:
     std::int32_t linesRead_ = 0;
 };
 
-}  // namespace app
+}  // namespace engine

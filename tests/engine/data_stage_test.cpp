@@ -1,6 +1,6 @@
 // The data stage end to end on small input files: the report is read back as
 // bytes (code page 932, CR LF) and compared whole.
-#include "app/data_stage.h"
+#include "engine/data_stage.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "app/data_stage_run.h"
-#include "app/scratch_dir.h"
+#include "support/data_stage_run.h"
+#include "support/scratch_dir.h"
 #include "platform/number_text.h"
 
 namespace {
@@ -24,7 +24,7 @@ using testsupport::readBytes;
 using testsupport::writeBytes;
 
 struct StageRun {
-    app::DataStageOutcome outcome;
+    engine::DataStageOutcome outcome;
     std::string report;  // the report file's bytes
 };
 
@@ -74,7 +74,7 @@ TEST_F(DataStage, Utf8FileWithoutAMarkGivesTheSameReportAsItsShiftJisForm)
 
     const StageRun fromSjis = runStage(sjisPath, dir.file("report-sjis.txt"));
     const StageRun fromUtf8 = runStage(utf8Path, dir.file("report-utf8.txt"));
-    ASSERT_EQ(fromUtf8.outcome.end, app::DataStageEnd::ready);
+    ASSERT_EQ(fromUtf8.outcome.end, engine::DataStageEnd::ready);
     const auto afterFirstLine = [](const std::string& r) { return r.substr(r.find("\r\n")); };
     EXPECT_EQ(afterFirstLine(fromUtf8.report), afterFirstLine(fromSjis.report));
     EXPECT_NE(fromUtf8.report.find("Variable Names... \x8a\xc3\x82\xb3, \x92" "l\x92" "i\r\n"), std::string::npos);
@@ -105,8 +105,8 @@ TEST_F(DataStage, SuccessHeadWithJapaneseNamesAndTheEchoGapAtTwentyCases)
         "Cy[0] = -1.28155", "Cy[1] = -0.52440", "Cy[2] = 0.52440"});
     EXPECT_EQ(run.report, expected);
 
-    ASSERT_EQ(run.outcome.end, app::DataStageEnd::ready);
-    const app::DataSet& d = run.outcome.data;
+    ASSERT_EQ(run.outcome.end, engine::DataStageEnd::ready);
+    const engine::DataSet& d = run.outcome.data;
     EXPECT_EQ(d.N, 20);
     EXPECT_EQ(d.X, (std::vector<std::int32_t>{2, 1, 3, 2, 2, 1, 3, 2, 1, 2,
                                               3, 2, 1, 2, 2, 3, 1, 2, 3, 2}));
@@ -130,8 +130,8 @@ TEST_F(DataStage, DataErrorsListEveryFaultyLineAsReadAndStopTheHead)
     EXPECT_EQ(run.report, crlf({"Input Data File = " + input, "",
                                 "Data error.1", "             <3\t0, 2>",
                                 "Data error.2", "             <7 4 1>"}));
-    EXPECT_EQ(run.outcome.end, app::DataStageEnd::dataErrors);
-    EXPECT_EQ(app::reportSavedMessage(run.outcome.lead, "/r/out.txt"),
+    EXPECT_EQ(run.outcome.end, engine::DataStageEnd::dataErrors);
+    EXPECT_EQ(engine::reportSavedMessage(run.outcome.lead, "/r/out.txt"),
               "Input Data Error\n/r/out.txt was saved.");
 }
 
@@ -151,7 +151,7 @@ TEST_F(DataStage, OneCaseInSixtyFourRoundsHalfAwayFromZero)
     // The quantile of 1/64 is -2.1538746940614555; 0.5 gives 0 exactly.
     EXPECT_NE(run.report.find("\r\nCx[0] = -2.15387\r\n"), std::string::npos);
     EXPECT_NE(run.report.find("\r\nCy[0] = 0.00000\r\n"), std::string::npos);
-    ASSERT_EQ(run.outcome.end, app::DataStageEnd::ready);
+    ASSERT_EQ(run.outcome.end, engine::DataStageEnd::ready);
     EXPECT_EQ(run.outcome.data.Cy, std::vector<double>{0.0});
 }
 
@@ -176,7 +176,7 @@ TEST_P(DegenerateData, ReportEndsWithTheReasonBeforeAnyThreshold)
     std::vector<std::string> lines = {"Input Data File = " + input};
     lines.insert(lines.end(), GetParam().afterInputLine.begin(), GetParam().afterInputLine.end());
     EXPECT_EQ(run.report, crlf(lines));
-    EXPECT_EQ(run.outcome.end, app::DataStageEnd::cannotEstimate);
+    EXPECT_EQ(run.outcome.end, engine::DataStageEnd::cannotEstimate);
     EXPECT_EQ(run.outcome.lead, lines.back());
 }
 
@@ -229,7 +229,7 @@ TEST_F(DataStage, FileChangedBeforeTheSecondPassEndsTheReportWithTheLine)
     const StageRun run =
         runStage(input, dir.file("report.txt"), "/\n2 2\n/\nn a b\n/\n1 1 1\n2 2 2\n3 1\n/\n");
 
-    EXPECT_EQ(run.outcome.end, app::DataStageEnd::inputChanged);
+    EXPECT_EQ(run.outcome.end, engine::DataStageEnd::inputChanged);
     const std::string head = crlf({"Input Data File = " + input, ""});
     ASSERT_EQ(run.report.compare(0, head.size(), head), 0) << run.report;
     const std::string last = run.report.substr(head.size());
@@ -253,10 +253,10 @@ TEST(DeclaredSizes, BelowOneOrBeyondTheLimitAreRefusedWithTheValue)
         {3, 2'147'483'647, "at most 1000 "},
     };
     for (const Row& row : rows) {
-        app::InputHeader header;
+        engine::InputHeader header;
         header.Kx = row.kx;
         header.Ky = row.ky;
-        const auto why = app::refuseDeclaredSizes("/d/in.txt", header);
+        const auto why = engine::refuseDeclaredSizes("/d/in.txt", header);
         if (*row.mentions == '\0') {
             EXPECT_FALSE(why.has_value()) << row.kx << " " << row.ky << ": " << *why;
             continue;
@@ -292,7 +292,7 @@ TEST(SameFile, OtherNamesAndLinksOfTheInputAreTheInput)
         {dir.file("missing/new.txt"), false},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(app::isSameFile(input, row.report), row.same) << row.report;
+        EXPECT_EQ(engine::isSameFile(input, row.report), row.same) << row.report;
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "app/data_set.h"
-#include "app/input_file.h"
+#include "engine/data_set.h"
+#include "engine/input_file.h"
 #include "platform/text_file.h"
 
-namespace app {
+namespace engine {
 
 // More categories than this are refused before anything is written: the
 // report lists a proportion per category, and every likelihood evaluation
@@ -63,4 +63,4 @@ std::string reportSavedMessage(const std::string& lead, const std::string& repor
 // What the user is told when the report could not be completed on disk.
 std::string reportFailedMessage(const std::string& reportPath, const std::string& reason);
 
-}  // namespace app
+}  // namespace engine

@@ -1,0 +1,111 @@
+// The whole analysis of the 6 x 6 example (2800 cases) two ways, in one run:
+// the window run from Go to the graph window's Close, with its dialogs
+// answered at once, against the command line with the same report and a
+// 1200 x 800 BMP picture, both in this process, and the command line as a
+// separate program (its start-up and Qt's offscreen platform included).
+// Each iteration runs all three and reports their seconds and ratios.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/dialog_script.h"
+#include "app/my_form.h"
+#include "cli/run.h"
+#include "platform/qt_fonts.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+const std::string kInput = std::string(POLYCHORIC_EXAMPLES_DIR) + "/large_6x6.txt";
+
+double windowRun(const QTemporaryDir& dir)
+{
+    const std::string report = dir.filePath("window-report.txt").toStdString();
+    std::remove(report.c_str());  // the save dialog would ask before replacing it
+    MyForm form;
+    form.show();
+    QTest::qWaitForWindowExposed(&form);
+    testsupport::Script script({testsupport::accept(kInput), testsupport::accept(report),
+                                testsupport::closeGraph, testsupport::ok});
+    const auto t0 = Clock::now();
+    QTest::mouseClick(form.buttonGo, Qt::LeftButton);
+    return secondsSince(t0);
+}
+
+double commandLineInProcess(const QTemporaryDir& dir)
+{
+    cli::AnalyseRequest request;
+    request.input = kInput;
+    request.report = dir.filePath("cli-report.txt").toStdString();
+    request.picture = dir.filePath("cli.bmp").toStdString();
+    request.quiet = true;
+    std::FILE* err = std::tmpfile();
+    const auto t0 = Clock::now();
+    const int status = cli::analyse(request, {}, err, cli::ProgressMode::quiet);
+    const double seconds = secondsSince(t0);
+    std::fclose(err);
+    return status == cli::kCompleted ? seconds : -1.0;
+}
+
+double commandLineProgram(const QTemporaryDir& dir)
+{
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" POLYCHORIC_PROGRAM
+                                "' analyse '" + kInput + "' --report '" + dir.filePath("p-report.txt").toStdString()
+                                + "' --picture '" + dir.filePath("p.bmp").toStdString() + "' --quiet";
+    const auto t0 = Clock::now();
+    const int status = std::system(command.c_str());
+    const double seconds = secondsSince(t0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+}
+
+void BM_CommandLineOverWindowRun(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        const double window = windowRun(dir);
+        const double inProcess = commandLineInProcess(dir);
+        const double program = commandLineProgram(dir);
+        if (inProcess < 0 || program < 0) {
+            state.SkipWithError("the command line failed");
+            return;
+        }
+        state.SetIterationTime(window + inProcess + program);
+        state.counters["window_s"] = window;
+        state.counters["cli_s"] = inProcess;
+        state.counters["program_s"] = program;
+        state.counters["cli_over_window"] = inProcess / window;
+        state.counters["program_over_window"] = program / window;
+    }
+}
+
+BENCHMARK(BM_CommandLineOverWindowRun)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    platform::installJapaneseFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

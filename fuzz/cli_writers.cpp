@@ -1,0 +1,173 @@
+// Synthetic results of any shape (NaN, infinities, subnormals, names of any
+// bytes, any counts): the summary must always be valid JSON that parses back
+// with every finite number exact and every other one null; the draws CSV
+// must have one row per state with every finite value read back exactly.
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/draws_csv.h"
+#include "cli/summary_json.h"
+
+namespace {
+
+[[noreturn]] void broken(const char* what)
+{
+    std::fprintf(stderr, "broken: %s\n", what);
+    std::abort();
+}
+
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : p_(data), left_(size) {}
+    std::uint8_t byte()
+    {
+        if (left_ == 0)
+            return 0;
+        --left_;
+        return *p_++;
+    }
+    double number()
+    {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 8; ++i)
+            bits = bits << 8 | byte();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    std::int32_t count()
+    {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = v << 8 | byte();
+        return static_cast<std::int32_t>(v);
+    }
+    std::string text()
+    {
+        std::string t(byte() % 24, '\0');
+        for (char& c : t)
+            c = static_cast<char>(byte());
+        return t;
+    }
+    std::vector<double> numbers(std::size_t most)
+    {
+        std::vector<double> v(byte() % (most + 1));
+        for (double& x : v)
+            x = number();
+        return v;
+    }
+
+private:
+    const std::uint8_t* p_;
+    std::size_t left_;
+};
+
+void sameNumber(const nlohmann::json& j, double v)
+{
+    if (!std::isfinite(v)) {
+        if (!j.is_null())
+            broken("a number that is not finite is not null");
+        return;
+    }
+    if (!j.is_number())
+        broken("a finite number is not a number");
+    const double back = j.get<double>();
+    if (!(back == v))
+        broken("a number did not come back exactly");
+}
+
+void checkSummary(const cli::AnalysisRecord& r)
+{
+    const std::string text = cli::summaryJson(r);
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded())
+        broken("the summary is not valid JSON");
+    sameNumber(j["data"]["pearson_r"], r.data.pearsonR);
+    for (std::size_t i = 0; i < r.data.Cx.size(); ++i)
+        sameNumber(j["data"]["thresholds"]["x"][i], r.data.Cx[i]);
+    sameNumber(j["posterior"]["mean"], r.posterior.mean);
+    sameNumber(j["posterior"]["interval_95"]["upper"], r.posterior.upper95);
+    if (j["tuning"]["cycles"].size() != r.tuning.size() || j["passes"].size() != r.passes.size())
+        broken("a list lost entries");
+    for (std::size_t i = 0; i < r.passes.size(); ++i)
+        sameNumber(j["passes"][i]["rho_map"], r.passes[i].rhoMap);
+    if (j["data"]["N"].get<std::int64_t>() != r.data.N)
+        broken("N changed");
+}
+
+void checkDraws(const std::vector<cli::ChainRecord>& chains)
+{
+    const std::string csv = cli::drawsCsv(chains);
+    std::size_t rows = 0;
+    for (const auto& c : chains)
+        rows += c.states.size();
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    std::size_t chain = 0;
+    std::size_t inChain = 0;
+    for (std::size_t end; (end = csv.find('\n', start)) != std::string::npos; start = end + 1, ++lines) {
+        if (lines == 0)
+            continue;
+        while (chain < chains.size() && inChain == chains[chain].states.size()) {
+            ++chain;
+            inChain = 0;
+        }
+        if (chain == chains.size())
+            broken("more rows than states");
+        const std::string line = csv.substr(start, end - start);
+        const std::string value = line.substr(line.rfind(',') + 1);
+        const double v = chains[chain].states[inChain++];
+        if (std::isfinite(v)) {
+            double back = 0.0;
+            const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), back);
+            if (ec != std::errc() || p != value.data() + value.size() || !(back == v))
+                broken("a draw did not come back exactly");
+        } else if (value != "NaN" && value != "Inf" && value != "-Inf") {
+            broken("a draw that is not finite is not NaN, Inf or -Inf");
+        }
+    }
+    if (start != csv.size() || lines != rows + 1)
+        broken("the rows do not match the states");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Bytes in(data, size);
+    cli::AnalysisRecord r;
+    r.programVersion = in.text();
+    r.inputPath = in.text();
+    r.data.N = in.count();
+    r.data.Kx = in.count();
+    r.data.Ky = in.count();
+    r.data.firstName = in.text();
+    r.data.secondName = in.text();
+    r.data.pearsonR = in.number();
+    r.data.cumx = in.numbers(6);
+    r.data.cumy = in.numbers(6);
+    r.data.Cx = in.numbers(6);
+    r.data.Cy = in.numbers(6);
+    for (int i = in.byte() % 4; i > 0; --i)
+        r.tuning.push_back({in.count(), in.number(), in.number(), in.count(), in.count()});
+    r.mainStart = in.number();
+    r.mainProposalSd = in.number();
+    for (int c = in.byte() % 5; c > 0; --c)
+        r.chains.push_back({in.numbers(40), in.count()});
+    r.posterior = {in.count(), in.number(), in.number(), in.number(), in.number(), in.number(), in.number()};
+    for (int i = in.byte() % 4; i > 0; --i)
+        r.passes.push_back({in.number(), in.number()});
+    for (int i = in.byte() % 3; i > 0; --i)
+        r.diagnostics.emplace_back(in.text(), in.number());
+    checkSummary(r);
+    checkDraws(r.chains);
+    return 0;
+}

@@ -1,0 +1,102 @@
+// Arbitrary bytes as a questionnaire's delimited data file: the reader and
+// the coding of items must end in items whose codes fit their categories, or
+// in a refusal that names the file, never a crash or a hang.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <variant>
+
+#include "import/csv_reader.h"
+#include "import/item_coding.h"
+#include "import/pair_cases.h"
+
+namespace {
+
+struct MemFile {
+    int fd = -1;
+    std::string path;
+    explicit MemFile(const char* name)
+    {
+        fd = memfd_create(name, 0);
+        if (fd < 0) {
+            std::perror("memfd_create");
+            std::abort();
+        }
+        char digits[16];
+        path = "/proc/self/fd/" + std::string(digits, std::to_chars(digits, digits + sizeof digits, fd).ptr);
+    }
+    void fill(const std::uint8_t* data, std::size_t size) const
+    {
+        if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))
+            std::abort();
+    }
+};
+
+void check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}
+
+void checkProblem(const import::ImportProblem& p, const std::string& path)
+{
+    check(p.message.rfind(path + ": ", 0) == 0, "a refusal that does not start with the file");
+    check(p.message.size() > path.size() + 2, "a refusal without a reason");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const MemFile input("fuzz-data");
+    input.fill(data, size);
+
+    auto raw = import::readDelimitedFile(input.path);
+    if (auto* p = std::get_if<import::ImportProblem>(&raw)) {
+        checkProblem(*p, input.path);
+        return 0;
+    }
+    const import::RawTable& table = std::get<import::RawTable>(raw);
+    check(table.rowLines.size() == static_cast<std::size_t>(table.rows), "a row without its line");
+    for (const import::RawColumn& c : table.columns)
+        check(c.cells.size() == static_cast<std::size_t>(table.rows), "a column of another length");
+
+    auto chosen = import::chooseItems(table, {});
+    if (auto* p = std::get_if<import::ImportProblem>(&chosen)) {
+        checkProblem(*p, input.path);
+        return 0;
+    }
+    const import::ItemSet& set = std::get<import::ItemSet>(chosen);
+    check(set.items.size() + set.skipped.size() == table.columns.size(), "a column neither item nor skipped");
+    for (const import::Item& item : set.items) {
+        check(item.K() >= 2 && item.K() <= import::kMaxDefaultCategories, "an item with an odd number of categories");
+        check(std::is_sorted(item.values.begin(), item.values.end())
+                  && std::adjacent_find(item.values.begin(), item.values.end()) == item.values.end(),
+              "category values not strictly ascending");
+        check(item.categories.size() == item.values.size(), "a category without a name");
+        std::int64_t observed = 0;
+        std::vector<bool> used(static_cast<std::size_t>(item.K()), false);
+        for (std::int32_t code : item.codes) {
+            check(code >= 0 && code <= item.K(), "a code outside its item's categories");
+            if (code > 0) {
+                ++observed;
+                used[static_cast<std::size_t>(code - 1)] = true;
+            }
+        }
+        check(observed == item.observed, "the count of answers");
+        check(std::all_of(used.begin(), used.end(), [](bool u) { return u; }), "a category nobody answered");
+    }
+    if (set.items.size() >= 2) {
+        const import::PairCases p = import::pairCases(set.items[0], set.items[1]);
+        check(p.X.size() == p.Y.size() && p.X.size() <= static_cast<std::size_t>(table.rows), "pair cases");
+    }
+    return 0;
+}

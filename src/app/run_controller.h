@@ -1,0 +1,53 @@
+// Runs one analysis at a time off the GUI thread for the windows. start()
+// returns at once; the analysis runs on a worker thread of its own, and
+// finished() arrives through the GUI thread's event loop once the worker has
+// ended and been joined, so nothing on the GUI thread ever waits for it.
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+#include <thread>
+
+#include "engine/analysis.h"
+#include "engine/progress.h"
+
+namespace app {
+
+class RunController : public QObject {
+    Q_OBJECT
+
+public:
+    explicit RunController(QObject* parent = nullptr);
+    // A run still under way is asked to stop and waited for.
+    ~RunController() override;
+    RunController(const RunController&) = delete;
+    RunController& operator=(const RunController&) = delete;
+
+    // Starts an analysis of `data`; `progress` (may be null) is called from
+    // the worker and kept until finished(). Refused (false) while a run is
+    // under way.
+    bool start(engine::DataSet data, engine::Settings settings, std::unique_ptr<engine::Progress> progress);
+
+    // Asks the running analysis to stop; it then ends as cancelled, without
+    // results. Harmless when nothing runs.
+    void requestStop();
+
+    bool running() const { return running_; }
+
+    // The analysis of the last start(): complete once finished() has come.
+    const engine::Analysis* analysis() const { return analysis_.get(); }
+
+signals:
+    void finished(engine::RunEnd end);
+
+private:
+    void workerEnded();
+
+    std::unique_ptr<engine::Analysis> analysis_;
+    std::unique_ptr<engine::Progress> progress_;
+    std::thread worker_;
+    bool running_ = false;
+};
+
+}  // namespace app

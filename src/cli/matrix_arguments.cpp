@@ -1,0 +1,70 @@
+#include "cli/matrix_arguments.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+
+namespace cli {
+
+namespace {
+
+std::vector<std::string> splitNames(const std::string& list)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        names.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            return names;
+        start = comma + 1;
+    }
+}
+
+}  // namespace
+
+std::string matrixUsageLine()
+{
+    return "       polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--quiet]\n";
+}
+
+std::variant<MatrixRequest, std::string> parseMatrixArguments(const std::vector<std::string>& args)
+{
+    CLI::App app("polychoric-bayes matrix", "matrix");
+    app.set_help_flag();
+    MatrixRequest request;
+    std::string items, jobs;
+    app.add_option("DATA", request.data)->required();
+    app.add_option("--out", request.out)->required();
+    CLI::Option* itemsOption = app.add_option("--items", items);
+    CLI::Option* jobsOption = app.add_option("--jobs", jobs);
+    app.add_flag("--quiet", request.quiet);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        return std::string(e.what());
+    }
+    if (request.data.empty())
+        return std::string("DATA: the data file's name is empty");
+    if (request.out.empty())
+        return std::string("--out: the prefix of the output files is empty");
+    if (itemsOption->count() > 0) {
+        request.items = splitNames(items);
+        for (const std::string& name : request.items)
+            if (name.empty())
+                return "--items " + items + ": give the item names separated by commas, such as q1,q2,q3";
+        if (request.items.size() < 2)
+            return "--items " + items + ": a matrix needs at least two items";
+    }
+    if (jobsOption->count() > 0) {
+        int n = 0;
+        const auto r = std::from_chars(jobs.data(), jobs.data() + jobs.size(), n);
+        if (r.ec != std::errc() || r.ptr != jobs.data() + jobs.size() || n < 1 || n > 4096)
+            return "--jobs " + jobs + ": give the number of threads as a whole number from 1, such as 4";
+        request.jobs = n;
+    }
+    return request;
+}
+
+}  // namespace cli

@@ -1,0 +1,25 @@
+// The command line of the matrix:
+//
+//   polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--quiet]
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace cli {
+
+struct MatrixRequest {
+    std::string data;
+    std::string out;                 // PREFIX of PREFIX-pairs.csv, PREFIX-matrix.csv, PREFIX.json
+    std::vector<std::string> items;  // empty: every column that looks like an answer scale
+    int jobs = 0;                    // 0: all cores
+    bool quiet = false;
+};
+
+// `args` after the word "matrix"; a mistake comes back as its sentence.
+std::variant<MatrixRequest, std::string> parseMatrixArguments(const std::vector<std::string>& args);
+
+std::string matrixUsageLine();
+
+}  // namespace cli

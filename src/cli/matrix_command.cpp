@@ -1,0 +1,171 @@
+#include "cli/matrix_command.h"
+
+#include <atomic>
+#include <filesystem>
+#include <optional>
+#include <variant>
+
+#include "engine/data_stage.h"
+#include "cli/messages.h"
+#include "cli/output_file.h"
+#include "cli/run.h"
+#include "engine/matrix/definiteness.h"
+#include "engine/matrix/matrix_files.h"
+#include "engine/matrix/matrix_run.h"
+#include "import/data_file.h"
+#include "import/decimal_text.h"
+#include "import/item_coding.h"
+#include "platform/file_access.h"
+#include "texts/diagnostics_text.h"
+
+#ifndef POLYCHORIC_VERSION
+#define POLYCHORIC_VERSION "unknown"
+#endif
+
+namespace cli {
+
+namespace {
+
+struct MatrixOutput {
+    std::string what;
+    std::string path;
+};
+
+std::string absolutePath(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
+    return (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
+
+std::vector<MatrixOutput> outputsOf(const std::string& prefix)
+{
+    return {{"pairs", absolutePath(prefix + "-pairs.csv")},
+            {"matrix", absolutePath(prefix + "-matrix.csv")},
+            {"JSON", absolutePath(prefix + ".json")}};
+}
+
+std::optional<std::string> refuseOutputs(const std::string& input, const std::vector<MatrixOutput>& outputs)
+{
+    for (const MatrixOutput& o : outputs)
+        if (engine::isSameFile(input, o.path))
+            return sameAsInputMessage(o.what, o.path);
+    for (const MatrixOutput& o : outputs)
+        if (auto why = platform::whyCannotWrite(o.path, platform::Replacement::throughCopy))
+            return cannotCreateOutputMessage(o.what, o.path, *why);
+    return std::nullopt;
+}
+
+std::string count(std::size_t n) { return import::decimalText(static_cast<std::int64_t>(n)); }
+
+// "about 40 s left" once a pair has finished, from the pace so far.
+std::string remainingText(std::size_t done, std::size_t total, double seconds)
+{
+    if (done == 0 || done >= total)
+        return {};
+    const double left = seconds / static_cast<double>(done) * static_cast<double>(total - done);
+    return "about " + elapsedText(left) + " left";
+}
+
+class MatrixCommand {
+public:
+    MatrixCommand(const MatrixRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode)
+        : request_(request), stop_(std::move(stop)), err_(err), progress_(mode, err)
+    {
+    }
+
+    int run()
+    {
+        const std::string input = absolutePath(request_.data);
+        auto raw = import::readDataFile(input);
+        if (auto* p = std::get_if<import::ImportProblem>(&raw))
+            return tell(kRefused, p->message);
+        auto chosen = import::chooseItems(std::get<import::RawTable>(raw), request_.items);
+        if (auto* p = std::get_if<import::ImportProblem>(&chosen))
+            return tell(kRefused, p->message);
+        const import::ItemSet& items = std::get<import::ItemSet>(chosen);
+        for (const import::SkippedColumn& s : items.skipped)
+            progress_.note("Column " + count(s.column + 1) + " (" + s.name + ") skipped: " + s.reason);
+        if (items.items.size() < 2)
+            return tell(kRefused, input + ": " + count(items.items.size())
+                                      + (items.items.size() == 1 ? " column is an item" : " columns are items")
+                                      + "; a matrix needs at least two.");
+        const std::vector<MatrixOutput> outputs = outputsOf(request_.out);
+        if (auto why = refuseOutputs(input, outputs))
+            return tell(kRefused, *why);
+
+        std::atomic<bool> stopFlag{false};
+        const std::stop_callback onStop(stop_, [&stopFlag] { stopFlag = true; });
+        const std::size_t pairs = items.items.size() * (items.items.size() - 1) / 2;
+        progress_.note(count(items.items.size()) + " items, " + count(pairs) + " pairs, "
+                       + import::decimalText(items.rows) + " cases.");
+        progress_.beginStage("pairs", 1);
+        const auto started = ProgressDisplay::Clock::now();
+        const matrix::MatrixRun run =
+            matrix::runMatrix(items, {request_.jobs, false}, stopFlag, [&](std::size_t done, std::size_t total) {
+                const double seconds =
+                    std::chrono::duration<double>(ProgressDisplay::Clock::now() - started).count();
+                progress_.setDetail(remainingText(done, total, seconds));
+                progress_.chainReached(0, static_cast<std::int32_t>(done), static_cast<std::int32_t>(total));
+            });
+        if (run.cancelled)
+            return tell(kInterrupted, "Stopped by the user; no file was written.");
+
+        std::size_t estimated = 0, failed = 0;
+        for (const matrix::PairResult& p : run.pairs) {
+            estimated += p.status == matrix::PairStatus::estimated ? 1 : 0;
+            failed += p.status == matrix::PairStatus::failed ? 1 : 0;
+        }
+        progress_.endStage(count(estimated) + " of " + count(pairs) + " estimated");
+
+        const platform::RegionalSymbols plain;  // files read the same everywhere: '.' and '-'
+        const matrix::WarningWords words = [&plain](const engine::diagnostics::Warning& w) {
+            return texts::warningText(w, plain);
+        };
+        const matrix::DefinitenessCheck check = matrix::checkDefiniteness(run, items.items.size());
+        const std::string bytes[] = {
+            matrix::pairsCsv(items, run, words), matrix::meansCsv(items, run),
+            matrix::matrixJson(items, run, check, {"polychoric-bayes " POLYCHORIC_VERSION, input, request_.jobs},
+                               words)};
+        for (std::size_t k = 0; k < outputs.size(); ++k) {
+            std::string reason;
+            if (!writeWholeFile(outputs[k].path, bytes[k], reason))
+                return tell(kRefused, outputFailedMessage(outputs[k].what, outputs[k].path, reason));
+        }
+        std::vector<std::string> names;
+        for (const import::Item& item : items.items)
+            names.push_back(item.name);
+        progress_.note(matrix::describeDefiniteness(check, names));
+        for (const matrix::PairResult& p : run.pairs)
+            if (p.status != matrix::PairStatus::estimated)
+                progress_.note(names[p.first] + "–" + names[p.second] + ": " + p.message);
+        for (const MatrixOutput& o : outputs)
+            progress_.note(o.path + " was saved.");
+        if (failed > 0)
+            return kEstimationFailed;
+        return estimated == pairs ? kCompleted : kDataError;
+    }
+
+private:
+    int tell(int status, const std::string& message)
+    {
+        std::fprintf(err_, "%s\n", message.c_str());
+        std::fflush(err_);
+        return status;
+    }
+
+    const MatrixRequest& request_;
+    std::stop_token stop_;
+    std::FILE* err_;
+    ProgressDisplay progress_;
+};
+
+}  // namespace
+
+int runMatrixCommand(const MatrixRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode)
+{
+    MatrixCommand command(request, std::move(stop), err, mode);
+    return command.run();
+}
+
+}  // namespace cli

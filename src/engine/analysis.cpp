@@ -1,0 +1,107 @@
+#include "engine/analysis.h"
+
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+#include "sampler/main_stage.h"
+
+namespace engine {
+
+namespace {
+
+// The chains index the codes and thresholds without checks; data that the
+// data stage should have refused must not reach them.
+std::string inconsistency(const DataSet& d)
+{
+    if (d.Kx < 2 || d.Ky < 2)
+        return "each variable needs at least two categories";
+    if (d.N < 0 || d.X.size() != static_cast<std::size_t>(d.N) || d.Y.size() != static_cast<std::size_t>(d.N))
+        return "the number of cases does not match the codes";
+    if (d.Cx.size() != static_cast<std::size_t>(d.Kx - 1) || d.Cy.size() != static_cast<std::size_t>(d.Ky - 1))
+        return "the number of thresholds does not match the categories";
+    for (std::int32_t i = 0; i < d.N; ++i)
+        if (d.X[i] < 1 || d.X[i] > d.Kx || d.Y[i] < 1 || d.Y[i] > d.Ky)
+            return "a category code lies outside its range";
+    return {};
+}
+
+std::string describeCurrentException()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+MyMCMC::ProgressFactory factoryFor(Progress* progress, Stage stage)
+{
+    if (!progress)
+        return {};
+    return [progress, stage](std::int32_t index) { return progress->chainProgress({stage, index}); };
+}
+
+}  // namespace
+
+Analysis::Analysis(DataSet data, Settings settings) : data_(std::move(data)), settings_(settings) {}
+
+RunEnd Analysis::fail(Failure::Where where, std::string what, std::int32_t chain)
+{
+    failure_ = Failure{where, chain, std::move(what)};
+    return end_ = RunEnd::failed;
+}
+
+RunEnd Analysis::run(Progress* progress)
+{
+    if (end_ != RunEnd::notRun)
+        throw std::logic_error("engine::Analysis::run called twice");
+    if (std::string why = inconsistency(data_); !why.empty())
+        return fail(Failure::Where::data, std::move(why));
+    // The tuning could never end from a starting value that is not a number.
+    if (std::isnan(data_.r))
+        return fail(Failure::Where::data, "the correlation of the codes is not a number");
+    if (stop_.stop_requested())
+        return end_ = RunEnd::cancelled;
+
+    const MyMCMC::ChainData chains = chainData(data_);
+    const MyMCMC::ChainSettings chainSettings{settings_.cells, stop_.get_token()};
+    Results results;
+    try {
+        results.tuning = MyMCMC::runAdaptiveStage(chains, data_.r, factoryFor(progress, Stage::tuning), chainSettings);
+    } catch (const MyMCMC::ChainStopped&) {
+        return end_ = RunEnd::cancelled;
+    } catch (...) {
+        return fail(Failure::Where::tuning, describeCurrentException());
+    }
+
+    try {
+        MyMCMC::MainStageResult main =
+            MyMCMC::runMainStage(chains, results.tuning.start, results.tuning.sgm,
+                                 factoryFor(progress, Stage::main), chainSettings, settings_.mainChains);
+        if (main.failedChain >= 0)
+            return fail(Failure::Where::mainChain, main.failure, main.failedChain);
+        if (main.stopped || stop_.stop_requested())
+            return end_ = RunEnd::cancelled;
+        for (const auto& c : main.chains)
+            results.chains.push_back({std::vector<double>(c->rho + 1, c->rho + 1 + c->NSimu), c->cnt_rho});
+        results.pooled = MyMCMC::poolDraws(main.chains);
+    } catch (...) {
+        return fail(Failure::Where::mainStage, describeCurrentException());
+    }
+    results.summary = MyMCMC::summarise(results.pooled);
+    results_ = std::move(results);
+    return end_ = RunEnd::completed;
+}
+
+distri::DensityPass Analysis::densityPass(double kw) const
+{
+    if (!results_)
+        throw std::logic_error("engine::Analysis::densityPass needs a completed run");
+    return distri::computeDensityPass(results_->pooled.data(), static_cast<std::int32_t>(results_->pooled.size()),
+                                      kw, settings_.grid);
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/report_lines.h"
+
+namespace engine {
+
+std::vector<std::string> summaryLines(const MyMCMC::PosteriorSummary& s, const platform::RegionalSymbols& sym)
+{
+    auto fixed = [&sym](double v) { return platform::formatFixed(v, 5, sym); };
+    return {
+        "",
+        "rho...",
+        "mean = " + fixed(s.mean),
+        "Q1 = " + fixed(s.Q1) + "   Med = " + fixed(s.Med) + "   Q3 = " + fixed(s.Q3),
+        "95% CI = [" + fixed(s.L95) + ", " + fixed(s.U95) + "]",
+    };
+}
+
+std::string failureLine(const Failure& f, const platform::RegionalSymbols& sym)
+{
+    std::string reason;
+    switch (f.where) {
+    case Failure::Where::data:
+        reason = f.what;
+        break;
+    case Failure::Where::tuning:
+        reason = "tuning: " + f.what;
+        break;
+    case Failure::Where::mainChain:
+        reason = "Main MCMC-" + platform::formatInteger(f.chain, sym) + ": " + f.what;
+        break;
+    case Failure::Where::mainStage:
+        reason = "main stage: " + f.what;
+        break;
+    }
+    return "The estimation failed: " + reason;
+}
+
+std::vector<std::string> drawingPassLines(double kw, double rhoMap, const platform::RegionalSymbols& sym)
+{
+    return {"", "GraphRho was called with kw = " + platform::formatGeneral(kw, sym),
+            "Rho_MAP = " + platform::formatGeneral(rhoMap, sym)};
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+// The report lines of the estimation and of a drawing pass, made from an
+// analysis's numbers in the user's regional format. Both front ends write
+// them, so a report has the same bytes whichever of them ran the analysis.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/analysis.h"
+#include "platform/number_text.h"
+
+namespace engine {
+
+// The five summary lines (the first one empty), numbers with five decimals.
+std::vector<std::string> summaryLines(const MyMCMC::PosteriorSummary& s, const platform::RegionalSymbols& sym);
+
+// Why the estimation stopped, as the report's last line and the user's
+// message: "The estimation failed: <reason>".
+std::string failureLine(const Failure& f, const platform::RegionalSymbols& sym);
+
+// The three lines of one drawing pass: empty, the bandwidth, the MAP point.
+std::vector<std::string> drawingPassLines(double kw, double rhoMap, const platform::RegionalSymbols& sym);
+
+}  // namespace engine

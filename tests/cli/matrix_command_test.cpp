@@ -1,0 +1,145 @@
+// The matrix command as a script runs it: its files, its exit statuses and
+// its refusals, which name the file, row and column and write nothing.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "cli/program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Three answer items over 60 cases, an identifier and a free-text column.
+std::string questionnaireCsv(int cases = 60)
+{
+    std::string csv = "id,q1,q2,q3,comment\n";
+    for (int i = 0; i < cases; ++i) {
+        const int a = i % 4 + 1;
+        const int b = (i / 3 + i % 4) % 4 + 1;
+        const int c = (i % 7) % 3 + 1;
+        csv += std::to_string(1000 + i) + "," + std::to_string(a) + "," + (i % 9 == 0 ? "" : std::to_string(b))
+               + "," + (i % 11 == 5 ? "NA" : std::to_string(c)) + ",\"fine, thanks\"\n";
+    }
+    return csv;
+}
+
+struct MatrixCommand : ::testing::Test {
+    testsupport::ScratchDir scratch;
+    testsupport::ProgramRun run(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> all{"matrix"};
+        all.insert(all.end(), args.begin(), args.end());
+        return testsupport::runProgram(all, scratch.file(""));
+    }
+    bool anyOutput(const std::string& prefix)
+    {
+        return fs::exists(prefix + "-pairs.csv") || fs::exists(prefix + "-matrix.csv") || fs::exists(prefix + ".json");
+    }
+};
+
+TEST_F(MatrixCommand, EveryPairEstimatedWritesTheThreeFilesAndExits0)
+{
+    const std::string data = scratch.file("survey.csv");
+    testsupport::writeBytes(data, questionnaireCsv());
+    const std::string out = scratch.file("result");
+    const auto r = run({data, "--out", out, "--jobs", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Column 1 (id) skipped: has 60 distinct values"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Column 5 (comment) skipped: holds text"), std::string::npos) << r.err;
+    const std::string pairs = testsupport::readBytes(out + "-pairs.csv");
+    EXPECT_EQ(std::count(pairs.begin(), pairs.end(), '\n'), 4);
+    EXPECT_NE(pairs.find("\nq1,q2,"), std::string::npos);
+    EXPECT_NE(pairs.find("\nq2,q3,"), std::string::npos);
+    EXPECT_EQ(testsupport::readBytes(out + "-matrix.csv").substr(0, 10), ",q1,q2,q3\n");
+    EXPECT_NE(testsupport::readBytes(out + ".json").find("\"positive_definite\""), std::string::npos);
+}
+
+TEST_F(MatrixCommand, APairThatCannotBeEstimatedExits3AndItsRowSaysWhy)
+{
+    // q3's top answer appears only where q1 is missing.
+    std::string csv = "q1,q2,q3\n";
+    for (int i = 0; i < 40; ++i)
+        csv += std::to_string(i % 3 + 1) + "," + std::to_string((i / 2) % 3 + 1) + "," + std::to_string(i % 2 + 1) + "\n";
+    csv += ",2,3\n";
+    const std::string data = scratch.file("gap.csv");
+    testsupport::writeBytes(data, csv);
+    const std::string out = scratch.file("gap");
+    const auto r = run({data, "--out", out, "--quiet"});
+    ASSERT_EQ(r.status, 3) << r.err;
+    const std::string pairs = testsupport::readBytes(out + "-pairs.csv");
+    EXPECT_NE(pairs.find("not estimable,The estimation cannot run: category 3 of the second variable has no cases."),
+              std::string::npos) << pairs;
+    EXPECT_NE(testsupport::readBytes(out + "-matrix.csv").find("\nq1,1,"), std::string::npos);
+}
+
+TEST_F(MatrixCommand, RefusalsNameTheProblemAndWriteNothing)
+{
+    const std::string bad = scratch.file("typo.csv");
+    std::string csv = questionnaireCsv(30);
+    csv.replace(csv.find("\n1007,") + 6, 1, "x");  // the 8th case's q1
+    testsupport::writeBytes(bad, csv);
+    auto r = run({bad, "--out", scratch.file("typo")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(bad + ": row 8 (line 9), column 2 (q1): \"x\" is neither a whole number"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(anyOutput(scratch.file("typo")));
+
+    // The JSON output would replace the data file itself.
+    const std::string data = scratch.file("same.json");
+    testsupport::writeBytes(data, questionnaireCsv(30));
+    r = run({data, "--out", scratch.file("same")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot be the input data file"), std::string::npos) << r.err;
+    EXPECT_EQ(testsupport::readBytes(data), questionnaireCsv(30));
+    EXPECT_FALSE(fs::exists(scratch.file("same-pairs.csv")));
+
+    r = run({scratch.file("missing.csv"), "--out", scratch.file("m")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("missing.csv: the file cannot be opened"), std::string::npos) << r.err;
+}
+
+TEST_F(MatrixCommand, CommandLineMistakesExit2WithTheUsage)
+{
+    const std::string data = scratch.file("survey.csv");
+    testsupport::writeBytes(data, questionnaireCsv(20));
+    const std::vector<std::vector<std::string>> mistakes = {
+        {data},
+        {data, "--out", "x", "--jobs", "0"},
+        {data, "--out", "x", "--jobs", "two"},
+        {data, "--out", "x", "--items", "q1"},
+        {data, "--out", "x", "--items", "q1,,q2"},
+        {data, "--out", "x", "--colour"},
+    };
+    for (const auto& args : mistakes) {
+        const auto r = run(args);
+        EXPECT_EQ(r.status, 2) << args.back() << ": " << r.err;
+        EXPECT_NE(r.err.find("polychoric-bayes matrix DATA --out PREFIX"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(scratch.file("x-pairs.csv")));
+}
+
+TEST_F(MatrixCommand, CtrlCStopsTheRunAndWritesNothing)
+{
+    const std::string data = scratch.file("long.csv");
+    std::string csv = "a,b,c,d,e,f\n";
+    for (int i = 0; i < 600; ++i) {
+        for (int k = 0; k < 6; ++k)
+            csv += std::to_string((i * (k + 1) / 7 + i % (k + 2)) % 6 + 1) + (k < 5 ? "," : "\n");
+    }
+    testsupport::writeBytes(data, csv);
+    const std::string out = scratch.file("long");
+    const auto r = testsupport::runProgram({"matrix", data, "--out", out, "--jobs", "1"}, scratch.file(""),
+                                           [](pid_t pid) {
+                                               std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                                               kill(pid, SIGINT);
+                                           });
+    EXPECT_EQ(r.status, 130) << r.err;
+    EXPECT_NE(r.err.find("Stopped by the user; no file was written."), std::string::npos) << r.err;
+    EXPECT_FALSE(anyOutput(out));
+}
+
+}  // namespace
