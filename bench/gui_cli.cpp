@@ -42,7 +42,7 @@ double windowRun(const QTemporaryDir& dir)
     testsupport::Script script({testsupport::accept(kInput), testsupport::accept(report),
                                 testsupport::closeGraph, testsupport::ok});
     const auto t0 = Clock::now();
-    QTest::mouseClick(form.buttonGo, Qt::LeftButton);
+    testsupport::clickGoAndWait(form);  // Go returns at once; the run ends with the main window
     return secondsSince(t0);
 }
 

@@ -1,5 +1,10 @@
 # Installation under the usual prefixes and the Debian package.
-set(CMAKE_INSTALL_DOCDIR "share/doc/polychoric-bayes" CACHE PATH "Documentation folder")
+# A package's config file (CLI11's, nlohmann_json's) may have included
+# GNUInstallDirs already and left an empty DOCDIR, which would then default
+# to the project's name with an underscore.
+if(NOT CMAKE_INSTALL_DOCDIR OR CMAKE_INSTALL_DOCDIR STREQUAL "share/doc/${PROJECT_NAME}")
+  set(CMAKE_INSTALL_DOCDIR "share/doc/polychoric-bayes" CACHE PATH "Documentation folder" FORCE)
+endif()
 include(GNUInstallDirs)
 
 install(TARGETS polychoric-bayes RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -4,8 +4,8 @@
 #   scripts/screenshots.sh [path/to/polychoric-bayes]     (default: build/polychoric-bayes)
 #
 # Needs Xvfb, xdotool and ImageMagick (scripts/install-deps.sh installs them).
-# Two runs: the taste/price example through to the graph window and the
-# closing message, then a file with faulty codes for the data-error message.
+# Two runs: the taste/price example through to the graph window, its
+# diagnostics window and the closing message, then a file with faulty codes for the data-error message.
 # The report, the picture and the faulty file go to a temporary folder.
 # There is no window manager under Xvfb: the script gives the graph window the
 # whole screen when it asks to be maximised, as a desktop would.
@@ -240,6 +240,18 @@ shot_window "$box" bandwidth-message.png
 focus "$box"
 keys Return
 wait_gone "$box" 'the bandwidth message'
+
+# The diagnostics window, from the control after Close; Escape closes it.
+focus "$graph"
+xdotool mousemove --sync 40 43 click 1
+keys Tab Tab Tab Tab space  # Draw, Save, Close, Diagnostics
+diag="$(wait_window '^Diagnostics$' 'the diagnostics window')"
+xdotool windowmove "$diag" 0 0 windowsize "$diag" 1240 720
+sleep 1.5
+shot_window "$diag" diagnostics-window.png
+focus "$diag"
+keys Escape
+wait_gone "$diag" 'the diagnostics window'
 
 # Close the graph window; the report is closed and the program says so.
 focus "$graph"

@@ -1,5 +1,6 @@
 #include "app/estimation_stage.h"
 
+#include "engine/analysis_diagnostics.h"
 #include "engine/report_lines.h"
 #include "platform/number_text.h"
 #include "windows/pooled_draws.h"
@@ -58,6 +59,9 @@ EstimationOutcome finishEstimationStage(const RunController& controller, platfor
     // The graph window's draws: the one place that writes them.
     cmmn::n_smpls = static_cast<int>(results->pooled.size());
     cmmn::smpls_rho = results->pooled;
+    outcome.diagnostics.figures = engine::diagnose(*analysis);
+    for (const engine::MainChain& c : results->chains)
+        outcome.diagnostics.chains.push_back(c.states);
     outcome.ok = true;
     return outcome;
 }

@@ -14,6 +14,7 @@
 #include "engine/data_set.h"
 #include "engine/settings.h"
 #include "platform/text_file.h"
+#include "windows/diagnostics_window.h"
 
 class QObject;
 
@@ -24,6 +25,8 @@ struct EstimationOutcome {
     // When !ok: the line "The estimation failed: <reason>", already written
     // to the report; the caller shows it to the user and ends the run.
     std::string failure;
+    // When ok: what the graph window's Diagnostics button shows.
+    windows::DiagnosticsData diagnostics;
 };
 
 // Lets a caller stand between a chain and its progress window (tests use it

@@ -232,7 +232,7 @@ bool MyForm::continueWithEstimation(const engine::DataSet& data)
 void MyForm::estimationEnded()
 {
     platform::ReportWriter& report = *report_;
-    const app::EstimationOutcome outcome = app::finishEstimationStage(run_, report);
+    app::EstimationOutcome outcome = app::finishEstimationStage(run_, report);
     report.flush();
     if (!outcome.ok) {
         finishReport(report, outcome.failure);
@@ -241,6 +241,7 @@ void MyForm::estimationEnded()
             Distri_r graph(this);
             graph.SetFout(&report);
             graph.SetInputPath(inputPath_);
+            graph.setDiagnostics(std::move(outcome.diagnostics));
             graph.exec();
         }
         finishReport(report, std::string());

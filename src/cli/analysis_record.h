@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/diagnostics/diagnostics.h"
 
 namespace cli {
 
@@ -61,9 +64,9 @@ struct AnalysisRecord {
     std::vector<ChainRecord> chains;  // the main chains, by number
     PosteriorFacts posterior;
     std::vector<PassFacts> passes;    // the opening pass first
-    // Convergence figures by name (rhat, ess_bulk, ess_tail, ...), written
-    // under "diagnostics" in the order given.
-    std::vector<std::pair<std::string, double>> diagnostics;
+    // The convergence figures, the model check and the warnings of the
+    // main chains and the table, once the run has them.
+    std::optional<engine::diagnostics::Diagnostics> diagnostics;
 };
 
 }  // namespace cli

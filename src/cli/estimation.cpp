@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/analysis.h"
+#include "engine/analysis_diagnostics.h"
 #include "engine/report_lines.h"
 #include "platform/number_text.h"
 
@@ -101,6 +102,11 @@ distri::DensityPass Estimation::densityPass(double kw) const { return impl_->ana
 std::vector<std::string> Estimation::passLines(const distri::DensityPass& pass) const
 {
     return engine::drawingPassLines(pass.kw, pass.rho_MAP, platform::userSymbols());
+}
+
+engine::diagnostics::Diagnostics Estimation::diagnostics() const
+{
+    return engine::diagnose(impl_->analysis);
 }
 
 }  // namespace cli

@@ -12,6 +12,7 @@
 #include "engine/data_set.h"
 #include "cli/analysis_record.h"
 #include "cli/progress_display.h"
+#include "engine/diagnostics/diagnostics.h"
 #include "engine/posterior_density.h"
 
 namespace cli {
@@ -46,6 +47,9 @@ public:
     // kw > 0, and the three report lines the graph window writes for it.
     distri::DensityPass densityPass(double kw) const;
     std::vector<std::string> passLines(const distri::DensityPass& pass) const;
+    // After a completed run: the convergence figures, the model check and
+    // the warnings.
+    engine::diagnostics::Diagnostics diagnostics() const;
 
 private:
     struct Impl;

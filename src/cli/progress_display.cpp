@@ -112,13 +112,17 @@ std::string ProgressDisplay::lineLocked(Clock::time_point now) const
     std::string line = stage_;
     if (!detail_.empty())
         line += " " + detail_;
+    // A chain that has not reported yet shows a dash instead of a count.
+    const auto count = [](const ChainCount& c) {
+        return c.total > 0 ? std::to_string(c.done) + "/" + std::to_string(c.total) : std::string("-");
+    };
     if (chains_.size() == 1) {
-        line += ": " + std::to_string(chains_[0].done) + "/" + std::to_string(chains_[0].total);
+        if (chains_[0].total > 0)
+            line += ": " + count(chains_[0]);
     } else if (!chains_.empty()) {
         line += ":";
         for (std::size_t c = 0; c < chains_.size(); ++c)
-            line += "  chain " + std::to_string(c + 1) + " " + std::to_string(chains_[c].done) + "/"
-                    + std::to_string(chains_[c].total);
+            line += "  chain " + std::to_string(c + 1) + " " + count(chains_[c]);
     }
     return line + "  (" + elapsedText(secondsBetween(stageStart_, now)) + ")";
 }

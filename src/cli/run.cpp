@@ -19,6 +19,7 @@
 #include "platform/file_access.h"
 #include "platform/qt_locale.h"
 #include "platform/text_file.h"
+#include "texts/diagnostics_text.h"
 #include "windows/picture_file.h"
 
 #ifndef POLYCHORIC_VERSION
@@ -107,8 +108,9 @@ DataFacts dataFacts(const engine::InputHeader& header, const engine::DataSet& d)
 
 class AnalyseRun {
 public:
-    AnalyseRun(const AnalyseRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode)
-        : request_(request), stop_(std::move(stop)), err_(err), progress_(mode, err),
+    AnalyseRun(const AnalyseRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode,
+               std::FILE* out)
+        : request_(request), stop_(std::move(stop)), err_(err), out_(out), progress_(mode, err),
           input_(absolutePath(request.input)), outputs_(outputsOf(request))
     {
     }
@@ -137,6 +139,7 @@ private:
     const AnalyseRequest& request_;
     const std::stop_token stop_;
     std::FILE* const err_;
+    std::FILE* const out_;  // the closing summary; null for none
     ProgressDisplay progress_;
     const std::string input_;
     const std::vector<Output> outputs_;
@@ -226,9 +229,16 @@ int AnalyseRun::run()
     record_.mainProposalSd = outcome.mainProposalSd;
     record_.chains = outcome.chains;
     record_.posterior = outcome.posterior;
+    record_.diagnostics = estimation.diagnostics();
     if (const int status = writeOutputs(outcome, last); status != kCompleted)
         return status;
     progress_.note(engine::reportSavedMessage(std::string(), reportPath));
+    if (out_) {
+        for (const std::string& line : texts::runSummaryLines(*record_.diagnostics, record_.posterior.lower95,
+                                                              record_.posterior.upper95, platform::userSymbols()))
+            std::fprintf(out_, "%s\n", line.c_str());
+        std::fflush(out_);
+    }
     // Everything else is written; the refused bandwidth was the caller's mistake.
     return refusedPass ? kUsage : kCompleted;
 }
@@ -273,9 +283,9 @@ ProgressMode progressMode(bool quiet)
 
 }  // namespace
 
-int analyse(const AnalyseRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode)
+int analyse(const AnalyseRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode, std::FILE* out)
 {
-    AnalyseRun command(request, std::move(stop), err, mode);
+    AnalyseRun command(request, std::move(stop), err, mode, out);
     return command.run();
 }
 
@@ -302,7 +312,7 @@ int runCommandLine(const std::vector<std::string>& args)
     const AnalyseRequest& request = std::get<AnalyseRequest>(parsed);
     // Before any worker thread exists, so that every thread leaves Ctrl-C to it.
     const platform::InterruptWatch watch([&stop] { stop.request_stop(); });
-    return analyse(request, stop.get_token(), stderr, progressMode(request.quiet));
+    return analyse(request, stop.get_token(), stderr, progressMode(request.quiet), request.quiet ? nullptr : stdout);
 }
 
 int commandLineMain(int argc, char** argv)

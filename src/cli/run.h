@@ -21,12 +21,15 @@ enum ExitStatus : int {
     kInterrupted = 130,     // stopped by Ctrl-C: the report keeps what was written
 };
 
-// One analysis; messages and progress go to `err`. A stop requested on
-// `stop` (from any thread) ends it as interrupted.
-int analyse(const AnalyseRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode);
+// One analysis; messages and progress go to `err`, the closing summary of
+// the estimate, its diagnostics and warnings to `out` (none when null). A
+// stop requested on `stop` (from any thread) ends it as interrupted.
+int analyse(const AnalyseRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode,
+            std::FILE* out = nullptr);
 
-// Parses `args` (without the program name) and runs the command: help and
-// version on standard output, everything else on standard error.
+// Parses `args` (without the program name) and runs the command: help,
+// version and the closing summary (unless --quiet) on standard output,
+// everything else on standard error.
 int runCommandLine(const std::vector<std::string>& args);
 
 // The program's entry with arguments: regional settings, Ctrl-C, then the command.

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "texts/diagnostics_text.h"
+
 namespace cli {
 
 namespace {
@@ -90,6 +92,47 @@ json passesPart(const std::vector<PassFacts>& passes)
     return list;
 }
 
+json figure(const std::optional<double>& v) { return v ? number(*v) : json(nullptr); }
+
+json diagnosticsPart(const std::optional<engine::diagnostics::Diagnostics>& diagnostics)
+{
+    if (!diagnostics)
+        return json::object();
+    const engine::diagnostics::Diagnostics& d = *diagnostics;
+    const platform::RegionalSymbols plain;
+    json means = json::array();
+    for (const auto& c : d.chains)
+        means.push_back(number(c.mean));
+    json warnings = json::array();
+    for (const auto& w : d.warnings) {
+        json one = {{"kind", texts::warningKindName(w.kind)}, {"value", number(w.value)}, {"limit", number(w.limit)}};
+        if (w.kind == engine::diagnostics::WarningKind::AcceptanceOutOfRange)
+            one["chain"] = w.chain;
+        one["text"] = texts::warningText(w, plain);
+        warnings.push_back(one);
+    }
+    return {
+        {"rhat", figure(d.rhat)},
+        {"ess_bulk", figure(d.essBulk)},
+        {"ess_tail", figure(d.essTail)},
+        {"mcse_mean", figure(d.mcseMean)},
+        {"mcse_q2.5", figure(d.mcseQ025)},
+        {"mcse_q97.5", figure(d.mcseQ975)},
+        {"sd", figure(d.sd)},
+        {"hpd_lower", d.hpd ? number(d.hpd->lower) : json(nullptr)},
+        {"hpd_upper", d.hpd ? number(d.hpd->upper) : json(nullptr)},
+        {"ml_estimate", number(d.fit.estimate)},
+        {"ml_se", figure(d.fit.se)},
+        {"ml_at_boundary", d.fit.atBoundary},
+        {"g2", number(d.fit.g2)},
+        {"df", d.fit.df},
+        {"p_value", figure(d.fit.pValue)},
+        {"depth_limit_hits", {{"ml_table", d.fit.depthLimitHits}, {"chains", d.chainDepthLimitHits}}},
+        {"chain_means", means},
+        {"warnings", warnings},
+    };
+}
+
 }  // namespace
 
 std::string summaryJson(const AnalysisRecord& record)
@@ -104,10 +147,7 @@ std::string summaryJson(const AnalysisRecord& record)
     doc["chains"] = chainsPart(record.chains);
     doc["posterior"] = posteriorPart(record.posterior);
     doc["passes"] = passesPart(record.passes);
-    json diagnostics = json::object();
-    for (const auto& [name, value] : record.diagnostics)
-        diagnostics[name] = number(value);
-    doc["diagnostics"] = diagnostics;
+    doc["diagnostics"] = diagnosticsPart(record.diagnostics);
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

@@ -86,7 +86,8 @@ RunEnd Analysis::run(Progress* progress)
         if (main.stopped || stop_.stop_requested())
             return end_ = RunEnd::cancelled;
         for (const auto& c : main.chains)
-            results.chains.push_back({std::vector<double>(c->rho + 1, c->rho + 1 + c->NSimu), c->cnt_rho});
+            results.chains.push_back(
+                {std::vector<double>(c->rho + 1, c->rho + 1 + c->NSimu), c->cnt_rho, c->depth_limit_hits});
         results.pooled = MyMCMC::poolDraws(main.chains);
     } catch (...) {
         return fail(Failure::Where::mainStage, describeCurrentException());

@@ -58,6 +58,8 @@ struct Failure {
 struct MainChain {
     std::vector<double> states;  // the kMainIterations states after the start, in order
     std::int32_t accepted = 0;   // accepted proposals (cnt_rho)
+    // Quadrature pieces its likelihoods accepted at the depth limit.
+    std::int64_t depthLimitHits = 0;
 };
 
 struct Results {

@@ -173,8 +173,8 @@ GroupWork computeCells(const Group& grp, std::int32_t first, std::int32_t last, 
     DistributionMemo* next = &memos[1];
     std::int32_t previousUpper = -1;
     GroupWork work;
-    GroupIntegrand<Map> f{rho,     std::sqrt(1.0 - rho * rho), other, {}, &density, nullptr, nullptr,
-                          &work.distributionValues};
+    GroupIntegrand<Map> f{
+        rho, std::sqrt(1.0 - rho * rho), other, {}, &density, nullptr, nullptr, &work.distributionValues};
     myLib::TAdaptiveGL<GroupIntegrand<Map>> gl(&f, quadrature_acc, quadrature_maxdepth);
     for (std::int32_t i = first; i < last; ++i) {
         f.cell = cellOf(grp, i, Kx, Ky);
@@ -256,7 +256,12 @@ TablePieces::Piece TablePieces::piece(std::int32_t i) const
 // and 12.5 in halves (the cut loses a fifth of its distribution values); a
 // middle column 4.8 us for its two cells. So the rays go cell by cell unless
 // their cells share distribution values, and the rows stay whole up to the
-// cost of a ray's cell, about seven cells.
+// cost of a ray's cell, about seven cells. Whole tables of the example cut
+// this way took 57 us on two cores, against 78 us cut cell by cell (36 tasks)
+// and 109 us for the batched cells of CellEvaluation::Fast; on eight cores 37
+// against 48 and 70 us (best of nine runs of 300 tables, on a machine shared
+// with other work; rows in halves or pairs, or columns cell by cell, took 38
+// to 42 us there).
 TablePieces TablePieces::forCores(std::int32_t Kx, std::int32_t Ky)
 {
     return TablePieces(Kx, Ky, Widths{Ky > 2 ? 1 : 2, 7, 2});

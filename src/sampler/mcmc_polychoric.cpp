@@ -87,6 +87,7 @@ double MCMCPolyChoric::LProbAll(double vrho) const
     const cmmn::CalcPxy table(vrho, Kx, Ky, Cx, Cy, cells, keptDensities.get(), stop);
     if (table.stopped)
         throw ChainStopped();
+    depth_limit_hits += table.depth_limit_hits;
     double L = 0.0;
     for (std::int32_t k = 1; k <= Kx; ++k)
         for (std::int32_t h = 1; h <= Ky; ++h)

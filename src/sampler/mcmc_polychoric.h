@@ -42,6 +42,10 @@ public:
     std::int32_t NSimu = 0;
     double sgm_rho = 0.0;                   // proposal standard deviation
     std::int32_t cnt_rho = 0;               // accepted proposals
+    // Quadrature pieces accepted at the integrator's depth limit without
+    // meeting its accuracy, over every likelihood this chain evaluated: a
+    // figure of the diagnostics, counted where the tables are made.
+    mutable std::int64_t depth_limit_hits = 0;
 
     // Where progress goes; not owned. Without one the chain runs silently.
     ChainProgress* progress = nullptr;

@@ -54,8 +54,10 @@ std::vector<FigureRow> figureRows(const Diagnostics& d, const platform::Regional
     rows.push_back({"ML estimate at the thresholds", fixed(d.fit.estimate, 5, s) + (d.fit.atBoundary ? " (at the limit)" : "")});
     rows.push_back({"Standard error of the ML estimate", figure(d.fit.se, 5, s)});
     rows.push_back({"Likelihood-ratio test of the model", modelTestText(d.fit, s)});
-    rows.push_back({"Quadrature pieces at the depth limit",
-                    platform::formatInteger(d.chainDepthLimitHits + d.fit.depthLimitHits, s)});
+    rows.push_back({"Quadrature pieces at the depth limit (ML table)",
+                    platform::formatInteger(d.fit.depthLimitHits, s)});
+    rows.push_back({"Quadrature pieces at the depth limit (all chains)",
+                    platform::formatInteger(d.chainDepthLimitHits, s)});
     return rows;
 }
 
@@ -96,6 +98,45 @@ std::string warningText(const Warning& w, const platform::RegionalSymbols& s)
                  "error and the model test are not reliable.";
     }
     return {};
+}
+
+std::string warningKindName(WarningKind kind)
+{
+    switch (kind) {
+    case WarningKind::RhatHigh:
+        return "rhat_high";
+    case WarningKind::BulkEssLow:
+        return "bulk_ess_low";
+    case WarningKind::TailEssLow:
+        return "tail_ess_low";
+    case WarningKind::AcceptanceOutOfRange:
+        return "acceptance_out_of_range";
+    case WarningKind::ConvergenceUndefined:
+        return "convergence_undefined";
+    case WarningKind::FitAtBoundary:
+        return "fit_at_boundary";
+    }
+    return "unknown";
+}
+
+std::vector<std::string> runSummaryLines(const Diagnostics& d, double lower95, double upper95,
+                                         const platform::RegionalSymbols& s)
+{
+    std::vector<std::string> lines;
+    std::string interval = "rho = " + fixed(d.mean, 5, s) + " (posterior mean), 95% interval [" + fixed(lower95, 5, s)
+                           + ", " + fixed(upper95, 5, s) + "]";
+    if (d.hpd)
+        interval += ", 95% HPD [" + fixed(d.hpd->lower, 5, s) + ", " + fixed(d.hpd->upper, 5, s) + "]";
+    lines.push_back(interval);
+    lines.push_back("R-hat " + figure(d.rhat, 4, s) + ", bulk-ESS " + ess(d.essBulk, s) + ", tail-ESS "
+                    + ess(d.essTail, s) + ", MCSE of the mean " + figure(d.mcseMean, 5, s));
+    lines.push_back("ML estimate " + fixed(d.fit.estimate, 5, s) + (d.fit.atBoundary ? " (at the limit)" : "")
+                    + ", SE " + figure(d.fit.se, 5, s) + "; " + modelTestText(d.fit, s));
+    if (d.warnings.empty())
+        lines.push_back("No warnings.");
+    for (const Warning& w : d.warnings)
+        lines.push_back("Warning: " + warningText(w, s));
+    return lines;
 }
 
 }  // namespace texts

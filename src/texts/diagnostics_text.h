@@ -36,4 +36,14 @@ std::string warningText(const engine::diagnostics::Warning& w, const platform::R
 // or that a 2 x 2 table leaves no degrees of freedom.
 std::string modelTestText(const engine::diagnostics::ModelFit& fit, const platform::RegionalSymbols& symbols);
 
+// A machine name of each warning kind, for files that scripts read
+// ("rhat_high", "bulk_ess_low", ...).
+std::string warningKindName(engine::diagnostics::WarningKind kind);
+
+// The posterior summary a run ends with, a few lines for a terminal: the
+// estimate and both intervals, R-hat and the effective sample sizes, the ML
+// estimate and the model test, then the warnings (or that there are none).
+std::vector<std::string> runSummaryLines(const engine::diagnostics::Diagnostics& d, double lower95, double upper95,
+                                         const platform::RegionalSymbols& symbols);
+
 }  // namespace texts

@@ -84,6 +84,7 @@ void Distri_r::InitializeComponent()
     buttonDraw = new QPushButton(QStringLiteral("Draw"), this);
     buttonSave = new QPushButton(QStringLiteral("Save"), this);
     buttonClose = new QPushButton(QStringLiteral("Close"), this);
+    buttonDiagnostics = new QPushButton(QStringLiteral("Diagnostics"), this);
     pictureBox1 = new QLabel(this);
     saveFileDialog1 = new QFileDialog(this);
 
@@ -94,19 +95,25 @@ void Distri_r::InitializeComponent()
     buttonDraw->setGeometry(scale.rect(4, 94, 100, 29));
     buttonSave->setGeometry(scale.rect(4, 160, 100, 29));
     buttonClose->setGeometry(scale.rect(4, 249, 100, 29));
+    // Added after the window's own controls, below them, last in tab order.
+    buttonDiagnostics->setGeometry(scale.rect(4, 290, 100, 29));
+    // Shown once the run has given its diagnostics.
+    buttonDiagnostics->setEnabled(false);
+    buttonDiagnostics->setVisible(false);
     pictureBox1->setGeometry(scale.rect(195, 80, 133, 62));
     pictureBox1->setFocusPolicy(Qt::NoFocus);
     pictureBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     resize(scale.x(379), scale.y(328));
 
     // Return in the text box must not press a button behind the user's back.
-    for (QPushButton* b : {buttonDraw, buttonSave, buttonClose}) {
+    for (QPushButton* b : {buttonDraw, buttonSave, buttonClose, buttonDiagnostics}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
     setTabOrder(textBox1, buttonDraw);
     setTabOrder(buttonDraw, buttonSave);
     setTabOrder(buttonSave, buttonClose);
+    setTabOrder(buttonClose, buttonDiagnostics);
 
     saveFileDialog1->setOption(QFileDialog::DontUseNativeDialog);
     saveFileDialog1->setAcceptMode(QFileDialog::AcceptSave);
@@ -117,9 +124,25 @@ void Distri_r::InitializeComponent()
     connect(buttonDraw, &QPushButton::clicked, this, &Distri_r::buttonDraw_Click);
     connect(buttonSave, &QPushButton::clicked, this, &Distri_r::buttonSave_Click);
     connect(buttonClose, &QPushButton::clicked, this, &Distri_r::buttonClose_Click);
+    connect(buttonDiagnostics, &QPushButton::clicked, this, &Distri_r::buttonDiagnostics_Click);
 }
 
 void Distri_r::SetFout(platform::ReportWriter* hfout) { fout = hfout; }
+
+void Distri_r::setDiagnostics(windows::DiagnosticsData data)
+{
+    diagnostics_ = std::make_unique<const windows::DiagnosticsData>(std::move(data));
+    buttonDiagnostics->setEnabled(true);
+    buttonDiagnostics->setVisible(true);
+}
+
+void Distri_r::buttonDiagnostics_Click()
+{
+    if (!diagnostics_)
+        return;
+    windows::DiagnosticsWindow window(*diagnostics_, this);
+    window.exec();
+}
 
 void Distri_r::SetInputPath(const std::string& path) { inputPath_ = path; }
 

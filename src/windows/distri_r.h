@@ -11,10 +11,12 @@
 #include "platform/number_text.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "windows/diagnostics_window.h"
 #include "windows/label_layout.h"
 #include "windows/picture_frame.h"
 #include "engine/posterior_density.h"
@@ -44,6 +46,8 @@ public:
     QPushButton* buttonDraw = nullptr;
     QPushButton* buttonSave = nullptr;
     QPushButton* buttonClose = nullptr;
+    // Opens the diagnostics of the run; shown once they are given.
+    QPushButton* buttonDiagnostics = nullptr;
     QLabel* pictureBox1 = nullptr;
     QFileDialog* saveFileDialog1 = nullptr;
     // The bandwidth of the opening pass; the box shows it in the user's notation.
@@ -57,6 +61,8 @@ public:
     std::int32_t yu = 0;
 
     void SetFout(platform::ReportWriter* hfout);
+    // The figures and chains the Diagnostics button shows.
+    void setDiagnostics(windows::DiagnosticsData data);
     // The run's input data file: Save refuses to write the picture over it,
     // as it refuses the report file.
     void SetInputPath(const std::string& path);
@@ -74,6 +80,7 @@ public:
     void buttonDraw_Click();
     void buttonSave_Click();
     void buttonClose_Click();
+    void buttonDiagnostics_Click();
 
     // Moves and sizes the picture area; every later pass draws at this size.
     void placePictureArea(int left, int top, int width, int height);
@@ -108,6 +115,7 @@ private:
     bool loaded_ = false;
     std::optional<distri::DensityPass> lastPass_;  // what Save writes, in any format
     QSize lastSize_;
+    std::unique_ptr<const windows::DiagnosticsData> diagnostics_;
     std::string inputPath_;
     // The user's own notation, for the box's first text and the labels (the
     // report may need plainer symbols: platform::userSymbols()).

@@ -2,7 +2,9 @@
 
 #include "windows/distri_r.h"
 
+#include <QBuffer>
 #include <QFileDialog>
+#include <QFont>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMarginsF>
@@ -10,7 +12,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QSvgGenerator>
 
 #include <array>
@@ -51,32 +55,70 @@ bool writeBitmapFile(QSaveFile& file, const QImage& image, const char* format, Q
     return false;
 }
 
-bool paintSvg(QSaveFile& file, QSize size, const DensityPass& p, QString& reason)
+// The SVG names the fonts the window asks for ("ＭＳ ゴシック"), which a viewer
+// on another system may not have; the families the program itself draws
+// with are added behind it, so the labels keep the widths they were laid
+// out with.
+QByteArray withFallbackFonts(QByteArray svg)
 {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&file);
-    svg.setSize(size);
-    svg.setResolution(96);  // a pixel of the bitmap is a CSS pixel
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(QStringLiteral("Posterior density of rho"));
-    QPainter g;
-    if (!g.begin(&svg)) {
-        reason = QStringLiteral("the SVG drawing could not be started.");
-        return false;
+    QSet<QString> done;
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    for (const QRegularExpressionMatch& m : family.globalMatch(QString::fromUtf8(svg))) {
+        const QString name = m.captured(1);
+        const QStringList substitutes = QFont::substitutes(name);
+        if (done.contains(name) || substitutes.isEmpty())
+            continue;
+        done.insert(name);
+        QStringList families{QLatin1Char('\'') + name + QLatin1Char('\'')};
+        for (const QString& s : substitutes)
+            families << QLatin1Char('\'') + s + QLatin1Char('\'');
+        families << QStringLiteral("monospace");
+        svg.replace((QStringLiteral("font-family=\"") + name + QLatin1Char('"')).toUtf8(),
+                    (QStringLiteral("font-family=\"") + families.join(QStringLiteral(", ")) + QLatin1Char('"')).toUtf8());
     }
-    paintPicture(g, svg, p);
+    return svg;
+}
+
+QImage renderBitmapOf(QSize size, const PicturePainter& paint)
+{
+    QImage bitmap(size, QImage::Format_RGB32);
+    QPainter g(&bitmap);
+    paint(g, bitmap);
     g.end();
-    return true;
+    return bitmap;
+}
+
+bool paintSvg(QSaveFile& file, QSize size, const PicturePainter& paint, const QString& title, QString& reason)
+{
+    QBuffer drawing;
+    drawing.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&drawing);
+        svg.setSize(size);
+        svg.setResolution(96);  // a pixel of the bitmap is a CSS pixel
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(title);
+        QPainter g;
+        if (!g.begin(&svg)) {
+            reason = QStringLiteral("the SVG drawing could not be started.");
+            return false;
+        }
+        paint(g, svg);
+        g.end();
+    }
+    const QByteArray text = withFallbackFonts(drawing.data());
+    return file.write(text) == text.size();
 }
 
 // One page of size.width() x size.height() points, drawn at 72 units per
 // inch so that a pixel of the bitmap becomes a point of the page.
-bool paintPdf(QSaveFile& file, QSize size, const DensityPass& p, QString& reason)
+bool paintPdf(QSaveFile& file, QSize size, const PicturePainter& paint, const QString& title, QString& reason)
 {
     QPdfWriter pdf(&file);
     pdf.setResolution(72);
     pdf.setCreator(QStringLiteral("polychoric-bayes"));
-    pdf.setTitle(QStringLiteral("Posterior density of rho"));
+    pdf.setTitle(title);
     const QPageSize page(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch);
     if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)))) {
         reason = QStringLiteral("a page of this size cannot be made.");
@@ -87,7 +129,7 @@ bool paintPdf(QSaveFile& file, QSize size, const DensityPass& p, QString& reason
         reason = QStringLiteral("the PDF drawing could not be started.");
         return false;
     }
-    paintPicture(g, pdf, p);
+    paint(g, pdf);
     g.end();
     return true;
 }
@@ -140,6 +182,14 @@ QImage renderBitmap(QSize size, const DensityPass& p)
 bool writePicture(const QString& path, PictureFormat format, QSize size, const DensityPass& p,
                   QString& reason)
 {
+    return writePicture(
+        path, format, size, [&p](QPainter& g, QPaintDevice& device) { paintPicture(g, device, p); },
+        QStringLiteral("Posterior density of rho"), reason);
+}
+
+bool writePicture(const QString& path, PictureFormat format, QSize size, const PicturePainter& paint,
+                  const QString& title, QString& reason)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         reason = file.errorString();
@@ -148,16 +198,16 @@ bool writePicture(const QString& path, PictureFormat format, QSize size, const D
     bool drawn = false;
     switch (format) {
     case PictureFormat::Bmp:
-        drawn = writeBitmapFile(file, renderBitmap(size, p), "BMP", reason);
+        drawn = writeBitmapFile(file, renderBitmapOf(size, paint), "BMP", reason);
         break;
     case PictureFormat::Png:
-        drawn = writeBitmapFile(file, renderBitmap(size, p), "PNG", reason);
+        drawn = writeBitmapFile(file, renderBitmapOf(size, paint), "PNG", reason);
         break;
     case PictureFormat::Svg:
-        drawn = paintSvg(file, size, p, reason);
+        drawn = paintSvg(file, size, paint, title, reason);
         break;
     case PictureFormat::Pdf:
-        drawn = paintPdf(file, size, p, reason);
+        drawn = paintPdf(file, size, paint, title, reason);
         break;
     }
     if (file.error() != QFileDevice::NoError) {

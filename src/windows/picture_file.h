@@ -7,11 +7,14 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "engine/posterior_density.h"
 
 class QFileDialog;
+class QPaintDevice;
+class QPainter;
 
 namespace distri {
 
@@ -35,5 +38,13 @@ QImage renderBitmap(QSize size, const DensityPass& p);
 // write leaves whatever was there before. False with a reason on failure.
 bool writePicture(const QString& path, PictureFormat format, QSize size, const DensityPass& p,
                   QString& reason);
+
+// Paints a whole picture over the device that the painter paints on.
+using PicturePainter = std::function<void(QPainter& g, QPaintDevice& device)>;
+
+// The same for any picture: `paint` draws it on a bitmap or a vector page of
+// `size`, and `title` names it in the vector formats.
+bool writePicture(const QString& path, PictureFormat format, QSize size, const PicturePainter& paint,
+                  const QString& title, QString& reason);
 
 }  // namespace distri

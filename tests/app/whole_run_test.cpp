@@ -15,10 +15,16 @@
 #include "app/dialog_script.h"
 #include "engine/input_file.h"
 #include "app/my_form.h"
+#include "windows/diagnostics_window.h"
+#include "windows/distri_r.h"
+
+#include <QPushButton>
+#include <QTableWidget>
 #include "support/scratch_dir.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "engine/analysis.h"
+#include "engine/analysis_diagnostics.h"
 #include "engine/report_lines.h"
 #include "engine/posterior_density.h"
 
@@ -51,20 +57,33 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
     // The run through the main window, as a user makes it.
     const std::string report = dir.file("report.txt");
     std::string onDiskDuringGraph;
+    bool diagnosticsShown = false;
+    QString rhatShown;
     {
         MyForm form;
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        // What is on disk while the graph window is open: everything written so far.
+        // What is on disk while the graph window is open: everything written
+        // so far. The diagnostics open from it and write nothing to the report.
         const testsupport::Act readThenClose = [&](QDialog* graph) {
+            auto* window = qobject_cast<Distri_r*>(graph);
+            ASSERT_TRUE(window);
+            diagnosticsShown = window->buttonDiagnostics->isVisible() && window->buttonDiagnostics->isEnabled();
+            window->buttonDiagnostics->click();  // returns once the next step has closed it
             onDiskDuringGraph = readBytes(report);
             testsupport::closeGraph(graph);
         };
+        const testsupport::Act readDiagnostics = [&](QDialog* dialog) {
+            auto* d = qobject_cast<windows::DiagnosticsWindow*>(dialog);
+            ASSERT_TRUE(d);
+            rhatShown = d->figures->item(0, 1)->text();
+            d->buttonClose->click();
+        };
         testsupport::Script script({testsupport::accept(input), testsupport::accept(report),
-                                    readThenClose, testsupport::ok});
+                                    readThenClose, readDiagnostics, testsupport::ok});
         testsupport::clickGoAndWait(form);
-        ASSERT_EQ(script.seen.size(), 4u);
-        EXPECT_EQ(script.seen[3], "box|" + QString::fromStdString(report) + " was saved.");
+        ASSERT_EQ(script.seen.size(), 5u);
+        EXPECT_EQ(script.seen[4], "box|" + QString::fromStdString(report) + " was saved.");
         EXPECT_FALSE(form.isVisible());
     }
     const std::string whole = readBytes(report);
@@ -83,6 +102,12 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
 
     EXPECT_EQ(whole, expected);
     EXPECT_EQ(onDiskDuringGraph, expected);
+
+    // The diagnostics window showed this analysis's own R-hat.
+    EXPECT_TRUE(diagnosticsShown);
+    const auto d = engine::diagnose(estimation);
+    ASSERT_TRUE(d.rhat);
+    EXPECT_EQ(rhatShown.toStdString(), platform::formatFixed(*d.rhat, 4, symbols));
 }
 
 }  // namespace

@@ -173,6 +173,24 @@ TEST_F(ProgramExit, CompletedRunWithoutDisplayWritesEveryOutput)
     EXPECT_EQ(readBytes(path("q.txt")), readBytes(path("r.txt")));
 }
 
+TEST_F(ProgramExit, ArgumentsReadWithAPointWhileTheReportFollowsTheRegionalSettings)
+{
+    const std::vector<std::string> german{"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"};
+    const testsupport::ProgramRun r = testsupport::runProgram(
+        {"analyse", kTastePrice, "--report", path("r.txt"), "--kw", "0.01", "--draws", path("d.csv"), "--summary",
+         path("s.json"), "--quiet"},
+        scratch.file(""), [](pid_t) {}, german);
+    ASSERT_EQ(r.status, cli::kCompleted) << r.err;
+    const std::string report = readBytes(path("r.txt"));
+    EXPECT_NE(report.find("\r\nGraphRho was called with kw = 0,005\r\n"), std::string::npos);
+    EXPECT_NE(report.find("\r\nGraphRho was called with kw = 0,01\r\n"), std::string::npos) << "--kw 0.01 is 0.01";
+    EXPECT_NE(report.find("\r\nmean = 0,"), std::string::npos);
+    const std::string draws = readBytes(path("d.csv"));
+    EXPECT_EQ(draws.find(",0,"), std::string::npos) << "no decimal comma in the draws";
+    EXPECT_NE(draws.find("\n1,1,1,0."), std::string::npos);
+    EXPECT_NE(readBytes(path("s.json")).find("\"kw\": 0.01"), std::string::npos);
+}
+
 TEST_F(ProgramExit, ABandwidthThatDrawsNoCurveWritesNothingForItsPassAndGivesStatus2)
 {
     const testsupport::ProgramRun refused =

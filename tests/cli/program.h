@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -41,8 +42,10 @@ inline std::vector<std::string> environmentWithoutDisplay()
 }
 
 // Starts the program; `whileRunning` gets its process id (a test may signal it).
+// `extraEnv` entries ("NAME=value") come after the inherited ones and win.
 template <class WhileRunning>
-ProgramRun runProgram(const std::vector<std::string>& args, const std::string& scratch, WhileRunning whileRunning)
+ProgramRun runProgram(const std::vector<std::string>& args, const std::string& scratch, WhileRunning whileRunning,
+                      const std::vector<std::string>& extraEnv = {})
 {
     const std::string errPath = scratch + "/program.err";
     const std::string outPath = scratch + "/program.out";
@@ -57,6 +60,11 @@ ProgramRun runProgram(const std::vector<std::string>& args, const std::string& s
         argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> envStore = environmentWithoutDisplay();
+    for (const std::string& e : extraEnv) {
+        const std::string name = e.substr(0, e.find('=') + 1);
+        std::erase_if(envStore, [&](const std::string& have) { return have.rfind(name, 0) == 0; });
+        envStore.push_back(e);
+    }
     std::vector<char*> envp;
     for (std::string& e : envStore)
         envp.push_back(e.data());

@@ -61,11 +61,12 @@ TEST(ProgressDisplay, TerminalRedrawsOneLinePerStage)
     cli::ProgressDisplay p(cli::ProgressMode::terminalLine, f);
     p.beginStage("main chains", 4);
     p.chainReached(2, 600, 3000);
-    EXPECT_EQ(p.currentLine().rfind("main chains:  chain 1 0/0  chain 2 0/0  chain 3 600/3000  chain 4 0/0  (", 0), 0u)
+    EXPECT_EQ(p.currentLine().rfind("main chains:  chain 1 -  chain 2 -  chain 3 600/3000  chain 4 -  (", 0), 0u)
         << p.currentLine();
     p.endStage("12000 draws");
     p.beginStage("tuning", 1);
     p.setDetail("cycle 3");
+    EXPECT_EQ(p.currentLine().rfind("tuning cycle 3  (", 0), 0u) << p.currentLine();
     p.chainReached(0, 200, 2000);
     EXPECT_EQ(p.currentLine().rfind("tuning cycle 3: 200/2000  (", 0), 0u) << p.currentLine();
     p.endStage("3 cycles");

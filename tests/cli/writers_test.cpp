@@ -145,7 +145,10 @@ TEST(SummaryJson, NonFiniteNumbersAreNullAndOddNamesStayValidText)
     r.data.secondName = "quote\" back\\slash\ttab\x01";
     r.posterior.mean = -inf;
     r.tuning = {{1, 0.0, 0.1, 0, 0}};  // no iterations: no rate
-    r.diagnostics = {{"rhat", 1.0005}, {"ess_bulk", std::nan("")}};
+    engine::diagnostics::Diagnostics d;
+    d.rhat = 1.0005;  // the effective sizes left undefined, as chains that never moved leave them
+    d.fit.df = 0;     // a 2 x 2 table: no p-value
+    r.diagnostics = d;
     const std::string text = cli::summaryJson(r);
     const nlohmann::json j = nlohmann::json::parse(text);  // throws on invalid JSON or UTF-8
     EXPECT_TRUE(j["data"]["pearson_r"].is_null());
@@ -157,6 +160,9 @@ TEST(SummaryJson, NonFiniteNumbersAreNullAndOddNamesStayValidText)
     EXPECT_EQ(j["data"]["names"][1], "quote\" back\\slash\ttab\x01");
     EXPECT_EQ(j["diagnostics"]["rhat"], 1.0005);
     EXPECT_TRUE(j["diagnostics"]["ess_bulk"].is_null());
+    EXPECT_TRUE(j["diagnostics"]["mcse_q2.5"].is_null());
+    EXPECT_TRUE(j["diagnostics"]["p_value"].is_null());
+    EXPECT_EQ(j["diagnostics"]["df"], 0);
     EXPECT_EQ(text.find("NaN"), std::string::npos);
     EXPECT_EQ(text.back(), '\n');
 }

@@ -79,4 +79,30 @@ TEST(DiagnosticsText, EveryWarningNamesItsFigure)
             << texts::warningText(row.w, plain);
 }
 
+TEST(DiagnosticsText, RunSummaryHasEstimateConvergenceFitAndWarnings)
+{
+    const platform::RegionalSymbols plain;
+    Diagnostics d = neverMoved();
+    d.mean = 0.49982;
+    d.hpd = engine::diagnostics::Interval{0.43, 0.565};
+    d.rhat = 1.0014;
+    d.essBulk = 2847.4;
+    d.essTail = 2956.6;
+    d.mcseMean = 0.00065;
+    d.fit.estimate = 0.50313;
+    d.fit.se = 0.035388;
+    d.fit.df = 15;
+    d.fit.g2 = 24.6974;
+    d.fit.pValue = 0.054158;
+    const auto lines = texts::runSummaryLines(d, 0.42, 0.56, plain);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "rho = 0.49982 (posterior mean), 95% interval [0.42000, 0.56000], 95% HPD [0.43000, 0.56500]");
+    EXPECT_EQ(lines[1], "R-hat 1.0014, bulk-ESS 2847, tail-ESS 2956, MCSE of the mean 0.00065");
+    EXPECT_EQ(lines[2], "ML estimate 0.50313, SE 0.03539; G\u00B2 = 24.697, df = 15, p = 0.0542");
+    EXPECT_EQ(lines[3], "No warnings.");
+    d.warnings = {{WarningKind::TailEssLow, 101.8, 400}};
+    EXPECT_EQ(texts::runSummaryLines(d, 0.42, 0.56, plain).back().rfind("Warning: The tail effective", 0), 0u);
+    EXPECT_EQ(texts::warningKindName(WarningKind::AcceptanceOutOfRange), "acceptance_out_of_range");
+}
+
 }  // namespace

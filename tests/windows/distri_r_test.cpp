@@ -160,6 +160,16 @@ TEST(DistriRLayout, ControlsTextsAndSizesInScaledDesignUnits)
     EXPECT_EQ(w.textBox1->nextInFocusChain(), w.buttonDraw);
     EXPECT_EQ(w.buttonDraw->nextInFocusChain(), w.buttonSave);
     EXPECT_EQ(w.buttonSave->nextInFocusChain(), w.buttonClose);
+
+    // The diagnostics control comes after all of them: below Close, next in
+    // tab order, and neither shown nor enabled until the run has given its
+    // diagnostics.
+    EXPECT_EQ(w.buttonDiagnostics->text(), QString("Diagnostics"));
+    EXPECT_EQ(w.buttonDiagnostics->geometry(), at(4, 290, 100, 29));
+    EXPECT_EQ(w.buttonClose->nextInFocusChain(), w.buttonDiagnostics);
+    EXPECT_FALSE(w.buttonDiagnostics->isEnabled());
+    EXPECT_TRUE(w.buttonDiagnostics->isHidden());
+    EXPECT_LE(w.buttonDiagnostics->geometry().bottom(), w.height());
 }
 
 TEST_F(DistriRTest, PictureOf1000By600PlacesFrameTicksLabelsAndCurve)

@@ -110,6 +110,9 @@ TEST_F(PictureFile, VectorFormatsDrawTheSameMarksWithoutAnyBitmap)
     EXPECT_TRUE(svg.contains("<polyline") || svg.contains("<path"));
     EXPECT_FALSE(svg.contains("<image")) << "no embedded bitmap";
     EXPECT_TRUE(svg.contains("95% HPD Intvl")) << "the caption stays text";
+    // A viewer without Windows' fonts finds the ones the labels were measured with.
+    EXPECT_TRUE(QString::fromUtf8(svg).contains(
+        QString::fromUtf8("font-family=\"'ＭＳ ゴシック', 'IPAGothic', 'VL Gothic', monospace\""), Qt::CaseInsensitive));
 
     const QByteArray pdf = bytesOf(path("p.pdf"));
     EXPECT_TRUE(pdf.startsWith("%PDF-"));

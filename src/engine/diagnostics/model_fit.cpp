@@ -84,6 +84,20 @@ double logLikelihood(const TableData& t, double rho, std::int32_t* depthLimitHit
     return L;
 }
 
+std::vector<std::int32_t> tableCounts(std::span<const std::int32_t> X, std::span<const std::int32_t> Y,
+                                      std::int32_t Kx, std::int32_t Ky)
+{
+    if (X.size() != Y.size() || Kx < 1 || Ky < 1)
+        throw std::invalid_argument("a table needs as many codes of Y as of X");
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(Kx) * static_cast<std::size_t>(Ky), 0);
+    for (std::size_t i = 0; i < X.size(); ++i) {
+        if (X[i] < 1 || X[i] > Kx || Y[i] < 1 || Y[i] > Ky)
+            throw std::invalid_argument("a code outside its categories");
+        ++counts[static_cast<std::size_t>((X[i] - 1) * Ky + (Y[i] - 1))];
+    }
+    return counts;
+}
+
 ModelFit fitModel(const TableData& t)
 {
     check(t);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "numerics/evaluation.h"
 
@@ -40,6 +41,11 @@ inline constexpr double kFitLimit = 1.0 - 1e-5;
 // times the logarithm of the cell probability floored at 1e-308, without the
 // multinomial constant.
 double logLikelihood(const TableData& table, double rho, std::int32_t* depthLimitHits = nullptr);
+
+// The Kx x Ky counts (row after row) of N pairs of codes 1..Kx and 1..Ky;
+// codes outside those ranges throw std::invalid_argument.
+std::vector<std::int32_t> tableCounts(std::span<const std::int32_t> X, std::span<const std::int32_t> Y,
+                                      std::int32_t Kx, std::int32_t Ky);
 
 // Needs Kx, Ky >= 2, counts of the right size with a positive total, and
 // the thresholds of the table (std::invalid_argument otherwise).

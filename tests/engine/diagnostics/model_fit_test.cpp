@@ -116,6 +116,15 @@ TEST(ModelFit, LogLikelihoodIsTheChainsOwn)
         EXPECT_EQ(engine::diagnostics::logLikelihood(view(t), rho), chain.LProbAll(rho)) << rho;
 }
 
+TEST(ModelFit, TableCountsArePairsByCell)
+{
+    const std::vector<std::int32_t> X = {1, 2, 2, 3, 1, 2};
+    const std::vector<std::int32_t> Y = {1, 2, 2, 1, 2, 1};
+    EXPECT_EQ(engine::diagnostics::tableCounts(X, Y, 3, 2), (std::vector<std::int32_t>{1, 1, 1, 2, 1, 0}));
+    const std::vector<std::int32_t> bad = {1, 4, 1, 1, 1, 1};
+    EXPECT_THROW(engine::diagnostics::tableCounts(bad, Y, 3, 2), std::invalid_argument);
+}
+
 TEST(ModelFit, RefusesTablesItCannotFit)
 {
     const std::vector<std::int32_t> zeros(4, 0);

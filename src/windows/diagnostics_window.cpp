@@ -1,0 +1,137 @@
+#include "windows/diagnostics_window.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/number_text.h"
+#include "texts/diagnostics_text.h"
+#include "windows/picture_file.h"
+#include "windows/trace_plot.h"
+
+namespace windows {
+
+namespace {
+
+QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+}  // namespace
+
+DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsData& data, QWidget* parent)
+    : QDialog(parent), chains_(data.chains)
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Diagnostics"));
+    const platform::RegionalSymbols& symbols = platform::userSymbols();
+
+    const std::vector<texts::FigureRow> rows = texts::figureRows(data.figures, symbols);
+    figures = new QTableWidget(static_cast<int>(rows.size()), 2, this);
+    figures->setHorizontalHeaderLabels({QStringLiteral("Figure"), QStringLiteral("Value")});
+    figures->verticalHeader()->hide();
+    figures->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    figures->setSelectionMode(QAbstractItemView::NoSelection);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        figures->setItem(static_cast<int>(i), 0, new QTableWidgetItem(qs(rows[i].label)));
+        auto* value = new QTableWidgetItem(qs(rows[i].value));
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        figures->setItem(static_cast<int>(i), 1, value);
+    }
+    figures->resizeColumnsToContents();
+    figures->horizontalHeader()->setStretchLastSection(true);
+    figures->setMinimumWidth(figures->horizontalHeader()->length() + 24);
+
+    QString text;
+    for (const auto& w : data.figures.warnings)
+        text += QStringLiteral("\u2022 ") + qs(texts::warningText(w, symbols)) + QStringLiteral("\n");
+    warnings = new QLabel(text.isEmpty() ? QStringLiteral("No warnings: the chains agree, the effective sample "
+                                                          "sizes are large enough and every chain moved well.")
+                                         : text.trimmed(),
+                          this);
+    warnings->setWordWrap(true);
+    warnings->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    trace = new QLabel(this);
+    trace->setMinimumSize(480, 320);
+    trace->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    trace->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    buttonSave = new QPushButton(QStringLiteral("Save trace"), this);
+    buttonClose = new QPushButton(QStringLiteral("Close"), this);
+    for (QPushButton* b : {buttonSave, buttonClose}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(figures, 1);
+    left->addWidget(warnings);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(buttonSave);
+    buttons->addWidget(buttonClose);
+    auto* right = new QVBoxLayout;
+    right->addWidget(trace, 1);
+    right->addLayout(buttons);
+    auto* all = new QHBoxLayout(this);
+    all->addLayout(left, 0);
+    all->addLayout(right, 1);
+
+    connect(buttonSave, &QPushButton::clicked, this, &DiagnosticsWindow::save);
+    connect(buttonClose, &QPushButton::clicked, this, &DiagnosticsWindow::close);
+    resize(1100, 640);
+}
+
+void DiagnosticsWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    drawTrace();
+}
+
+void DiagnosticsWindow::drawTrace()
+{
+    picture_ = traceImage(chains_, trace->size());
+    trace->setPixmap(QPixmap::fromImage(picture_));
+}
+
+void DiagnosticsWindow::save()
+{
+    // A dialog of its own for every Save, so that each opens with an empty name.
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    distri::offerPictureFormats(dialog);
+    distri::followFilterWithSuffix(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return;
+    const QString path = chosen.first();
+    // Like the density picture: the name's extension chooses the format,
+    // else the filter; a bitmap file holds exactly the pixels shown.
+    const distri::PictureFormat format =
+        distri::pictureFormatFor(path).value_or(distri::filterFormat(dialog.selectedNameFilter()));
+    QString reason;
+    const auto paint = [this](QPainter& g, QPaintDevice& device) { paintTrace(g, device, chains_); };
+    if (!distri::writePicture(path, format, picture_.size(), paint, QStringLiteral("Trace plot of rho"), reason)) {
+        showPlainMessage(path + QStringLiteral(" could not be saved: ") + reason);
+        return;
+    }
+    showPlainMessage(path + QStringLiteral(" was saved."));
+}
+
+void DiagnosticsWindow::showPlainMessage(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+}  // namespace windows

@@ -1,0 +1,52 @@
+// The diagnostics of one analysis beside its graph window: the figures in a
+// table, the warnings in words and the trace plot of the main chains, which
+// saves in the density picture's formats (BMP, PNG, SVG, PDF).
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+
+#include <vector>
+
+#include "engine/diagnostics/diagnostics.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace windows {
+
+// What the window shows: the figures and the chains they were computed from.
+struct DiagnosticsData {
+    engine::diagnostics::Diagnostics figures;
+    std::vector<std::vector<double>> chains;  // each main chain's states after its start, in order
+};
+
+class DiagnosticsWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit DiagnosticsWindow(const DiagnosticsData& data, QWidget* parent = nullptr);
+
+    QTableWidget* figures = nullptr;
+    QLabel* warnings = nullptr;
+    QLabel* trace = nullptr;
+    QPushButton* buttonSave = nullptr;
+    QPushButton* buttonClose = nullptr;
+
+    // The trace plot as shown (redrawn at the picture area's size).
+    QImage picture() const { return picture_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void drawTrace();
+    void save();
+    void showPlainMessage(const QString& text);
+
+    const std::vector<std::vector<double>> chains_;
+    QImage picture_;
+};
+
+}  // namespace windows

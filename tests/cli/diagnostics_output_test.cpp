@@ -1,0 +1,71 @@
+// The diagnostics as the command line gives them, from the real program on
+// an example file: the summary JSON's figures against R's packages on the
+// program's own chains for that file (tests/engine/diagnostics/fixtures),
+// the closing summary on standard output, and nothing there with --quiet.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+
+#include "support/scratch_dir.h"
+#include "cli/program.h"
+#include "cli/run.h"
+#include "engine/diagnostics/fixture_files.h"
+
+namespace {
+
+using testsupport::readBytes;
+
+const std::string kTastePrice = std::string(POLYCHORIC_EXAMPLES_DIR) + "/taste_price_sjis.txt";
+
+TEST(CommandLineDiagnostics, SummaryJsonAndClosingLinesOnTheTasteExample)
+{
+    testsupport::ScratchDir dir;
+    testsupport::ScratchDir scratch;
+    const testsupport::ProgramRun r = testsupport::runProgram(
+        {"analyse", kTastePrice, "--report", dir.file("r.txt"), "--summary", dir.file("s.json")}, scratch.file(""));
+    ASSERT_EQ(r.status, cli::kCompleted) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(readBytes(dir.file("s.json")));
+    const nlohmann::json& d = j["diagnostics"];
+
+    // The fixture's draws are this program's chains on this file, written
+    // before the engine's own exp and log moved their last bits: the figures
+    // agree far inside the sampling noise, not to the bit.
+    const auto convergence = fixtures::expected("convergence_expected.txt").at("taste");
+    for (const char* key : {"rhat", "ess_bulk", "ess_tail", "mcse_mean", "mcse_q2.5", "mcse_q97.5", "sd"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(d[key].is_number());
+        const double want = *convergence.at(key);
+        EXPECT_NEAR(d[key].get<double>(), want, 1e-3 * want);
+    }
+    EXPECT_NEAR(d["hpd_lower"].get<double>(), *convergence.at("hpd_lower"), 1e-6);
+    EXPECT_NEAR(d["hpd_upper"].get<double>(), *convergence.at("hpd_upper"), 1e-6);
+
+    const auto model = fixtures::expected("model_expected.txt").at("taste");
+    EXPECT_NEAR(d["ml_estimate"].get<double>(), *model.at("rho_two_step"), 2e-4);
+    EXPECT_NEAR(d["g2"].get<double>(), *model.at("g2_tight"), 1e-3 * *model.at("g2_tight"));
+    EXPECT_EQ(d["df"], 15);
+    EXPECT_NEAR(d["p_value"].get<double>(), *model.at("p_value"), 2e-3);
+    EXPECT_NEAR(d["ml_se"].get<double>(), *model.at("se"), 1e-2 * *model.at("se"));
+    EXPECT_EQ(d["ml_at_boundary"], false);
+    EXPECT_TRUE(d["warnings"].is_array());
+    EXPECT_TRUE(d["warnings"].empty());
+    ASSERT_EQ(d["chain_means"].size(), 4u);
+
+    // The closing summary: estimate, convergence, model check, warnings.
+    EXPECT_EQ(r.out.rfind("rho = ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\nR-hat 1.00"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nML estimate 0.50"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("df = 15, p = 0.05"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nNo warnings.\n"), std::string::npos) << r.out;
+
+    const testsupport::ProgramRun quiet =
+        testsupport::runProgram({"analyse", kTastePrice, "--report", dir.file("q.txt"), "--quiet"}, scratch.file(""));
+    EXPECT_EQ(quiet.status, cli::kCompleted);
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(readBytes(dir.file("q.txt")), readBytes(dir.file("r.txt"))) << "the report keeps its lines";
+}
+
+}  // namespace
