@@ -40,6 +40,7 @@
 #include "numerics/bivariate_integrands.h"
 #include "numerics/cell_table.h"
 #include "numerics/distribution_count.h"
+#include "numerics/kept_densities.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/main_stage.h"
 #include "sampler/mcmc_polychoric.h"
@@ -351,16 +352,18 @@ void BM_EstimationRatios(benchmark::State& state, const std::string& file)
 
 // Microseconds per cell table of the example's thresholds, over correlations
 // around the example's as the chains visit them, for one way of computing
-// the cells. Run on the calling thread, so the serial ways measure one core.
+// the cells; the shared ways keep their densities from table to table as a
+// chain does. Run on the calling thread, so the serial ways measure one core.
 void BM_CellTable(benchmark::State& state, const std::string& file, cmmn::CellEvaluation how)
 {
     const engine::DataSet& d = example(file);
     std::int64_t tables = 0;
     double sink = 0.0;
+    cmmn::KeptDensities kept;
     for (auto _ : state) {
         for (int i = 0; i < 50; ++i) {
             const double rho = d.r + 0.05 * std::sin(i * 0.37);
-            const cmmn::CalcPxy t(rho, d.Kx, d.Ky, d.Cx.data(), d.Cy.data(), how);
+            const cmmn::CalcPxy t(rho, d.Kx, d.Ky, d.Cx.data(), d.Cy.data(), how, &kept);
             sink += t.P[0][0];
         }
         tables += 50;

@@ -14,6 +14,7 @@
 #include "app/estimation_stage.h"
 #include "engine/data_stage.h"
 #include "windows/distri_r.h"
+#include "windows/matrix_window.h"
 
 namespace {
 
@@ -79,15 +80,27 @@ void MyForm::InitializeComponent()
     buttonGo->setGeometry(s.w(36), s.h(97), s.w(75), s.h(23));
     buttonClose = new QPushButton("Close", this);
     buttonClose->setGeometry(s.w(158), s.h(97), s.w(85), s.h(23));
+    buttonMatrix = new QPushButton("Correlation matrix…", this);
+    buttonMatrix->setGeometry(s.w(36), s.h(140), s.w(207), s.h(23));
     setTabOrder(buttonGo, buttonClose);
+    setTabOrder(buttonClose, buttonMatrix);
     connect(buttonGo, &QPushButton::clicked, this, &MyForm::buttonGo_Click);
     connect(buttonClose, &QPushButton::clicked, this, &MyForm::buttonClose_Click);
+    connect(buttonMatrix, &QPushButton::clicked, this, &MyForm::buttonMatrix_Click);
 
     openFileDialog1 = makeFileDialog(this, QFileDialog::AcceptOpen);
     saveFileDialog1 = makeFileDialog(this, QFileDialog::AcceptSave);
 }
 
 void MyForm::buttonClose_Click() { close(); }
+
+void MyForm::buttonMatrix_Click()
+{
+    if (busy_)
+        return;
+    MatrixWindow window(this);
+    window.exec();
+}
 
 void MyForm::buttonGo_Click()
 {

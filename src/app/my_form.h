@@ -25,6 +25,9 @@ public:
 
     QPushButton* buttonGo = nullptr;
     QPushButton* buttonClose = nullptr;
+    // Opens the correlation matrix of a whole questionnaire; below Go and
+    // Close, which keep their places.
+    QPushButton* buttonMatrix = nullptr;
     QFileDialog* openFileDialog1 = nullptr;
     QFileDialog* saveFileDialog1 = nullptr;
     engine::SecondPass fin;
@@ -34,6 +37,7 @@ public:
     // returns, on the run controller, and the run ends in estimationEnded().
     void buttonGo_Click();
     void buttonClose_Click();
+    void buttonMatrix_Click();
 
     // A close request while a run is busy is kept for the run's end.
     void reject() override;

@@ -1,0 +1,430 @@
+#include "windows/matrix_window.h"
+
+#include <QCloseEvent>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "engine/matrix/definiteness.h"
+#include "engine/matrix/matrix_files.h"
+#include "import/data_file.h"
+#include "platform/number_text.h"
+#include "texts/diagnostics_text.h"
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string fixed(double v, int decimals) { return platform::formatFixed(v, decimals, platform::userSymbols()); }
+
+std::string elapsed(double seconds)
+{
+    return seconds < 60.0 ? fixed(seconds, 1) + " s"
+                          : platform::formatInteger(static_cast<std::int64_t>(seconds / 60.0), platform::userSymbols())
+                                + " min " + fixed(std::fmod(seconds, 60.0), 0) + " s";
+}
+
+// White at 0, blue towards +1, red towards -1: the usual diverging scale of
+// correlation pictures, readable in grey print by its lightness.
+QColor colourOf(double r)
+{
+    const double t = std::clamp(std::fabs(r), 0.0, 1.0);
+    const QColor end = r >= 0.0 ? QColor(33, 102, 172) : QColor(178, 24, 43);
+    const auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+    return QColor(mix(255, end.red()), mix(255, end.green()), mix(255, end.blue()));
+}
+
+bool writeBytes(const QString& path, const std::string& bytes, QString& why)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
+        || !f.commit()) {
+        why = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle("Correlation matrix");
+    auto* layout = new QVBoxLayout(this);
+    auto* fileRow = new QHBoxLayout;
+    open_ = new QPushButton("Data file…", this);
+    file_ = new QLabel("No data file chosen: a CSV or TSV file with a header row of item names, an SPSS .sav or a Stata .dta file.", this);
+    file_->setWordWrap(true);
+    fileRow->addWidget(open_);
+    fileRow->addWidget(file_, 1);
+    layout->addLayout(fileRow);
+
+    auto* middle = new QHBoxLayout;
+    items_ = new QListWidget(this);
+    items_->setMaximumWidth(220);
+    items_->setToolTip("The items to analyse: every column that looks like an answer scale is checked.");
+    table_ = new QTableWidget(this);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setDefaultSectionSize(56);
+    middle->addWidget(items_);
+    middle->addWidget(table_, 1);
+    layout->addLayout(middle, 1);
+
+    auto* runRow = new QHBoxLayout;
+    run_ = new QPushButton("Run", this);
+    run_->setEnabled(false);
+    cancel_ = new QPushButton("Cancel", this);
+    cancel_->setEnabled(false);
+    progress_ = new QProgressBar(this);
+    progress_->setFormat("%v of %m pairs");
+    progress_->setTextVisible(false);  // until a run says how many pairs there are
+    runRow->addWidget(run_);
+    runRow->addWidget(cancel_);
+    runRow->addWidget(progress_, 1);
+    layout->addLayout(runRow);
+    status_ = new QLabel(this);
+    status_->setWordWrap(true);
+    layout->addWidget(status_);
+    check_ = new QLabel(this);
+    check_->setWordWrap(true);
+    layout->addWidget(check_);
+
+    auto* saveRow = new QHBoxLayout;
+    export_ = new QPushButton("Export tables…", this);
+    picture_ = new QPushButton("Save picture…", this);
+    export_->setEnabled(false);
+    picture_->setEnabled(false);
+    auto* close = new QPushButton("Close", this);
+    saveRow->addWidget(export_);
+    saveRow->addWidget(picture_);
+    saveRow->addStretch(1);
+    saveRow->addWidget(close);
+    layout->addLayout(saveRow);
+    resize(900, 620);
+
+    connect(open_, &QPushButton::clicked, this, &MatrixWindow::chooseData);
+    connect(run_, &QPushButton::clicked, this, &MatrixWindow::startRun);
+    connect(cancel_, &QPushButton::clicked, this, &MatrixWindow::cancelRun);
+    connect(export_, &QPushButton::clicked, this, &MatrixWindow::chooseExport);
+    connect(picture_, &QPushButton::clicked, this, &MatrixWindow::choosePicture);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    connect(table_, &QTableWidget::cellDoubleClicked, this, &MatrixWindow::showPair);
+}
+
+MatrixWindow::~MatrixWindow()
+{
+    stop_ = true;
+    joinWorker();
+}
+
+void MatrixWindow::joinWorker()
+{
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void MatrixWindow::closeEvent(QCloseEvent* event)
+{
+    // A run in progress is stopped; what finished is kept until the window goes.
+    stop_ = true;
+    joinWorker();
+    QDialog::closeEvent(event);
+}
+
+QString MatrixWindow::statusText() const { return status_->text(); }
+
+void MatrixWindow::chooseData()
+{
+    const QString path = QFileDialog::getOpenFileName(this, "Questionnaire data file", QString(),
+                                                      "Questionnaire data (*.csv *.tsv *.txt *.sav *.zsav *.dta);;All files (*)");
+    if (!path.isEmpty())
+        openData(path);
+}
+
+bool MatrixWindow::openData(const QString& path)
+{
+    auto raw = import::readDataFile(path.toStdString());
+    items_->clear();
+    run_->setEnabled(false);
+    if (auto* p = std::get_if<import::ImportProblem>(&raw)) {
+        raw_.reset();
+        status_->setText(q(p->message));
+        return false;
+    }
+    raw_ = std::move(std::get<import::RawTable>(raw));
+    auto byDefault = import::chooseItems(*raw_, {});
+    if (auto* p = std::get_if<import::ImportProblem>(&byDefault)) {
+        raw_.reset();
+        status_->setText(q(p->message));
+        return false;
+    }
+    const import::ItemSet& set = std::get<import::ItemSet>(byDefault);
+    path_ = path;
+    file_->setText(path);
+    for (const import::RawColumn& col : raw_->columns) {
+        auto* entry = new QListWidgetItem(q(col.name), items_);
+        const bool isItem = std::any_of(set.items.begin(), set.items.end(),
+                                        [&](const import::Item& i) { return i.name == col.name; });
+        entry->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        entry->setCheckState(isItem ? Qt::Checked : Qt::Unchecked);
+        for (const import::SkippedColumn& s : set.skipped)
+            if (s.name == col.name) {
+                entry->setToolTip(q(s.name + " " + s.reason));
+                if (!s.choosable)
+                    entry->setFlags(Qt::NoItemFlags);
+            }
+    }
+    status_->setText(q(platform::formatInteger(static_cast<std::int64_t>(set.items.size()), platform::userSymbols())
+                       + " items chosen of " + platform::formatInteger(static_cast<std::int64_t>(raw_->columns.size()),
+                                                                       platform::userSymbols())
+                       + " columns, " + platform::formatInteger(raw_->rows, platform::userSymbols()) + " cases."));
+    run_->setEnabled(true);
+    return true;
+}
+
+void MatrixWindow::startRun()
+{
+    if (!raw_ || running())
+        return;
+    std::vector<std::string> names;
+    for (int i = 0; i < items_->count(); ++i)
+        if (items_->item(i)->checkState() == Qt::Checked)
+            names.push_back(items_->item(i)->text().toStdString());
+    if (names.size() < 2) {
+        status_->setText("Check at least two items.");
+        return;
+    }
+    auto chosen = import::chooseItems(*raw_, names);
+    if (auto* p = std::get_if<import::ImportProblem>(&chosen)) {
+        status_->setText(q(p->message));
+        return;
+    }
+    chosen_ = std::move(std::get<import::ItemSet>(chosen));
+    if (chosen_.items.size() < 2) {
+        status_->setText("Fewer than two of the checked items have two or more observed values.");
+        return;
+    }
+    const auto pairs = static_cast<int>(chosen_.items.size() * (chosen_.items.size() - 1) / 2);
+    progress_->setRange(0, pairs);
+    progress_->setValue(0);
+    progress_->setTextVisible(true);
+    status_->setText("Running…");
+    run_->setEnabled(false);
+    open_->setEnabled(false);
+    cancel_->setEnabled(true);
+    export_->setEnabled(false);
+    picture_->setEnabled(false);
+    stop_ = false;
+    clock_.start();
+    worker_ = std::thread([this] {
+        auto run = std::make_unique<matrix::MatrixRun>(matrix::runMatrix(
+            chosen_, {0, true}, stop_, [this](std::size_t done, std::size_t total) {
+                QMetaObject::invokeMethod(this, [this, done, total] { pairDone(done, total); }, Qt::QueuedConnection);
+            }));
+        QMetaObject::invokeMethod(
+            this, [this, r = std::shared_ptr<matrix::MatrixRun>(std::move(run))]() mutable {
+                pending_ = std::make_unique<matrix::MatrixRun>(std::move(*r));
+                runEnded();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void MatrixWindow::cancelRun()
+{
+    stop_ = true;
+    cancel_->setEnabled(false);
+    status_->setText("Stopping…");
+}
+
+void MatrixWindow::pairDone(std::size_t done, std::size_t total)
+{
+    if (stop_)
+        return;
+    progress_->setValue(static_cast<int>(done));
+    const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
+    std::string text = platform::formatInteger(static_cast<std::int64_t>(done), platform::userSymbols()) + " of "
+                       + platform::formatInteger(static_cast<std::int64_t>(total), platform::userSymbols())
+                       + " pairs, " + elapsed(seconds) + " elapsed";
+    if (done > 0 && done < total)
+        text += ", about " + elapsed(seconds / static_cast<double>(done) * static_cast<double>(total - done)) + " left";
+    status_->setText(q(text + "."));
+}
+
+void MatrixWindow::runEnded()
+{
+    joinWorker();
+    result_ = std::move(*pending_);
+    pending_.reset();
+    run_->setEnabled(true);
+    open_->setEnabled(true);
+    cancel_->setEnabled(false);
+    std::size_t estimated = 0;
+    for (const matrix::PairResult& p : result_->pairs)
+        estimated += p.status == matrix::PairStatus::estimated ? 1 : 0;
+    const auto& sym = platform::userSymbols();
+    std::string text = platform::formatInteger(static_cast<std::int64_t>(estimated), sym) + " of "
+                       + platform::formatInteger(static_cast<std::int64_t>(result_->pairs.size()), sym)
+                       + " pairs estimated in " + elapsed(result_->seconds) + ".";
+    if (result_->cancelled)
+        text += " Cancelled: the pairs that finished are shown.";
+    status_->setText(q(text));
+    fillTable();
+    std::vector<std::string> names;
+    for (const import::Item& item : chosen_.items)
+        names.push_back(item.name);
+    check_->setText(q(matrix::describeDefiniteness(matrix::checkDefiniteness(*result_, names.size()), names)));
+    export_->setEnabled(!result_->cancelled);
+    picture_->setEnabled(true);
+    emit runFinished();
+}
+
+void MatrixWindow::fillTable()
+{
+    const auto n = static_cast<int>(chosen_.items.size());
+    table_->clear();
+    table_->setRowCount(n);
+    table_->setColumnCount(n);
+    QStringList headers;
+    for (const import::Item& item : chosen_.items)
+        headers << q(item.name);
+    table_->setHorizontalHeaderLabels(headers);
+    table_->setVerticalHeaderLabels(headers);
+    const platform::RegionalSymbols& sym = platform::userSymbols();
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            auto* cell = new QTableWidgetItem;
+            cell->setTextAlignment(Qt::AlignCenter);
+            if (i == j) {
+                cell->setText(q(fixed(1.0, 2)));
+                cell->setBackground(colourOf(1.0));
+                cell->setForeground(Qt::white);
+                table_->setItem(i, j, cell);
+                continue;
+            }
+            const matrix::PairResult& p =
+                result_->pairs[matrix::pairIndex(static_cast<std::size_t>(std::min(i, j)),
+                                                 static_cast<std::size_t>(std::max(i, j)), static_cast<std::size_t>(n))];
+            std::string tip = chosen_.items[static_cast<std::size_t>(i)].name + " – "
+                              + chosen_.items[static_cast<std::size_t>(j)].name + ", n = "
+                              + platform::formatInteger(p.N, sym) + "\n";
+            if (p.status != matrix::PairStatus::estimated) {
+                cell->setText("—");
+                cell->setBackground(QColor(220, 220, 220));
+                tip += p.message;
+            } else {
+                const matrix::PairFigures& f = p.figures;
+                cell->setText(q(fixed(f.mean, 2) + (p.warnings.empty() ? "" : " !")));
+                cell->setBackground(colourOf(f.mean));
+                cell->setForeground(std::fabs(f.mean) > 0.6 ? Qt::white : Qt::black);
+                tip += "posterior mean " + fixed(f.mean, 3) + ", 95% interval [" + fixed(f.q025, 3) + ", "
+                       + fixed(f.q975, 3) + "]";
+                for (const auto& w : p.warnings)
+                    tip += "\n! " + texts::warningText(w, sym);
+            }
+            cell->setToolTip(q(tip));
+            table_->setItem(i, j, cell);
+        }
+}
+
+void MatrixWindow::showPair(int row, int column)
+{
+    if (!result_ || row == column)
+        return;
+    const std::size_t n = chosen_.items.size();
+    const matrix::PairResult& p = result_->pairs[matrix::pairIndex(
+        static_cast<std::size_t>(std::min(row, column)), static_cast<std::size_t>(std::max(row, column)), n)];
+    std::string text = table_->item(row, column)->toolTip().toStdString();
+    if (p.status == matrix::PairStatus::estimated) {
+        const matrix::PairFigures& f = p.figures;
+        const auto figure = [](double v, int d) { return std::isfinite(v) ? fixed(v, d) : std::string(texts::kUndefined); };
+        text += "\n\nposterior SD " + figure(f.sd, 3) + "; quartiles " + figure(f.q25, 3) + ", " + figure(f.q50, 3)
+                + ", " + figure(f.q75, 3) + "\n95% HPD interval [" + figure(f.hpdLower, 3) + ", "
+                + figure(f.hpdUpper, 3) + "]; MAP " + figure(f.map, 3) + "\nR-hat " + figure(f.rhat, 3)
+                + "; bulk-ESS " + figure(f.essBulk, 0) + "; tail-ESS " + figure(f.essTail, 0)
+                + "\nML estimate " + figure(f.mlEstimate, 3) + " (SE " + figure(f.mlSe, 3) + "); G2 = "
+                + figure(f.g2, 3) + ", df = " + figure(f.df, 0) + ", p = " + figure(f.pValue, 4);
+    }
+    QMessageBox::information(this, "Pair", q(text));
+}
+
+void MatrixWindow::chooseExport()
+{
+    const QString prefix = QFileDialog::getSaveFileName(this, "Export tables: the prefix of the three files", QString());
+    if (!prefix.isEmpty())
+        exportFiles(prefix);
+}
+
+bool MatrixWindow::exportFiles(const QString& prefix)
+{
+    if (!result_)
+        return false;
+    const platform::RegionalSymbols plain;
+    const matrix::WarningWords words = [&plain](const engine::diagnostics::Warning& w) {
+        return texts::warningText(w, plain);
+    };
+    const matrix::DefinitenessCheck check = matrix::checkDefiniteness(*result_, chosen_.items.size());
+    const std::pair<QString, std::string> files[] = {
+        {prefix + "-pairs.csv", matrix::pairsCsv(chosen_, *result_, words)},
+        {prefix + "-matrix.csv", matrix::meansCsv(chosen_, *result_)},
+        {prefix + ".json", matrix::matrixJson(chosen_, *result_, check, {"polychoric-bayes", path_.toStdString(), 0}, words)}};
+    for (const auto& [path, bytes] : files) {
+        QString why;
+        if (!writeBytes(path, bytes, why)) {
+            status_->setText(path + " could not be saved: " + why);
+            return false;
+        }
+    }
+    status_->setText(prefix + "-pairs.csv, -matrix.csv and .json were saved.");
+    return true;
+}
+
+void MatrixWindow::choosePicture()
+{
+    const QString path = QFileDialog::getSaveFileName(this, "Save the coloured matrix", QString(),
+                                                      "PNG picture (*.png);;SVG drawing (*.svg)");
+    if (!path.isEmpty())
+        savePicture(path);
+}
+
+bool MatrixWindow::savePicture(const QString& path)
+{
+    if (path.endsWith(".svg", Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setFileName(path);
+        svg.setSize(table_->size());
+        svg.setViewBox(QRect(QPoint(0, 0), table_->size()));
+        svg.setTitle("Correlation matrix");
+        QPainter painter;
+        if (!painter.begin(&svg)) {
+            status_->setText(path + " could not be saved.");
+            return false;
+        }
+        table_->render(&painter);
+        painter.end();
+        status_->setText(path + " was saved.");
+        return true;
+    }
+    if (!table_->grab().save(path, "PNG")) {
+        status_->setText(path + " could not be saved.");
+        return false;
+    }
+    status_->setText(path + " was saved.");
+    return true;
+}

@@ -1,0 +1,93 @@
+// The correlation matrix of a questionnaire in a window: choose the data
+// file, pick the items, run every pair with a progress bar and Cancel, then
+// a table coloured by the posterior mean with each pair's interval on hover
+// and its warnings flagged; the files of the command line and a picture of
+// the table can be saved. The run works on a thread of its own; the window
+// only shows what it reports, through queued calls.
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "engine/matrix/matrix_run.h"
+#include "import/item_coding.h"
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+class MatrixWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit MatrixWindow(QWidget* parent = nullptr);
+    ~MatrixWindow() override;
+
+    // Reads the file and lists its items (all chosen); false with the
+    // refusal shown in the status line.
+    bool openData(const QString& path);
+    // Starts the run over the checked items.
+    void startRun();
+    void cancelRun();
+    bool running() const { return worker_.joinable(); }
+
+    // The three files of the command line, PREFIX-pairs.csv, PREFIX-matrix.csv
+    // and PREFIX.json; false with the reason shown.
+    bool exportFiles(const QString& prefix);
+    // The coloured table as PNG or SVG, by the file's extension.
+    bool savePicture(const QString& path);
+
+    // For tests and the status line.
+    QString statusText() const;
+    QTableWidget* table() const { return table_; }
+    QListWidget* itemList() const { return items_; }
+    QPushButton* runButton() const { return run_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QProgressBar* progressBar() const { return progress_; }
+    const std::optional<matrix::MatrixRun>& lastRun() const { return result_; }
+
+signals:
+    void runFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void chooseData();
+    void chooseExport();
+    void choosePicture();
+    void pairDone(std::size_t done, std::size_t total);
+    void runEnded();
+    void fillTable();
+    void showPair(int row, int column);
+    void joinWorker();
+
+    QPushButton* open_ = nullptr;
+    QLabel* file_ = nullptr;
+    QListWidget* items_ = nullptr;
+    QPushButton* run_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QLabel* check_ = nullptr;
+    QPushButton* export_ = nullptr;
+    QPushButton* picture_ = nullptr;
+
+    QString path_;
+    std::optional<import::RawTable> raw_;
+    import::ItemSet chosen_;  // the items of the last run
+    std::optional<matrix::MatrixRun> result_;
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
+    std::unique_ptr<matrix::MatrixRun> pending_;  // written by the worker, taken on the window's thread
+    QElapsedTimer clock_;
+};

@@ -1,0 +1,105 @@
+// The matrix view driven as a user drives it: a data file opened, items
+// unchecked, a run to its end with the progress bar, the coloured table with
+// the interval on hover, a cancelled run that keeps what finished, and the
+// files and the picture saved.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include <filesystem>
+
+#include "support/scratch_dir.h"
+#include "windows/matrix_window.h"
+
+namespace {
+
+std::string surveyCsv()
+{
+    std::string csv = "id,q1,q2,q3,note\n";
+    for (int i = 0; i < 60; ++i) {
+        const int a = i % 4 + 1;
+        csv += std::to_string(500 + i) + "," + std::to_string(a) + "," + std::to_string(i % 5 == 0 ? a % 4 + 1 : a) + ","
+               + (i % 10 == 3 ? "" : std::to_string((i % 7) % 3 + 1)) + ",ok\n";
+    }
+    return csv;
+}
+
+QListWidgetItem* entry(QListWidget* list, const QString& name)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == name)
+            return list->item(i);
+    return nullptr;
+}
+
+TEST(MatrixWindow, RunsTheCheckedItemsAndColoursTheTable)
+{
+    testsupport::ScratchDir dir;
+    const std::string data = dir.file("survey.csv");
+    testsupport::writeBytes(data, surveyCsv());
+    MatrixWindow w;
+    w.show();
+    ASSERT_TRUE(w.openData(QString::fromStdString(data))) << w.statusText().toStdString();
+    ASSERT_EQ(w.itemList()->count(), 5);
+    EXPECT_EQ(entry(w.itemList(), "id")->checkState(), Qt::Unchecked);
+    EXPECT_NE(entry(w.itemList(), "id")->toolTip().indexOf("distinct values"), -1);
+    EXPECT_EQ(entry(w.itemList(), "note")->flags() & Qt::ItemIsEnabled, Qt::NoItemFlags);
+    EXPECT_EQ(entry(w.itemList(), "q1")->checkState(), Qt::Checked);
+
+    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    QTest::mouseClick(w.runButton(), Qt::LeftButton);
+    EXPECT_TRUE(w.cancelButton()->isEnabled());
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_EQ(w.progressBar()->value(), 3);
+    EXPECT_EQ(w.progressBar()->maximum(), 3);
+    ASSERT_EQ(w.table()->rowCount(), 3);
+    EXPECT_EQ(w.table()->horizontalHeaderItem(1)->text(), "q2");
+    EXPECT_EQ(w.table()->item(1, 1)->text(), "1.00");
+    const matrix::PairResult& p = w.lastRun()->pairs[0];
+    ASSERT_EQ(p.status, matrix::PairStatus::estimated);
+    // Both halves of the table show the same pair, coloured by its mean.
+    const QTableWidgetItem* cell = w.table()->item(0, 1);
+    EXPECT_EQ(cell->text().left(4), w.table()->item(1, 0)->text().left(4));
+    EXPECT_EQ(cell->background().color(), w.table()->item(1, 0)->background().color());
+    ASSERT_GT(p.figures.mean, 0.5);  // q2 repeats q1 in four cases of five
+    EXPECT_LT(cell->background().color().red(), 150);  // a strong positive mean is deep blue
+    EXPECT_GT(cell->background().color().blue(), 150);
+    EXPECT_NE(cell->toolTip().indexOf("95% interval ["), -1) << cell->toolTip().toStdString();
+    EXPECT_NE(cell->toolTip().indexOf("n = 60"), -1);
+
+    const QString prefix = QString::fromStdString(dir.file("out"));
+    ASSERT_TRUE(w.exportFiles(prefix));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out-pairs.csv")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out-matrix.csv")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out.json")));
+    ASSERT_TRUE(w.savePicture(QString::fromStdString(dir.file("m.png"))));
+    ASSERT_TRUE(w.savePicture(QString::fromStdString(dir.file("m.svg"))));
+    EXPECT_EQ(testsupport::readBytes(dir.file("m.png")).substr(1, 3), "PNG");
+    EXPECT_NE(testsupport::readBytes(dir.file("m.svg")).find("<svg"), std::string::npos);
+}
+
+TEST(MatrixWindow, CancelKeepsWhatFinishedAndUncheckedItemsStayOut)
+{
+    testsupport::ScratchDir dir;
+    const std::string data = dir.file("survey.csv");
+    testsupport::writeBytes(data, surveyCsv());
+    MatrixWindow w;
+    ASSERT_TRUE(w.openData(QString::fromStdString(data)));
+    entry(w.itemList(), "q3")->setCheckState(Qt::Unchecked);
+    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    w.startRun();
+    w.cancelRun();
+    ASSERT_TRUE(finished.wait(120000));
+    ASSERT_TRUE(w.lastRun().has_value());
+    EXPECT_TRUE(w.lastRun()->cancelled);
+    EXPECT_EQ(w.table()->rowCount(), 2);
+    EXPECT_NE(w.statusText().indexOf("Cancelled"), -1) << w.statusText().toStdString();
+}
+
+}  // namespace
