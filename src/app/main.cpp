@@ -5,6 +5,7 @@
 #include "app/display_check.h"
 #include "app/my_form.h"
 #include "cli/run.h"
+#include "platform/display_server.h"
 #include "platform/number_text.h"
 #include "platform/qt_fonts.h"
 #include "platform/qt_locale.h"
@@ -14,9 +15,11 @@ int main(int argc, char** argv)
     // With arguments the program is the command line: no window, no display.
     if (argc > 1)
         return cli::commandLineMain(argc, argv);
-    if (auto message = app::noDisplayMessage(app::currentDisplayEnvironment())) {
-        std::fputs((*message + "\n").c_str(), stderr);
-        return 1;
+    if (platform::needsDisplayServer()) {
+        if (auto message = app::noDisplayMessage(app::currentDisplayEnvironment())) {
+            std::fputs((*message + "\n").c_str(), stderr);
+            return 1;
+        }
     }
     QApplication application(argc, argv);
     // Before any window or worker thread reads the symbols. They are the

@@ -29,8 +29,9 @@ public:
     // under way.
     bool start(engine::DataSet data, engine::Settings settings, std::unique_ptr<engine::Progress> progress);
 
-    // Asks the running analysis to stop; it then ends as cancelled, without
-    // results. Harmless when nothing runs.
+    // Asks the running analysis to stop; it ends as cancelled, without
+    // results, within one cell of its cell table, and finished() follows as
+    // usual. Harmless when nothing runs. Call on the controller's thread.
     void requestStop();
 
     bool running() const { return running_; }
