@@ -55,9 +55,13 @@ part_stamp() {
 }
 part_done() { [ -f "$(part_stamp "$1")" ]; }
 
+required_parts=(qtbase onetbb googletest cli11 nlohmann_json eigen boost_headers libcsv)
 deps_present() {
-  [ -f "$stamp" ] && grep -qx "qt $qt_version" "$stamp" &&
-    part_done qtbase && part_done onetbb && part_done googletest
+  [ -f "$stamp" ] && grep -qx "qt $qt_version" "$stamp" || return 1
+  local p
+  for p in "${required_parts[@]}"; do
+    part_done "$p" || return 1
+  done
 }
 
 # A deb-src entry made from the machine's own apt source, main suite only.
@@ -136,6 +140,49 @@ build_googletest() {
   build_cmake_source googletest "$toolchain" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
 }
 
+# Header-only libraries, installed from their sources with their own CMake
+# files, so the cross build finds them in the prefix and never the host's
+# /usr/include (whose C library headers are Linux's).
+build_cli11() {
+  build_cmake_source cli11 "$toolchain" -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF \
+    -DCLI11_BUILD_DOCS=OFF -DCLI11_PRECOMPILED=OFF
+}
+
+build_nlohmann_json() {
+  build_cmake_source nlohmann-json3 "$toolchain" -DJSON_BuildTests=OFF
+}
+
+build_eigen() {
+  build_cmake_source eigen3 "$toolchain" -DBUILD_TESTING=OFF -DEIGEN_BUILD_DOC=OFF \
+    -DEIGEN_BUILD_PKGCONFIG=OFF
+}
+
+# Boost.Math and the other headers only; CMake's FindBoost finds them by
+# Boost_INCLUDE_DIR (see the program's configure below).
+build_boost_headers() {
+  mkdir -p "$work/src" && (cd "$work/src" && apt-get source --download-only boost1.81 >&2)
+  local tarball top
+  tarball="$(ls "$work"/src/boost1.81_*.orig.tar.* | head -n1)"
+  top="$(tar -tf "$tarball" | sed -n 1p | cut -d/ -f1)"
+  # Debian's tarball is Boost's modular tree: each library's headers are in
+  # libs/NAME/include (libs/numeric/NAME/include); merged they are boost/.
+  tar -xf "$tarball" -C "$work/src" --wildcards "$top/libs/*/include/*"
+  rm -rf "$prefix/include/boost"
+  mkdir -p "$prefix/include"
+  find "$work/src/$top/libs" -type d -path '*/include/boost' -prune \
+    -exec cp -r {} "$prefix/include/" \;
+  [ -f "$prefix/include/boost/math/distributions/normal.hpp" ]
+}
+
+# libcsv is one C file: compiled and archived directly.
+build_libcsv() {
+  local src
+  src="$(fetch_source libcsv "$work/src")"
+  "$mingw-gcc-posix" -O2 -c "$src/libcsv.c" -o "$work/libcsv.o"
+  "$mingw-ar" rcs "$prefix/lib/libcsv.a" "$work/libcsv.o"
+  cp "$src/csv.h" "$prefix/include/"
+}
+
 # Builds one library unless its stamp is there; with "optional" a failure is
 # reported and the rest goes on (the program builds without it).
 build_part() {
@@ -170,11 +217,13 @@ build_deps() {
   # Qt's installed toolchain file points back to this one: keep it in the cache.
   cp cmake/mingw-w64-posix.cmake "$toolchain"
   local start=$SECONDS
-  build_part qtbase
   # The SVG module's source is missing from some mirrors: it is optional.
+  build_part qtbase
   build_part qtsvg optional
-  build_part onetbb
-  build_part googletest
+  local p
+  for p in "${required_parts[@]}"; do
+    build_part "$p"
+  done
   rm -rf "$work"
   printf 'qt %s\noptions %s\n' "$qt_version" "$options_hash" >"$stamp"
   log "cached libraries ready in $((SECONDS - start)) s: $deps"
@@ -187,8 +236,8 @@ blockers() {
   part_done qtsvg ||
     echo "QtSvg (the SVG pictures): its Debian source qt6-svg could not be fetched here"
   echo "ReadStat (SPSS and Stata files): not cross-built yet; its Debian source could not be fetched here, and it needs an iconv over the Windows code-page functions"
-  echo "libcsv, CLI11, nlohmann-json, Eigen, Boost headers and MPFR: not cross-built yet"
-  echo "src/platform/console.cpp and file_access.cpp: no Windows counterparts yet"
+  echo "MPFR (the accuracy tests of the engine's exp and log): not cross-built yet"
+  echo "the file names the import, the matrix and the command line hand to std::filesystem: not yet checked for UTF-8 on Windows"
 }
 if [ "$what" = blockers ]; then
   blockers
@@ -220,7 +269,8 @@ log "polychoric-bayes $version for Windows in $build"
 mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DCMAKE_PREFIX_PATH="$prefix" -DPOLYCHORIC_BUILD_BENCH=OFF >"$build/cmake-configure.log" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DPOLYCHORIC_BUILD_BENCH=OFF \
+  -DBoost_NO_BOOST_CMAKE=ON -DBoost_INCLUDE_DIR="$prefix/include" >"$build/cmake-configure.log" \
   || { cat "$build/cmake-configure.log" >&2; exit 1; }
 cmake --build "$build" --parallel "$jobs"
 [ "$what" = program ] && exit 0

@@ -5,6 +5,7 @@
 #include "app/display_check.h"
 #include "app/my_form.h"
 #include "cli/run.h"
+#include "platform/console.h"
 #include "platform/display_server.h"
 #include "platform/number_text.h"
 #include "platform/qt_fonts.h"
@@ -13,8 +14,10 @@
 int main(int argc, char** argv)
 {
     // With arguments the program is the command line: no window, no display.
-    if (argc > 1)
+    if (argc > 1) {
+        const platform::Utf8ConsoleOutput console;
         return cli::commandLineMain(argc, argv);
+    }
     if (platform::needsDisplayServer()) {
         if (auto message = app::noDisplayMessage(app::currentDisplayEnvironment())) {
             std::fputs((*message + "\n").c_str(), stderr);

@@ -1,11 +1,12 @@
 #include "platform/native_file.h"
 
 #include <cerrno>
-#include <climits>
 #include <system_error>
 #include <utility>
 
 #include <windows.h>
+
+#include "platform/wide_path_windows.h"
 
 namespace platform {
 
@@ -45,22 +46,6 @@ std::string reason(DWORD error)
         break;
     }
     return std::generic_category().message(code);
-}
-
-// The path as Windows' wide-character functions take it; empty for text
-// that is not UTF-8.
-std::wstring widePath(const std::string& path)
-{
-    if (path.empty() || path.size() > INT_MAX)
-        return {};
-    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
-                                      static_cast<int>(path.size()), nullptr, 0);
-    if (n <= 0)
-        return {};
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
-                        wide.data(), n);
-    return wide;
 }
 
 bool isFolder(const std::wstring& path)
