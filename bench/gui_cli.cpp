@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/dialog_script.h"
+#include "support/dialog_script.h"
 #include "app/my_form.h"
 #include "cli/run.h"
 #include "platform/qt_fonts.h"
