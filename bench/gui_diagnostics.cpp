@@ -8,58 +8,56 @@
 #include <QCoreApplication>
 
 #include <chrono>
-#include <span>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
+#include "engine/analysis.h"
+#include "engine/analysis_diagnostics.h"
 #include "engine/diagnostics/diagnostics.h"
 #include "engine/diagnostics/draw_columns.h"
+#include "engine/diagnostics/model_fit.h"
 #include "engine/diagnostics/monte_carlo_error.h"
 #include "engine/diagnostics/rhat.h"
 #include "example_data.h"
-#include "sampler/adaptive_stage.h"
-#include "sampler/main_stage.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The whole analysis as the windows run it (tuning, the main chains on
+// their threads, pooling, summary), once.
 struct Estimated {
     double seconds = 0.0;
-    MyMCMC::MainStageResult main;
-    std::vector<std::int32_t> counts;
+    std::unique_ptr<engine::Analysis> analysis;
 };
-
-const engine::DataSet& example() { return exampleData("taste_price_sjis.txt"); }
 
 Estimated& estimated()
 {
     static Estimated e = [] {
         Estimated r;
-        const engine::DataSet& d = example();
+        r.analysis = std::make_unique<engine::Analysis>(exampleData("taste_price_sjis.txt"));
         const auto t0 = Clock::now();
-        const MyMCMC::TuningResult t = MyMCMC::runAdaptiveStage(engine::chainData(d), d.r, nullptr);
-        r.main = MyMCMC::runMainStage(engine::chainData(d), t.start, t.sgm, nullptr);
+        if (r.analysis->run() != engine::RunEnd::completed)
+            throw std::runtime_error("the example's analysis did not complete");
         r.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-        r.counts.assign(static_cast<std::size_t>(d.Kx * d.Ky), 0);
-        for (std::int32_t i = 0; i < d.N; ++i)
-            ++r.counts[static_cast<std::size_t>((d.X[i] - 1) * d.Ky + d.Y[i] - 1)];
         return r;
     }();
     return e;
 }
 
-std::vector<engine::diagnostics::ChainRun> runs()
+engine::diagnostics::Columns columns()
 {
-    std::vector<engine::diagnostics::ChainRun> chains;
-    for (const auto& c : estimated().main.chains)
-        chains.push_back({std::span<const double>(c->rho + 1, c->NSimu), c->cnt_rho, c->NSimu});
-    return chains;
+    engine::diagnostics::Columns x;
+    for (const auto& c : estimated().analysis->results()->chains)
+        x.push_back(c.states);
+    return x;
 }
 
-engine::diagnostics::TableData table()
+engine::diagnostics::TableData table(const std::vector<std::int32_t>& counts)
 {
-    const engine::DataSet& d = example();
-    return {d.Kx, d.Ky, estimated().counts, d.Cx, d.Cy};
+    const engine::DataSet& d = estimated().analysis->data();
+    return {d.Kx, d.Ky, counts, d.Cx, d.Cy};
 }
 
 void BM_EstimationStage(benchmark::State& state)
@@ -70,13 +68,12 @@ void BM_EstimationStage(benchmark::State& state)
 
 void BM_AllDiagnostics(benchmark::State& state)
 {
-    const auto chains = runs();
-    const auto t = table();
+    const engine::Analysis& analysis = *estimated().analysis;
     double total = 0.0;
     std::int64_t n = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(engine::diagnostics::diagnose(chains, t));
+        benchmark::DoNotOptimize(engine::diagnose(analysis));
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(s);
         total += s;
@@ -87,10 +84,7 @@ void BM_AllDiagnostics(benchmark::State& state)
 
 void BM_ConvergenceFigures(benchmark::State& state)
 {
-    std::vector<std::span<const double>> spans;
-    for (const auto& c : runs())
-        spans.push_back(c.draws);
-    const auto x = engine::diagnostics::columnsOf(spans);
+    const auto x = columns();
     for (auto _ : state) {
         benchmark::DoNotOptimize(engine::diagnostics::rankNormalisedRhat(x));
         benchmark::DoNotOptimize(engine::diagnostics::bulkEss(x));
@@ -103,7 +97,9 @@ void BM_ConvergenceFigures(benchmark::State& state)
 
 void BM_ModelFit(benchmark::State& state)
 {
-    const auto t = table();
+    const engine::DataSet& d = estimated().analysis->data();
+    const auto counts = engine::diagnostics::tableCounts(d.X, d.Y, d.Kx, d.Ky);
+    const auto t = table(counts);
     for (auto _ : state)
         benchmark::DoNotOptimize(engine::diagnostics::fitModel(t));
 }

@@ -61,7 +61,7 @@ void BM_AdaptiveStageWithWindow(benchmark::State& state)
         const double s = secondsSince(t0);
         state.SetIterationTime(s);
         state.counters["cycles"] = r.cycles;
-        state.counters["iter_per_s"] = r.cycles * 2000.0 / s;
+        state.counters["iter_per_s"] = r.cycles * static_cast<double>(MyMCMC::kTuningIterations) / s;
     }
 }
 
@@ -78,7 +78,7 @@ void BM_MainStageFourThreads(benchmark::State& state)
         if (r.failedChain >= 0)
             state.SkipWithError(r.failure.c_str());
         state.SetIterationTime(s);
-        state.counters["iter_per_s_per_chain"] = 3000.0 / s;
+        state.counters["iter_per_s_per_chain"] = static_cast<double>(MyMCMC::kMainIterations) / s;
     }
 }
 
@@ -87,7 +87,7 @@ double chainSeconds(bool recompute, std::int32_t& accepted)
     const engine::DataSet& d = example();
     const MyMCMC::TuningResult& t = tuned();
     MyMCMC::MCMCPolyChoric c;
-    c.Init("bench", 1, 2000, d.Kx, d.Ky, d.N, d.X.data(), d.Y.data(), t.start, d.Cx.data(), d.Cy.data(), t.sgm);
+    c.Init("bench", 1, MyMCMC::kTuningIterations, d.Kx, d.Ky, d.N, d.X.data(), d.Y.data(), t.start, d.Cx.data(), d.Cy.data(), t.sgm);
     c.recompute_current = recompute;
     const auto t0 = Clock::now();
     c.do_mcmc();
@@ -102,7 +102,7 @@ void BM_OneChainKeepingCurrent(benchmark::State& state)
         std::int32_t accepted = 0;
         const double s = chainSeconds(recompute, accepted);
         state.SetIterationTime(s);
-        state.counters["iter_per_s"] = 2000.0 / s;
+        state.counters["iter_per_s"] = static_cast<double>(MyMCMC::kTuningIterations) / s;
         state.counters["accepted"] = accepted;
     }
     state.SetLabel(recompute ? "recomputing" : "keeping");

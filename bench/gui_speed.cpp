@@ -38,8 +38,10 @@
 #include "engine/input_file.h"
 #include "numerics/adaptive_gl.h"
 #include "numerics/bivariate_integrands.h"
+#include "numerics/cell_integrand.h"
 #include "numerics/cell_table.h"
 #include "numerics/distribution_count.h"
+#include "numerics/kept_densities.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/main_stage.h"
 #include "sampler/mcmc_polychoric.h"
@@ -94,7 +96,7 @@ void record(std::vector<Workload>& out, const F& f, double lower, double upper)
 {
     Workload w;
     Recorder<F> rec{&f, &w.batches};
-    myLib::TAdaptiveGL<Recorder<F>> gl(&rec, 1e-10, 5);
+    myLib::TAdaptiveGL<Recorder<F>> gl(&rec, cmmn::quadrature_acc, cmmn::quadrature_maxdepth);
     gl.integral(lower, upper);
     w.single = [f](const std::vector<double>& v, double* r) {
         for (std::size_t i = 0; i < v.size(); ++i)
@@ -106,42 +108,15 @@ void record(std::vector<Workload>& out, const F& f, double lower, double upper)
     out.push_back(std::move(w));
 }
 
-// Every cell of the example's table at its correlation of the codes, as
-// CalcPxy::calculate integrates it.
+// Every cell of the example's table at its correlation of the codes, with the
+// integrand and interval that the table's own dispatch picks for it.
 std::vector<Workload> cellWorkloads(const engine::DataSet& d)
 {
     std::vector<Workload> out;
-    const double rho = d.r;
-    const double* cx = d.Cx.data();
-    const double* cy = d.Cy.data();
-    const std::int32_t Kx = d.Kx, Ky = d.Ky;
-    for (std::int32_t k = 1; k <= Kx; ++k) {
-        for (std::int32_t h = 1; h <= Ky; ++h) {
-            const bool firstY = h == 1, lastY = h == Ky;
-            if (k == 1) {
-                if (firstY)
-                    record(out, cmmn::Funcfnn(rho, cy[0]), 0.0, std::exp(cx[0]));
-                else if (lastY)
-                    record(out, cmmn::Funcfnp(rho, cy[Ky - 2]), 0.0, std::exp(cx[0]));
-                else
-                    record(out, cmmn::Funcfnc(rho, cx[0]), cy[h - 2], cy[h - 1]);
-            } else if (k == Kx) {
-                if (firstY)
-                    record(out, cmmn::Funcfpn(rho, cy[0]), -std::exp(-cx[Kx - 2]), 0.0);
-                else if (lastY)
-                    record(out, cmmn::Funcfpp(rho, cy[Ky - 2]), -std::exp(-cx[Kx - 2]), 0.0);
-                else
-                    record(out, cmmn::Funcfpc(rho, cx[Kx - 2]), cy[h - 2], cy[h - 1]);
-            } else {
-                if (firstY)
-                    record(out, cmmn::Funcfcn(rho, cy[0]), cx[k - 2], cx[k - 1]);
-                else if (lastY)
-                    record(out, cmmn::Funcfcp(rho, cy[Ky - 2]), cx[k - 2], cx[k - 1]);
-                else
-                    record(out, cmmn::Funcfcc(rho, cy[h - 2], cy[h - 1]), cx[k - 2], cx[k - 1]);
-            }
-        }
-    }
+    for (std::int32_t k = 1; k <= d.Kx; ++k)
+        for (std::int32_t h = 1; h <= d.Ky; ++h)
+            cmmn::withCellIntegrand(d.r, d.Kx, d.Ky, d.Cx.data(), d.Cy.data(), k, h,
+                                    [&](const auto& f, double lower, double upper) { record(out, f, lower, upper); });
     return out;
 }
 
@@ -351,16 +326,18 @@ void BM_EstimationRatios(benchmark::State& state, const std::string& file)
 
 // Microseconds per cell table of the example's thresholds, over correlations
 // around the example's as the chains visit them, for one way of computing
-// the cells. Run on the calling thread, so the serial ways measure one core.
+// the cells; the shared ways keep their densities from table to table as a
+// chain does. Run on the calling thread, so the serial ways measure one core.
 void BM_CellTable(benchmark::State& state, const std::string& file, cmmn::CellEvaluation how)
 {
     const engine::DataSet& d = example(file);
     std::int64_t tables = 0;
     double sink = 0.0;
+    cmmn::KeptDensities kept;
     for (auto _ : state) {
         for (int i = 0; i < 50; ++i) {
             const double rho = d.r + 0.05 * std::sin(i * 0.37);
-            const cmmn::CalcPxy t(rho, d.Kx, d.Ky, d.Cx.data(), d.Cy.data(), how);
+            const cmmn::CalcPxy t(rho, d.Kx, d.Ky, d.Cx.data(), d.Cy.data(), how, &kept);
             sink += t.P[0][0];
         }
         tables += 50;

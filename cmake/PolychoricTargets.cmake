@@ -1,14 +1,26 @@
 # Helpers that turn one source folder into one target, so that a new file in a
 # folder needs no edit here.
 
+# Where hosts differ, a folder holds one file per host: NAME_posix.cpp and
+# NAME_windows.cpp. Only the target host's file is built.
+if(WIN32)
+  set(POLYCHORIC_OTHER_HOST_SUFFIX "_posix")
+else()
+  set(POLYCHORIC_OTHER_HOST_SUFFIX "_windows")
+endif()
+
 # Sources of DIR (non-recursive, *.cpp), filtered by file-name prefix:
-# ONLY keeps names that start with it, EXCLUDE drops them.
+# ONLY keeps names that start with it, EXCLUDE drops them. Files for another
+# host are always left out.
 function(polychoric_sources out dir)
   cmake_parse_arguments(ARG "" "ONLY;EXCLUDE" "" ${ARGN})
   file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   set(kept "")
   foreach(f IN LISTS files)
     get_filename_component(name ${f} NAME)
+    if(name MATCHES "${POLYCHORIC_OTHER_HOST_SUFFIX}(_test)?\\.cpp$")
+      continue()
+    endif()
     if(ARG_ONLY AND NOT name MATCHES "^${ARG_ONLY}")
       continue()
     endif()
@@ -59,6 +71,13 @@ function(polychoric_test name dir)
     target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Svg Qt6::Test)
     list(APPEND env "QT_QPA_PLATFORM=offscreen" "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg-${name}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  if(CMAKE_CROSSCOMPILING)
+    # Listing the tests would need the target system; run each executable whole
+    # (through CMAKE_CROSSCOMPILING_EMULATOR when one is set).
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  endif()
 endfunction()

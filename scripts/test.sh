@@ -68,4 +68,20 @@ if [ -d fuzz ] && [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ]; then
   scripts/fuzz.sh build-fuzz "$fuzz_seconds"
 fi
 
+# ---- Windows build under Wine (scripts/build-windows.sh, scripts/test-windows.sh) ----
+# Cross-building Qt and the other libraries takes about 45 CPU-minutes the first
+# time; after that they come from the machine's cache. Without the cache the
+# step runs only where that first build is quick enough.
+windows_blockers="$(scripts/build-windows.sh blockers)"
+if [ -n "$windows_blockers" ]; then
+  step "Windows build skipped: the program needs what is not cross-built yet"
+  printf '  - %s\n' "${windows_blockers//$'\n'/$'\n'  - }"
+elif scripts/build-windows.sh cached || [ "$jobs" -ge 8 ]; then
+  step "Windows build, tested under Wine"
+  POLYCHORIC_WIN_JOBS="$jobs" scripts/build-windows.sh all
+  scripts/test-windows.sh build
+else
+  step "Windows build skipped: no cached cross-built libraries and only $jobs cores (8 needed to build them here)"
+fi
+
 step "All tests passed"

@@ -47,10 +47,12 @@ EstimationOutcome finishEstimationStage(const RunController& controller, platfor
     const platform::RegionalSymbols& symbols = platform::userSymbols();
     const engine::Results* results = analysis ? analysis->results() : nullptr;
     if (!results) {
-        if (analysis && analysis->failure())
+        if (analysis && analysis->failure()) {
             outcome.failure = engine::failureLine(*analysis->failure(), symbols);
-        else
-            outcome.failure = engine::failureLine({engine::Failure::Where::data, -1, "the run was stopped"}, symbols);
+        } else {
+            outcome.cancelled = true;
+            outcome.failure = "The estimation was stopped before it finished.";
+        }
         report.writeLine(outcome.failure);
         return outcome;
     }

@@ -22,8 +22,10 @@ namespace app {
 
 struct EstimationOutcome {
     bool ok = false;
-    // When !ok: the line "The estimation failed: <reason>", already written
-    // to the report; the caller shows it to the user and ends the run.
+    bool cancelled = false;  // the run ended on a stop request (RunController::requestStop)
+    // When !ok: the line "The estimation failed: <reason>" (or, when
+    // cancelled, that it was stopped), already written to the report; the
+    // caller shows it to the user and ends the run.
     std::string failure;
     // When ok: what the graph window's Diagnostics button shows.
     windows::DiagnosticsData diagnostics;

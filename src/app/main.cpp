@@ -5,6 +5,8 @@
 #include "app/display_check.h"
 #include "app/my_form.h"
 #include "cli/run.h"
+#include "platform/console.h"
+#include "platform/display_server.h"
 #include "platform/number_text.h"
 #include "platform/qt_fonts.h"
 #include "platform/qt_locale.h"
@@ -12,11 +14,15 @@
 int main(int argc, char** argv)
 {
     // With arguments the program is the command line: no window, no display.
-    if (argc > 1)
+    if (argc > 1) {
+        const platform::Utf8ConsoleOutput console;
         return cli::commandLineMain(argc, argv);
-    if (auto message = app::noDisplayMessage(app::currentDisplayEnvironment())) {
-        std::fputs((*message + "\n").c_str(), stderr);
-        return 1;
+    }
+    if (platform::needsDisplayServer()) {
+        if (auto message = app::noDisplayMessage(app::currentDisplayEnvironment())) {
+            std::fputs((*message + "\n").c_str(), stderr);
+            return 1;
+        }
     }
     QApplication application(argc, argv);
     // Before any window or worker thread reads the symbols. They are the

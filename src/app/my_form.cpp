@@ -14,23 +14,10 @@
 #include "app/estimation_stage.h"
 #include "engine/data_stage.h"
 #include "windows/distri_r.h"
+#include "windows/layout_scale.h"
 #include "windows/matrix_window.h"
 
 namespace {
-
-// Layout units: pixels of a design font whose average character cell is 8 x 15.
-struct LayoutScale {
-    double x;
-    double y;
-    int w(int v) const { return qRound(v * x); }
-    int h(int v) const { return qRound(v * y); }
-};
-
-LayoutScale scaleFor(const QWidget& widget)
-{
-    const QFontMetrics metrics(widget.font());
-    return {metrics.averageCharWidth() / 8.0, metrics.height() / 15.0};
-}
 
 QFileDialog* makeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)
 {
@@ -73,15 +60,16 @@ MyForm::MyForm(QWidget* parent) : QDialog(parent)
 void MyForm::InitializeComponent()
 {
     setWindowTitle("MyForm");
-    const LayoutScale s = scaleFor(*this);
-    resize(s.w(282), s.h(253));
+    // Layout units: pixels of a design font whose average character cell is 8 x 15.
+    const windows::LayoutScale s = windows::LayoutScale::of(QFontMetrics(font()), 8.0, 15.0);
+    resize(s.x(282), s.y(253));
 
     buttonGo = new QPushButton("Go", this);
-    buttonGo->setGeometry(s.w(36), s.h(97), s.w(75), s.h(23));
+    buttonGo->setGeometry(s.x(36), s.y(97), s.x(75), s.y(23));
     buttonClose = new QPushButton("Close", this);
-    buttonClose->setGeometry(s.w(158), s.h(97), s.w(85), s.h(23));
+    buttonClose->setGeometry(s.x(158), s.y(97), s.x(85), s.y(23));
     buttonMatrix = new QPushButton("Correlation matrix…", this);
-    buttonMatrix->setGeometry(s.w(36), s.h(140), s.w(207), s.h(23));
+    buttonMatrix->setGeometry(s.x(36), s.y(140), s.x(207), s.y(23));
     setTabOrder(buttonGo, buttonClose);
     setTabOrder(buttonClose, buttonMatrix);
     connect(buttonGo, &QPushButton::clicked, this, &MyForm::buttonGo_Click);

@@ -4,6 +4,8 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/number_text.h"
+
 namespace engine {
 
 namespace {
@@ -41,13 +43,6 @@ std::string_view fieldOf(std::string_view s, int pos)
 }
 
 bool isMarker(const std::string& line) { return !line.empty() && line[0] == '/'; }
-
-std::string decimal(long long value)
-{
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return std::string(digits, end);
-}
 
 // The field as the user wrote it, cut short so that a message stays readable.
 std::string quoted(std::string_view field)
@@ -135,7 +130,7 @@ std::string describeProblem(const std::string& path, const InputProblem& problem
 {
     if (problem.line == 0)
         return path + ": " + problem.text;
-    return path + ", line " + decimal(problem.line) + ": " + problem.text;
+    return path + ", line " + platform::plainInteger(problem.line) + ": " + problem.text;
 }
 
 std::string SeekStr(const std::string& str, int pos) { return std::string(fieldOf(str, pos)); }
@@ -273,7 +268,7 @@ std::variant<DataLine, InputProblem> SecondPass::readDataLine()
     if (auto* p = std::get_if<InputProblem>(&checked))
         return *p;
     if (std::holds_alternative<std::monostate>(checked))
-        return InputProblem{fin_.lineNumber(), "the data block ends after " + decimal(linesRead_)
+        return InputProblem{fin_.lineNumber(), "the data block ends after " + platform::plainInteger(linesRead_)
                                                    + " cases, fewer than when the file was first read; "
                                                      "it has changed since"};
     ++linesRead_;

@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numerics/elementary.h"
 #include "numerics/exp_log.h"
 #include "numerics/pool_handoff.h"
 
 namespace distri {
-
-double sqr(double x) { return x * x; }
 
 double cut_f(double v)
 {
@@ -34,7 +33,7 @@ namespace {
 
 double normalise(double sum, double w, std::int32_t n_data)
 {
-    return sum / ((std::sqrt(6.283185307179586) * w) * static_cast<double>(n_data));
+    return sum / ((cmmn::kSqrtTwoPi * w) * static_cast<double>(n_data));
 }
 
 }  // namespace
@@ -89,7 +88,7 @@ double gridUpper(double largest)
 
 double gridPoint(std::int32_t i, double lower, double range)
 {
-    return (static_cast<double>(i) * range) / 2000.0 + lower;
+    return (static_cast<double>(i) * range) / static_cast<double>(kGridIntervals) + lower;
 }
 
 std::int32_t mapIndex(const double* d, std::int32_t count)
@@ -103,19 +102,6 @@ std::int32_t mapIndex(const double* d, std::int32_t count)
         }
     }
     return m;
-}
-
-std::int32_t drawIndex(std::int32_t n, double q)
-{
-    return static_cast<std::int32_t>(static_cast<double>(n) * q);
-}
-
-double drawMean(const double* s, std::int32_t n)
-{
-    double sum = 0.0;
-    for (std::int32_t k = 0; k < n; ++k)
-        sum += s[k];
-    return sum / static_cast<double>(n);
 }
 
 namespace {
@@ -172,12 +158,13 @@ DensityPass computeDensityPass(const double* s, std::int32_t n, double kw, GridE
     densityGrid(s, n, kw, p.lower, p.range, p.d.data(), how);
     p.m = mapIndex(p.d.data(), kGridIntervals + 1);
     p.rho_MAP = gridPoint(p.m, p.lower, p.range);
-    p.Q1 = s[drawIndex(n, 0.25)];
-    p.Med = s[drawIndex(n, 0.5)];
-    p.Q3 = s[drawIndex(n, 0.75)];
-    p.mean = drawMean(s, n);
-    p.L95 = s[drawIndex(n, 0.025)];
-    p.U95 = s[drawIndex(n, 0.975)];
+    const MyMCMC::PosteriorSummary figures = MyMCMC::summariseSorted(s, n);
+    p.Q1 = figures.Q1;
+    p.Med = figures.Med;
+    p.Q3 = figures.Q3;
+    p.mean = figures.mean;
+    p.L95 = figures.L95;
+    p.U95 = figures.U95;
     return p;
 }
 

@@ -10,11 +10,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "numerics/elementary.h"
+#include "sampler/posterior_summary.h"
+
 namespace distri {
 
 inline constexpr std::int32_t kGridIntervals = 2000;  // 2001 grid points, both ends
 
-double sqr(double x);
+using cmmn::sqr;
 // Floor through a signed 32-bit integer part (|v| < 2^31).
 double cut_f(double v);
 // Unnormalised Gaussian kernel: exp(sqr((x - c) / w) * -0.5).
@@ -30,7 +33,7 @@ double k_ave_sorted(double x, const double* samples, double w, std::int32_t n_da
 // largest draw rounded down to a tenth plus one tenth (not above 1).
 double gridLower(double smallest);
 double gridUpper(double largest);
-// Grid point i of 0..2000: (i * range) / 2000.0 + lower.
+// Grid point i of 0..kGridIntervals: (i * range) / kGridIntervals + lower.
 double gridPoint(std::int32_t i, double lower, double range);
 
 // Index of the first strict maximum of d[0..count-1]: a later value replaces
@@ -38,19 +41,16 @@ double gridPoint(std::int32_t i, double lower, double range);
 // that is not a number never wins.
 std::int32_t mapIndex(const double* d, std::int32_t count);
 
-// Index of the draw at position q of n sorted draws: n * q in double
-// precision, cut toward zero.
-std::int32_t drawIndex(std::int32_t n, double q);
-
-// Mean of n draws summed in index order from 0.0.
-double drawMean(const double* s, std::int32_t n);
+// The quantile indexes and the mean are the pooled summary's own.
+using MyMCMC::drawIndex;
+using MyMCMC::drawMean;
 
 enum class GridEvaluation {
     AsWritten,  // every term of every grid point, one thread
     Fast,       // negligible tails skipped, grid points shared among threads
 };
 
-// d[i] = k_ave(gridPoint(i), s, kw, n) for i = 0..2000.
+// d[i] = k_ave(gridPoint(i), s, kw, n) for i = 0..kGridIntervals.
 void densityGrid(const double* s, std::int32_t n, double kw, double lower, double range,
                  double* d, GridEvaluation how);
 
@@ -59,7 +59,7 @@ struct DensityPass {
     double lower = 0.0;
     double upper = 0.0;
     double range = 0.0;
-    std::vector<double> d;  // 2001 densities
+    std::vector<double> d;  // kGridIntervals + 1 densities
     std::int32_t m = 0;     // MAP index
     double rho_MAP = 0.0;
     double Q1 = 0.0;
@@ -71,8 +71,8 @@ struct DensityPass {
 
     // Normalised position across the frame: lower maps to 0, upper to 1.
     double position(double v) const { return (v - lower) / range; }
-    double gridPosition(std::int32_t i) const { return i / 2000.0; }
-    double mapPosition() const { return m / 2000.0; }
+    double gridPosition(std::int32_t i) const { return i / static_cast<double>(kGridIntervals); }
+    double mapPosition() const { return m / static_cast<double>(kGridIntervals); }
     // Plot height of grid point i: the highest one reaches 0.9.
     double height(std::int32_t i) const { return d[i] * 0.9 / d[m]; }
 };

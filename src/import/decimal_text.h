@@ -6,14 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/number_text.h"
+
 namespace import {
 
-inline std::string decimalText(std::int64_t v)
-{
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+inline std::string decimalText(std::int64_t v) { return platform::plainInteger(v); }
 
 // The shortest text that reads back as the same double.
 inline std::string roundTripText(double v)

@@ -8,6 +8,7 @@
 #include <tbb/partitioner.h>
 
 #include "numerics/cell_groups.h"
+#include "numerics/cell_integrand.h"
 #include "numerics/kept_densities.h"
 #include "numerics/pool_handoff.h"
 #include "numerics/rectangle_probabilities.h"
@@ -67,31 +68,9 @@ void CalcPxy::release()
 // be computed in any order and on any thread with the same result.
 double CalcPxy::cell(std::int32_t k, std::int32_t h, NodeEvaluation nodes, std::int32_t* limitHits) const
 {
-    if (k == 1) {
-        if (h == 1) {
-            return CalcPnn(rho, Cx[0], Cy[0], nodes, limitHits);
-        }
-        if (h == Ky) {
-            return CalcPnp(rho, Cx[0], Cy[Ky - 2], nodes, limitHits);
-        }
-        return CalcPnc(rho, Cx[0], Cy[h - 2], Cy[h - 1], nodes, limitHits);
-    }
-    if (k == Kx) {
-        if (h == 1) {
-            return CalcPpn(rho, Cx[Kx - 2], Cy[0], nodes, limitHits);
-        }
-        if (h == Ky) {
-            return CalcPpp(rho, Cx[Kx - 2], Cy[Ky - 2], nodes, limitHits);
-        }
-        return CalcPpc(rho, Cx[Kx - 2], Cy[h - 2], Cy[h - 1], nodes, limitHits);
-    }
-    if (h == 1) {
-        return CalcPcn(rho, Cx[k - 2], Cx[k - 1], Cy[0], nodes, limitHits);
-    }
-    if (h == Ky) {
-        return CalcPcp(rho, Cx[k - 2], Cx[k - 1], Cy[Ky - 2], nodes, limitHits);
-    }
-    return CalcPcc(rho, Cx[k - 2], Cx[k - 1], Cy[h - 2], Cy[h - 1], nodes, limitHits);
+    return withCellIntegrand(rho, Kx, Ky, Cx, Cy, k, h, [&](auto integrand, double lower, double upper) {
+        return integrateCell(integrand, lower, upper, nodes, limitHits);
+    });
 }
 
 void CalcPxy::calculate()

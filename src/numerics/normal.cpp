@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "numerics/distribution_count.h"
+#include "numerics/elementary.h"
 #include "numerics/exp_log.h"
 
 namespace cmmn {
 
 double phi(double x)
 {
-    return myExp(x * -0.5 * x) / std::sqrt(6.283185307179586);
+    return myExp(x * -0.5 * x) / kSqrtTwoPi;
 }
 
 void phi_batch(const double* x, double* r, std::int32_t n)
@@ -19,7 +20,7 @@ void phi_batch(const double* x, double* r, std::int32_t n)
     }
     myExpBatch(r, r, n);
     for (std::int32_t i = 0; i < n; ++i) {
-        r[i] = r[i] / std::sqrt(6.283185307179586);
+        r[i] = r[i] / kSqrtTwoPi;
     }
 }
 
@@ -31,7 +32,7 @@ double normal_0_to_z(double z)
         // exactly 0.5.
         const double w = z * z;
         const double e = myExp(w * -0.5) * (1.0 - 1.0 / ((w + 3.0) - 1.0 / (w * 0.22 + 0.704)));
-        return 0.5 - e / (std::sqrt(6.283185307179586) * z);
+        return 0.5 - e / (kSqrtTwoPi * z);
     }
     if (!(z > 0.0)) {
         return 0.0;  // z = 0, or z is not a number
@@ -57,7 +58,7 @@ double normal_0_to_z(double z)
             break;
         }
     }
-    return myExp(u * -0.5) * z * S / std::sqrt(6.283185307179586);
+    return myExp(u * -0.5) * z * S / kSqrtTwoPi;
 }
 
 double Cum_NormalKC(double z)

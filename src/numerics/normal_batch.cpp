@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "numerics/distribution_count.h"
+#include "numerics/elementary.h"
 #include "numerics/exp_log.h"
 #include "numerics/normal.h"
 #include "numerics/normal_series.h"
@@ -116,7 +117,7 @@ void chunk_0_to_z(const double* z, double* r, std::int32_t m, detail::SeriesSums
     for (std::int32_t c = 0; c < count; ++c) {
         const std::int32_t l = lane[c];
         const double w = lanes[l / 2][l % 2];
-        r[l] = e[c] * w * S[l / 2][l % 2] / std::sqrt(6.283185307179586);
+        r[l] = e[c] * w * S[l / 2][l % 2] / kSqrtTwoPi;
     }
 }
 

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <limits>
 
+#include "numerics/elementary.h"
 #include "numerics/exp_log.h"
 #include "numerics/normal.h"
 
 namespace calcC {
 
-BracketError::BracketError() : std::runtime_error("上限と下限の組み合わせが不適切です。") {}
+BracketError::BracketError() : std::invalid_argument("bisection: both ends of the bracket lie on one side of the level") {}
 
 void Bisection(double (*f)(double), double s, double c, double L_b, double U_b, double& Root,
                double acc)
@@ -70,7 +71,7 @@ double calc_p_normal(double z)
 
 double dcalc_p_normal(double z)
 {
-    return cmmn::myExp(z * -0.5 * z) / std::sqrt(6.283185307179586);
+    return cmmn::myExp(z * -0.5 * z) / cmmn::kSqrtTwoPi;
 }
 
 double calc_z_normal(double p)

@@ -8,8 +8,9 @@
 namespace calcC {
 
 // Thrown by Bisection when both ends of the bracket lie on the same side of
-// the target level.
-class BracketError : public std::runtime_error {
+// the target level. Its what() is for developers; the sentence a user reads
+// is texts::bracketErrorText().
+class BracketError : public std::invalid_argument {
 public:
     BracketError();
 };

@@ -1,5 +1,5 @@
 // What a command-line front end needs of the console it runs in: whether
-// standard error is a terminal, and a watch for Ctrl-C.
+// standard error is a terminal, a watch for Ctrl-C, and UTF-8 output.
 #pragma once
 
 #include <atomic>
@@ -28,6 +28,21 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+};
+
+// While it lives, the console shows the program's UTF-8 messages as text.
+// On Windows it switches the console's output code page to UTF-8 and back
+// (a Japanese console is at 932 otherwise); terminals elsewhere already take
+// UTF-8 and nothing changes.
+class Utf8ConsoleOutput {
+public:
+    Utf8ConsoleOutput();
+    ~Utf8ConsoleOutput();
+    Utf8ConsoleOutput(const Utf8ConsoleOutput&) = delete;
+    Utf8ConsoleOutput& operator=(const Utf8ConsoleOutput&) = delete;
+
+private:
+    unsigned previousCodePage_ = 0;
 };
 
 }  // namespace platform

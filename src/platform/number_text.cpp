@@ -81,6 +81,8 @@ std::string formatInteger(std::int64_t value, const RegionalSymbols& symbols)
     return std::string(buf, res.ptr);
 }
 
+std::string plainInteger(std::int64_t value) { return formatInteger(value, RegionalSymbols{}); }
+
 std::string formatFixed(double value, int decimals, const RegionalSymbols& symbols)
 {
     if (!std::isfinite(value))

@@ -31,6 +31,10 @@ void setUserSymbols(const RegionalSymbols& symbols);
 // Decimal digits, leading minus for negative values, no grouping.
 std::string formatInteger(std::int64_t value, const RegionalSymbols& symbols);
 
+// formatInteger with the plain symbols ('-', ASCII digits): for the whole
+// numbers of messages and files that never follow the user's settings.
+std::string plainInteger(std::int64_t value);
+
 // Rounded to 15 significant digits, then to exactly `decimals` decimals with
 // halves away from zero; a negative value that rounds to zero loses its sign.
 std::string formatFixed(double value, int decimals, const RegionalSymbols& symbols);

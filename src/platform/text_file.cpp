@@ -1,28 +1,19 @@
 #include "platform/text_file.h"
 
-#include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
-#include <fcntl.h>
-#include <iconv.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/native_file.h"
+#include "platform/text_codec.h"
 
 namespace platform {
 
 namespace {
 
-// glibc's "SHIFT_JIS" is the JIS X 0201 form that turns 0x5C into the yen sign;
-// Windows files are code page 932, where 0x5C stays a backslash.
-constexpr const char* kCodePage932 = "CP932";
-
 constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kWriteChunk = 64 * 1024;
-
-std::string systemReason(int error) { return std::generic_category().message(error); }
 
 std::string decimal(long long value)
 {
@@ -39,32 +30,6 @@ std::string decimal(long long value)
     return digits;
 }
 
-int openNoInterrupt(const char* path, int flags, mode_t mode)
-{
-    int fd;
-    do {
-        fd = ::open(path, flags, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// A descriptor for reading `path`, or -1 with the reason in `error`.
-int openForReading(const std::string& path, std::string& error)
-{
-    const int fd = openNoInterrupt(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
-    if (fd < 0) {
-        error = systemReason(errno);
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? "it is a folder, not a file" : systemReason(errno);
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 std::string unmarkedWideReason(TextEncoding encoding)
 {
     return "the file looks like " + userName(encoding)
@@ -75,25 +40,22 @@ std::string unmarkedWideReason(TextEncoding encoding)
 
 bool detectFileEncoding(const std::string& path, TextEncoding& encoding, std::string& error)
 {
-    const int fd = openForReading(path, error);
-    if (fd < 0)
+    NativeFile file = NativeFile::openForReading(path, error);
+    if (!file.isOpen())
         return false;
     EncodingDetector detector;
-    std::vector<unsigned char> chunk(kReadChunk);
+    std::vector<char> chunk(kReadChunk);
     for (;;) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        std::string reason;
+        const long long got = file.read(chunk.data(), chunk.size(), reason);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            error = "the file could not be read: " + systemReason(errno);
-            ::close(fd);
+            error = "the file could not be read: " + reason;
             return false;
         }
         if (got == 0)
             break;
-        detector.feed({chunk.data(), static_cast<std::size_t>(got)});
+        detector.feed({reinterpret_cast<const unsigned char*>(chunk.data()), static_cast<std::size_t>(got)});
     }
-    ::close(fd);
     encoding = detector.result();
     return true;
 }
@@ -106,8 +68,8 @@ std::string refusedEncodingReason(TextEncoding encoding)
 // ---- TextLineReader ---------------------------------------------------------
 
 struct TextLineReader::Impl {
-    int fd = -1;
-    iconv_t decoder = reinterpret_cast<iconv_t>(-1);
+    NativeFile file;
+    std::unique_ptr<TextDecoder> decoder;
     TextEncoding encoding = TextEncoding::ShiftJis;
     std::string encodingName;
 
@@ -126,14 +88,6 @@ struct TextLineReader::Impl {
     std::string errorReason;
     long long errorLine = 0;
 
-    ~Impl()
-    {
-        if (decoder != reinterpret_cast<iconv_t>(-1))
-            iconv_close(decoder);
-        if (fd >= 0)
-            ::close(fd);
-    }
-
     // Fills `raw` from the file until it holds at least `wanted` bytes or the
     // file ends. False on a read error (recorded).
     bool readRaw(std::size_t wanted)
@@ -141,11 +95,10 @@ struct TextLineReader::Impl {
         while (!endOfFile && rawLength < wanted) {
             if (raw.size() - rawLength < kReadChunk)
                 raw.resize(rawLength + kReadChunk);
-            ssize_t got = ::read(fd, raw.data() + rawLength, raw.size() - rawLength);
+            std::string reason;
+            const long long got = file.read(raw.data() + rawLength, raw.size() - rawLength, reason);
             if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                fail(line + 1, "the file could not be read: " + systemReason(errno));
+                fail(line + 1, "the file could not be read: " + reason);
                 return false;
             }
             if (got == 0)
@@ -172,8 +125,8 @@ struct TextLineReader::Impl {
             errorReason = error;
             return false;
         }
-        decoder = iconv_open("UTF-8", iconvName(chosen));
-        if (decoder == reinterpret_cast<iconv_t>(-1)) {
+        decoder = std::make_unique<TextDecoder>(chosen);
+        if (!decoder->ready()) {
             error = "this system cannot decode " + userName(chosen) + " text";
             errorReason = error;
             return false;
@@ -217,34 +170,24 @@ struct TextLineReader::Impl {
             decoded.erase(0, decodedPos);
             decodedPos = 0;
         }
-        std::size_t before = decoded.size();
-        // CP932 halfwidth katakana: one byte becomes three UTF-8 bytes; UTF-16
-        // surrogate pairs and UTF-32 need less per input byte.
-        decoded.resize(before + 3 * rawLength + 16);
-        char* in = raw.data();
-        std::size_t inLeft = rawLength;
-        char* out = decoded.data() + before;
-        std::size_t outLeft = decoded.size() - before;
-        std::size_t rc = iconv(decoder, &in, &inLeft, &out, &outLeft);
-        int why = rc == static_cast<std::size_t>(-1) ? errno : 0;
-        decoded.resize(decoded.size() - outLeft);
-        std::memmove(raw.data(), in, inLeft);
-        rawLength = inLeft;
+        const std::size_t before = decoded.size();
+        const TextDecoder::Result r =
+            decoder->decode(std::string_view(raw.data(), rawLength), decoded);
+        std::memmove(raw.data(), raw.data() + r.consumed, rawLength - r.consumed);
+        rawLength -= r.consumed;
 
-        if (why == EILSEQ || (why == EINVAL && endOfFile)) {
+        const bool incomplete = r.stop == TextDecoder::Stop::Incomplete;
+        if (r.stop == TextDecoder::Stop::Invalid || (incomplete && endOfFile)) {
             decodeFault = true;
-            decodeFaultReason = why == EILSEQ
+            decodeFaultReason = !incomplete
                 ? "this line holds bytes that are not valid " + notValidText()
                 : "the file ends inside a " + encodingName + " character"
                       + (encoding == TextEncoding::ShiftJis ? ", and the file is not valid UTF-8 text either"
                                                             : "");
-        } else if (why == EINVAL) {
+        } else if (incomplete) {
             // An incomplete character at the end of the chunk: the next read completes it.
             if (!readRaw(rawLength + 1))
                 return false;
-        } else if (why != 0 && why != E2BIG) {
-            decodeFault = true;
-            decodeFaultReason = "the text could not be decoded: " + systemReason(why);
         }
         return decoded.size() > before || decodeFault || rawLength > 0;
     }
@@ -263,11 +206,11 @@ bool TextLineReader::open(const std::string& path, std::string& error)
 bool TextLineReader::open(const std::string& path, TextEncoding encoding, std::string& error)
 {
     close();
-    const int fd = openForReading(path, error);
-    if (fd < 0)
+    NativeFile file = NativeFile::openForReading(path, error);
+    if (!file.isOpen())
         return false;
     impl_ = new Impl;
-    impl_->fd = fd;
+    impl_->file = std::move(file);
     if (!impl_->start(encoding)) {
         error = impl_->errorReason;
         close();
@@ -357,71 +300,18 @@ bool TextLineReader::isOpen() const { return impl_ != nullptr; }
 // ---- ReportWriter -------------------------------------------------------------
 
 struct ReportWriter::Impl {
-    int fd = -1;
-    iconv_t encoder = reinterpret_cast<iconv_t>(-1);
+    NativeFile file;
+    CodePage932Encoder encoder;
     std::string path;
     std::string pending;  // encoded bytes not yet written
     std::string error;
 
-    ~Impl()
-    {
-        if (encoder != reinterpret_cast<iconv_t>(-1))
-            iconv_close(encoder);
-        if (fd >= 0)
-            ::close(fd);
-    }
-
     void writePending()
     {
-        std::size_t done = 0;
-        while (error.empty() && done < pending.size()) {
-            ssize_t n = ::write(fd, pending.data() + done, pending.size() - done);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                error = "the report could not be written: " + systemReason(errno);
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
+        std::string reason;
+        if (error.empty() && !file.writeAll(pending.data(), pending.size(), reason))
+            error = "the report could not be written: " + reason;
         pending.clear();
-    }
-
-    void encode(std::string_view utf8)
-    {
-        char* in = const_cast<char*>(utf8.data());
-        std::size_t inLeft = utf8.size();
-        char buffer[1024];
-        while (inLeft > 0) {
-            char* out = buffer;
-            std::size_t outLeft = sizeof buffer;
-            std::size_t rc = iconv(encoder, &in, &inLeft, &out, &outLeft);
-            int why = rc == static_cast<std::size_t>(-1) ? errno : 0;
-            pending.append(buffer, static_cast<std::size_t>(out - buffer));
-            if (why == EILSEQ || why == EINVAL) {
-                // Not in code page 932 (or not UTF-8): one '?' per character.
-                std::size_t skip = characterLength(static_cast<unsigned char>(*in), in, inLeft);
-                pending.push_back('?');
-                in += skip;
-                inLeft -= skip;
-                iconv(encoder, nullptr, nullptr, nullptr, nullptr);
-            } else if (why != 0 && why != E2BIG) {
-                error = "the report text could not be encoded: " + systemReason(why);
-                return;
-            }
-        }
-    }
-
-    // Length of the UTF-8 character at `p`, or 1 for a byte that begins none.
-    static std::size_t characterLength(unsigned char lead, const char* p, std::size_t left)
-    {
-        std::size_t n = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
-        if (n > left)
-            return 1;
-        for (std::size_t i = 1; i < n; ++i)
-            if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80)
-                return 1;
-        return n;
     }
 };
 
@@ -438,21 +328,16 @@ bool ReportWriter::create(const std::string& path, std::string& error)
         std::string ignored;
         close(ignored);
     }
-    iconv_t encoder = iconv_open(kCodePage932, "UTF-8");
-    if (encoder == reinterpret_cast<iconv_t>(-1)) {
+    auto impl = std::make_unique<Impl>();
+    if (!impl->encoder.ready()) {
         error = "this system cannot write Shift-JIS text";
         return false;
     }
-    int fd = openNoInterrupt(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = systemReason(errno);
-        iconv_close(encoder);
+    impl->file = NativeFile::createForWriting(path, error);
+    if (!impl->file.isOpen())
         return false;
-    }
-    impl_ = new Impl;
-    impl_->fd = fd;
-    impl_->encoder = encoder;
-    impl_->path = path;
+    impl->path = path;
+    impl_ = impl.release();
     return true;
 }
 
@@ -460,7 +345,7 @@ void ReportWriter::writeLine(const std::string& line)
 {
     if (!impl_ || !impl_->error.empty())
         return;
-    impl_->encode(line);
+    impl_->encoder.encode(line, impl_->pending);
     impl_->pending.append("\r\n");
     if (impl_->pending.size() >= kWriteChunk)
         impl_->writePending();
@@ -483,10 +368,9 @@ bool ReportWriter::close(std::string& error)
     Impl& d = *impl_;
     if (d.error.empty())
         d.writePending();
-    int rc = ::close(d.fd);
-    d.fd = -1;
-    if (rc != 0 && d.error.empty() && errno != EINTR)
-        d.error = "the report could not be written: " + systemReason(errno);
+    std::string reason;
+    if (!d.file.close(reason) && d.error.empty())
+        d.error = "the report could not be written: " + reason;
     bool ok = d.error.empty();
     if (!ok)
         error = d.error;
@@ -505,36 +389,17 @@ const std::string& ReportWriter::path() const { return impl_ ? impl_->path : clo
 
 // ---- the report's number symbols ------------------------------------------------
 
-namespace {
-
-// The whole text converted by a fresh converter, or nothing on any failure.
-std::optional<std::string> convertAll(const char* to, const char* from, const std::string& text)
-{
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
-    std::string out(4 * text.size() + 8, '\0');
-    char* in = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size();
-    char* o = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t rc = iconv(cd, &in, &inLeft, &o, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<std::size_t>(-1) || inLeft != 0)
-        return std::nullopt;
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
-}  // namespace
-
 bool survivesReportEncoding(const std::string& utf8)
 {
-    const std::optional<std::string> written = convertAll(kCodePage932, "UTF-8", utf8);
-    if (!written)
+    CodePage932Encoder encoder;
+    if (!encoder.ready())
         return false;
-    const std::optional<std::string> readBack = convertAll("UTF-8", kCodePage932, *written);
-    return readBack && *readBack == utf8;
+    std::string written;
+    encoder.encode(utf8, written);
+    TextDecoder decoder(TextEncoding::ShiftJis);
+    std::string readBack;
+    return decoder.ready() && decoder.decode(written, readBack).stop == TextDecoder::Stop::End
+           && readBack == utf8;
 }
 
 RegionalSymbols reportSymbols(const RegionalSymbols& regional)

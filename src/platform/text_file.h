@@ -1,5 +1,5 @@
 // Text files as the system reads and writes them: Shift-JIS (code page 932)
-// through glibc iconv; on input also UTF-8 without a mark and the marked
+// through the system's converter (text_codec.h); on input also UTF-8 without a mark and the marked
 // Unicode forms (text_encoding.h). Inside the program all text is UTF-8.
 #pragma once
 

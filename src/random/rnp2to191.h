@@ -10,14 +10,22 @@
 
 #include <cstdint>
 #include <stdexcept>
-#include <string>
+
+#include "numerics/elementary.h"
 
 namespace rnp2to191 {
 
-// A variate asked for with a parameter outside its domain.
-class InvalidParameterError : public std::runtime_error {
+// A variate asked for with a parameter outside its domain. It carries the
+// parameters; the sentence a user reads is made by the front end that shows
+// it (texts/numerics_text.h), in the user's regional notation.
+class InvalidParameterError : public std::invalid_argument {
 public:
-    explicit InvalidParameterError(const std::string& message) : std::runtime_error(message) {}
+    InvalidParameterError(double a, double b)
+        : std::invalid_argument("gamma variate: shape and scale must be positive and finite"), a(a), b(b)
+    {
+    }
+    double a;  // shape as asked for
+    double b;  // scale as asked for
 };
 
 class RNP2to191 {
@@ -88,6 +96,6 @@ private:
     double polarPoint(double& q1, double& q2);
 };
 
-inline double sqr(double v) { return v * v; }
+using cmmn::sqr;
 
 }  // namespace rnp2to191

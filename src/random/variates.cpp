@@ -2,7 +2,6 @@
 #include "random/rnp2to191.h"
 
 #include "numerics/exp_log.h"
-#include "platform/number_text.h"
 
 #include <cmath>
 
@@ -30,11 +29,8 @@ double RNP2to191::gamma(double a, double b)
 {
     // NaN parameters and an infinite shape fail too: the rejection loops
     // below would never accept with them.
-    if (!(a > 0.0) || !(b > 0.0) || std::isinf(a)) {
-        const platform::RegionalSymbols& s = platform::userSymbols();
-        throw InvalidParameterError("Invalid parameter value error...a = " + platform::formatGeneral(a, s) +
-                                    "   b = " + platform::formatGeneral(b, s));
-    }
+    if (!(a > 0.0) || !(b > 0.0) || std::isinf(a))
+        throw InvalidParameterError(a, b);
     if (a > 1.0) {
         // GKM1 of Cheng and Feast (1979).
         const double a1 = a - 1.0;

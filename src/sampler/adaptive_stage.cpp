@@ -31,10 +31,10 @@ TuningResult runAdaptiveStage(const ChainData& data, double r, const ProgressFac
         double sum = 0.0;
         for (std::int32_t i = 1; i <= kTuningIterations; ++i)
             sum += chain.rho[i];
-        start = sum / 2000.0;
+        start = sum / static_cast<double>(kTuningIterations);
 
         chk_adap = 0;
-        const double acpt_r = static_cast<double>(chain.cnt_rho) / 2000.0;
+        const double acpt_r = static_cast<double>(chain.cnt_rho) / static_cast<double>(kTuningIterations);
         sgm = scale_sgm(acpt_r, chk_adap) * sgm;
     } while (chk_adap != 0);
 

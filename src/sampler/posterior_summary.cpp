@@ -22,27 +22,40 @@ std::vector<double> poolDraws(const std::vector<std::unique_ptr<MCMCPolyChoric>>
     return pool;
 }
 
+std::int32_t drawIndex(std::int32_t n, double q)
+{
+    return static_cast<std::int32_t>(static_cast<double>(n) * q);
+}
+
+double drawMean(const double* s, std::int32_t n)
+{
+    double sum = 0.0;
+    for (std::int32_t k = 0; k < n; ++k)
+        sum += s[k];
+    return sum / static_cast<double>(n);
+}
+
 double pooledQuantile(const std::vector<double>& pool, double q)
 {
-    const auto n = static_cast<std::int32_t>(pool.size());
-    const auto index = static_cast<std::int32_t>(static_cast<double>(n) * q);
-    return pool[static_cast<std::size_t>(index)];
+    return pool[static_cast<std::size_t>(drawIndex(static_cast<std::int32_t>(pool.size()), q))];
+}
+
+PosteriorSummary summariseSorted(const double* s, std::int32_t n)
+{
+    const auto at = [&](double q) { return s[drawIndex(n, q)]; };
+    PosteriorSummary r;
+    r.mean = drawMean(s, n);
+    r.Q1 = at(0.25);
+    r.Med = at(0.5);
+    r.Q3 = at(0.75);
+    r.L95 = at(0.025);
+    r.U95 = at(0.975);
+    return r;
 }
 
 PosteriorSummary summarise(const std::vector<double>& pool)
 {
-    const auto n = static_cast<std::int32_t>(pool.size());
-    double sum = 0.0;
-    for (std::int32_t i = 0; i < n; ++i)
-        sum += pool[static_cast<std::size_t>(i)];
-    PosteriorSummary s;
-    s.mean = sum / static_cast<double>(n);
-    s.Q1 = pooledQuantile(pool, 0.25);
-    s.Med = pooledQuantile(pool, 0.5);
-    s.Q3 = pooledQuantile(pool, 0.75);
-    s.L95 = pooledQuantile(pool, 0.025);
-    s.U95 = pooledQuantile(pool, 0.975);
-    return s;
+    return summariseSorted(pool.data(), static_cast<std::int32_t>(pool.size()));
 }
 
 }  // namespace MyMCMC

@@ -1,6 +1,7 @@
 // The pooled draws of the main chains and the summary values read from them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,8 +12,15 @@ namespace MyMCMC {
 // States 1..NSimu of every chain, chain after chain, sorted ascending.
 std::vector<double> poolDraws(const std::vector<std::unique_ptr<MCMCPolyChoric>>& chains);
 
-// The draw at position q of the sorted pool: index size * q, formed in
-// double precision and cut toward zero.
+// Index of the draw at position q of n sorted draws: n * q in double
+// precision, cut toward zero. The pooled summary and the graph window's
+// figures both read their quantiles through it.
+std::int32_t drawIndex(std::int32_t n, double q);
+
+// Mean of n draws summed in index order from 0.0.
+double drawMean(const double* s, std::int32_t n);
+
+// The draw at position q of the sorted pool: pool[drawIndex(size, q)].
 double pooledQuantile(const std::vector<double>& pool, double q);
 
 struct PosteriorSummary {
@@ -23,6 +31,9 @@ struct PosteriorSummary {
     double L95 = 0.0;   // lower end of the 95% interval
     double U95 = 0.0;   // upper end
 };
+
+// Needs n >= 1 draws in ascending order.
+PosteriorSummary summariseSorted(const double* s, std::int32_t n);
 
 // Needs a non-empty sorted pool.
 PosteriorSummary summarise(const std::vector<double>& pool);

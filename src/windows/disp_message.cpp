@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QShowEvent>
 
-#include <cmath>
+#include "windows/layout_scale.h"
 
 namespace {
 
@@ -18,13 +18,10 @@ constexpr double kDesignCellHeight = 12.0;
 
 DispMessage::DispMessage(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    const QFontMetricsF fm(font());
-    const double sx = fm.averageCharWidth() / kDesignCellWidth;
-    const double sy = fm.height() / kDesignCellHeight;
-    auto scaled = [](double v, double s) { return static_cast<int>(std::lround(v * s)); };
+    const auto scale = windows::LayoutScale::of(QFontMetricsF(font()), kDesignCellWidth, kDesignCellHeight);
 
     setWindowTitle(QStringLiteral("DispMessage"));
-    resize(scaled(438, sx), scaled(135, sy));
+    resize(scale.x(438), scale.y(135));
 
     label1 = new QLabel(this);
     label1->setObjectName(QStringLiteral("label1"));
@@ -34,7 +31,7 @@ DispMessage::DispMessage(QWidget* parent) : QWidget(parent, Qt::Window)
     f.setWeight(QFont::Normal);
     label1->setFont(f);
     label1->setText(QStringLiteral("label1"));
-    label1->move(scaled(38, sx), scaled(51, sy));
+    label1->move(scale.x(38), scale.y(51));
     label1->adjustSize();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/same_file.h"
 #include "platform/text_file.h"
 #include "engine/posterior_density.h"
+#include "windows/layout_scale.h"
 #include "windows/picture_file.h"
 #include "windows/pooled_draws.h"
 
@@ -30,28 +31,6 @@
 
 namespace {
 
-// The layout is given in pixels of a design font whose average character
-// cell is 8 x 15; it scales with the font the window actually gets.
-class DesignScale {
-public:
-    explicit DesignScale(const QFont& font)
-    {
-        const QFontMetrics fm(font);
-        sx_ = fm.averageCharWidth() / 8.0;
-        sy_ = fm.height() / 15.0;
-    }
-    int x(int v) const { return static_cast<int>(std::lround(v * sx_)); }
-    int y(int v) const { return static_cast<int>(std::lround(v * sy_)); }
-    QRect rect(int left, int top, int width, int height) const
-    {
-        return QRect(x(left), y(top), x(width), y(height));
-    }
-
-private:
-    double sx_ = 1.0;
-    double sy_ = 1.0;
-};
-
 QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // Labels are in the user's own notation, also where the report is not.
@@ -75,7 +54,9 @@ void Distri_r::InitializeComponent()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Distri_r"));
-    const DesignScale scale(font());
+    // The layout is given in pixels of a design font whose average character
+    // cell is 8 x 15.
+    const auto scale = windows::LayoutScale::of(QFontMetrics(font()), 8.0, 15.0);
 
     label1 = new QLabel(QStringLiteral("kw = "), this);
     textBox1 = new QLineEdit(defaultBandwidthText_, this);

@@ -200,6 +200,62 @@ TEST(EstimationStage, FailingChainIsReportedAndEndsTheStageCleanly)
     }
 }
 
+// Asks the controller to stop, from the GUI thread as a Stop button would,
+// once the chain's window shows a chosen text.
+class StopOnText : public app::ChainTexts {
+public:
+    StopOnText(std::unique_ptr<app::ChainTexts> inner, std::string at, app::RunController& controller)
+        : inner_(std::move(inner)), at_(std::move(at)), controller_(controller) {}
+    void open(const std::string& c) override { inner_->open(c); }
+    void show(const std::string& t) override
+    {
+        inner_->show(t);
+        if (t == at_)
+            QMetaObject::invokeMethod(&controller_, [c = &controller_] { c->requestStop(); }, Qt::QueuedConnection);
+    }
+    void close() override { inner_->close(); }
+
+private:
+    std::unique_ptr<app::ChainTexts> inner_;
+    std::string at_;
+    app::RunController& controller_;
+};
+
+TEST(EstimationStage, StopThroughTheControllerEndsTheRunAsStoppedAndLeavesNoWindow)
+{
+    for (const bool inMainStage : {false, true}) {
+        cmmn::n_smpls = -7;  // the pool must stay untouched
+        app::RunController controller;
+        app::EstimationStageHooks hooks;
+        const app::ProgressWrap wrap = [&controller, inMainStage](std::unique_ptr<app::ChainTexts> p, std::int32_t) {
+            return std::unique_ptr<app::ChainTexts>(
+                std::make_unique<StopOnText>(std::move(p), inMainStage ? "\n600/3000" : "\n200/2000", controller));
+        };
+        (inMainStage ? hooks.main : hooks.tuning) = wrap;
+        QSignalSpy finished(&controller, &app::RunController::finished);
+        ASSERT_TRUE(app::startEstimationStage(controller, fixture(), hooks));
+        EXPECT_FALSE(app::startEstimationStage(controller, fixture()));  // one run at a time
+        ASSERT_TRUE(finished.wait(600000));
+        EXPECT_EQ(finished.front().front().value<engine::RunEnd>(), engine::RunEnd::cancelled);
+        EXPECT_FALSE(controller.running());
+
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("report.txt").toStdString();
+        platform::ReportWriter report;
+        std::string error;
+        ASSERT_TRUE(report.create(path, error)) << error;
+        const app::EstimationOutcome outcome = app::finishEstimationStage(controller, report);
+        ASSERT_TRUE(report.close(error)) << error;
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_TRUE(outcome.cancelled);
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().toStdString(), "The estimation was stopped before it finished.\r\n");
+        EXPECT_EQ(cmmn::n_smpls, -7);
+        EXPECT_EQ(openProgressWindows(), 0);
+    }
+}
+
 TEST(EstimationStage, DataTheChainsCannotTakeIsRefused)
 {
     engine::DataSet noCases = fixture();

@@ -170,8 +170,8 @@ TEST(Bisection, BracketOnOneSideThrowsBeforeAnyMidpoint)
         try {
             calcC::Bisection(row.f, row.s, row.c, row.lower, row.upper, root, 1e-12);
             ADD_FAILURE() << "no exception for [" << row.lower << ", " << row.upper << "]";
-        } catch (const calcC::BracketError& error) {
-            EXPECT_EQ(std::string(error.what()), "上限と下限の組み合わせが不適切です。");
+        } catch (const calcC::BracketError&) {
+            // its sentence: tests/texts/numerics_text_test.cpp
         }
         EXPECT_EQ(evaluations, 2);
         EXPECT_EQ(root, 42.0);

@@ -205,6 +205,7 @@ TEST(FormatInteger, Table)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatInteger(c.value, RegionalSymbols{}), c.text);
+        EXPECT_EQ(platform::plainInteger(c.value), c.text);
         EXPECT_EQ(formatInteger(c.value, exotic()), localized(c.text, exotic()));
     }
 }

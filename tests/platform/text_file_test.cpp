@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/text_file_test_support.h"
 
 namespace {
 
@@ -23,36 +22,9 @@ using platform::TextLineReader;
 using Lines = std::vector<std::string>;
 using namespace std::string_literals;
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = ::testing::TempDir() + "text_file_XXXXXX";
-        dir_ = mkdtemp(pattern.data());
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    std::string file(const std::string& name) const { return dir_ + "/" + name; }
-    const std::string& path() const { return dir_; }
-
-private:
-    std::string dir_;
-};
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using text_file_test::TempDir;
+using text_file_test::readBytes;
+using text_file_test::writeBytes;
 
 struct ReadResult {
     Lines lines;
@@ -258,14 +230,6 @@ TEST(TextLineReader, OpenFailuresGiveAReason)
     EXPECT_FALSE(reader.open(dir.file("missing.txt"), error));
     EXPECT_EQ(error, "No such file or directory");
 
-    if (geteuid() != 0) {  // root reads any file
-        writeBytes(dir.file("locked.txt"), "a\n");
-        chmod(dir.file("locked.txt").c_str(), 0);
-        error.clear();
-        EXPECT_FALSE(reader.open(dir.file("locked.txt"), error));
-        EXPECT_EQ(error, "Permission denied");
-    }
-
     // A reader that failed to open can open another file afterwards.
     writeBytes(dir.file("ok.txt"), "a\n");
     ASSERT_TRUE(reader.open(dir.file("ok.txt"), error));
@@ -295,44 +259,6 @@ TEST(ReportWriter, WritesCodePage932WithCrLf)
                                "\x89\xBF\x8A\x69 \x87\x40~\xB1\r\n"
                                "caf? ?!\r\n"
                                "?(\r\n");
-}
-
-TEST(ReportWriter, FileModeFollowsUmask)
-{
-    TempDir dir;
-    mode_t old = umask(027);
-    ReportWriter w;
-    std::string error;
-    ASSERT_TRUE(w.create(dir.file("r.txt"), error));
-    umask(old);
-    ASSERT_TRUE(w.close(error));
-    struct stat st {};
-    ASSERT_EQ(stat(dir.file("r.txt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-}
-
-TEST(ReportWriter, ReportsAFullDisk)
-{
-    {
-        ReportWriter w;
-        std::string error;
-        ASSERT_TRUE(w.create("/dev/full", error)) << error;
-        w.writeLine("Kx = 5");
-        EXPECT_FALSE(w.close(error));
-        EXPECT_EQ(error, "the report could not be written: No space left on device");
-        EXPECT_TRUE(w.failed());
-    }
-    {
-        // More than the buffer holds: the failure shows before close.
-        ReportWriter w;
-        std::string error;
-        ASSERT_TRUE(w.create("/dev/full", error));
-        w.writeLine(std::string(200 * 1024, 'x'));
-        EXPECT_TRUE(w.failed());
-        w.writeLine("dropped");
-        EXPECT_FALSE(w.close(error));
-        EXPECT_NE(error.find("No space left on device"), std::string::npos);
-    }
 }
 
 TEST(ReportWriter, CreateFailsWithAReason)

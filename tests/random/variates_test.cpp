@@ -4,42 +4,48 @@
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
-#include <string>
+#include <optional>
+#include <utility>
 
 namespace {
 
 using rnp2to191::RNP2to191;
 
-std::string failureOfGamma(double a, double b)
+// The parameters the failure carries, or nothing when gamma(a, b) returned.
+std::optional<std::pair<double, double>> failureOfGamma(double a, double b)
 {
     RNP2to191 g;
     try {
         g.gamma(a, b);
-    } catch (const std::runtime_error& e) {
-        return e.what();
+    } catch (const rnp2to191::InvalidParameterError& e) {
+        return std::pair{e.a, e.b};
     }
-    return "no failure";
+    return std::nullopt;
 }
 
+// Same value, NaN included.
+bool same(double x, double y) { return (std::isnan(x) && std::isnan(y)) || x == y; }
+
+// The sentences made of these failures are checked in
+// tests/texts/numerics_text_test.cpp.
 TEST(Gamma, InvalidParametersFailWithTheirValues)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double a, b;
-        const char* message;
     } cases[] = {
-        {-1.0, 2.0, "Invalid parameter value error...a = -1   b = 2"},
-        {0.0, 1.0, "Invalid parameter value error...a = 0   b = 1"},
-        {0.5, 0.0, "Invalid parameter value error...a = 0.5   b = 0"},
-        {2.5, -0.125, "Invalid parameter value error...a = 2.5   b = -0.125"},
-        {1e-5, -3e20, "Invalid parameter value error...a = 1E-05   b = -3E+20"},
+        {-1.0, 2.0}, {0.0, 1.0}, {0.5, 0.0}, {2.5, -0.125}, {1e-5, -3e20},
         // The rejection loops would never accept with these.
-        {nan, 1.0, "Invalid parameter value error...a = NaN   b = 1"},
-        {std::numeric_limits<double>::infinity(), 1.0, "Invalid parameter value error...a = \u221E   b = 1"},
+        {nan, 1.0}, {inf, 1.0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(failureOfGamma(c.a, c.b), c.message);
+    for (const auto& c : cases) {
+        const auto failure = failureOfGamma(c.a, c.b);
+        ASSERT_TRUE(failure.has_value()) << "gamma(" << c.a << ", " << c.b << ") returned";
+        EXPECT_TRUE(same(failure->first, c.a)) << failure->first << " for a = " << c.a;
+        EXPECT_TRUE(same(failure->second, c.b)) << failure->second << " for b = " << c.b;
+    }
+    EXPECT_FALSE(failureOfGamma(0.5, 1.0).has_value());
 }
 
 TEST(Gamma, FailsBeforeDrawing)
@@ -52,18 +58,19 @@ TEST(Gamma, FailsBeforeDrawing)
 
 TEST(Beta, InvalidParametersFailThroughGamma)
 {
-    RNP2to191 g;
-    try {
-        g.beta(0.0, 2.0);
-        FAIL() << "beta(0, 2) returned";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Invalid parameter value error...a = 0   b = 1");
-    }
-    try {
-        g.beta(2.0, -1.0);
-        FAIL() << "beta(2, -1) returned";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Invalid parameter value error...a = -1   b = 1");
+    const struct {
+        double a, b;      // asked of beta
+        double ga, gb;    // the gamma call that fails
+    } cases[] = {{0.0, 2.0, 0.0, 1.0}, {2.0, -1.0, -1.0, 1.0}};
+    for (const auto& c : cases) {
+        RNP2to191 g;
+        try {
+            g.beta(c.a, c.b);
+            ADD_FAILURE() << "beta(" << c.a << ", " << c.b << ") returned";
+        } catch (const rnp2to191::InvalidParameterError& e) {
+            EXPECT_EQ(e.a, c.ga);
+            EXPECT_EQ(e.b, c.gb);
+        }
     }
 }
 

@@ -58,4 +58,7 @@ InterruptWatch::~InterruptWatch()
 
 bool InterruptWatch::interrupted() const noexcept { return impl_->interrupted.load(); }
 
+Utf8ConsoleOutput::Utf8ConsoleOutput() = default;
+Utf8ConsoleOutput::~Utf8ConsoleOutput() = default;
+
 }  // namespace platform

@@ -1,0 +1,13 @@
+# Cross-compiling for 64-bit Windows with Debian's mingw-w64. The -posix
+# compilers are the ones whose libstdc++ has std::thread.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+set(_mingw x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER /usr/bin/${_mingw}-gcc-posix)
+set(CMAKE_CXX_COMPILER /usr/bin/${_mingw}-g++-posix)
+set(CMAKE_RC_COMPILER /usr/bin/${_mingw}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${_mingw})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)

@@ -1,0 +1,329 @@
+#!/usr/bin/env bash
+# Builds the Windows program on Debian: cross-builds the libraries it needs
+# from Debian's own sources once (kept in a cache folder on the machine),
+# cross-builds the program and its tests, gathers the program with its DLLs
+# and makes a portable zip and an NSIS installer.
+#
+#   scripts/build-windows.sh [deps|program|package|all]   (default: all)
+#
+# blockers prints what keeps the program from being built for Windows (empty: nothing)
+# cached   exit status 0 when the cached libraries are present, nothing built
+# prefix   prints the cached libraries' folder
+# deps     only the cached libraries (Qt Core/Gui/Widgets/Svg, oneTBB, GoogleTest)
+# program  deps + the program and the test executables in build-windows/
+# package  program + build-windows/dist/polychoric-bayes-VERSION-win64.zip and -setup.exe
+#
+# POLYCHORIC_WIN_CACHE  cache root (default /var/cache/polychoric-bayes)
+# POLYCHORIC_WIN_JOBS   parallel jobs (default: the number of cores)
+set -euo pipefail
+shopt -s inherit_errexit
+cd "$(dirname "$0")/.."
+root="$PWD"
+what="${1:-all}"
+jobs="${POLYCHORIC_WIN_JOBS:-$(nproc)}"
+cache_root="${POLYCHORIC_WIN_CACHE:-/var/cache/polychoric-bayes}"
+mingw=x86_64-w64-mingw32
+qt_version=6.4.2
+
+# The options decide what the cached Qt contains; their hash names the cache
+# folder, so a changed option builds a new one beside the old.
+qt_features=(
+  -no-dbus -no-opengl -no-feature-vulkan -no-icu -no-openssl
+  -no-feature-network -no-feature-sql -no-feature-printsupport
+  -no-feature-concurrent -no-feature-tabletevent
+  -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre
+  -qt-doubleconversion
+)
+# Debian's cleaned qtbase tarball lacks the wintab headers: hence no tablet events.
+options_hash="$( { echo "${qt_features[*]}"; cat cmake/mingw-w64-posix.cmake;
+  echo tbb-static-off gtest-1; } | sha256sum | cut -c1-12)"
+deps="$cache_root/win64-qt-$qt_version-$options_hash"
+prefix="$deps/prefix"
+toolchain="$deps/toolchain.cmake"
+stamp="$deps/stamp"
+
+log() { printf '[build-windows] %s\n' "$*"; }
+
+# Each library has its own stamp, so a failure part-way keeps what was built;
+# the stamp names the project's patches to that library's source
+# (packaging/windows/PACKAGE-*.patch), so a changed patch rebuilds it alone.
+patches_of() { ls packaging/windows/"$1"-*.patch 2>/dev/null || true; }
+part_stamp() {
+  local sum
+  sum="$(cat $(patches_of "$1") /dev/null | sha256sum | cut -c1-8)"
+  echo "$deps/parts/$1-$sum"
+}
+part_done() { [ -f "$(part_stamp "$1")" ]; }
+
+required_parts=(qtbase onetbb googletest cli11 nlohmann_json eigen boost_headers libcsv)
+deps_present() {
+  [ -f "$stamp" ] && grep -qx "qt $qt_version" "$stamp" || return 1
+  local p
+  for p in "${required_parts[@]}"; do
+    part_done "$p" || return 1
+  done
+}
+
+# A deb-src entry made from the machine's own apt source, main suite only.
+ensure_deb_src() {
+  if apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package:'; then
+    return
+  fi
+  local src=/etc/apt/sources.list.d/debian.sources
+  local out=/etc/apt/sources.list.d/polychoric-bayes-src.sources
+  [ -f "$src" ] || { echo "no $src to copy a deb-src entry from" >&2; exit 1; }
+  log "adding a deb-src entry ($out)"
+  # First stanza only (the main archive); its first suite only.
+  awk 'BEGIN{RS=""; ORS="\n\n"} NR==1' "$src" |
+    sed -e 's/^Types:.*/Types: deb-src/' \
+        -e 's/^\(Suites:[[:space:]]*[^[:space:]]*\).*/\1/' >"$out"
+  apt-get -o DPkg::Lock::Timeout=600 update
+}
+
+# Unpacks Debian's original tarball of source package $1 into $2 and prints
+# the unpacked top folder; fails when the archive does not give the source.
+fetch_source() {
+  local pkg="$1" dir="$2"
+  mkdir -p "$dir"
+  (cd "$dir" && apt-get source --download-only "$pkg" >&2)
+  local tarball
+  tarball="$(ls "$dir"/"${pkg}"_*.orig.tar.* | head -n1)"
+  local top
+  top="$(tar -tf "$tarball" | sed -n 1p | cut -d/ -f1)"
+  tar -xf "$tarball" -C "$dir"
+  echo "$dir/$top"
+}
+
+build_qtbase() {
+  local src
+  src="$(fetch_source qt6-base "$work/src")"
+  mkdir -p "$work/qtbase"
+  (
+    cd "$work/qtbase"
+    "$src/configure" -prefix "$prefix" -release -opensource -confirm-license \
+      -xplatform win32-g++ -qt-host-path /usr -nomake examples -nomake tests \
+      "${qt_features[@]}" \
+      -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log
+    cmake --build . --parallel "$jobs"
+    cmake --install . >/dev/null
+  )
+}
+
+# A CMake project from Debian source package $1, built with toolchain $2 into
+# the prefix; the rest are its options.
+build_cmake_source() {
+  local pkg="$1" chain="$2"
+  shift 2
+  local src p
+  src="$(fetch_source "$pkg" "$work/src")"
+  for p in $(patches_of "$pkg"); do
+    patch -d "$src" -p1 --forward <"$p" >/dev/null
+  done
+  cmake -S "$src" -B "$work/$pkg" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$chain" -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$work/$pkg.log"
+  cmake --build "$work/$pkg" --parallel "$jobs"
+  cmake --install "$work/$pkg" >/dev/null
+}
+
+build_qtsvg() {
+  build_cmake_source qt6-svg "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+}
+
+build_onetbb() {
+  build_cmake_source onetbb "$toolchain" -DTBB_TEST=OFF -DTBB_EXAMPLES=OFF -DTBB_STRICT=OFF \
+    -DTBBMALLOC_BUILD=OFF -DCMAKE_CXX_FLAGS="-ffp-contract=off"
+}
+
+build_googletest() {
+  build_cmake_source googletest "$toolchain" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+}
+
+# Header-only libraries, installed from their sources with their own CMake
+# files, so the cross build finds them in the prefix and never the host's
+# /usr/include (whose C library headers are Linux's).
+build_cli11() {
+  build_cmake_source cli11 "$toolchain" -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF \
+    -DCLI11_BUILD_DOCS=OFF -DCLI11_PRECOMPILED=OFF
+}
+
+build_nlohmann_json() {
+  build_cmake_source nlohmann-json3 "$toolchain" -DJSON_BuildTests=OFF
+}
+
+build_eigen() {
+  build_cmake_source eigen3 "$toolchain" -DBUILD_TESTING=OFF -DEIGEN_BUILD_DOC=OFF \
+    -DEIGEN_BUILD_PKGCONFIG=OFF
+}
+
+# Boost.Math and the other headers only; CMake's FindBoost finds them by
+# Boost_INCLUDE_DIR (see the program's configure below).
+build_boost_headers() {
+  mkdir -p "$work/src" && (cd "$work/src" && apt-get source --download-only boost1.81 >&2)
+  local tarball top
+  tarball="$(ls "$work"/src/boost1.81_*.orig.tar.* | head -n1)"
+  top="$(tar -tf "$tarball" | sed -n 1p | cut -d/ -f1)"
+  # Debian's tarball is Boost's modular tree: each library's headers are in
+  # libs/NAME/include (libs/numeric/NAME/include); merged they are boost/.
+  tar -xf "$tarball" -C "$work/src" --wildcards "$top/libs/*/include/*"
+  rm -rf "$prefix/include/boost"
+  mkdir -p "$prefix/include"
+  find "$work/src/$top/libs" -type d -path '*/include/boost' -prune \
+    -exec cp -r {} "$prefix/include/" \;
+  [ -f "$prefix/include/boost/math/distributions/normal.hpp" ]
+}
+
+# libcsv is one C file: compiled and archived directly.
+build_libcsv() {
+  local src
+  src="$(fetch_source libcsv "$work/src")"
+  "$mingw-gcc-posix" -O2 -c "$src/libcsv.c" -o "$work/libcsv.o"
+  "$mingw-ar" rcs "$prefix/lib/libcsv.a" "$work/libcsv.o"
+  cp "$src/csv.h" "$prefix/include/"
+}
+
+# Builds one library unless its stamp is there; with "optional" a failure is
+# reported and the rest goes on (the program builds without it).
+build_part() {
+  local name="$1" need="${2:-required}"
+  part_done "$name" && return 0
+  log "$name"
+  local start=$SECONDS
+  # In the background so that errexit holds inside (an if or || would switch it off).
+  local rc=0
+  "build_$name" &
+  wait $! || rc=$?
+  if [ "$rc" = 0 ]; then
+    mkdir -p "$deps/parts"
+    echo "built in $((SECONDS - start)) s" >"$(part_stamp "$name")"
+    log "$name built in $((SECONDS - start)) s"
+  elif [ "$need" = optional ]; then
+    log "$name could not be built (see above); going on without it"
+  else
+    exit 1
+  fi
+}
+
+build_deps() {
+  if deps_present && part_done qtsvg; then
+    log "cached libraries present: $deps"
+    return
+  fi
+  ensure_deb_src
+  work="$deps.work"
+  rm -rf "$work"
+  mkdir -p "$work" "$deps"
+  # Qt's installed toolchain file points back to this one: keep it in the cache.
+  cp cmake/mingw-w64-posix.cmake "$toolchain"
+  local start=$SECONDS
+  # The SVG module's source is missing from some mirrors: it is optional.
+  build_part qtbase
+  build_part qtsvg optional
+  local p
+  for p in "${required_parts[@]}"; do
+    build_part "$p"
+  done
+  rm -rf "$work"
+  printf 'qt %s\noptions %s\n' "$qt_version" "$options_hash" >"$stamp"
+  log "cached libraries ready in $((SECONDS - start)) s: $deps"
+}
+
+# What the program needs that this script cannot cross-build yet. The
+# program's build stops with these reasons instead of failing half-way
+# (POLYCHORIC_WIN_IGNORE_BLOCKERS=1 tries anyway, for work on the port).
+blockers() {
+  part_done qtsvg ||
+    echo "QtSvg (the SVG pictures): its Debian source qt6-svg could not be fetched here"
+  echo "ReadStat (SPSS and Stata files): not cross-built yet; its Debian source could not be fetched here, and it needs an iconv over the Windows code-page functions"
+  echo "MPFR (the accuracy tests of the engine's exp and log): not cross-built yet"
+  echo "the file names the import, the matrix and the command line hand to std::filesystem: not yet checked for UTF-8 on Windows"
+}
+if [ "$what" = blockers ]; then
+  blockers
+  exit 0
+fi
+
+# "cached": whether the libraries are there (exit status only), for the test command.
+if [ "$what" = cached ]; then
+  deps_present
+  exit
+fi
+# "prefix": where the cached libraries are, for the tests under Wine.
+if [ "$what" = prefix ]; then
+  echo "$prefix"
+  exit
+fi
+build_deps
+[ "$what" = deps ] && exit 0
+if [ "${POLYCHORIC_WIN_IGNORE_BLOCKERS:-}" != 1 ] && [ -n "$(blockers)" ]; then
+  echo "The program cannot be built for Windows yet:" >&2
+  blockers | sed 's/^/  - /' >&2
+  exit 2
+fi
+
+# ---- the program and its test executables ------------------------------------
+build="$root/build-windows"
+version="$(sed -n 's/^project(polychoric_bayes VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+log "polychoric-bayes $version for Windows in $build"
+mkdir -p "$build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DPOLYCHORIC_BUILD_BENCH=OFF \
+  -DBoost_NO_BOOST_CMAKE=ON -DBoost_INCLUDE_DIR="$prefix/include" >"$build/cmake-configure.log" \
+  || { cat "$build/cmake-configure.log" >&2; exit 1; }
+cmake --build "$build" --parallel "$jobs"
+[ "$what" = program ] && exit 0
+
+# ---- the folder a Windows user gets --------------------------------------------
+name="polychoric-bayes-$version-win64"
+dist="$build/$name"
+log "gathering $dist"
+rm -rf "$dist"
+mkdir -p "$dist/platforms" "$dist/styles" "$dist/fonts" "$dist/examples"
+cp "$build/polychoric-bayes.exe" "$dist/"
+[ -f "$build/polychoric-bayes-cli.exe" ] && cp "$build/polychoric-bayes-cli.exe" "$dist/"
+cp "$prefix/plugins/platforms/qwindows.dll" "$dist/platforms/"
+cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$dist/styles/"
+# Windows without its Japanese fonts falls back to IPAGothic (see qt_fonts_windows.cpp).
+cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$dist/fonts/"
+cp /usr/share/doc/fonts-ipafont-gothic/copyright "$dist/fonts/IPA-Font-License.txt"
+cp examples/*.txt examples/README.md "$dist/examples/"
+cp README.md "$dist/README.md"
+cp docs/guide.en.md docs/guide.ja.md "$dist/" 2>/dev/null || true
+
+# Every DLL the executables and plugins import, found by reading their import
+# tables: there is no windeployqt for this Qt.
+dll_dirs=("$prefix/bin" "$(dirname "$($mingw-gcc-posix -print-libgcc-file-name)")" "/usr/$mingw/lib")
+pending=("$dist"/*.exe "$dist"/platforms/*.dll "$dist"/styles/*.dll)
+while [ ${#pending[@]} -gt 0 ]; do
+  file="${pending[0]}"
+  pending=("${pending[@]:1}")
+  for dll in $($mingw-objdump -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
+    [ -e "$dist/$dll" ] && continue
+    for d in "${dll_dirs[@]}"; do
+      if [ -f "$d/$dll" ]; then
+        cp "$d/$dll" "$dist/"
+        pending+=("$dist/$dll")
+        break
+      fi
+    done
+  done
+done
+find "$dist" \( -name '*.exe' -o -name '*.dll' \) -exec $mingw-strip --strip-unneeded {} +
+
+log "zip"
+mkdir -p "$build/dist"
+rm -f "$build/dist/$name.zip"
+(cd "$build" && zip -qr9 "$build/dist/$name.zip" "$name")
+
+log "installer"
+# The uninstaller removes exactly these files, then the folders left empty.
+filelist="$build/uninstall-files.nsh"
+(cd "$dist" && {
+  find . -type f | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
+  find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
+}) >"$filelist"
+makensis -V2 -DVERSION="$version" -DSOURCE="$dist" -DFILELIST="$filelist" \
+  -DOUTFILE="$build/dist/polychoric-bayes-$version-setup.exe" packaging/windows/installer.nsi
+log "done: build-windows/dist/$name.zip, dist/polychoric-bayes-$version-setup.exe"

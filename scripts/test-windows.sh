@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Tries the Windows build under Wine, as a Windows user would meet it:
+#  1. the core test executables,
+#  2. the GUI's whole run on each example file through the real windows (Xvfb),
+#  3. the installer, silently (/S), and a whole run of the installed program,
+#     then its uninstaller,
+#  4. each report compared from its second line with the Linux build's (the
+#     first line names the input path, Z:\... under Wine).
+# Wine runs with code page 932 (LANG=ja_JP.UTF-8, compiled into a private
+# LOCPATH, so the machine needs no Japanese locale) in a prefix of its own.
+#
+#   scripts/test-windows.sh [LINUX_BUILD]   (default: build; after build-windows.sh)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+linux_build="${1:-build}"
+build="$root/build-windows"
+version="$(sed -n 's/^project(polychoric_bayes VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+dist="$build/polychoric-bayes-$version-win64"
+setup="$build/dist/polychoric-bayes-$version-setup.exe"
+out="$build/wine-run"
+failed=0
+
+log() { printf '[test-windows] %s\n' "$*"; }
+fail() { printf '[test-windows] FAILED: %s\n' "$*"; failed=1; }
+
+export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all
+# No Mono or Gecko download prompts in a fresh prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LOCPATH="$build/locale"
+if [ ! -f "$LOCPATH/ja_JP.UTF-8/LC_CTYPE" ]; then
+  mkdir -p "$LOCPATH"
+  localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8"
+fi
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+# The test executables find the program's DLLs and Qt's test library.
+qt_prefix="$(scripts/build-windows.sh prefix)"
+export WINEPATH="Z:${dist//\//\\};Z:${qt_prefix//\//\\}\\bin"
+# Debian keeps wine64 and wineserver out of PATH.
+export PATH="/usr/lib/wine:$PATH"
+wine=wine64
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  log "making the Wine prefix"
+  DISPLAY= "$wine" wineboot --init >/dev/null 2>&1
+  wineserver -w
+fi
+rm -rf "$out"
+mkdir -p "$out"
+
+acp="$("$wine" reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>/dev/null |
+  tr -d '\r' | awk '$1 == "ACP" { print $3 }')"
+log "Windows code page: $acp"
+[ "$acp" = 932 ] || fail "Wine's code page is '$acp', not 932: the Shift-JIS checks would mean nothing"
+
+# ---- 1. test executables --------------------------------------------------------
+for t in "$build"/test_*.exe; do
+  name="$(basename "$t" .exe)"
+  start=$SECONDS
+  if QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="Z:${qt_prefix//\//\\}\\plugins" \
+     "$wine" "$t" --gtest_brief=1 >"$out/$name.log" 2>&1; then
+    log "$name passed ($((SECONDS - start)) s)"
+  else
+    tail -n 30 "$out/$name.log"
+    fail "$name (log: $out/$name.log)"
+  fi
+done
+wineserver -w
+
+# ---- 2. whole runs through the windows ----------------------------------------------
+# The driver starts this like the program itself; Wine keeps the exit status.
+# Under Wine the first dialogs open slowly and the clipboard cannot be read
+# back (see the driver); paths are given as the program sees them (Z:\...).
+export DRIVE_GUI_PATIENCE=3 DRIVE_GUI_READBACK=0
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+run_gui() {  # EXE INPUT REPORT SHOTS
+  local wrapper="$out/run-$(basename "$(dirname "$1")").sh"
+  printf '#!/bin/sh\nexec %s "%s"\n' "$wine" "$1" >"$wrapper"
+  chmod +x "$wrapper"
+  python3 scripts/drive_gui.py "$wrapper" "$(winpath "$2")" "$(winpath "$3")" --lang ja_JP.UTF-8 --timeout 900 \
+    --shots "$4" >"$4.log" 2>&1
+  local rc=$?
+  wineserver -w
+  return $rc
+}
+
+reports=()
+for input in examples/*.txt; do
+  name="$(basename "$input" .txt)"
+  start=$SECONDS
+  if run_gui "$dist/polychoric-bayes.exe" "$root/$input" "$out/$name.report.txt" "$out/shots-$name" \
+     && [ -s "$out/$name.report.txt" ]; then
+    log "GUI run on $name wrote its report ($((SECONDS - start)) s)"
+    reports+=("$name")
+  else
+    cat "$out/shots-$name.log"
+    fail "GUI run on $name"
+  fi
+done
+
+# ---- 3. installer -------------------------------------------------------------------
+installed="$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Local/Programs/polychoric-bayes"
+if [ -f "$setup" ]; then
+  start=$SECONDS
+  DISPLAY= "$wine" "$setup" /S
+  for _ in $(seq 1 60); do
+    [ -f "$installed/uninstall.exe" ] && break
+    sleep 1
+  done
+  # Until every Wine process of the prefix has ended, the registry is not on
+  # disk and a program started now would join the installer's display-less desktop.
+  wineserver -w
+  if [ -f "$installed/polychoric-bayes.exe" ] && [ -f "$installed/polychoric-bayes-cli.exe" -o ! -f "$dist/polychoric-bayes-cli.exe" ]; then
+    log "installed silently in $((SECONDS - start)) s: $installed"
+    grep -q 'polychoric-bayes' "$WINEPREFIX/user.reg" || fail "no uninstall entry in the registry"
+    find "$WINEPREFIX/drive_c/users" -name 'polychoric-bayes.lnk' | grep -q . || fail "no Start-menu entry"
+    input=examples/satisfaction_utf8_bom.txt
+    if run_gui "$installed/polychoric-bayes.exe" "$root/$input" "$out/installed.report.txt" "$out/shots-installed" \
+       && cmp -s <(tail -n +2 "$out/installed.report.txt") <(tail -n +2 "$out/satisfaction_utf8_bom.report.txt"); then
+      log "the installed program starts and writes the same report as the portable one"
+    else
+      cat "$out/shots-installed.log"
+      fail "the installed program's run"
+    fi
+    touch "$installed/my-own-report.txt"
+    DISPLAY= "$wine" "$installed/uninstall.exe" /S
+    for _ in $(seq 1 60); do
+      [ ! -f "$installed/polychoric-bayes.exe" ] && break
+      sleep 1
+    done
+    wineserver -w
+    if [ -f "$installed/polychoric-bayes.exe" ] || [ ! -f "$installed/my-own-report.txt" ]; then
+      fail "the uninstaller left the program or removed a file of the user's"
+    else
+      log "uninstalled; a file of the user's in the folder stays"
+    fi
+    rm -rf "$installed"
+  else
+    fail "setup.exe /S installed nothing in $installed"
+  fi
+else
+  fail "no installer at $setup"
+fi
+
+# ---- 4. the same reports as the Linux build ------------------------------------------
+if [ -x "$linux_build/polychoric-bayes" ]; then
+  for name in "${reports[@]}"; do
+    if ! DRIVE_GUI_PATIENCE=1 DRIVE_GUI_READBACK=1 python3 scripts/drive_gui.py "$linux_build/polychoric-bayes" "$root/examples/$name.txt" \
+         "$out/$name.linux.txt" --lang ja_JP.UTF-8 --timeout 900 >"$out/$name.linux.log" 2>&1; then
+      fail "Linux GUI run on $name"
+      continue
+    fi
+    if cmp -s <(tail -n +2 "$out/$name.report.txt") <(tail -n +2 "$out/$name.linux.txt"); then
+      log "$name: the report is byte-identical to the Linux build's from its second line"
+    else
+      log "$name: the report DIFFERS from the Linux build's (first differing lines below)"
+      diff <(tail -n +2 "$out/$name.report.txt") <(tail -n +2 "$out/$name.linux.txt") | head -n 8 || true
+    fi
+  done
+else
+  log "no Linux build at $linux_build: reports not compared"
+fi
+
+[ "$failed" = 0 ] && log "all Windows checks passed" || { log "some Windows checks failed"; exit 1; }

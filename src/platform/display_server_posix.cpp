@@ -1,0 +1,7 @@
+#include "platform/display_server.h"
+
+namespace platform {
+
+bool needsDisplayServer() { return true; }
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#include "platform/file_access.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include <windows.h>
+
+#include "platform/wide_path_windows.h"
+
+namespace platform {
+
+namespace {
+
+std::string systemReason(int error) { return std::generic_category().message(error); }
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos)
+        return ".";
+    // "C:\" and "\" keep their separator: they are the root, not an empty name.
+    if (slash == 0 || (slash == 2 && path[1] == ':'))
+        return path.substr(0, slash + 1);
+    return path.substr(0, slash);
+}
+
+// The attributes of `path`, or INVALID_FILE_ATTRIBUTES (then GetLastError says why).
+DWORD attributesOf(const std::string& path)
+{
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) {
+        SetLastError(ERROR_INVALID_NAME);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return GetFileAttributesW(wide.c_str());
+}
+
+bool isMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+}  // namespace
+
+// Windows decides write access by the folder's access list when the file is
+// created; what can be told beforehand without writing is whether the folder
+// exists and whether the file is a folder or read-only.
+std::optional<std::string> whyCannotWrite(const std::string& path, Replacement)
+{
+    const DWORD attributes = attributesOf(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            return "it is a folder, not a file";
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            return systemReason(EACCES);
+        return std::nullopt;
+    }
+    const DWORD error = GetLastError();
+    if (!isMissing(error))
+        return error == ERROR_ACCESS_DENIED ? systemReason(EACCES) : systemReason(ENOENT);
+    const std::string folder = folderOf(path);
+    const DWORD folderAttributes = attributesOf(folder);
+    if (folderAttributes == INVALID_FILE_ATTRIBUTES)
+        return "its folder " + folder + " does not exist";
+    if (!(folderAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return folder + " is not a folder";
+    return std::nullopt;
+}
+
+}  // namespace platform

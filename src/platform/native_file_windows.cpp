@@ -1,0 +1,158 @@
+#include "platform/native_file.h"
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+#include <windows.h>
+
+#include "platform/wide_path_windows.h"
+
+namespace platform {
+
+namespace {
+
+// Windows' own messages follow the display language; the program's texts are
+// the same on every system, so the common errors are told in the C library's words.
+std::string reason(DWORD error)
+{
+    int code = EIO;
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+        code = ENOENT;
+        break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        code = EACCES;
+        break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        code = ENOSPC;
+        break;
+    case ERROR_WRITE_PROTECT:
+        code = EROFS;
+        break;
+    case ERROR_FILENAME_EXCED_RANGE:
+        code = ENAMETOOLONG;
+        break;
+    default:
+        break;
+    }
+    return std::generic_category().message(code);
+}
+
+bool isFolder(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+HANDLE asHandle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+}  // namespace
+
+NativeFile::NativeFile(NativeFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
+
+NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
+{
+    if (this != &other) {
+        std::string ignored;
+        close(ignored);
+        handle_ = std::exchange(other.handle_, kClosed);
+    }
+    return *this;
+}
+
+NativeFile::~NativeFile()
+{
+    std::string ignored;
+    close(ignored);
+}
+
+NativeFile NativeFile::openForReading(const std::string& path, std::string& error)
+{
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) {
+        error = std::generic_category().message(ENOENT);
+        return {};
+    }
+    if (isFolder(wide)) {
+        error = "it is a folder, not a file";
+        return {};
+    }
+    // Others may keep the file open for writing, as editors and Excel do.
+    HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error = reason(GetLastError());
+        return {};
+    }
+    return NativeFile(reinterpret_cast<std::intptr_t>(h));
+}
+
+NativeFile NativeFile::createForWriting(const std::string& path, std::string& error)
+{
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) {
+        error = std::generic_category().message(ENOENT);
+        return {};
+    }
+    if (isFolder(wide)) {
+        error = std::generic_category().message(EISDIR);
+        return {};
+    }
+    HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error = reason(GetLastError());
+        return {};
+    }
+    return NativeFile(reinterpret_cast<std::intptr_t>(h));
+}
+
+long long NativeFile::read(char* buffer, std::size_t size, std::string& error)
+{
+    DWORD got = 0;
+    const DWORD wanted = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    if (!ReadFile(asHandle(handle_), buffer, wanted, &got, nullptr)) {
+        error = reason(GetLastError());
+        return -1;
+    }
+    return got;
+}
+
+bool NativeFile::writeAll(const char* data, std::size_t size, std::string& error)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const std::size_t left = size - done;
+        const DWORD piece = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
+        DWORD written = 0;
+        if (!WriteFile(asHandle(handle_), data + done, piece, &written, nullptr)) {
+            error = reason(GetLastError());
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+bool NativeFile::close(std::string& error)
+{
+    if (handle_ == kClosed)
+        return true;
+    if (!CloseHandle(asHandle(std::exchange(handle_, kClosed)))) {
+        error = reason(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform
