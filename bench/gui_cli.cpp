@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -19,7 +20,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/dialog_script.h"
+#include "support/dialog_script.h"
 #include "app/my_form.h"
 #include "cli/run.h"
 #include "platform/qt_fonts.h"
@@ -29,6 +30,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// User plus system CPU seconds of this process, or of its ended children:
+// on a loaded machine they say more about the work than wall time does.
+double cpuSeconds(int who)
+{
+    rusage u{};
+    getrusage(who, &u);
+    const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
 
 const std::string kInput = std::string(POLYCHORIC_EXAMPLES_DIR) + "/large_6x6.txt";
 
@@ -76,9 +87,14 @@ void BM_CommandLineOverWindowRun(benchmark::State& state)
 {
     QTemporaryDir dir;
     for (auto _ : state) {
+        const double cpu0 = cpuSeconds(RUSAGE_SELF);
         const double window = windowRun(dir);
+        const double cpu1 = cpuSeconds(RUSAGE_SELF);
         const double inProcess = commandLineInProcess(dir);
+        const double cpu2 = cpuSeconds(RUSAGE_SELF);
+        const double children0 = cpuSeconds(RUSAGE_CHILDREN);
         const double program = commandLineProgram(dir);
+        const double programCpu = cpuSeconds(RUSAGE_CHILDREN) - children0;
         if (inProcess < 0 || program < 0) {
             state.SkipWithError("the command line failed");
             return;
@@ -89,6 +105,10 @@ void BM_CommandLineOverWindowRun(benchmark::State& state)
         state.counters["program_s"] = program;
         state.counters["cli_over_window"] = inProcess / window;
         state.counters["program_over_window"] = program / window;
+        state.counters["window_cpu_s"] = cpu1 - cpu0;
+        state.counters["cli_cpu_s"] = cpu2 - cpu1;
+        state.counters["program_cpu_s"] = programCpu;
+        state.counters["cli_cpu_over_window"] = (cpu2 - cpu1) / (cpu1 - cpu0);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,10 +102,31 @@ void checkSummary(const cli::AnalysisRecord& r)
         sameNumber(j["passes"][i]["rho_map"], r.passes[i].rhoMap);
     if (j["data"]["N"].get<std::int64_t>() != r.data.N)
         broken("N changed");
-    if (r.diagnostics) {
-        sameNumber(j["diagnostics"]["rhat"], r.diagnostics->rhat.value_or(std::nan("")));
-        sameNumber(j["diagnostics"]["ess_bulk"], r.diagnostics->essBulk.value_or(std::nan("")));
+    if (!r.diagnostics) {
+        if (!j["diagnostics"].empty())
+            broken("diagnostics without figures");
+        return;
     }
+    const auto& d = *r.diagnostics;
+    const nlohmann::json& jd = j["diagnostics"];
+    auto sameFigure = [&jd](const char* key, const std::optional<double>& v) {
+        if (!v) {
+            if (!jd[key].is_null())
+                broken("an undefined figure is not null");
+            return;
+        }
+        sameNumber(jd[key], *v);
+    };
+    sameFigure("rhat", d.rhat);
+    sameFigure("ess_tail", d.essTail);
+    sameFigure("mcse_q97.5", d.mcseQ975);
+    sameFigure("p_value", d.fit.pValue);
+    sameNumber(jd["g2"], d.fit.g2);
+    if (jd["warnings"].size() != d.warnings.size() || jd["chain_means"].size() != d.chains.size())
+        broken("a diagnostics list lost entries");
+    for (const auto& w : jd["warnings"])
+        if (!w["text"].is_string() || w["text"].get<std::string>().empty())
+            broken("a warning without its sentence");
 }
 
 void checkDraws(const std::vector<cli::ChainRecord>& chains)
@@ -170,6 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = in.byte() % 4; i > 0; --i)
         r.passes.push_back({in.number(), in.number()});
     if (in.byte() % 2) {
+        // Figures defined or not, any numbers, warnings of every kind.
         engine::diagnostics::Diagnostics d;
         const auto maybe = [&in]() -> std::optional<double> {
             if (in.byte() % 3 == 0)
@@ -182,8 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d.mcseMean = maybe();
         d.mcseQ025 = maybe();
         d.mcseQ975 = maybe();
-        d.mean = in.number();
         d.sd = maybe();
+        d.mean = in.number();
         if (in.byte() % 2)
             d.hpd = engine::diagnostics::Interval{in.number(), in.number()};
         for (int c = in.byte() % 5; c > 0; --c)
@@ -194,6 +217,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d.fit.g2 = in.number();
         d.fit.df = in.count();
         d.fit.pValue = maybe();
+        for (int i = in.byte() % 4; i > 0; --i)
+            d.warnings.push_back({static_cast<engine::diagnostics::WarningKind>(in.byte() % 6), in.number(),
+                                  in.number(), in.count()});
         d.chainDepthLimitHits = in.count();
         r.diagnostics = d;
     }

@@ -21,13 +21,14 @@ bool RunController::start(engine::DataSet data, engine::Settings settings,
         return false;
     analysis_ = std::make_unique<engine::Analysis>(std::move(data), settings);
     progress_ = std::move(progress);
-    running_ = true;
+    // A thread that cannot be started throws here, and nothing runs.
     worker_ = std::thread([this, a = analysis_.get(), p = progress_.get()] {
         a->run(p);
         // Queued after every progress call the run made, so the windows have
         // their last texts before the run's end is handled.
         QMetaObject::invokeMethod(this, &RunController::workerEnded, Qt::QueuedConnection);
     });
+    running_ = true;
     return true;
 }
 

@@ -26,7 +26,7 @@ public:
 
     // Starts an analysis of `data`; `progress` (may be null) is called from
     // the worker and kept until finished(). Refused (false) while a run is
-    // under way.
+    // under way; std::system_error when no thread can be started.
     bool start(engine::DataSet data, engine::Settings settings, std::unique_ptr<engine::Progress> progress);
 
     // Asks the running analysis to stop; it ends as cancelled, without

@@ -15,21 +15,6 @@ namespace {
 constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kWriteChunk = 64 * 1024;
 
-std::string decimal(long long value)
-{
-    // Plain digits for messages; no locale is involved.
-    std::string digits;
-    unsigned long long v = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                     : static_cast<unsigned long long>(value);
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + v % 10));
-        v /= 10;
-    } while (v != 0);
-    if (value < 0)
-        digits.insert(digits.begin(), '-');
-    return digits;
-}
-
 std::string unmarkedWideReason(TextEncoding encoding)
 {
     return "the file looks like " + userName(encoding)
@@ -112,7 +97,7 @@ struct TextLineReader::Impl {
     {
         errorLine = atLine;
         errorReason = std::move(reason);
-        error = "line " + decimal(atLine) + ": " + errorReason;
+        error = "line " + plainInteger(atLine) + ": " + errorReason;
     }
 
     bool start(TextEncoding chosen)
@@ -256,7 +241,7 @@ std::optional<std::string> TextLineReader::readLine()
         std::size_t end = rest.find_first_of("\r\n");
         std::size_t take = end == std::string_view::npos ? rest.size() : end;
         if (text.size() + take > kMaxLine) {
-            d.fail(d.line + 1, "this line is longer than " + decimal(kMaxLine / (1024 * 1024))
+            d.fail(d.line + 1, "this line is longer than " + plainInteger(kMaxLine / (1024 * 1024))
                                    + " MiB of text");
             return std::nullopt;
         }

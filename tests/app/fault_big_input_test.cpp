@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/data_stage.h"
-#include "app/dialog_script.h"
+#include "support/dialog_script.h"
 #include "engine/input_file.h"
 #include "support/scratch_dir.h"
 #include "platform/number_text.h"

@@ -18,7 +18,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/dialog_script.h"
+#include "support/dialog_script.h"
 #include "engine/input_file.h"
 #include "support/scratch_dir.h"
 #include "platform/number_text.h"

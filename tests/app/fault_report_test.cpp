@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog_script.h"
+#include "support/dialog_script.h"
 #include "support/scratch_dir.h"
 #include "platform/number_text.h"
 

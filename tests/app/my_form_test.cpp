@@ -22,7 +22,7 @@
 #include "support/scratch_dir.h"
 #include "platform/number_text.h"
 #include "support/when_modal.h"
-#include "app/dialog_script.h"
+#include "support/dialog_script.h"
 
 namespace {
 

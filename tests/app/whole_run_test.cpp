@@ -12,7 +12,7 @@
 
 #include "engine/data_stage.h"
 #include "support/data_stage_run.h"
-#include "app/dialog_script.h"
+#include "support/dialog_script.h"
 #include "engine/input_file.h"
 #include "app/my_form.h"
 #include "windows/diagnostics_window.h"

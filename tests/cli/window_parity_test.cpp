@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog_script.h"
+#include "support/dialog_script.h"
 #include "app/my_form.h"
 #include "support/scratch_dir.h"
 #include "cli/run.h"
