@@ -83,6 +83,8 @@ struct DensityPass {
 // bandwidth divides by almost nothing). A curve needs neither.
 enum class DensityFault { none, allZero, notFinite };
 DensityFault densityFault(const DensityPass& p);
+// The fault as the user is told it: "every density value on the grid is zero", ...
+const char* densityFaultReason(DensityFault fault);
 
 // All numbers of one pass over n >= 1 ascending draws with bandwidth kw > 0.
 DensityPass computeDensityPass(const double* s, std::int32_t n, double kw,

@@ -7,6 +7,7 @@
 #include "engine/posterior_density.h"
 #include "windows/layout_scale.h"
 #include "windows/picture_file.h"
+#include "windows/label_layout.h"
 #include "windows/pooled_draws.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -234,6 +236,47 @@ void Distri_r::showPass(const distri::DensityPass& p)
     lastSize_ = size;
 }
 
+std::vector<distri::PictureLabel> distri::pictureLabels(const DensityPass& p, const PictureFrame& f,
+                                                       const QFontMetricsF& fm)
+{
+    // Labels are measured as one line; `top` is a function of the label's
+    // own height, and the text stands left-aligned in its measured box. They
+    // are collected first (row: the row below the axis, -1 above it), placed
+    // so that none is cut off or touches another, and drawn in this order.
+    const auto pos_x = [&f](double x) { return f.pos_x(x); };
+    const auto pos_y = [&f](double y) { return f.pos_y(y); };
+    std::vector<PictureLabel> labels;
+    auto label = [&](const QString& t, const QColor& colour, double column, auto top, int row = -1) {
+        const QSizeF size = fm.size(Qt::TextSingleLine, t);
+        labels.push_back({t, colour, {column - size.width() / 2, top(size.height()), size.width(), size.height(), row}});
+    };
+    const double row1 = pos_y(-0.04);
+    const double aboveAxis = pos_y(0.04);
+    label(fixed3(p.lower), Qt::black, pos_x(0), [&](double) { return row1; }, 0);
+    label(fixed3(p.upper), Qt::black, pos_x(1), [&](double) { return row1; }, 0);
+    label(fixed3(p.Q1), Qt::black, pos_x(p.position(p.Q1)), [&](double) { return row1; }, 0);
+    label(fixed3(p.rho_MAP) + QStringLiteral("(MAP)"), Qt::black, pos_x(p.mapPosition()),
+          [&](double h) { return aboveAxis - h; });
+    label(fixed3(p.Med), Qt::black, pos_x(p.position(p.Med)), [&](double h) { return row1 + h; }, 1);
+    label(fixed3(p.Q3), Qt::black, pos_x(p.position(p.Q3)), [&](double h) { return row1 + 2 * h; }, 2);
+
+    label(QStringLiteral("95% HPD Intvl = [") + fixed3(p.L95) + QStringLiteral(", ") + fixed3(p.U95)
+              + QStringLiteral("]"),
+          Qt::black, pos_x(0.5), [&](double h) { return pos_y(1) - 2 * h; });
+    label(fixed3(p.L95), Qt::blue, pos_x(p.position(p.L95)), [&](double h) { return row1 + h; }, 1);
+    label(fixed3(p.U95), Qt::blue, pos_x(p.position(p.U95)), [&](double h) { return row1 + h; }, 1);
+    label(fixed3(p.mean) + QStringLiteral("(Mean)"), Qt::red, pos_x(p.position(p.mean)),
+          [&](double h) { return aboveAxis - std::floor(2.5 * h); });
+
+    return labels;
+}
+
+distri::LabelArea distri::labelArea(const PictureFrame& f, const QFontMetricsF& fm)
+{
+    return {static_cast<double>(f.pw), static_cast<double>(f.ph), static_cast<double>(f.pos_y(-0.04)),
+            fm.horizontalAdvance(QStringLiteral(" "))};
+}
+
 void distri::paintPicture(QPainter& g, QPaintDevice& device, const distri::DensityPass& p)
 {
     const distri::PictureFrame f = distri::PictureFrame::forSize(device.width(), device.height());
@@ -271,31 +314,17 @@ void distri::paintPicture(QPainter& g, QPaintDevice& device, const distri::Densi
     labelFont.setPixelSize(std::max(pos_y(0) - pos_y(0.05), 1));
     g.setFont(labelFont);
     const QFontMetricsF fm(labelFont, &device);
-    // Labels are measured as one line; `top` is a function of the label's
-    // own height, and the text stands left-aligned in its measured box.
-    auto label = [&](const QString& t, const QColor& colour, double column, auto top) {
-        const QSizeF size = fm.size(Qt::TextSingleLine, t);
-        g.setPen(colour);
-        g.drawText(QRectF(column - size.width() / 2, top(size.height()), size.width(), size.height()),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, t);
-    };
-    const double row1 = pos_y(-0.04);
-    const double aboveAxis = pos_y(0.04);
-    label(fixed3(p.lower), Qt::black, pos_x(0), [&](double) { return row1; });
-    label(fixed3(p.upper), Qt::black, pos_x(1), [&](double) { return row1; });
-    label(fixed3(p.Q1), Qt::black, pos_x(p.position(p.Q1)), [&](double) { return row1; });
-    label(fixed3(p.rho_MAP) + QStringLiteral("(MAP)"), Qt::black, pos_x(p.mapPosition()),
-          [&](double h) { return aboveAxis - h; });
-    label(fixed3(p.Med), Qt::black, pos_x(p.position(p.Med)), [&](double h) { return row1 + h; });
-    label(fixed3(p.Q3), Qt::black, pos_x(p.position(p.Q3)), [&](double h) { return row1 + 2 * h; });
-
-    label(QStringLiteral("95% HPD Intvl = [") + fixed3(p.L95) + QStringLiteral(", ") + fixed3(p.U95)
-              + QStringLiteral("]"),
-          Qt::black, pos_x(0.5), [&](double h) { return pos_y(1) - 2 * h; });
-    label(fixed3(p.L95), Qt::blue, pos_x(p.position(p.L95)), [&](double h) { return row1 + h; });
-    label(fixed3(p.U95), Qt::blue, pos_x(p.position(p.U95)), [&](double h) { return row1 + h; });
-    label(fixed3(p.mean) + QStringLiteral("(Mean)"), Qt::red, pos_x(p.position(p.mean)),
-          [&](double h) { return aboveAxis - std::floor(2.5 * h); });
+    const std::vector<distri::PictureLabel> labels = distri::pictureLabels(p, f, fm);
+    std::vector<distri::LabelBox> boxes;
+    for (const distri::PictureLabel& l : labels)
+        boxes.push_back(l.box);
+    const std::vector<distri::LabelBox> placed = distri::placeLabels(boxes, distri::labelArea(f, fm));
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const distri::LabelBox& b = placed[i];
+        g.setPen(labels[i].colour);
+        g.drawText(QRectF(b.left, b.top, b.width, b.height),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, labels[i].text);
+    }
 
     g.setPen(blue);
     g.drawLine(QLineF(pos_x(p.position(p.L95)), pos_y(0), pos_x(p.position(p.U95)), pos_y(0)));
@@ -342,9 +371,7 @@ std::optional<QString> Distri_r::undrawableBandwidthMessage(const QString& text,
     const distri::DensityFault fault = distri::densityFault(pass);
     if (fault == distri::DensityFault::none)
         return std::nullopt;
-    const QString why = fault == distri::DensityFault::allZero
-                            ? QStringLiteral("every density value on the grid is zero")
-                            : QStringLiteral("some density values on the grid are not finite numbers");
+    const QString why = QString::fromUtf8(distri::densityFaultReason(fault));
     return QStringLiteral("The bandwidth kw = \"%1\" gives no curve to draw: %2.\n"
                           "Try a bandwidth between %3 and %4 (the spacing of the grid and its width).")
         .arg(text, why, qs(platform::formatGeneral(pass.range / distri::kGridIntervals, displaySymbols_)),

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QColor>
 #include <QImage>
+#include <QString>
 
 #include "platform/number_text.h"
 
@@ -15,10 +17,12 @@
 #include <vector>
 
 #include "windows/diagnostics_window.h"
+#include "windows/label_layout.h"
 #include "windows/picture_frame.h"
 #include "engine/posterior_density.h"
 
 class QFileDialog;
+class QFontMetricsF;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -128,5 +132,17 @@ namespace distri {
 // Draws one pass's picture over the whole of `device`, which `g` paints on:
 // the window's bitmap and every picture file are drawn here.
 void paintPicture(QPainter& g, QPaintDevice& device, const DensityPass& p);
+
+// The picture's labels in drawing order, each at the place the layout gives
+// it, before placeLabels keeps them inside the picture and apart.
+struct PictureLabel {
+    QString text;
+    QColor colour;
+    LabelBox box;
+};
+std::vector<PictureLabel> pictureLabels(const DensityPass& p, const PictureFrame& f, const QFontMetricsF& fm);
+// The area placeLabels keeps the labels in: the picture, the first row below
+// the axis, and a space's width between two labels of a row.
+LabelArea labelArea(const PictureFrame& f, const QFontMetricsF& fm);
 
 }  // namespace distri

@@ -7,11 +7,14 @@
 #include "windows/pooled_draws.h"
 #include "support/when_modal.h"
 #include "engine/posterior_density.h"
+#include "windows/label_layout.h"
+#include "windows/picture_frame.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -344,6 +347,83 @@ TEST_F(DistriRTest, BandwidthWithoutACurveIsRefusedWithTheReasonAndARangeThatDra
         }
     }
     EXPECT_EQ(closeReportAndReadLines().size(), 3u) << "only the first pass wrote its lines";
+}
+
+// The labels of a picture as paintPicture places them, with their wanted places.
+struct PlacedLabels {
+    std::vector<distri::PictureLabel> wanted;
+    std::vector<distri::LabelBox> placed;
+    distri::LabelArea area;
+};
+
+PlacedLabels labelsOf(const distri::DensityPass& p, int width, int height)
+{
+    const distri::PictureFrame f = distri::PictureFrame::forSize(width, height);
+    QImage device(width, height, QImage::Format_RGB32);
+    QFont font(QString::fromUtf8("ＭＳ ゴシック"));
+    font.setPixelSize(std::max(f.pos_y(0) - f.pos_y(0.05), 1));
+    const QFontMetricsF fm(font, &device);
+    PlacedLabels out{distri::pictureLabels(p, f, fm), {}, distri::labelArea(f, fm)};
+    std::vector<distri::LabelBox> boxes;
+    for (const auto& l : out.wanted)
+        boxes.push_back(l.box);
+    out.placed = distri::placeLabels(boxes, out.area);
+    return out;
+}
+
+// Where nothing collides, every label keeps the place of the design; near
+// rho = -1 or +1, where all marks crowd on one edge, every label stands
+// wholly inside the picture and apart from the others of its row.
+TEST_F(DistriRTest, LabelsStayInsideAndApartNearPlusMinusOneAndKeepTheOrdinaryLayout)
+{
+    // A spread posterior whose marks stand apart.
+    std::mt19937_64 spreadGen(5);
+    std::normal_distribution<double> spreadZ(0.0, 1.0);
+    std::vector<double> spread(12000);
+    for (double& v : spread)
+        v = std::clamp(0.3 + 0.08 * spreadZ(spreadGen), 0.01, 0.59);
+    std::sort(spread.begin(), spread.end());
+    const auto spreadPass = distri::computeDensityPass(spread.data(), 12000, 0.005);
+    for (auto [w, h] : {std::pair{1000, 600}, std::pair{1500, 900}, std::pair{700, 420}}) {
+        const PlacedLabels ordinary = labelsOf(spreadPass, w, h);
+        for (std::size_t i = 0; i < ordinary.placed.size(); ++i) {
+            const distri::LabelBox& a = ordinary.placed[i];
+            const distri::LabelBox& b = ordinary.wanted[i].box;
+            EXPECT_TRUE(a.left == b.left && a.top == b.top && a.row == b.row)
+                << ordinary.wanted[i].text.toStdString() << " moved in the ordinary picture " << w << "x" << h;
+        }
+    }
+    for (double centre : {-0.999, 0.999}) {
+        std::mt19937_64 gen(3);
+        std::normal_distribution<double> z(0.0, 1.0);
+        std::vector<double> piled(12000);
+        for (double& v : piled)
+            v = std::clamp(centre + 0.0004 * z(gen), -0.99995, 0.99995);
+        std::sort(piled.begin(), piled.end());
+        const auto p = distri::computeDensityPass(piled.data(), 12000, 0.005);
+        for (auto [w, h] : {std::pair{1000, 600}, std::pair{1500, 900}, std::pair{700, 420}}) {
+            SCOPED_TRACE(std::to_string(centre) + " in " + std::to_string(w) + "x" + std::to_string(h));
+            const PlacedLabels l = labelsOf(p, w, h);
+            int moved = 0;
+            for (std::size_t i = 0; i < l.placed.size(); ++i) {
+                const distri::LabelBox& a = l.placed[i];
+                const std::string text = l.wanted[i].text.toStdString();
+                EXPECT_GE(a.left, 0.0) << text;
+                EXPECT_LE(a.left + a.width, w) << text;
+                EXPECT_GE(a.top, 0.0) << text;
+                EXPECT_LE(a.top + a.height, h) << text;
+                moved += a.left != l.wanted[i].box.left || a.top != l.wanted[i].box.top;
+                for (std::size_t j = 0; j < i; ++j) {
+                    const distri::LabelBox& b = l.placed[j];
+                    const bool apart = a.left >= b.left + b.width + l.area.gap
+                                       || b.left >= a.left + a.width + l.area.gap
+                                       || a.top >= b.top + b.height || b.top >= a.top + a.height;
+                    EXPECT_TRUE(apart) << text << " and " << l.wanted[j].text.toStdString();
+                }
+            }
+            EXPECT_GE(moved, 3) << "the fixture must crowd the labels";
+        }
+    }
 }
 
 TEST_F(DistriRTest, SaveWritesTheShownPictureAsBmpAndSaysSo)
