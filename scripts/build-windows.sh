@@ -288,7 +288,8 @@ cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$dist/styles/"
 # Windows without its Japanese fonts falls back to IPAGothic (see qt_fonts_windows.cpp).
 cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$dist/fonts/"
 cp /usr/share/doc/fonts-ipafont-gothic/copyright "$dist/fonts/IPA-Font-License.txt"
-cp examples/*.txt examples/README.md "$dist/examples/"
+find examples -maxdepth 1 -type f \( -name "*.txt" -o -name "*.csv" -o -name "*.sav" -o -name "*.dta" -o -name README.md \) \
+  -exec cp {} "$dist/examples/" \;
 cp README.md "$dist/README.md"
 cp docs/guide.en.md docs/guide.ja.md "$dist/" 2>/dev/null || true
 

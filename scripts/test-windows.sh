@@ -32,7 +32,8 @@ if [ ! -f "$LOCPATH/ja_JP.UTF-8/LC_CTYPE" ]; then
   mkdir -p "$LOCPATH"
   localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8"
 fi
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+# (bash itself cannot see the private locale and would warn about it)
+{ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8; } 2>/dev/null
 # The test executables find the program's DLLs and Qt's test library.
 qt_prefix="$(scripts/build-windows.sh prefix)"
 export WINEPATH="Z:${dist//\//\\};Z:${qt_prefix//\//\\}\\bin"
@@ -85,7 +86,8 @@ run_gui() {  # EXE INPUT REPORT SHOTS
 }
 
 reports=()
-for input in examples/*.txt; do
+# The one-pair example files (examples/README.md); the folder holds other files too.
+for input in examples/taste_price_sjis.txt examples/satisfaction_utf8_bom.txt examples/large_6x6.txt; do
   name="$(basename "$input" .txt)"
   start=$SECONDS
   if run_gui "$dist/polychoric-bayes.exe" "$root/$input" "$out/$name.report.txt" "$out/shots-$name" \

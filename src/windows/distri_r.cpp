@@ -110,6 +110,8 @@ void Distri_r::InitializeComponent()
 
 void Distri_r::SetFout(platform::ReportWriter* hfout) { fout = hfout; }
 
+void Distri_r::setDraws(std::vector<double> ascending) { ownDraws_ = std::move(ascending); }
+
 void Distri_r::setDiagnostics(windows::DiagnosticsData data)
 {
     diagnostics_ = std::make_unique<const windows::DiagnosticsData>(std::move(data));
@@ -195,12 +197,13 @@ void Distri_r::DrawDistri_r()
     const std::optional<double> kw = bandwidthFromBox(text);
     if (!kw)
         return;
-    const std::int32_t n = cmmn::n_smpls;
-    if (n < 1 || cmmn::smpls_rho.size() < static_cast<std::size_t>(n)) {
+    const bool own = !ownDraws_.empty();
+    const std::int32_t n = own ? static_cast<std::int32_t>(ownDraws_.size()) : cmmn::n_smpls;
+    if (n < 1 || (!own && cmmn::smpls_rho.size() < static_cast<std::size_t>(n))) {
         showPlainMessage(QStringLiteral("There are no posterior draws to draw."));
         return;
     }
-    const double* s = cmmn::smpls_rho.data();
+    const double* s = own ? ownDraws_.data() : cmmn::smpls_rho.data();
     const distri::DensityPass p = distri::computeDensityPass(s, n, *kw);
     // Refused before the report lines: a pass that cannot draw writes nothing.
     if (const std::optional<QString> why = undrawableBandwidthMessage(text, p)) {

@@ -66,6 +66,9 @@ public:
     // The run's input data file: Save refuses to write the picture over it,
     // as it refuses the report file.
     void SetInputPath(const std::string& path);
+    // Viewing mode: draw these ascending draws instead of the run's pool (a
+    // pair of the matrix). Without a report writer nothing is written.
+    void setDraws(std::vector<double> ascending);
 
     // First show: maximise, repaint, place the picture area right of the
     // buttons, draw.
@@ -117,6 +120,7 @@ private:
     QSize lastSize_;
     std::unique_ptr<const windows::DiagnosticsData> diagnostics_;
     std::string inputPath_;
+    std::vector<double> ownDraws_;
     // The user's own notation, for the box's first text and the labels (the
     // report may need plainer symbols: platform::userSymbols()).
     platform::RegionalSymbols displaySymbols_;

@@ -26,6 +26,7 @@
 #include "import/data_file.h"
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
+#include "windows/distri_r.h"
 
 namespace {
 
@@ -350,18 +351,17 @@ void MatrixWindow::showPair(int row, int column)
     const std::size_t n = chosen_.items.size();
     const matrix::PairResult& p = result_->pairs[matrix::pairIndex(
         static_cast<std::size_t>(std::min(row, column)), static_cast<std::size_t>(std::max(row, column)), n)];
-    std::string text = table_->item(row, column)->toolTip().toStdString();
-    if (p.status == matrix::PairStatus::estimated) {
-        const matrix::PairFigures& f = p.figures;
-        const auto figure = [](double v, int d) { return std::isfinite(v) ? fixed(v, d) : std::string(texts::kUndefined); };
-        text += "\n\nposterior SD " + figure(f.sd, 3) + "; quartiles " + figure(f.q25, 3) + ", " + figure(f.q50, 3)
-                + ", " + figure(f.q75, 3) + "\n95% HPD interval [" + figure(f.hpdLower, 3) + ", "
-                + figure(f.hpdUpper, 3) + "]; MAP " + figure(f.map, 3) + "\nR-hat " + figure(f.rhat, 3)
-                + "; bulk-ESS " + figure(f.essBulk, 0) + "; tail-ESS " + figure(f.essTail, 0)
-                + "\nML estimate " + figure(f.mlEstimate, 3) + " (SE " + figure(f.mlSe, 3) + "); G2 = "
-                + figure(f.g2, 3) + ", df = " + figure(f.df, 0) + ", p = " + figure(f.pValue, 4);
+    if (p.status != matrix::PairStatus::estimated || p.draws.empty()) {
+        QMessageBox::information(this, "Pair", table_->item(row, column)->toolTip());
+        return;
     }
-    QMessageBox::information(this, "Pair", q(text));
+    // The pair's graph window in viewing mode: its own draws, no report.
+    Distri_r view(this);
+    view.setWindowTitle(q(chosen_.items[p.first].name + " – " + chosen_.items[p.second].name));
+    view.setDraws(p.draws);
+    if (p.diagnostics)
+        view.setDiagnostics({*p.diagnostics, p.chains});
+    view.exec();
 }
 
 void MatrixWindow::chooseExport()

@@ -44,6 +44,9 @@ public:
     bool exportFiles(const QString& prefix);
     // The coloured table as PNG or SVG, by the file's extension.
     bool savePicture(const QString& path);
+    // What a double click on a cell opens: the pair's graph window (its own
+    // draws, no report, with its diagnostics), or why the pair has none.
+    void showPair(int row, int column);
 
     // For tests and the status line.
     QString statusText() const;
@@ -67,7 +70,6 @@ private:
     void pairDone(std::size_t done, std::size_t total);
     void runEnded();
     void fillTable();
-    void showPair(int row, int column);
     void joinWorker();
 
     QPushButton* open_ = nullptr;

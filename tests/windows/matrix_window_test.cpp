@@ -11,10 +11,13 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
 #include "support/scratch_dir.h"
+#include "support/when_modal.h"
+#include "windows/distri_r.h"
 #include "windows/matrix_window.h"
 
 namespace {
@@ -72,6 +75,27 @@ TEST(MatrixWindow, RunsTheCheckedItemsAndColoursTheTable)
     EXPECT_GT(cell->background().color().blue(), 150);
     EXPECT_NE(cell->toolTip().indexOf("95% interval ["), -1) << cell->toolTip().toStdString();
     EXPECT_NE(cell->toolTip().indexOf("n = 60"), -1);
+
+    // A double click opens the pair's graph window on its own draws, with no
+    // report to write to and its diagnostics at hand.
+    bool viewed = false;
+    testsupport::whenModal<Distri_r>([&](Distri_r* view) {
+        // The window draws its opening pass while it opens; look once it has.
+        auto* poll = new QTimer(view);
+        QObject::connect(poll, &QTimer::timeout, [&viewed, view, poll] {
+            if (view->picture().isNull())
+                return;
+            poll->stop();
+            viewed = true;
+            EXPECT_EQ(view->fout, nullptr);
+            EXPECT_EQ(view->windowTitle(), "q1 – q2");
+            EXPECT_TRUE(view->buttonDiagnostics->isVisible());
+            view->buttonClose->click();
+        });
+        poll->start(20);
+    }, 60000);
+    w.showPair(0, 1);
+    EXPECT_TRUE(viewed);
 
     const QString prefix = QString::fromStdString(dir.file("out"));
     ASSERT_TRUE(w.exportFiles(prefix));

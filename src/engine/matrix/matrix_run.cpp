@@ -46,8 +46,11 @@ MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings
                 PairResult& p = run.pairs[k];
                 const import::PairCases cases = import::pairCases(items.items[p.first], items.items[p.second]);
                 analysePair(cases, stop, p);
-                if (!settings.keepDraws)
+                if (!settings.keepDraws) {
                     std::vector<double>().swap(p.draws);
+                    std::vector<std::vector<double>>().swap(p.chains);
+                    p.diagnostics.reset();
+                }
                 if (p.status != PairStatus::cancelled) {
                     std::lock_guard<std::mutex> lock(reportMutex);
                     ++finished;

@@ -15,7 +15,7 @@ namespace matrix {
 
 struct MatrixSettings {
     int jobs = 0;             // threads of the run's arena; 0: all cores
-    bool keepDraws = true;    // false: keep the figures only (memory of a very wide matrix)
+    bool keepDraws = true;    // false: keep the figures only, not the draws, chains and diagnostics
 };
 
 // Called after each pair, from the worker that finished it, one call at a time.

@@ -137,6 +137,9 @@ void takeFigures(const engine::Analysis& analysis, const import::PairCases& case
     f.df = d.fit.df;
     f.pValue = orUndefined(d.fit.pValue);
     out.warnings = d.warnings;
+    for (const engine::MainChain& c : r.chains)
+        out.chains.push_back(c.states);
+    out.diagnostics = d;
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/diagnostics/diagnostics.h"
 #include "engine/diagnostics/warnings.h"
 
 namespace matrix {
@@ -52,6 +54,10 @@ struct PairResult {
     PairFigures figures;
     std::vector<engine::diagnostics::Warning> warnings;
     std::vector<double> draws;  // the pooled draws, ascending; empty unless estimated
+    // Kept with the draws: each main chain's states after its start, and the
+    // diagnostics in full, for a view of the pair.
+    std::vector<std::vector<double>> chains;
+    std::optional<engine::diagnostics::Diagnostics> diagnostics;
 };
 
 const char* statusName(PairStatus s);
