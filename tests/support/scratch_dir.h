@@ -1,26 +1,26 @@
 // A fresh directory per test, removed with everything in it afterwards.
 #pragma once
 
-#include <stdlib.h>
-
 #include <charconv>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
+#include <random>
 #include <string>
 
 namespace testsupport {
 
+// Paths in and out are UTF-8, as the platform layer takes them, on any host.
 class ScratchDir {
 public:
     ScratchDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "polychoric-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a scratch directory");
-        path_ = pattern;
+        std::random_device seed;
+        const auto base = std::filesystem::temp_directory_path();
+        do {
+            path_ = base / ("polychoric-" + std::to_string(seed()));
+        } while (!std::filesystem::create_directory(path_));
     }
     ~ScratchDir()
     {
@@ -30,10 +30,20 @@ public:
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::string file(const std::string& name) const
+    {
+        return utf8(path_ / std::filesystem::path(std::u8string(name.begin(), name.end())));
+    }
     const std::filesystem::path& path() const { return path_; }
+    // The folder itself as a UTF-8 path.
+    std::string text() const { return utf8(path_); }
 
 private:
+    static std::string utf8(const std::filesystem::path& p)
+    {
+        const std::u8string t = p.u8string();
+        return {t.begin(), t.end()};
+    }
     std::filesystem::path path_;
 };
 
