@@ -1,7 +1,6 @@
 #include "app/my_form.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -10,8 +9,6 @@
 #include <QPushButton>
 
 #include <system_error>
-#include <chrono>
-#include <future>
 #include <variant>
 
 #include "app/estimation_stage.h"
@@ -61,6 +58,12 @@ MyForm::MyForm(QWidget* parent) : QDialog(parent)
 {
     InitializeComponent();
     connect(&run_, &app::RunController::finished, this, &MyForm::estimationEnded);
+}
+
+MyForm::~MyForm()
+{
+    if (timing_.joinable())
+        timing_.join();
 }
 
 void MyForm::InitializeComponent()
@@ -152,14 +155,8 @@ void MyForm::askToStopRun()
         run_.requestStop();
 }
 
-bool MyForm::userStartsLongRun(const engine::DataSet& data)
+bool MyForm::userStartsLongRun(const engine::DataSet& data, double perEvaluation)
 {
-    // One evaluation of a large table takes seconds: the GUI keeps its
-    // events meanwhile (Go is disabled and busy_ guards the rest).
-    auto timing = std::async(std::launch::async, [&data] { return engine::secondsPerLikelihood(data); });
-    while (timing.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const double perEvaluation = timing.get();
     const double seconds = engine::estimatedRunSeconds(perEvaluation);
     if (seconds <= longRunSeconds)
         return true;
@@ -251,7 +248,7 @@ bool MyForm::runAnalysis()
         return false;
     }
     inputPath_ = inputPath;
-    return continueWithEstimation(outcome.data);
+    return continueWithEstimation(std::move(outcome.data));
 }
 
 void MyForm::finishReport(platform::ReportWriter& report, const std::string& lead)
@@ -264,23 +261,46 @@ void MyForm::finishReport(platform::ReportWriter& report, const std::string& lea
         tell(engine::reportFailedMessage(path, error));
 }
 
-// The data are ready and the report head is written: sample and summarise
-// off the GUI thread; the run goes on in estimationEnded().
-bool MyForm::continueWithEstimation(const engine::DataSet& data)
+// The data are ready and the report head is written. One evaluation of a
+// large table takes seconds, so it is timed on a worker while the windows
+// stay live (Go is disabled and busy_ guards the rest); its end comes back
+// through the event loop to likelihoodTimed().
+bool MyForm::continueWithEstimation(engine::DataSet data)
 {
     // Each finished section goes to disk at once: a run that ends abnormally
     // later still leaves what it had written.
     report_->flush();
-    if (!userStartsLongRun(data)) {
+    timedData_ = std::move(data);
+    timing_ = std::thread([this] {
+        double seconds = 0.0;
+        try {
+            seconds = engine::secondsPerLikelihood(timedData_);
+        } catch (...) {
+            // No estimate: the run itself reports what goes wrong.
+        }
+        QMetaObject::invokeMethod(this, [this, seconds] { likelihoodTimed(seconds); }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+// Asks about a long run, then samples and summarises off the GUI thread; the
+// run goes on in estimationEnded().
+void MyForm::likelihoodTimed(double perEvaluation)
+{
+    timing_.join();
+    const engine::DataSet data = std::move(timedData_);
+    if (!userStartsLongRun(data, perEvaluation)) {
         const std::string line = "The estimation was not started: the user stopped it before it began.";
         report_->writeLine(line);
         finishReport(*report_, line);
         report_.reset();
         close();
-        return false;
+        endRun();
+        return;
     }
+    bool started = false;
     try {
-        return app::startEstimationStage(run_, data);
+        started = app::startEstimationStage(run_, data);
     } catch (const std::system_error& e) {
         const std::string line =
             std::string("The estimation failed: the analysis could not start its thread (") + e.what() + ")";
@@ -288,8 +308,9 @@ bool MyForm::continueWithEstimation(const engine::DataSet& data)
         finishReport(*report_, line);
         report_.reset();
         close();
-        return false;
     }
+    if (!started)
+        endRun();
 }
 
 // Show the graph window (which appends its own lines), then close the report.

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/run_controller.h"
 #include "engine/data_set.h"
@@ -22,6 +23,8 @@ class MyForm : public QDialog {
 
 public:
     explicit MyForm(QWidget* parent = nullptr);
+    // Waits for the timing of a likelihood evaluation still under way.
+    ~MyForm() override;
 
     QPushButton* buttonGo = nullptr;
     QPushButton* buttonClose = nullptr;
@@ -63,11 +66,12 @@ private:
     void InitializeComponent();
     // True when the estimation was started (the run then ends later).
     bool runAnalysis();
-    bool continueWithEstimation(const engine::DataSet& data);
+    // Times a likelihood evaluation on a worker; likelihoodTimed() goes on.
+    bool continueWithEstimation(engine::DataSet data);
+    void likelihoodTimed(double perEvaluation);
     void estimationEnded();
-    // Times one likelihood evaluation off the GUI thread; true when the run
-    // is short enough or the user chose to start it.
-    bool userStartsLongRun(const engine::DataSet& data);
+    // True when the run is short enough or the user chose to start it.
+    bool userStartsLongRun(const engine::DataSet& data, double perEvaluation);
     // A close request during the estimation: asks whether to stop it.
     void askToStopRun();
     void endRun();
@@ -80,5 +84,7 @@ private:
     bool asking_ = false;  // the stop question is open
     std::unique_ptr<platform::ReportWriter> report_;  // open from the data stage to the run's end
     std::string inputPath_;                           // of the run under way, for the graph window
+    engine::DataSet timedData_;                       // read by timing_ until likelihoodTimed()
+    std::thread timing_;
     app::RunController run_;
 };

@@ -9,8 +9,9 @@
 
 namespace engine {
 
-// Seconds that one log-likelihood evaluation of `data` takes here (at the
-// Pearson correlation, kept inside (-1, 1)), evaluated as the chains do.
+// Seconds that one log-likelihood evaluation of `data` takes here: the
+// fastest of a few (at most five, within about 0.25 s) near the Pearson
+// correlation kept inside (-1, 1), evaluated as the chains do.
 double secondsPerLikelihood(const DataSet& data, const Settings& settings = {});
 
 // The likelihood evaluations of a whole run, one after the other on the
