@@ -78,6 +78,8 @@ if [ -n "$windows_blockers" ]; then
   printf '  - %s\n' "${windows_blockers//$'\n'/$'\n'  - }"
 elif scripts/build-windows.sh cached || [ "$jobs" -ge 8 ]; then
   step "Windows build, tested under Wine"
+  echo "  built without (not offered on Windows):"
+  scripts/build-windows.sh without | sed 's/^/  - /'
   POLYCHORIC_WIN_JOBS="$jobs" scripts/build-windows.sh all
   scripts/test-windows.sh build
 else

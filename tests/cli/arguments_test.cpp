@@ -1,6 +1,7 @@
 // The command line's grammar: what each argument list means, and every
 // mistake refused with a sentence instead of a guess.
 #include "cli/arguments.h"
+#include "windows/picture_file.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,20 @@ TEST(Arguments, MistakesAreRefusedWithWhatIsWrong)
         ASSERT_NE(e, nullptr);
         EXPECT_FALSE(e->message.empty());
         EXPECT_NE(e->message.find(c.mentions), std::string::npos) << e->message;
+    }
+}
+
+// A build without SVG output refuses the name at once instead of after the run.
+TEST(Arguments, AnSvgPictureIsRefusedWhereThisBuildHasNoSvgOutput)
+{
+    const cli::Command parsed = cli::parseArguments({"analyse", "in.txt", "--report", "r.txt", "--picture", "p.Svg"});
+    const auto* e = std::get_if<cli::UsageError>(&parsed);
+    if (distri::svgPicturesBuilt()) {
+        EXPECT_EQ(e, nullptr) << e->message;
+    } else {
+        ASSERT_NE(e, nullptr);
+        EXPECT_NE(e->message.find("p.Svg: this build of the program has no SVG output"), std::string::npos)
+            << e->message;
     }
 }
 

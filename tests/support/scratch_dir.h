@@ -1,13 +1,12 @@
 // A fresh directory per test, removed with everything in it afterwards.
 #pragma once
 
-#include <stdlib.h>
-
 #include <charconv>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -17,10 +16,18 @@ class ScratchDir {
 public:
     ScratchDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "polychoric-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a scratch directory");
-        path_ = pattern;
+        // create_directory is false for a name already taken: another one is tried
+        // (mkdtemp would do this, but Windows has none).
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::random_device seed;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::filesystem::path candidate = base / ("polychoric-" + std::to_string(seed()));
+            if (std::filesystem::create_directory(candidate)) {
+                path_ = std::move(candidate);
+                return;
+            }
+        }
+        throw std::runtime_error("cannot create a scratch directory");
     }
     ~ScratchDir()
     {
