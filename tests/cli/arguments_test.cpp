@@ -26,12 +26,12 @@ cli::AnalyseRequest analyse(const Args& args)
 TEST(Arguments, AnalyseTakesEveryOptionInAnyOrder)
 {
     const cli::AnalyseRequest all =
-        analyse({"analyse", "in.txt", "--report", "r.txt", "--kw", "0.01", "--picture", "p.SVG", "--size",
+        analyse({"analyse", "in.txt", "--report", "r.txt", "--kw", "0.01", "--picture", "p.PDF", "--size",
                  "640x480", "--kw", "2.5e-3", "--draws", "d.csv", "--summary", "s.json", "--quiet", "--kw", "+1"});
     EXPECT_EQ(all.input, "in.txt");
     EXPECT_EQ(all.report, "r.txt");
     EXPECT_EQ(all.bandwidths, (std::vector<double>{0.01, 0.0025, 1.0}));
-    EXPECT_EQ(all.picture, "p.SVG");
+    EXPECT_EQ(all.picture, "p.PDF");
     EXPECT_EQ(all.size.width, 640);
     EXPECT_EQ(all.size.height, 480);
     EXPECT_EQ(all.draws, "d.csv");
