@@ -32,43 +32,51 @@ function(polychoric_sources out dir)
   set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
-# An object library from one folder; QT links Qt Widgets and Svg for its headers.
-function(polychoric_object_library name dir)
-  cmake_parse_arguments(ARG "QT" "ONLY;EXCLUDE" "" ${ARGN})
+# A static library from one folder (ONLY and EXCLUDE as above). LINKS names
+# what its code uses, with its usage requirements (include folders, Qt, oneTBB)
+# passed on to whatever links it; QT adds Qt Widgets (and Svg where it is built).
+function(polychoric_library name dir)
+  cmake_parse_arguments(ARG "QT" "ONLY;EXCLUDE" "LINKS" ${ARGN})
   polychoric_sources(srcs ${dir} ONLY "${ARG_ONLY}" EXCLUDE "${ARG_EXCLUDE}")
   if(NOT srcs)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(${name} OBJECT ${srcs})
+  add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   if(ARG_QT)
     target_link_libraries(${name} PUBLIC Qt6::Widgets ${POLYCHORIC_QT_SVG})
   endif()
-  target_link_libraries(${name} PUBLIC TBB::tbb)
+  if(ARG_LINKS)
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  endif()
 endfunction()
 
-# One GoogleTest executable per test folder, linked against the objects it
-# needs only, so a half-finished file elsewhere does not stop its build.
+# The former name: a folder's library. LINKS may follow.
+function(polychoric_object_library name dir)
+  polychoric_library(${name} ${dir} ${ARGN})
+endfunction()
+
+# One GoogleTest executable per test folder, linked against the libraries of
+# the folders it tests only (LIBS; OBJECTS is the former name), so that a
+# half-finished file elsewhere does not stop its build.
 function(polychoric_test name dir)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(ARG "QT" "ONLY;EXCLUDE" "OBJECTS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "ONLY;EXCLUDE" "LIBS;OBJECTS" ${ARGN})
   polychoric_sources(srcs ${dir} ONLY "${ARG_ONLY}" EXCLUDE "${ARG_EXCLUDE}")
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
-  foreach(obj IN LISTS ARG_OBJECTS)
-    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${obj}>)
-  endforeach()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${ARG_OBJECTS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads TBB::tbb)
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE
     POLYCHORIC_SOURCE_DIR="${CMAKE_SOURCE_DIR}" POLYCHORIC_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/examples")
   set(env "LC_ALL=;LANG=C.UTF-8")
   if(ARG_QT)
-    target_link_libraries(${name} PRIVATE Qt6::Widgets ${POLYCHORIC_QT_SVG} Qt6::Test)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
     list(APPEND env "QT_QPA_PLATFORM=offscreen" "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg-${name}")
   endif()
   if(CMAKE_CROSSCOMPILING)

@@ -1,8 +1,6 @@
 // Arbitrary bytes as a questionnaire's delimited data file: the reader and
 // the coding of items must end in items whose codes fit their categories, or
 // in a refusal that names the file, never a crash or a hang.
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -16,27 +14,11 @@
 #include "import/item_coding.h"
 #include "import/pair_cases.h"
 
-namespace {
+#include "mem_file.h"
 
-struct MemFile {
-    int fd = -1;
-    std::string path;
-    explicit MemFile(const char* name)
-    {
-        fd = memfd_create(name, 0);
-        if (fd < 0) {
-            std::perror("memfd_create");
-            std::abort();
-        }
-        char digits[16];
-        path = "/proc/self/fd/" + std::string(digits, std::to_chars(digits, digits + sizeof digits, fd).ptr);
-    }
-    void fill(const std::uint8_t* data, std::size_t size) const
-    {
-        if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))
-            std::abort();
-    }
-};
+using fuzzsupport::MemFile;
+
+namespace {
 
 void check(bool condition, const char* what)
 {

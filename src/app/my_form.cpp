@@ -1,6 +1,7 @@
 #include "app/my_form.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -9,9 +10,14 @@
 #include <QPushButton>
 
 #include <system_error>
+#include <chrono>
+#include <future>
 #include <variant>
 
 #include "app/estimation_stage.h"
+#include "engine/run_time_estimate.h"
+#include "platform/number_text.h"
+#include "platform/qt_locale.h"
 #include "engine/data_stage.h"
 #include "windows/distri_r.h"
 #include "windows/layout_scale.h"
@@ -111,6 +117,7 @@ void MyForm::reject()
 {
     if (busy_) {
         closeRequested_ = true;
+        askToStopRun();
         return;
     }
     QDialog::reject();
@@ -121,9 +128,57 @@ void MyForm::closeEvent(QCloseEvent* event)
     if (busy_) {
         closeRequested_ = true;
         event->ignore();
+        askToStopRun();
         return;
     }
     QDialog::closeEvent(event);
+}
+
+// Only while the chains run: in the dialogs and the graph window the run
+// ends by itself, and the window closes then.
+void MyForm::askToStopRun()
+{
+    if (!run_.running() || asking_)
+        return;
+    asking_ = true;
+    QMessageBox box(QMessageBox::Question, QString(),
+                    QStringLiteral("The analysis is still running.\nStop it? The report keeps what has been "
+                                   "written so far."),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    const bool stop = box.exec() == QMessageBox::Yes;
+    asking_ = false;
+    if (stop)
+        run_.requestStop();
+}
+
+bool MyForm::userStartsLongRun(const engine::DataSet& data)
+{
+    // One evaluation of a large table takes seconds: the GUI keeps its
+    // events meanwhile (Go is disabled and busy_ guards the rest).
+    auto timing = std::async(std::launch::async, [&data] { return engine::secondsPerLikelihood(data); });
+    while (timing.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const double perEvaluation = timing.get();
+    const double seconds = engine::estimatedRunSeconds(perEvaluation);
+    if (seconds <= longRunSeconds)
+        return true;
+    const platform::RegionalSymbols symbols = platform::systemRegionalSymbols();
+    const auto number = [&symbols](double v, int decimals) {
+        return QString::fromStdString(platform::formatFixed(v, decimals, symbols));
+    };
+    const QString duration = seconds < 5400 ? number(seconds / 60, 0) + QStringLiteral(" minutes")
+                                            : number(seconds / 3600, 1) + QStringLiteral(" hours");
+    QMessageBox box(QMessageBox::Question, QString(),
+                    QStringLiteral("The estimation of this %1 \u00D7 %2 table will take about %3 "
+                                   "(one likelihood evaluation takes %4 s here, and a run makes about %5).\n"
+                                   "Start it?")
+                        .arg(data.Kx)
+                        .arg(data.Ky)
+                        .arg(duration, number(perEvaluation, 3), number(engine::kLikelihoodsPerRun, 0)),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 // Only Close and the title bar end the program; a dialog's Escape would end
@@ -216,6 +271,14 @@ bool MyForm::continueWithEstimation(const engine::DataSet& data)
     // Each finished section goes to disk at once: a run that ends abnormally
     // later still leaves what it had written.
     report_->flush();
+    if (!userStartsLongRun(data)) {
+        const std::string line = "The estimation was not started: the user stopped it before it began.";
+        report_->writeLine(line);
+        finishReport(*report_, line);
+        report_.reset();
+        close();
+        return false;
+    }
     try {
         return app::startEstimationStage(run_, data);
     } catch (const std::system_error& e) {

@@ -47,6 +47,10 @@ public:
     // Drives the estimation; a stop request goes through it.
     app::RunController& runController() { return run_; }
 
+    // An estimation expected to take longer than this (seconds) is started
+    // only after the user agrees.
+    double longRunSeconds = 60.0;
+
 signals:
     // The run that Go started has ended, whichever way.
     void runEnded();
@@ -61,6 +65,11 @@ private:
     bool runAnalysis();
     bool continueWithEstimation(const engine::DataSet& data);
     void estimationEnded();
+    // Times one likelihood evaluation off the GUI thread; true when the run
+    // is short enough or the user chose to start it.
+    bool userStartsLongRun(const engine::DataSet& data);
+    // A close request during the estimation: asks whether to stop it.
+    void askToStopRun();
     void endRun();
     // Closes the report and tells the user how it ended.
     void finishReport(platform::ReportWriter& report, const std::string& lead);
@@ -68,6 +77,7 @@ private:
 
     bool busy_ = false;
     bool closeRequested_ = false;
+    bool asking_ = false;  // the stop question is open
     std::unique_ptr<platform::ReportWriter> report_;  // open from the data stage to the run's end
     std::string inputPath_;                           // of the run under way, for the graph window
     app::RunController run_;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "sampler/exception_text.h"
 #include "sampler/main_stage.h"
 
 namespace engine {
@@ -24,17 +25,6 @@ std::string inconsistency(const DataSet& d)
         if (d.X[i] < 1 || d.X[i] > d.Kx || d.Y[i] < 1 || d.Y[i] > d.Ky)
             return "a category code lies outside its range";
     return {};
-}
-
-std::string describeCurrentException()
-{
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
 }
 
 MyMCMC::ProgressFactory factoryFor(Progress* progress, Stage stage)
@@ -74,7 +64,7 @@ RunEnd Analysis::run(Progress* progress)
     } catch (const MyMCMC::ChainStopped&) {
         return end_ = RunEnd::cancelled;
     } catch (...) {
-        return fail(Failure::Where::tuning, describeCurrentException());
+        return fail(Failure::Where::tuning, MyMCMC::describeCurrentException());
     }
 
     try {
@@ -90,7 +80,7 @@ RunEnd Analysis::run(Progress* progress)
                 {std::vector<double>(c->rho + 1, c->rho + 1 + c->NSimu), c->cnt_rho, c->depth_limit_hits});
         results.pooled = MyMCMC::poolDraws(main.chains);
     } catch (...) {
-        return fail(Failure::Where::mainStage, describeCurrentException());
+        return fail(Failure::Where::mainStage, MyMCMC::describeCurrentException());
     }
     results.summary = MyMCMC::summarise(results.pooled);
     results_ = std::move(results);

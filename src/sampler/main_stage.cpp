@@ -6,6 +6,7 @@
 #include <tbb/task_group.h>
 
 #include "numerics/pool_handoff.h"
+#include "sampler/exception_text.h"
 
 namespace MyMCMC {
 
@@ -16,17 +17,6 @@ struct Outcome {
     bool failed = false;
     std::string failure;  // written by the chain's thread, read after it ended
 };
-
-std::string describeCurrentException()
-{
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 void runChain(MCMCPolyChoric& chain, Outcome& out)
 {

@@ -191,33 +191,52 @@ void Distri_r::showPlainMessage(const QString& text)
     box.exec();
 }
 
+// Read the bandwidth, write the report lines, paint: a pass that cannot draw
+// is refused before the report lines, so it writes nothing.
 void Distri_r::DrawDistri_r()
 {
     const QString text = textBox1->text();
     const std::optional<double> kw = bandwidthFromBox(text);
     if (!kw)
         return;
+    const std::optional<distri::DensityPass> p = passToDraw(*kw, text);
+    if (!p)
+        return;
+    writeReportLines(*kw, *p);
+    placeFrame();
+    showPass(*p);
+}
+
+std::optional<distri::DensityPass> Distri_r::passToDraw(double kw, const QString& text)
+{
     const bool own = !ownDraws_.empty();
     const std::int32_t n = own ? static_cast<std::int32_t>(ownDraws_.size()) : cmmn::n_smpls;
     if (n < 1 || (!own && cmmn::smpls_rho.size() < static_cast<std::size_t>(n))) {
         showPlainMessage(QStringLiteral("There are no posterior draws to draw."));
-        return;
+        return std::nullopt;
     }
     const double* s = own ? ownDraws_.data() : cmmn::smpls_rho.data();
-    const distri::DensityPass p = distri::computeDensityPass(s, n, *kw);
-    // Refused before the report lines: a pass that cannot draw writes nothing.
+    distri::DensityPass p = distri::computeDensityPass(s, n, kw);
     if (const std::optional<QString> why = undrawableBandwidthMessage(text, p)) {
         showPlainMessage(*why);
-        return;
+        return std::nullopt;
     }
-    if (fout) {
-        const platform::RegionalSymbols& symbols = platform::userSymbols();
-        fout->writeLine("");
-        fout->writeLine("GraphRho was called with kw = " + platform::formatGeneral(*kw, symbols));
-        fout->writeLine("Rho_MAP = " + platform::formatGeneral(p.rho_MAP, symbols));
-        fout->flush();  // the window may stay open long: keep the report current on disk
-    }
+    return p;
+}
 
+void Distri_r::writeReportLines(double kw, const distri::DensityPass& p)
+{
+    if (!fout)
+        return;
+    const platform::RegionalSymbols& symbols = platform::userSymbols();
+    fout->writeLine("");
+    fout->writeLine("GraphRho was called with kw = " + platform::formatGeneral(kw, symbols));
+    fout->writeLine("Rho_MAP = " + platform::formatGeneral(p.rho_MAP, symbols));
+    fout->flush();  // the window may stay open long: keep the report current on disk
+}
+
+void Distri_r::placeFrame()
+{
     const distri::PictureFrame f = distri::PictureFrame::forSize(pictureBox1->width(), pictureBox1->height());
     pw = f.pw;
     ph = f.ph;
@@ -225,7 +244,6 @@ void Distri_r::DrawDistri_r()
     y0 = f.y0;
     xu = f.xu;
     yu = f.yu;
-    showPass(p);
 }
 
 void Distri_r::showPass(const distri::DensityPass& p)

@@ -111,6 +111,16 @@ private:
     // Why a pass with this bandwidth has no curve to draw, or nothing.
     std::optional<QString> undrawableBandwidthMessage(const QString& text, const distri::DensityPass& pass) const;
 
+    // The numbers of a pass with bandwidth kw over the draws, or nothing after
+    // telling the user why there is no curve (no draws, or a bandwidth that
+    // draws none).
+    std::optional<distri::DensityPass> passToDraw(double kw, const QString& text);
+    // The pass's two report lines, flushed so that the report on disk stays
+    // current while the window is open.
+    void writeReportLines(double kw, const distri::DensityPass& p);
+    // The frame of the picture area as it is now sized.
+    void placeFrame();
+
     distri::PictureFrame frame() const;
     // Installs the picture of pass `p` at the picture area's size.
     void showPass(const distri::DensityPass& p);

@@ -250,7 +250,7 @@ TEST(EstimationStage, StopThroughTheControllerEndsTheRunAsStoppedAndLeavesNoWind
         EXPECT_TRUE(outcome.cancelled);
         QFile file(QString::fromStdString(path));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll().toStdString(), "The estimation was stopped before it finished.\r\n");
+        EXPECT_EQ(file.readAll().toStdString(), "The estimation was stopped by the user before it finished.\r\n");
         EXPECT_EQ(cmmn::n_smpls, -7);
         EXPECT_EQ(openProgressWindows(), 0);
     }

@@ -222,7 +222,7 @@ TEST(TextLineReader, OpenFailuresGiveAReason)
     TempDir dir;
     TextLineReader reader;
     std::string error;
-    EXPECT_FALSE(reader.open(dir.path(), error));
+    EXPECT_FALSE(reader.open(dir.text(), error));
     EXPECT_EQ(error, "it is a folder, not a file");
     EXPECT_FALSE(reader.isOpen());
 
@@ -269,7 +269,7 @@ TEST(ReportWriter, CreateFailsWithAReason)
     EXPECT_FALSE(w.create(dir.file("no/such/folder.txt"), error));
     EXPECT_EQ(error, "No such file or directory");
     EXPECT_FALSE(w.isOpen());
-    EXPECT_FALSE(w.create(dir.path(), error));
+    EXPECT_FALSE(w.create(dir.text(), error));
     EXPECT_EQ(error, "Is a directory");
 }
 

@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
+
+#include "support/scratch_dir.h"
 
 namespace text_file_test {
 
@@ -21,30 +22,8 @@ inline std::filesystem::path fromUtf8(const std::string& text)
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::random_device seed;
-        const auto base = std::filesystem::temp_directory_path();
-        do {
-            dir_ = base / ("text_file_" + std::to_string(seed()));
-        } while (!std::filesystem::create_directory(dir_));
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string file(const std::string& name) const { return utf8(dir_ / fromUtf8(name)); }
-    std::string path() const { return utf8(dir_); }
-
-private:
-    std::filesystem::path dir_;
-};
+// The tests' one scratch folder helper.
+using TempDir = testsupport::ScratchDir;
 
 inline void writeBytes(const std::string& path, const std::string& bytes)
 {

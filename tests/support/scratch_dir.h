@@ -7,27 +7,20 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <stdexcept>
 #include <string>
 
 namespace testsupport {
 
+// Paths in and out are UTF-8, as the platform layer takes them, on any host.
 class ScratchDir {
 public:
     ScratchDir()
     {
-        // create_directory is false for a name already taken: another one is tried
-        // (mkdtemp would do this, but Windows has none).
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
         std::random_device seed;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::filesystem::path candidate = base / ("polychoric-" + std::to_string(seed()));
-            if (std::filesystem::create_directory(candidate)) {
-                path_ = std::move(candidate);
-                return;
-            }
-        }
-        throw std::runtime_error("cannot create a scratch directory");
+        const auto base = std::filesystem::temp_directory_path();
+        do {
+            path_ = base / ("polychoric-" + std::to_string(seed()));
+        } while (!std::filesystem::create_directory(path_));
     }
     ~ScratchDir()
     {
@@ -37,10 +30,20 @@ public:
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::string file(const std::string& name) const
+    {
+        return utf8(path_ / std::filesystem::path(std::u8string(name.begin(), name.end())));
+    }
     const std::filesystem::path& path() const { return path_; }
+    // The folder itself as a UTF-8 path.
+    std::string text() const { return utf8(path_); }
 
 private:
+    static std::string utf8(const std::filesystem::path& p)
+    {
+        const std::u8string t = p.u8string();
+        return {t.begin(), t.end()};
+    }
     std::filesystem::path path_;
 };
 
