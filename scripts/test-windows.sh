@@ -23,6 +23,10 @@ dist="$build/polychoric-bayes-$version-win64"
 setup="$build/dist/polychoric-bayes-$version-setup.exe"
 out="$build/wine-run"
 failed=0
+# The whole runs through the real windows (2, and the installed program's in 3)
+# depend on the driver's timing under Wine; POLYCHORIC_WIN_GUI=0 leaves them
+# out and starts the installed console twin instead.
+gui="${POLYCHORIC_WIN_GUI:-1}"
 
 log() { printf '[test-windows] %s\n' "$*"; }
 fail() { printf '[test-windows] FAILED: %s\n' "$*"; failed=1; }
@@ -89,8 +93,11 @@ run_gui() {  # EXE INPUT REPORT SHOTS
 }
 
 reports=()
+one_pair_examples=(examples/taste_price_sjis.txt examples/satisfaction_utf8_bom.txt examples/large_6x6.txt)
+[ "$gui" = 1 ] || log "whole runs through the windows left out (POLYCHORIC_WIN_GUI=0)"
 # The one-pair example files (examples/README.md); the folder holds other files too.
-for input in examples/taste_price_sjis.txt examples/satisfaction_utf8_bom.txt examples/large_6x6.txt; do
+for input in "${one_pair_examples[@]}"; do
+  [ "$gui" = 1 ] || break
   name="$(basename "$input" .txt)"
   start=$SECONDS
   if run_gui "$dist/polychoric-bayes.exe" "$root/$input" "$out/$name.report.txt" "$out/shots-$name" \
@@ -120,7 +127,19 @@ if [ -f "$setup" ]; then
     grep -q 'polychoric-bayes' "$WINEPREFIX/user.reg" || fail "no uninstall entry in the registry"
     find "$WINEPREFIX/drive_c/users" -name 'polychoric-bayes.lnk' | grep -q . || fail "no Start-menu entry"
     input=examples/satisfaction_utf8_bom.txt
-    if run_gui "$installed/polychoric-bayes.exe" "$root/$input" "$out/installed.report.txt" "$out/shots-installed" \
+    if [ "$gui" != 1 ]; then
+      "$wine" "$installed/polychoric-bayes-cli.exe" analyse "$(winpath "$root/$input")" \
+        --report "$(winpath "$out/installed.report.txt")" --quiet >"$out/installed.log" 2>&1 || true
+      "$wine" "$dist/polychoric-bayes-cli.exe" analyse "$(winpath "$root/$input")" \
+        --report "$(winpath "$out/portable.report.txt")" --quiet >>"$out/installed.log" 2>&1 || true
+      if [ -s "$out/installed.report.txt" ] &&
+         cmp -s <(tail -n +2 "$out/installed.report.txt") <(tail -n +2 "$out/portable.report.txt"); then
+        log "the installed console twin starts and writes the same report as the portable one"
+      else
+        cat "$out/installed.log"
+        fail "the installed console twin's run"
+      fi
+    elif run_gui "$installed/polychoric-bayes.exe" "$root/$input" "$out/installed.report.txt" "$out/shots-installed" \
        && cmp -s <(tail -n +2 "$out/installed.report.txt") <(tail -n +2 "$out/satisfaction_utf8_bom.report.txt"); then
       log "the installed program starts and writes the same report as the portable one"
     else
@@ -173,7 +192,7 @@ if [ ! -f "$cli" ]; then
 elif [ ! -x "$linux_build/polychoric-bayes" ]; then
   log "no Linux build at $linux_build: the console twin's outputs not compared"
 else
-  for input in examples/taste_price_sjis.txt examples/satisfaction_utf8_bom.txt examples/large_6x6.txt; do
+  for input in "${one_pair_examples[@]}"; do
     name="$(basename "$input" .txt)"
     start=$SECONDS
     if ! "$wine" "$cli" analyse "$(winpath "$root/$input")" --report "$(winpath "$out/$name.cli.txt")" \
