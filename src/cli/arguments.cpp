@@ -117,26 +117,32 @@ std::optional<PictureSize> parsePictureSize(const std::string& text)
 
 std::string usageText()
 {
-    return std::string("usage: polychoric-bayes analyse INPUT --report REPORT [--kw VALUE]... [--picture FILE [--size WxH]]\n"
-                       "                        [--draws FILE] [--summary FILE] [--quiet]\n")
+    return std::string("usage: polychoric-bayes analyse INPUT --report REPORT [--kw VALUE]...\n"
+                       "                        [--picture FILE [--size WxH]] [--draws FILE]\n"
+                       "                        [--summary FILE] [--quiet]\n")
            + matrixUsageLine() + "       polychoric-bayes --help | --version\n";
 }
 
 std::string helpText()
 {
+    // Every line fits an 80-column terminal, where a longer one wraps mid-word.
     return usageText()
            + "\n"
-             "Estimates the polychoric correlation of the two ordinal variables in INPUT (a data\n"
-             "file as the windows read it) without any window, and writes the report the windows\n"
-             "would write: the opening drawing pass at bandwidth 0.005, then one pass per --kw.\n"
+             "Estimates the polychoric correlation of the two ordinal variables in INPUT\n"
+             "(a data file as the windows read it) without any window, and writes the report\n"
+             "the windows would write: the opening drawing pass at bandwidth 0.005, then one\n"
+             "pass per --kw.\n"
              "\n"
              "  INPUT             the data file\n"
              "  --report REPORT   the report file (Shift-JIS, replaced if it exists)\n"
-             "  --kw VALUE        one more drawing pass with this bandwidth (repeatable, in order;\n"
-             "                    '.' is the decimal separator whatever the regional settings)\n"
+             "  --kw VALUE        one more drawing pass with this bandwidth (repeatable, in\n"
+             "                    order; '.' is the decimal separator whatever the regional\n"
+             "                    settings)\n"
              "  --picture FILE    the last pass's picture: .bmp, .png, .svg or .pdf\n"
-             "  --size WxH        the picture's size in pixels (default 1200x800, 100..10000 each)\n"
-             "  --draws FILE      the four main chains' draws as CSV: .chain,.iteration,.draw,rho\n"
+             "  --size WxH        the picture's size in pixels (default 1200x800,\n"
+             "                    100..10000 each)\n"
+             "  --draws FILE      the four main chains' draws as CSV:\n"
+             "                    .chain,.iteration,.draw,rho\n"
              "  --summary FILE    everything the report says, as numbers, in JSON, with the\n"
              "                    convergence diagnostics, the model check and the warnings\n"
              "  --quiet           no progress on standard error and no closing summary\n"
@@ -145,17 +151,19 @@ std::string helpText()
              "  --help            this text\n"
              "  --version         the program's version\n"
              "\n"
-             "matrix: the polychoric correlation of every pair of items in DATA, a CSV or TSV file\n"
-             "(UTF-8 or Shift-JIS, a header row of item names), an SPSS .sav or a Stata .dta file.\n"
-             "Each pair uses the cases where both answers are present. Writes PREFIX-pairs.csv\n"
-             "(one row per pair), PREFIX-matrix.csv (posterior means) and PREFIX.json.\n"
+             "matrix: the polychoric correlation of every pair of items in DATA, a CSV or TSV\n"
+             "file (UTF-8 or Shift-JIS, a header row of item names), an SPSS .sav or a Stata\n"
+             ".dta file. Each pair uses the cases where both answers are present. Writes\n"
+             "PREFIX-pairs.csv (one row per pair), PREFIX-matrix.csv (posterior means) and\n"
+             "PREFIX.json.\n"
              "  --items A,B,...   these columns, in this order (default: every answer scale)\n"
              "  --jobs N          threads to use (default: all cores)\n"
              "\n"
-             "Exit status: 0 completed (matrix: every pair estimated); 1 the input or an output was refused (nothing written);\n"
-             "2 a command-line mistake; 3 the data have errors (listed in the report; matrix: some\n"
-             "pairs could not be estimated, their rows say why);\n"
-             "4 the estimation failed; 130 stopped by Ctrl-C (the report keeps what was written).\n"
+             "Exit status: 0 completed (matrix: every pair estimated); 1 the input or an\n"
+             "output was refused (nothing written); 2 a command-line mistake; 3 the data have\n"
+             "errors (listed in the report; matrix: some pairs could not be estimated, their\n"
+             "rows say why); 4 the estimation failed; 130 stopped by Ctrl-C (the report keeps\n"
+             "what was written).\n"
              "Without arguments the program opens its window.\n";
 }
 

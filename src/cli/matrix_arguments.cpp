@@ -25,7 +25,8 @@ std::vector<std::string> splitNames(const std::string& list)
 
 std::string matrixUsageLine()
 {
-    return "       polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--quiet]\n";
+    return "       polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N]\n"
+           "                        [--quiet]\n";
 }
 
 std::variant<MatrixRequest, std::string> parseMatrixArguments(const std::vector<std::string>& args)

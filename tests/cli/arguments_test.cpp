@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,19 @@ TEST(Arguments, HelpAndVersionStandAlone)
     EXPECT_TRUE(std::holds_alternative<cli::ShowHelp>(cli::parseArguments({"-h"})));
     EXPECT_TRUE(std::holds_alternative<cli::ShowVersion>(cli::parseArguments({"--version"})));
     EXPECT_EQ(cli::helpText().rfind(cli::usageText(), 0), 0u);
+}
+
+TEST(Arguments, HelpFitsAnEightyColumnTerminal)
+{
+    // Every line is plain ASCII, so bytes are columns; a longer line wraps mid-word on a
+    // standard terminal and breaks the alignment of the option list.
+    std::istringstream lines(cli::helpText());
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        EXPECT_LE(line.size(), 80u) << "line " << number << ": " << line;
+    }
+    EXPECT_GT(number, 20);
 }
 
 TEST(Arguments, MistakesAreRefusedWithWhatIsWrong)
