@@ -34,7 +34,7 @@ endfunction()
 
 # A static library from one folder (ONLY and EXCLUDE as above). LINKS names
 # what its code uses, with its usage requirements (include folders, Qt, oneTBB)
-# passed on to whatever links it; QT adds Qt Widgets and Svg.
+# passed on to whatever links it; QT adds Qt Widgets (and Svg where it is built).
 function(polychoric_library name dir)
   cmake_parse_arguments(ARG "QT" "ONLY;EXCLUDE" "LINKS" ${ARGN})
   polychoric_sources(srcs ${dir} ONLY "${ARG_ONLY}" EXCLUDE "${ARG_EXCLUDE}")
@@ -44,7 +44,7 @@ function(polychoric_library name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   if(ARG_QT)
-    target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::Svg)
+    target_link_libraries(${name} PUBLIC Qt6::Widgets ${POLYCHORIC_QT_SVG})
   endif()
   if(ARG_LINKS)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})

@@ -7,6 +7,7 @@
 #   scripts/build-windows.sh [deps|program|package|all]   (default: all)
 #
 # blockers prints what keeps the program from being built for Windows (empty: nothing)
+# without  prints the optional libraries the program is built without here
 # cached   exit status 0 when the cached libraries are present, nothing built
 # prefix   prints the cached libraries' folder
 # deps     only the cached libraries (Qt Core/Gui/Widgets/Svg, oneTBB, GoogleTest)
@@ -206,7 +207,8 @@ build_part() {
 }
 
 build_deps() {
-  if deps_present && part_done qtsvg; then
+  # QtSvg is optional: a cache without it is complete (see "without").
+  if deps_present; then
     log "cached libraries present: $deps"
     return
   fi
@@ -229,16 +231,22 @@ build_deps() {
   log "cached libraries ready in $((SECONDS - start)) s: $deps"
 }
 
-# What the program needs that this script cannot cross-build yet. The
-# program's build stops with these reasons instead of failing half-way
-# (POLYCHORIC_WIN_IGNORE_BLOCKERS=1 tries anyway, for work on the port).
+# What the program needs that this script cannot cross-build yet (empty: the
+# program builds). The optional libraries are only listed by "without".
 blockers() {
-  part_done qtsvg ||
-    echo "QtSvg (the SVG pictures): its Debian source qt6-svg could not be fetched here"
-  echo "ReadStat (SPSS and Stata files): not cross-built yet; its Debian source could not be fetched here, and it needs an iconv over the Windows code-page functions"
-  echo "MPFR (the accuracy tests of the engine's exp and log): not cross-built yet"
-  echo "the file names the import, the matrix and the command line hand to std::filesystem: not yet checked for UTF-8 on Windows"
+  :
 }
+# What the Windows program is built without, and so does not offer.
+without() {
+  part_done qtsvg ||
+    echo "QtSvg: no SVG pictures (its Debian source qt6-svg could not be fetched here)"
+  echo "ReadStat: no SPSS or Stata files, CSV and TSV only (its Debian source could not be fetched here, and it needs an iconv over the Windows code-page functions)"
+  echo "MPFR: no accuracy test of exp and log against MPFR (scripts/exp-log-wine.sh checks their bits against the Linux build's)"
+}
+if [ "$what" = without ]; then
+  without
+  exit 0
+fi
 if [ "$what" = blockers ]; then
   blockers
   exit 0

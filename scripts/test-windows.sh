@@ -5,7 +5,10 @@
 #  3. the installer, silently (/S), and a whole run of the installed program,
 #     then its uninstaller,
 #  4. each report compared from its second line with the Linux build's (the
-#     first line names the input path, Z:\... under Wine).
+#     first line names the input path, Z:\... under Wine),
+#  5. the console twin: analyse on each example file, its report (from line 2)
+#     and its draws byte-identical to the Linux build's (the engine brings its
+#     own exp and log, so nothing may differ), and the matrix on the bfi subset.
 # Wine runs with code page 932 (LANG=ja_JP.UTF-8, compiled into a private
 # LOCPATH, so the machine needs no Japanese locale) in a prefix of its own.
 #
@@ -20,6 +23,10 @@ dist="$build/polychoric-bayes-$version-win64"
 setup="$build/dist/polychoric-bayes-$version-setup.exe"
 out="$build/wine-run"
 failed=0
+# The whole runs through the real windows (2, and the installed program's in 3)
+# depend on the driver's timing under Wine; POLYCHORIC_WIN_GUI=0 leaves them
+# out and starts the installed console twin instead.
+gui="${POLYCHORIC_WIN_GUI:-1}"
 
 log() { printf '[test-windows] %s\n' "$*"; }
 fail() { printf '[test-windows] FAILED: %s\n' "$*"; failed=1; }
@@ -86,8 +93,11 @@ run_gui() {  # EXE INPUT REPORT SHOTS
 }
 
 reports=()
+one_pair_examples=(examples/taste_price_sjis.txt examples/satisfaction_utf8_bom.txt examples/large_6x6.txt)
+[ "$gui" = 1 ] || log "whole runs through the windows left out (POLYCHORIC_WIN_GUI=0)"
 # The one-pair example files (examples/README.md); the folder holds other files too.
-for input in examples/taste_price_sjis.txt examples/satisfaction_utf8_bom.txt examples/large_6x6.txt; do
+for input in "${one_pair_examples[@]}"; do
+  [ "$gui" = 1 ] || break
   name="$(basename "$input" .txt)"
   start=$SECONDS
   if run_gui "$dist/polychoric-bayes.exe" "$root/$input" "$out/$name.report.txt" "$out/shots-$name" \
@@ -117,7 +127,19 @@ if [ -f "$setup" ]; then
     grep -q 'polychoric-bayes' "$WINEPREFIX/user.reg" || fail "no uninstall entry in the registry"
     find "$WINEPREFIX/drive_c/users" -name 'polychoric-bayes.lnk' | grep -q . || fail "no Start-menu entry"
     input=examples/satisfaction_utf8_bom.txt
-    if run_gui "$installed/polychoric-bayes.exe" "$root/$input" "$out/installed.report.txt" "$out/shots-installed" \
+    if [ "$gui" != 1 ]; then
+      "$wine" "$installed/polychoric-bayes-cli.exe" analyse "$(winpath "$root/$input")" \
+        --report "$(winpath "$out/installed.report.txt")" --quiet >"$out/installed.log" 2>&1 || true
+      "$wine" "$dist/polychoric-bayes-cli.exe" analyse "$(winpath "$root/$input")" \
+        --report "$(winpath "$out/portable.report.txt")" --quiet >>"$out/installed.log" 2>&1 || true
+      if [ -s "$out/installed.report.txt" ] &&
+         cmp -s <(tail -n +2 "$out/installed.report.txt") <(tail -n +2 "$out/portable.report.txt"); then
+        log "the installed console twin starts and writes the same report as the portable one"
+      else
+        cat "$out/installed.log"
+        fail "the installed console twin's run"
+      fi
+    elif run_gui "$installed/polychoric-bayes.exe" "$root/$input" "$out/installed.report.txt" "$out/shots-installed" \
        && cmp -s <(tail -n +2 "$out/installed.report.txt") <(tail -n +2 "$out/satisfaction_utf8_bom.report.txt"); then
       log "the installed program starts and writes the same report as the portable one"
     else
@@ -162,5 +184,52 @@ if [ -x "$linux_build/polychoric-bayes" ]; then
 else
   log "no Linux build at $linux_build: reports not compared"
 fi
+
+# ---- 5. the console twin against the Linux build -------------------------------------
+cli="$dist/polychoric-bayes-cli.exe"
+if [ ! -f "$cli" ]; then
+  fail "no console twin at $cli"
+elif [ ! -x "$linux_build/polychoric-bayes" ]; then
+  log "no Linux build at $linux_build: the console twin's outputs not compared"
+else
+  for input in "${one_pair_examples[@]}"; do
+    name="$(basename "$input" .txt)"
+    start=$SECONDS
+    if ! "$wine" "$cli" analyse "$(winpath "$root/$input")" --report "$(winpath "$out/$name.cli.txt")" \
+         --draws "$(winpath "$out/$name.cli.csv")" --quiet >"$out/$name.cli.log" 2>&1; then
+      cat "$out/$name.cli.log"
+      fail "polychoric-bayes-cli.exe analyse $name"
+      continue
+    fi
+    secs=$((SECONDS - start))
+    "$linux_build/polychoric-bayes" analyse "$root/$input" --report "$out/$name.cli.linux.txt" \
+      --draws "$out/$name.cli.linux.csv" --quiet
+    if cmp -s <(tail -n +2 "$out/$name.cli.txt") <(tail -n +2 "$out/$name.cli.linux.txt") &&
+       cmp -s "$out/$name.cli.csv" "$out/$name.cli.linux.csv"; then
+      log "$name: the console twin's report (from line 2) and draws are byte-identical to Linux's (${secs} s)"
+    else
+      diff <(tail -n +2 "$out/$name.cli.txt") <(tail -n +2 "$out/$name.cli.linux.txt") | head -n 8 || true
+      cmp "$out/$name.cli.csv" "$out/$name.cli.linux.csv" || true
+      fail "$name: the console twin's report or draws differ from the Linux build's"
+    fi
+  done
+  # The matrix: its files must be written; each pair's figures as on Linux.
+  input=examples/bfi_agreeableness_conscientiousness.csv
+  start=$SECONDS
+  if "$wine" "$cli" matrix "$(winpath "$root/$input")" --out "$(winpath "$out/bfi")" --quiet >"$out/bfi.log" 2>&1 &&
+     [ -s "$out/bfi-matrix.csv" ] && [ -s "$out/bfi-pairs.csv" ] && [ -s "$out/bfi.json" ]; then
+    secs=$((SECONDS - start))
+    "$linux_build/polychoric-bayes" matrix "$root/$input" --out "$out/bfi.linux" --quiet
+    if cmp -s "$out/bfi-matrix.csv" "$out/bfi.linux-matrix.csv" && cmp -s "$out/bfi-pairs.csv" "$out/bfi.linux-pairs.csv"; then
+      log "matrix on the bfi subset: its matrix and pairs files are byte-identical to Linux's (${secs} s)"
+    else
+      fail "matrix on the bfi subset: its matrix or pairs file differs from the Linux build's"
+    fi
+  else
+    cat "$out/bfi.log"
+    fail "polychoric-bayes-cli.exe matrix on $input"
+  fi
+fi
+wineserver -w
 
 [ "$failed" = 0 ] && log "all Windows checks passed" || { log "some Windows checks failed"; exit 1; }

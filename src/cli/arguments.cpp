@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "windows/picture_file.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,15 +13,21 @@ namespace cli {
 
 namespace {
 
-bool hasPictureSuffix(const std::string& path)
+std::string pictureSuffix(const std::string& path)
 {
     const std::size_t dot = path.find_last_of('.');
     const std::size_t slash = path.find_last_of('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return false;
+        return {};
     std::string suffix = path.substr(dot + 1);
     std::transform(suffix.begin(), suffix.end(), suffix.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return suffix;
+}
+
+bool hasPictureSuffix(const std::string& path)
+{
+    const std::string suffix = pictureSuffix(path);
     return suffix == "bmp" || suffix == "png" || suffix == "svg" || suffix == "pdf";
 }
 
@@ -69,6 +77,9 @@ Command check(AnalyseRequest request, const std::vector<std::string>& kws,
     if (request.picture && !hasPictureSuffix(*request.picture))
         return UsageError{"--picture " + *request.picture
                           + ": the file name must end in .bmp, .png, .svg or .pdf"};
+    if (request.picture && pictureSuffix(*request.picture) == "svg" && !distri::svgPicturesBuilt())
+        return UsageError{"--picture " + *request.picture
+                          + ": this build of the program has no SVG output; use .bmp, .png or .pdf"};
     return request;
 }
 

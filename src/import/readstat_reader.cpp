@@ -1,5 +1,9 @@
 #include "import/readstat_reader.h"
 
+// A Windows build made where ReadStat could not be cross-built reads CSV and
+// TSV only; it says so for a package file instead of failing at link time.
+#if POLYCHORIC_HAVE_READSTAT
+
 #include <readstat.h>
 
 #include <algorithm>
@@ -163,3 +167,18 @@ Imported<RawTable> readPackageFile(const std::string& path, PackageFormat format
 }
 
 }  // namespace import
+
+#else
+
+namespace import {
+
+Imported<RawTable> readPackageFile(const std::string& path, PackageFormat format)
+{
+    const char* kind = format == PackageFormat::spss ? "an SPSS data file" : "a Stata data file";
+    return ImportProblem{path + ": cannot be read: it is " + std::string(kind)
+                         + ", and this build of the program reads CSV and TSV files only."};
+}
+
+}  // namespace import
+
+#endif

@@ -1,5 +1,7 @@
 #include "windows/matrix_window.h"
 
+#include "windows/picture_file.h"
+
 #include <QCloseEvent>
 #include <QColor>
 #include <QElapsedTimer>
@@ -13,7 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSvgGenerator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -397,8 +398,9 @@ bool MatrixWindow::exportFiles(const QString& prefix)
 
 void MatrixWindow::choosePicture()
 {
-    const QString path = QFileDialog::getSaveFileName(this, "Save the coloured matrix", QString(),
-                                                      "PNG picture (*.png);;SVG drawing (*.svg)");
+    const QString path = QFileDialog::getSaveFileName(
+        this, "Save the coloured matrix", QString(),
+        distri::svgPicturesBuilt() ? "PNG picture (*.png);;SVG drawing (*.svg)" : "PNG picture (*.png)");
     if (!path.isEmpty())
         savePicture(path);
 }
@@ -406,18 +408,13 @@ void MatrixWindow::choosePicture()
 bool MatrixWindow::savePicture(const QString& path)
 {
     if (path.endsWith(".svg", Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setFileName(path);
-        svg.setSize(table_->size());
-        svg.setViewBox(QRect(QPoint(0, 0), table_->size()));
-        svg.setTitle("Correlation matrix");
-        QPainter painter;
-        if (!painter.begin(&svg)) {
-            status_->setText(path + " could not be saved.");
+        QString reason;
+        const auto paint = [this](QPainter& g, QPaintDevice&) { table_->render(&g); };
+        if (!distri::writePicture(path, distri::PictureFormat::Svg, table_->size(), paint, "Correlation matrix",
+                                  reason)) {
+            status_->setText(path + " could not be saved: " + reason);
             return false;
         }
-        table_->render(&painter);
-        painter.end();
         status_->setText(path + " was saved.");
         return true;
     }

@@ -15,11 +15,18 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+#if POLYCHORIC_HAVE_SVG
 #include <QSvgGenerator>
+#endif
 
 #include <array>
 
 namespace distri {
+
+bool svgPicturesBuilt()
+{
+    return POLYCHORIC_HAVE_SVG;
+}
 
 namespace {
 
@@ -29,10 +36,12 @@ struct FormatName {
     const char* filter;
 };
 
-constexpr std::array<FormatName, 4> kFormats{{
+constexpr std::array<FormatName, 3 + POLYCHORIC_HAVE_SVG> kFormats{{
     {PictureFormat::Bmp, "bmp", "Bitmap File (*.bmp)"},
     {PictureFormat::Png, "png", "PNG File (*.png)"},
+#if POLYCHORIC_HAVE_SVG
     {PictureFormat::Svg, "svg", "SVG File (*.svg)"},
+#endif
     {PictureFormat::Pdf, "pdf", "PDF File (*.pdf)"},
 }};
 
@@ -59,7 +68,7 @@ bool writeBitmapFile(QSaveFile& file, const QImage& image, const char* format, Q
 // on another system may not have; the families the program itself draws
 // with are added behind it, so the labels keep the widths they were laid
 // out with.
-QByteArray withFallbackFonts(QByteArray svg)
+[[maybe_unused]] QByteArray withFallbackFonts(QByteArray svg)
 {
     QSet<QString> done;
     static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
@@ -90,6 +99,11 @@ QImage renderBitmapOf(QSize size, const PicturePainter& paint)
 
 bool paintSvg(QSaveFile& file, QSize size, const PicturePainter& paint, const QString& title, QString& reason)
 {
+#if !POLYCHORIC_HAVE_SVG
+    (void)file, (void)size, (void)paint, (void)title;
+    reason = QStringLiteral("this build of the program has no SVG output.");
+    return false;
+#else
     QBuffer drawing;
     drawing.open(QIODevice::WriteOnly);
     {
@@ -109,6 +123,7 @@ bool paintSvg(QSaveFile& file, QSize size, const PicturePainter& paint, const QS
     }
     const QByteArray text = withFallbackFonts(drawing.data());
     return file.write(text) == text.size();
+#endif
 }
 
 // One page of size.width() x size.height() points, drawn at 72 units per

@@ -1,6 +1,7 @@
 // The command line's grammar: what each argument list means, and every
 // mistake refused with a sentence instead of a guess.
 #include "cli/arguments.h"
+#include "windows/picture_file.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,12 @@ cli::AnalyseRequest analyse(const Args& args)
 TEST(Arguments, AnalyseTakesEveryOptionInAnyOrder)
 {
     const cli::AnalyseRequest all =
-        analyse({"analyse", "in.txt", "--report", "r.txt", "--kw", "0.01", "--picture", "p.SVG", "--size",
+        analyse({"analyse", "in.txt", "--report", "r.txt", "--kw", "0.01", "--picture", "p.PDF", "--size",
                  "640x480", "--kw", "2.5e-3", "--draws", "d.csv", "--summary", "s.json", "--quiet", "--kw", "+1"});
     EXPECT_EQ(all.input, "in.txt");
     EXPECT_EQ(all.report, "r.txt");
     EXPECT_EQ(all.bandwidths, (std::vector<double>{0.01, 0.0025, 1.0}));
-    EXPECT_EQ(all.picture, "p.SVG");
+    EXPECT_EQ(all.picture, "p.PDF");
     EXPECT_EQ(all.size.width, 640);
     EXPECT_EQ(all.size.height, 480);
     EXPECT_EQ(all.draws, "d.csv");
@@ -107,6 +108,20 @@ TEST(Arguments, MistakesAreRefusedWithWhatIsWrong)
         ASSERT_NE(e, nullptr);
         EXPECT_FALSE(e->message.empty());
         EXPECT_NE(e->message.find(c.mentions), std::string::npos) << e->message;
+    }
+}
+
+// A build without SVG output refuses the name at once instead of after the run.
+TEST(Arguments, AnSvgPictureIsRefusedWhereThisBuildHasNoSvgOutput)
+{
+    const cli::Command parsed = cli::parseArguments({"analyse", "in.txt", "--report", "r.txt", "--picture", "p.Svg"});
+    const auto* e = std::get_if<cli::UsageError>(&parsed);
+    if (distri::svgPicturesBuilt()) {
+        EXPECT_EQ(e, nullptr) << e->message;
+    } else {
+        ASSERT_NE(e, nullptr);
+        EXPECT_NE(e->message.find("p.Svg: this build of the program has no SVG output"), std::string::npos)
+            << e->message;
     }
 }
 

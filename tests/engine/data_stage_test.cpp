@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iconv.h>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -57,20 +56,9 @@ protected:
 TEST_F(DataStage, Utf8FileWithoutAMarkGivesTheSameReportAsItsShiftJisForm)
 {
     const std::string sjisPath = testsupport::fixturePath("survey_sjis.txt");
-    const std::string sjis = readBytes(sjisPath);
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
-    std::string utf8(sjis.size() * 3, '\0');
-    char* in = const_cast<char*>(sjis.data());
-    std::size_t inLeft = sjis.size();
-    char* out = utf8.data();
-    std::size_t outLeft = utf8.size();
-    ASSERT_NE(iconv(cd, &in, &inLeft, &out, &outLeft), static_cast<std::size_t>(-1));
-    iconv_close(cd);
-    utf8.resize(utf8.size() - outLeft);
-    ASSERT_NE(utf8, sjis) << "the fixture must hold non-ASCII text";
-    const std::string utf8Path = dir.file("survey_utf8.txt");
-    writeBytes(utf8Path, utf8);
+    // The UTF-8 fixture was converted from the Shift-JIS one with glibc's iconv.
+    const std::string utf8Path = testsupport::fixturePath("survey_utf8.txt");
+    ASSERT_NE(readBytes(utf8Path), readBytes(sjisPath)) << "the fixture must hold non-ASCII text";
 
     const StageRun fromSjis = runStage(sjisPath, dir.file("report-sjis.txt"));
     const StageRun fromUtf8 = runStage(utf8Path, dir.file("report-utf8.txt"));
@@ -274,7 +262,13 @@ TEST(SameFile, OtherNamesAndLinksOfTheInputAreTheInput)
     const std::string input = dir.file("in.txt");
     writeBytes(input, "data");
     writeBytes(dir.file("other.txt"), "data");
-    fs::create_symlink(input, dir.file("soft.txt"));
+    // Windows makes symbolic links for administrators only (mingw's library
+    // not at all): there the row of the link is left out.
+    std::error_code noLink;
+    fs::create_symlink(input, dir.file("soft.txt"), noLink);
+#ifndef _WIN32
+    ASSERT_FALSE(noLink) << noLink.message();
+#endif
     fs::create_hard_link(input, dir.file("hard.txt"));
     fs::create_directory(dir.file("sub"));
 
@@ -292,7 +286,8 @@ TEST(SameFile, OtherNamesAndLinksOfTheInputAreTheInput)
         {dir.file("missing/new.txt"), false},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(engine::isSameFile(input, row.report), row.same) << row.report;
+        if (!(noLink && row.report == dir.file("soft.txt")))
+            EXPECT_EQ(engine::isSameFile(input, row.report), row.same) << row.report;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -17,17 +19,7 @@ using engine::InputProblem;
 
 class TempFile {
 public:
-    TempFile()
-    {
-        std::string pattern = ::testing::TempDir() + "input_file_XXXXXX";
-        dir_ = mkdtemp(pattern.data());
-        path_ = dir_ + "/data.txt";
-    }
-    ~TempFile()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    TempFile() : path_(dir_.file("data.txt")) {}
     const std::string& path() const { return path_; }
     void write(const std::string& bytes) const
     {
@@ -36,7 +28,7 @@ public:
     }
 
 private:
-    std::string dir_;
+    testsupport::ScratchDir dir_;
     std::string path_;
 };
 

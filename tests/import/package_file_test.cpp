@@ -11,6 +11,7 @@
 #include "support/scratch_dir.h"
 #include "import/data_file.h"
 #include "import/item_coding.h"
+#if POLYCHORIC_HAVE_READSTAT
 #include "import/package_writer.h"
 
 namespace {
@@ -110,3 +111,23 @@ TEST(PackageFile, AFileThatIsNoneOfItsKindIsRefusedByName)
 }
 
 }  // namespace
+
+#else
+
+// Without ReadStat the file is refused by name, whatever it holds, and the
+// message says what this build reads instead.
+TEST(PackageFile, ThisBuildNamesTheFileAndReadsCsvAndTsvOnly)
+{
+    testsupport::ScratchDir dir;
+    for (const char* name : {"survey.sav", "survey.ZSAV", "survey.dta"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.file(name);
+        const auto raw = import::readDataFile(path);
+        const auto* p = std::get_if<import::ImportProblem>(&raw);
+        ASSERT_NE(p, nullptr);
+        EXPECT_NE(p->message.find(path), std::string::npos) << p->message;
+        EXPECT_NE(p->message.find("CSV and TSV files only"), std::string::npos) << p->message;
+    }
+}
+
+#endif

@@ -46,6 +46,7 @@ TEST(ShippedExamples, BfiSubsetHasTheAnswerCountsOfPsych)
     EXPECT_TRUE(set.skipped[0].choosable);
 }
 
+#if POLYCHORIC_HAVE_READSTAT
 TEST(ShippedExamples, SyntheticSpssSurveyKeepsCode9OutOfTheCategories)
 {
     const import::ItemSet set = readExample("synthetic_survey_missing.sav");
@@ -64,5 +65,6 @@ TEST(ShippedExamples, SyntheticSpssSurveyKeepsCode9OutOfTheCategories)
     ASSERT_EQ(set.skipped.size(), 1u);
     EXPECT_EQ(set.skipped[0].name, "respondent");
 }
+#endif
 
 }  // namespace

@@ -1,3 +1,6 @@
+// Needs MPFR, which the Windows build may lack: there scripts/exp-log-wine.sh
+// checks the same bits against the Linux build's instead.
+#if POLYCHORIC_HAVE_MPFR
 #include "numerics/exp_log.h"
 
 #include <gtest/gtest.h>
@@ -376,3 +379,5 @@ TEST(ExpLogTables, EveryEntryIsTheRoundedTrueValue)
 }
 
 }  // namespace
+
+#endif
