@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <variant>
 
 #include "engine/matrix/definiteness.h"
@@ -32,6 +34,16 @@
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// The data file as the command line names it in its JSON, so that both front
+// ends write the same document for the same file.
+std::string absolutePath(const QString& path)
+{
+    std::error_code ec;
+    const std::filesystem::path given(path.toStdString());
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+    return (ec ? given : absolute).lexically_normal().string();
+}
 
 std::string fixed(double v, int decimals) { return platform::formatFixed(v, decimals, platform::userSymbols()); }
 
@@ -150,6 +162,24 @@ void MatrixWindow::closeEvent(QCloseEvent* event)
 }
 
 QString MatrixWindow::statusText() const { return status_->text(); }
+QString MatrixWindow::checkText() const { return check_->text(); }
+
+// A result belongs to the file it was run on: once another file is opened,
+// showing or exporting it would put the old matrix under the new name.
+void MatrixWindow::forgetResult()
+{
+    result_.reset();
+    chosen_ = {};
+    table_->clear();
+    table_->setRowCount(0);
+    table_->setColumnCount(0);
+    status_->clear();
+    check_->clear();
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    export_->setEnabled(false);
+    picture_->setEnabled(false);
+}
 
 void MatrixWindow::chooseData()
 {
@@ -161,8 +191,12 @@ void MatrixWindow::chooseData()
 
 bool MatrixWindow::openData(const QString& path)
 {
+    if (running())
+        return false;
     auto raw = import::readDataFile(path.toStdString());
     items_->clear();
+    byDefault_.clear();
+    forgetResult();
     run_->setEnabled(false);
     if (auto* p = std::get_if<import::ImportProblem>(&raw)) {
         raw_.reset();
@@ -177,6 +211,8 @@ bool MatrixWindow::openData(const QString& path)
         return false;
     }
     const import::ItemSet& set = std::get<import::ItemSet>(byDefault);
+    for (const import::Item& item : set.items)
+        byDefault_.push_back(item.name);
     path_ = path;
     file_->setText(path);
     for (const import::RawColumn& col : raw_->columns) {
@@ -212,7 +248,10 @@ void MatrixWindow::startRun()
         status_->setText("Check at least two items.");
         return;
     }
-    auto chosen = import::chooseItems(*raw_, names);
+    // The items as chosen when the file was opened are asked for as the
+    // command line asks without --items, so that the JSON lists the columns
+    // that were skipped the same way.
+    auto chosen = import::chooseItems(*raw_, names == byDefault_ ? std::vector<std::string>{} : names);
     if (auto* p = std::get_if<import::ImportProblem>(&chosen)) {
         status_->setText(q(p->message));
         return;
@@ -257,9 +296,11 @@ void MatrixWindow::cancelRun()
 
 void MatrixWindow::pairDone(std::size_t done, std::size_t total)
 {
+    // The bar follows every pair that finishes, also those finishing after
+    // Cancel; the status line keeps saying that the run is stopping.
+    progress_->setValue(static_cast<int>(done));
     if (stop_)
         return;
-    progress_->setValue(static_cast<int>(done));
     const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
     std::string text = platform::formatInteger(static_cast<std::int64_t>(done), platform::userSymbols()) + " of "
                        + platform::formatInteger(static_cast<std::int64_t>(total), platform::userSymbols())
@@ -285,14 +326,19 @@ void MatrixWindow::runEnded()
                        + platform::formatInteger(static_cast<std::int64_t>(result_->pairs.size()), sym)
                        + " pairs estimated in " + elapsed(result_->seconds) + ".";
     if (result_->cancelled)
-        text += " Cancelled: the pairs that finished are shown.";
+        text += " Cancelled: the pairs that finished are shown and can be exported; the others are marked cancelled.";
     status_->setText(q(text));
     fillTable();
     std::vector<std::string> names;
     for (const import::Item& item : chosen_.items)
         names.push_back(item.name);
     check_->setText(q(matrix::describeDefiniteness(matrix::checkDefiniteness(*result_, names.size()), names)));
-    export_->setEnabled(!result_->cancelled);
+    progress_->setValue(static_cast<int>(result_->pairs.size()
+                                         - static_cast<std::size_t>(std::count_if(
+                                             result_->pairs.begin(), result_->pairs.end(), [](const matrix::PairResult& p) {
+                                                 return p.status == matrix::PairStatus::cancelled;
+                                             }))));
+    export_->setEnabled(true);
     picture_->setEnabled(true);
     emit runFinished();
 }
@@ -384,7 +430,7 @@ bool MatrixWindow::exportFiles(const QString& prefix)
     const std::pair<QString, std::string> files[] = {
         {prefix + "-pairs.csv", matrix::pairsCsv(chosen_, *result_, words)},
         {prefix + "-matrix.csv", matrix::meansCsv(chosen_, *result_)},
-        {prefix + ".json", matrix::matrixJson(chosen_, *result_, check, {"polychoric-bayes", path_.toStdString(), 0}, words)}};
+        {prefix + ".json", matrix::matrixJson(chosen_, *result_, check, {"polychoric-bayes " POLYCHORIC_VERSION, absolutePath(path_), 0}, words)}};
     for (const auto& [path, bytes] : files) {
         QString why;
         if (!writeBytes(path, bytes, why)) {

@@ -55,6 +55,9 @@ public:
     QPushButton* runButton() const { return run_; }
     QPushButton* cancelButton() const { return cancel_; }
     QProgressBar* progressBar() const { return progress_; }
+    QPushButton* exportButton() const { return export_; }
+    QPushButton* pictureButton() const { return picture_; }
+    QString checkText() const;
     const std::optional<matrix::MatrixRun>& lastRun() const { return result_; }
 
 signals:
@@ -71,6 +74,7 @@ private:
     void runEnded();
     void fillTable();
     void joinWorker();
+    void forgetResult();
 
     QPushButton* open_ = nullptr;
     QLabel* file_ = nullptr;
@@ -86,6 +90,7 @@ private:
 
     QString path_;
     std::optional<import::RawTable> raw_;
+    std::vector<std::string> byDefault_;  // the items chosen when the file was opened
     import::ItemSet chosen_;  // the items of the last run
     std::optional<matrix::MatrixRun> result_;
     std::atomic<bool> stop_{false};

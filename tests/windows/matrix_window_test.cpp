@@ -13,9 +13,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
+#include "engine/matrix/definiteness.h"
+#include "engine/matrix/matrix_files.h"
+#include "import/data_file.h"
+#include "import/item_coding.h"
+#include "platform/number_text.h"
 #include "support/scratch_dir.h"
+#include "texts/diagnostics_text.h"
 #include "support/when_modal.h"
 #include "windows/distri_r.h"
 #include "windows/matrix_window.h"
@@ -124,6 +132,89 @@ TEST(MatrixWindow, CancelKeepsWhatFinishedAndUncheckedItemsStayOut)
     EXPECT_TRUE(w.lastRun()->cancelled);
     EXPECT_EQ(w.table()->rowCount(), 2);
     EXPECT_NE(w.statusText().indexOf("Cancelled"), -1) << w.statusText().toStdString();
+}
+
+// Pairs that finish once Cancel is pressed, or whose news is still queued
+// then, count on the bar as in the status line; what finished can be
+// exported, marked as a cancelled run. Once the first pair is shown the
+// window's thread sleeps while the run goes on, so that Cancel comes with
+// pairs finished and not yet shown.
+TEST(MatrixWindow, AfterCancelTheBarCountsTheFinishedPairsAndTheyCanBeExported)
+{
+    testsupport::ScratchDir dir;
+    const std::string data = dir.file("survey.csv");
+    std::string csv = "a,b,c,d,e,f\n";
+    for (int i = 0; i < 40; ++i)
+        for (int k = 0; k < 6; ++k)
+            csv += std::to_string((i + k * (i % 3)) % 3 + 1) + (k == 5 ? "\n" : ",");
+    testsupport::writeBytes(data, csv);
+    MatrixWindow w;
+    ASSERT_TRUE(w.openData(QString::fromStdString(data)));
+    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    w.startRun();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.progressBar()->value() >= 1; }, 120000));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    w.cancelRun();
+    ASSERT_TRUE(finished.wait(120000));
+    int kept = 0;
+    for (const matrix::PairResult& p : w.lastRun()->pairs)
+        kept += p.status != matrix::PairStatus::cancelled ? 1 : 0;
+    EXPECT_EQ(w.progressBar()->value(), kept);
+    EXPECT_TRUE(w.exportButton()->isEnabled());
+    if (w.lastRun()->cancelled)
+        EXPECT_NE(w.statusText().indexOf("exported"), -1) << w.statusText().toStdString();
+    ASSERT_TRUE(w.exportFiles(QString::fromStdString(dir.file("part"))));
+    if (w.lastRun()->cancelled) {
+        EXPECT_NE(testsupport::readBytes(dir.file("part.json")).find("\"cancelled\": true"), std::string::npos);
+    }
+}
+
+// The window writes the JSON the command line writes for the same file and
+// items: its version, the threads asked for (all cores in both by default)
+// and the columns the default choice skipped. Then another data file makes
+// the old result go, so that nothing of it can be saved under the new name.
+TEST(MatrixWindow, WritesTheCommandLinesJsonAndForgetsTheResultWithANewFile)
+{
+    testsupport::ScratchDir dir;
+    const std::string data = dir.file("survey.csv");
+    testsupport::writeBytes(data, surveyCsv());
+    MatrixWindow w;
+    ASSERT_TRUE(w.openData(QString::fromStdString(data)));
+    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    w.startRun();
+    ASSERT_TRUE(finished.wait(120000));
+    ASSERT_TRUE(w.exportFiles(QString::fromStdString(dir.file("out"))));
+    const std::string json = testsupport::readBytes(dir.file("out.json"));
+
+    // What the command line passes to the writer without --items and --jobs.
+    auto raw = import::readDataFile(data);
+    auto items = import::chooseItems(std::get<import::RawTable>(raw), {});
+    const import::ItemSet& set = std::get<import::ItemSet>(items);
+    const platform::RegionalSymbols plain;
+    const matrix::WarningWords words = [&plain](const engine::diagnostics::Warning& x) {
+        return texts::warningText(x, plain);
+    };
+    const std::string cli = matrix::matrixJson(set, *w.lastRun(), matrix::checkDefiniteness(*w.lastRun(), set.items.size()),
+                                               {"polychoric-bayes " POLYCHORIC_VERSION, data, 0}, words);
+    EXPECT_EQ(json, cli);
+    EXPECT_NE(json.find("\"program\": \"polychoric-bayes " POLYCHORIC_VERSION "\""), std::string::npos);
+    const auto skipped = json.find("\"skipped_columns\"");
+    ASSERT_NE(skipped, std::string::npos);
+    EXPECT_NE(json.find("\"name\": \"id\"", skipped), std::string::npos) << json;
+    EXPECT_NE(json.find("\"name\": \"note\"", skipped), std::string::npos) << json;
+
+    const std::string other = dir.file("other.csv");
+    testsupport::writeBytes(other, "a,b\n1,2\n2,1\n1,1\n2,2\n1,2\n");
+    EXPECT_TRUE(w.exportButton()->isEnabled());
+    ASSERT_TRUE(w.openData(QString::fromStdString(other)));
+    EXPECT_FALSE(w.lastRun().has_value());
+    EXPECT_EQ(w.table()->rowCount(), 0);
+    EXPECT_TRUE(w.checkText().isEmpty()) << w.checkText().toStdString();
+    EXPECT_EQ(w.statusText().indexOf("estimated"), -1) << w.statusText().toStdString();
+    EXPECT_FALSE(w.exportButton()->isEnabled());
+    EXPECT_FALSE(w.pictureButton()->isEnabled());
+    EXPECT_FALSE(w.exportFiles(QString::fromStdString(dir.file("stale"))));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("stale.json")));
 }
 
 }  // namespace
