@@ -1,9 +1,11 @@
 # Installation under the usual prefixes and the Debian package.
 # A package's config file (CLI11's, nlohmann_json's) may have included
-# GNUInstallDirs already and left an empty DOCDIR, which would then default
-# to the project's name with an underscore.
+# GNUInstallDirs already and left an empty DOCDIR, which then defaults to the
+# project's name with an underscore, as a plain variable that hides the
+# cache entry: both are set.
 if(NOT CMAKE_INSTALL_DOCDIR OR CMAKE_INSTALL_DOCDIR STREQUAL "share/doc/${PROJECT_NAME}")
   set(CMAKE_INSTALL_DOCDIR "share/doc/polychoric-bayes" CACHE PATH "Documentation folder" FORCE)
+  set(CMAKE_INSTALL_DOCDIR "share/doc/polychoric-bayes")
 endif()
 include(GNUInstallDirs)
 
