@@ -27,6 +27,7 @@
 #include "engine/matrix/definiteness.h"
 #include "engine/matrix/matrix_files.h"
 #include "import/data_file.h"
+#include "import/decimal_text.h"
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
 #include "windows/distri_r.h"
@@ -75,6 +76,26 @@ bool writeBytes(const QString& path, const std::string& bytes, QString& why)
     return true;
 }
 
+std::string integer(std::int64_t v) { return platform::formatInteger(v, platform::userSymbols()); }
+
+// An item's categories as its details show them: the value the file holds
+// and, from an SPSS or Stata file, the name its value label gives it. A wide
+// item shows its first values only.
+std::string itemDetailsText(const import::Item& item, std::int64_t rows)
+{
+    constexpr std::int32_t kShown = 12;
+    std::string text = item.name + ": " + integer(item.observed) + " answers of " + integer(rows) + " cases, "
+                       + integer(item.K()) + " categories";
+    for (std::int32_t k = 0; k < item.K() && k < kShown; ++k) {
+        const std::string value = import::roundTripText(item.values[static_cast<std::size_t>(k)]);
+        const std::string& name = item.categories[static_cast<std::size_t>(k)];
+        text += "\n" + value + (name == value ? "" : " = " + name);
+    }
+    if (item.K() > kShown)
+        text += "\n… and " + integer(item.K() - kShown) + " more";
+    return text;
+}
+
 }  // namespace
 
 MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
@@ -93,10 +114,18 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
     items_ = new QListWidget(this);
     items_->setMaximumWidth(220);
     items_->setToolTip("The items to analyse: every column that looks like an answer scale is checked.");
+    details_ = new QLabel(this);
+    details_->setWordWrap(true);
+    details_->setMaximumWidth(220);
+    details_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    details_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* itemColumn = new QVBoxLayout;
+    itemColumn->addWidget(items_, 1);
+    itemColumn->addWidget(details_);
     table_ = new QTableWidget(this);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setDefaultSectionSize(56);
-    middle->addWidget(items_);
+    middle->addLayout(itemColumn);
     middle->addWidget(table_, 1);
     layout->addLayout(middle, 1);
 
@@ -139,6 +168,7 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
     connect(picture_, &QPushButton::clicked, this, &MatrixWindow::choosePicture);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     connect(table_, &QTableWidget::cellDoubleClicked, this, &MatrixWindow::showPair);
+    connect(items_, &QListWidget::currentRowChanged, this, &MatrixWindow::showDetails);
 }
 
 MatrixWindow::~MatrixWindow()
@@ -163,6 +193,29 @@ void MatrixWindow::closeEvent(QCloseEvent* event)
 
 QString MatrixWindow::statusText() const { return status_->text(); }
 QString MatrixWindow::checkText() const { return check_->text(); }
+QString MatrixWindow::itemDetails() const { return details_->text(); }
+
+// The item current in the list, coded as the run would code it when named:
+// a column skipped by default shows why, or its categories if it may be chosen.
+void MatrixWindow::showDetails()
+{
+    const QListWidgetItem* current = items_->currentItem();
+    if (!raw_ || !current) {
+        details_->clear();
+        return;
+    }
+    const std::string name = current->text().toStdString();
+    auto coded = import::chooseItems(*raw_, {name});
+    if (auto* p = std::get_if<import::ImportProblem>(&coded)) {
+        details_->setText(q(p->message));
+        return;
+    }
+    const import::ItemSet& set = std::get<import::ItemSet>(coded);
+    if (!set.items.empty())
+        details_->setText(q(itemDetailsText(set.items.front(), raw_->rows)));
+    else if (!set.skipped.empty())
+        details_->setText(q(name + " " + set.skipped.front().reason));
+}
 
 // A result belongs to the file it was run on: once another file is opened,
 // showing or exporting it would put the old matrix under the new name.
@@ -195,6 +248,7 @@ bool MatrixWindow::openData(const QString& path)
         return false;
     auto raw = import::readDataFile(path.toStdString());
     items_->clear();
+    details_->clear();
     byDefault_.clear();
     forgetResult();
     run_->setEnabled(false);
@@ -233,6 +287,7 @@ bool MatrixWindow::openData(const QString& path)
                                                                        platform::userSymbols())
                        + " columns, " + platform::formatInteger(raw_->rows, platform::userSymbols()) + " cases."));
     run_->setEnabled(true);
+    items_->setCurrentRow(0);
     return true;
 }
 
@@ -261,17 +316,57 @@ void MatrixWindow::startRun()
         status_->setText("Fewer than two of the checked items have two or more observed values.");
         return;
     }
-    const auto pairs = static_cast<int>(chosen_.items.size() * (chosen_.items.size() - 1) / 2);
-    progress_->setRange(0, pairs);
-    progress_->setValue(0);
-    progress_->setTextVisible(true);
-    status_->setText("Running…");
     run_->setEnabled(false);
     open_->setEnabled(false);
     cancel_->setEnabled(true);
     export_->setEnabled(false);
     picture_->setEnabled(false);
     stop_ = false;
+    if (matrix::wideItems(chosen_).empty()) {
+        beginRun({});
+        return;
+    }
+    // Timing the pairs of a wide item takes up to a quarter of a second a
+    // pair: on the worker, so that the window stays responsive.
+    status_->setText("Estimating how long the run will take…");
+    worker_ = std::thread([this] {
+        const matrix::RunForecast forecast = matrix::forecastRun(chosen_, 0, stop_);
+        QMetaObject::invokeMethod(this, [this, forecast] { forecastReady(forecast); }, Qt::QueuedConnection);
+    });
+}
+
+void MatrixWindow::forecastReady(const matrix::RunForecast& forecast)
+{
+    joinWorker();
+    const QString sentence = q(matrix::forecastSentence(forecast, platform::userSymbols()));
+    if (stop_ || !userStartsLongRun(forecast)) {
+        run_->setEnabled(true);
+        open_->setEnabled(true);
+        cancel_->setEnabled(false);
+        status_->setText(sentence + " The run was not started.");
+        return;
+    }
+    beginRun(sentence);
+}
+
+bool MatrixWindow::userStartsLongRun(const matrix::RunForecast& forecast)
+{
+    if (forecast.seconds <= longRunSeconds)
+        return true;
+    QMessageBox box(QMessageBox::Question, "Correlation matrix",
+                    q(matrix::forecastSentence(forecast, platform::userSymbols())) + "\nStart it?",
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void MatrixWindow::beginRun(const QString& forecast)
+{
+    const auto pairs = static_cast<int>(chosen_.items.size() * (chosen_.items.size() - 1) / 2);
+    progress_->setRange(0, pairs);
+    progress_->setValue(0);
+    progress_->setTextVisible(true);
+    status_->setText(forecast.isEmpty() ? QString("Running…") : "Running… " + forecast);
     clock_.start();
     worker_ = std::thread([this] {
         auto run = std::make_unique<matrix::MatrixRun>(matrix::runMatrix(
@@ -354,6 +449,11 @@ void MatrixWindow::fillTable()
         headers << q(item.name);
     table_->setHorizontalHeaderLabels(headers);
     table_->setVerticalHeaderLabels(headers);
+    for (int i = 0; i < n; ++i) {
+        const QString details = q(itemDetailsText(chosen_.items[static_cast<std::size_t>(i)], chosen_.rows));
+        table_->horizontalHeaderItem(i)->setToolTip(details);
+        table_->verticalHeaderItem(i)->setToolTip(details);
+    }
     const platform::RegionalSymbols& sym = platform::userSymbols();
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
