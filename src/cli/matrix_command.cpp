@@ -98,7 +98,7 @@ public:
         std::atomic<bool> stopFlag{false};
         const std::stop_callback onStop(stop_, [&stopFlag] { stopFlag = true; });
         const std::size_t pairs = items.items.size() * (items.items.size() - 1) / 2;
-        progress_.note(count(items.items.size()) + " items, " + count(pairs) + " pairs, "
+        progress_.note(count(items.items.size()) + " items, " + count(pairs) + (pairs == 1 ? " pair, " : " pairs, ")
                        + import::decimalText(items.rows) + " cases.");
         // Items named beyond an answer scale's size can make a run of hours:
         // say how long before it starts (a script is not asked; it can stop us).

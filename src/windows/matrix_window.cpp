@@ -1,5 +1,6 @@
 #include "windows/matrix_window.h"
 
+#include "windows/matrix_picture.h"
 #include "windows/picture_file.h"
 
 #include <QCloseEvent>
@@ -78,21 +79,35 @@ bool writeBytes(const QString& path, const std::string& bytes, QString& why)
 
 std::string integer(std::int64_t v) { return platform::formatInteger(v, platform::userSymbols()); }
 
-// An item's categories as its details show them: the value the file holds
-// and, from an SPSS or Stata file, the name its value label gives it. A wide
-// item shows its first values only.
+// An item's categories as its details show them: from an SPSS or Stata
+// file one line per value with the name its value label gives it, else the
+// values on one line; a wide item shows its first values and its last.
 std::string itemDetailsText(const import::Item& item, std::int64_t rows)
 {
     constexpr std::int32_t kShown = 12;
     std::string text = item.name + ": " + integer(item.observed) + " answers of " + integer(rows) + " cases, "
                        + integer(item.K()) + " categories";
-    for (std::int32_t k = 0; k < item.K() && k < kShown; ++k) {
-        const std::string value = import::roundTripText(item.values[static_cast<std::size_t>(k)]);
-        const std::string& name = item.categories[static_cast<std::size_t>(k)];
-        text += "\n" + value + (name == value ? "" : " = " + name);
+    const auto value = [&item](std::int32_t k) { return import::roundTripText(item.values[static_cast<std::size_t>(k)]); };
+    bool labelled = false;
+    for (std::int32_t k = 0; k < item.K(); ++k)
+        labelled = labelled || item.categories[static_cast<std::size_t>(k)] != value(k);
+    if (labelled) {
+        for (std::int32_t k = 0; k < item.K() && k < kShown; ++k) {
+            const std::string& name = item.categories[static_cast<std::size_t>(k)];
+            text.append("\n").append(value(k));
+            if (name != value(k))
+                text.append(" = ").append(name);
+        }
+        if (item.K() > kShown)
+            text += "\n… and " + integer(item.K() - kShown) + " more";
+        return text;
     }
-    if (item.K() > kShown)
-        text += "\n… and " + integer(item.K() - kShown) + " more";
+    text += "\nvalues ";
+    const std::int32_t head = item.K() > kShown ? kShown - 2 : item.K();
+    for (std::int32_t k = 0; k < head; ++k)
+        text += (k == 0 ? "" : ", ") + value(k);
+    if (head < item.K())
+        text += ", …, " + value(item.K() - 1);
     return text;
 }
 
@@ -553,19 +568,14 @@ void MatrixWindow::choosePicture()
 
 bool MatrixWindow::savePicture(const QString& path)
 {
-    if (path.endsWith(".svg", Qt::CaseInsensitive)) {
-        QString reason;
-        const auto paint = [this](QPainter& g, QPaintDevice&) { table_->render(&g); };
-        if (!distri::writePicture(path, distri::PictureFormat::Svg, table_->size(), paint, "Correlation matrix",
-                                  reason)) {
-            status_->setText(path + " could not be saved: " + reason);
-            return false;
-        }
-        status_->setText(path + " was saved.");
-        return true;
-    }
-    if (!table_->grab().save(path, "PNG")) {
-        status_->setText(path + " could not be saved.");
+    // The whole table as drawn by the picture painter: a window too small
+    // for a long questionnaire would otherwise save only what it shows.
+    const distri::PictureFormat format =
+        path.endsWith(".svg", Qt::CaseInsensitive) ? distri::PictureFormat::Svg : distri::PictureFormat::Png;
+    const auto paint = [this](QPainter& g, QPaintDevice&) { matrixview::paintPicture(g, *table_); };
+    QString reason;
+    if (!distri::writePicture(path, format, matrixview::pictureSize(*table_), paint, "Correlation matrix", reason)) {
+        status_->setText(path + " could not be saved: " + reason);
         return false;
     }
     status_->setText(path + " was saved.");

@@ -248,7 +248,7 @@ TEST(MatrixWindow, ItemDetailsNameTheCategoriesByTheirValueLabels)
     w.itemList()->setCurrentRow(1);
     EXPECT_EQ(w.itemDetails(), "q2: 9 answers of 10 cases, 3 categories\n1 = disagree\n2 = neither\n3 = agree");
     w.itemList()->setCurrentRow(2);  // no labels: the values alone
-    EXPECT_EQ(w.itemDetails(), "q3: 10 answers of 10 cases, 2 categories\n4\n5");
+    EXPECT_EQ(w.itemDetails(), "q3: 10 answers of 10 cases, 2 categories\nvalues 4, 5");
 
     QSignalSpy finished(&w, &MatrixWindow::runFinished);
     w.startRun();
@@ -275,8 +275,8 @@ TEST(MatrixWindow, AnItemBeyondAnAnswerScaleAsksAboutTheRunsTimeFirst)
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
     entry(w.itemList(), "id")->setCheckState(Qt::Checked);
     w.itemList()->setCurrentRow(0);
-    EXPECT_EQ(w.itemDetails().left(41), "id: 25 answers of 25 cases, 25 categories");
-    EXPECT_TRUE(w.itemDetails().endsWith("\n… and 13 more")) << w.itemDetails().toStdString();
+    EXPECT_EQ(w.itemDetails(), "id: 25 answers of 25 cases, 25 categories\n"
+                               "values 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, …, 124");
 
     const QString forecast = "The chosen item id (25 categories) has more categories than an answer scale's 20: "
                              "the run will take about ";
