@@ -77,6 +77,9 @@ bool writeBytes(const QString& path, const std::string& bytes, QString& why)
     return true;
 }
 
+const char* const kNoDataFile =
+    "No data file chosen: a CSV or TSV file with a header row of item names, an SPSS .sav or a Stata .dta file.";
+
 std::string integer(std::int64_t v) { return platform::formatInteger(v, platform::userSymbols()); }
 
 // An item's categories as its details show them: from an SPSS or Stata
@@ -119,7 +122,7 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* fileRow = new QHBoxLayout;
     open_ = new QPushButton("Data file…", this);
-    file_ = new QLabel("No data file chosen: a CSV or TSV file with a header row of item names, an SPSS .sav or a Stata .dta file.", this);
+    file_ = new QLabel(kNoDataFile, this);
     file_->setWordWrap(true);
     fileRow->addWidget(open_);
     fileRow->addWidget(file_, 1);
@@ -162,6 +165,12 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
     check_ = new QLabel(this);
     check_->setWordWrap(true);
     layout->addWidget(check_);
+    // Room for two lines each from the start, so that a longer sentence does
+    // not move Run and Cancel away from under the mouse.
+    for (QLabel* line : {status_, check_}) {
+        line->setMinimumHeight(2 * line->fontMetrics().lineSpacing());
+        line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
 
     auto* saveRow = new QHBoxLayout;
     export_ = new QPushButton("Export tables…", this);
@@ -209,6 +218,7 @@ void MatrixWindow::closeEvent(QCloseEvent* event)
 QString MatrixWindow::statusText() const { return status_->text(); }
 QString MatrixWindow::checkText() const { return check_->text(); }
 QString MatrixWindow::itemDetails() const { return details_->text(); }
+QString MatrixWindow::fileText() const { return file_->text(); }
 
 // The item current in the list, coded as the run would code it when named:
 // a column skipped by default shows why, or its categories if it may be chosen.
@@ -267,6 +277,10 @@ bool MatrixWindow::openData(const QString& path)
     byDefault_.clear();
     forgetResult();
     run_->setEnabled(false);
+    // The file named above the list is the one whose items it lists: a
+    // refused file leaves none, and the last file's name would mislead.
+    path_.clear();
+    file_->setText(kNoDataFile);
     if (auto* p = std::get_if<import::ImportProblem>(&raw)) {
         raw_.reset();
         status_->setText(q(p->message));

@@ -64,6 +64,8 @@ public:
     QString checkText() const;
     // The categories of the item current in the list: values, names, answers.
     QString itemDetails() const;
+    // The data file named above the item list.
+    QString fileText() const;
 
     // A run expected to take longer than this (seconds) is started only
     // after the user agrees.

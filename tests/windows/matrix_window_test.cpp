@@ -167,8 +167,9 @@ TEST(MatrixWindow, AfterCancelTheBarCountsTheFinishedPairsAndTheyCanBeExported)
         kept += p.status != matrix::PairStatus::cancelled ? 1 : 0;
     EXPECT_EQ(w.progressBar()->value(), kept);
     EXPECT_TRUE(w.exportButton()->isEnabled());
-    if (w.lastRun()->cancelled)
+    if (w.lastRun()->cancelled) {
         EXPECT_NE(w.statusText().indexOf("exported"), -1) << w.statusText().toStdString();
+    }
     ASSERT_TRUE(w.exportFiles(QString::fromStdString(dir.file("part"))));
     if (w.lastRun()->cancelled) {
         EXPECT_NE(testsupport::readBytes(dir.file("part.json")).find("\"cancelled\": true"), std::string::npos);
@@ -221,6 +222,17 @@ TEST(MatrixWindow, WritesTheCommandLinesJsonAndForgetsTheResultWithANewFile)
     EXPECT_FALSE(w.pictureButton()->isEnabled());
     EXPECT_FALSE(w.exportFiles(QString::fromStdString(dir.file("stale"))));
     EXPECT_FALSE(std::filesystem::exists(dir.file("stale.json")));
+    EXPECT_EQ(w.fileText().toStdString(), other);
+
+    // A refused file leaves no items, and no other file's name above them.
+    const std::string bad = dir.file("bad.csv");
+    testsupport::writeBytes(bad, "a,b\n1,2\n2,2.5\n1,1\n2,2\n");
+    EXPECT_FALSE(w.openData(QString::fromStdString(bad)));
+    EXPECT_EQ(w.itemList()->count(), 0);
+    EXPECT_EQ(w.fileText().indexOf("other.csv"), -1) << w.fileText().toStdString();
+    EXPECT_TRUE(w.statusText().startsWith(QString::fromStdString(bad + ": row 2 (line 3), column 2 (b): \"2.5\"")))
+        << w.statusText().toStdString();
+    EXPECT_FALSE(w.runButton()->isEnabled());
 }
 
 #if POLYCHORIC_HAVE_READSTAT
