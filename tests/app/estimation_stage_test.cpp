@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@
 #include "sampler/mcmc_polychoric.h"
 #include "windows/pooled_draws.h"
 #include "windows/disp_message.h"
+#include "support/scratch_dir_qt.h"
 
 namespace {
 
@@ -85,8 +85,8 @@ struct StageRun {
 
 StageRun runStage(const engine::DataSet& d, const app::EstimationStageHooks& hooks = {})
 {
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("report.txt").toStdString();
+    testsupport::ScratchDir dir;
+    const std::string path = dir.file("report.txt");
     platform::ReportWriter report;
     std::string error;
     EXPECT_TRUE(report.create(path, error)) << error;
@@ -239,8 +239,8 @@ TEST(EstimationStage, StopThroughTheControllerEndsTheRunAsStoppedAndLeavesNoWind
         EXPECT_EQ(finished.front().front().value<engine::RunEnd>(), engine::RunEnd::cancelled);
         EXPECT_FALSE(controller.running());
 
-        QTemporaryDir dir;
-        const std::string path = dir.filePath("report.txt").toStdString();
+        testsupport::ScratchDir dir;
+        const std::string path = dir.file("report.txt");
         platform::ReportWriter report;
         std::string error;
         ASSERT_TRUE(report.create(path, error)) << error;

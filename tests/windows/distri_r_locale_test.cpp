@@ -11,6 +11,7 @@
 #include "windows/pooled_draws.h"
 #include "support/when_modal.h"
 #include "engine/posterior_density.h"
+#include "support/scratch_dir_qt.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -112,10 +112,10 @@ TEST(DistriRLocale, ChildOpensDrawsAndReadsTheBoxUnderItsLocale)
     };
     ASSERT_NE(mapText(0.005), mapText(5.0)) << "the fixture must tell 0.005 from 5";
 
-    QTemporaryDir dir;
+    testsupport::ScratchDir dir;
     platform::ReportWriter report;
     std::string error;
-    ASSERT_TRUE(report.create(dir.filePath("report.txt").toStdString(), error)) << error;
+    ASSERT_TRUE(report.create(dir.file("report.txt"), error)) << error;
     {
         Distri_r window;
         window.SetFout(&report);
@@ -144,7 +144,7 @@ TEST(DistriRLocale, ChildOpensDrawsAndReadsTheBoxUnderItsLocale)
                            + platform::formatGeneral(*c->plainHundredth, reportSymbols));
         expected.push_back("Rho_MAP = " + mapText(*c->plainHundredth));
     }
-    EXPECT_EQ(reportLines(dir.filePath("report.txt")), expected);
+    EXPECT_EQ(reportLines(testsupport::qPath(dir, "report.txt")), expected);
 }
 
 TEST(DistriRLocale, EveryLocaleInAChildProcess)
@@ -153,14 +153,14 @@ TEST(DistriRLocale, EveryLocaleInAChildProcess)
         GTEST_SKIP() << "already the child";
     // The glibc locales are generated into a folder of the test's own
     // (LOCPATH), in parallel: the machine need not have them.
-    QTemporaryDir locales;
-    ASSERT_TRUE(locales.isValid());
+    testsupport::ScratchDir locales;
     std::vector<std::unique_ptr<QProcess>> generators;
     for (const LocaleCase& c : kCases) {
         if (QString::fromLatin1(c.locale) == "C")
             continue;
         auto p = std::make_unique<QProcess>();
-        p->start("localedef", {"-i", c.locale, "-f", "UTF-8", locales.filePath(QString(c.locale) + ".UTF-8")});
+        p->start("localedef",
+                 {"-i", c.locale, "-f", "UTF-8", testsupport::qPath(locales, QString(c.locale) + ".UTF-8")});
         generators.push_back(std::move(p));
     }
     for (auto& p : generators) {
@@ -171,7 +171,7 @@ TEST(DistriRLocale, EveryLocaleInAChildProcess)
         SCOPED_TRACE(c.locale);
         const QString name = QString::fromLatin1(c.locale) + ".UTF-8";
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LOCPATH", locales.path());
+        env.insert("LOCPATH", testsupport::qPath(locales));
         env.insert("LANG", name);
         env.insert("LC_ALL", name);
         env.remove("LC_NUMERIC");

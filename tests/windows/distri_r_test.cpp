@@ -9,6 +9,7 @@
 #include "engine/posterior_density.h"
 #include "windows/label_layout.h"
 #include "windows/picture_frame.h"
+#include "support/scratch_dir_qt.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -82,7 +82,6 @@ protected:
     void SetUp() override
     {
         platform::installJapaneseFontSubstitutions();
-        ASSERT_TRUE(dir.isValid());
         cmmn::smpls_rho = skewedDraws();
         cmmn::n_smpls = 12000;
         std::string error;
@@ -91,7 +90,7 @@ protected:
         window.placePictureArea(120, 0, 1000, 600);
     }
 
-    QString path(const QString& name) const { return dir.filePath(name); }
+    QString path(const QString& name) const { return testsupport::qPath(dir, name); }
 
     std::vector<std::string> closeReportAndReadLines()
     {
@@ -113,7 +112,7 @@ protected:
         return distri::computeDensityPass(cmmn::smpls_rho.data(), cmmn::n_smpls, kw);
     }
 
-    QTemporaryDir dir;
+    testsupport::ScratchDir dir;
     platform::ReportWriter report;
     Distri_r window;
 };
@@ -467,7 +466,7 @@ TEST_F(DistriRTest, EverySaveDialogOpensWithAnEmptyName)
     const QString targets[] = {path("kept.bmp"), QString()};  // save once, then cancel
     for (const QString& target : targets) {
         testsupport::whenModal<QFileDialog>([&](QFileDialog* fd) {
-            shownNames.push_back(fd->findChild<QLineEdit*>("fileNameEdit")->text().toStdString());
+            shownNames.push_back(testsupport::nameShown(fd).toStdString());
             if (target.isEmpty()) {
                 testsupport::rejectDialog(fd);
                 return;
@@ -495,7 +494,7 @@ TEST_F(DistriRTest, CancelledSaveWritesNothingAndSaysNothing)
     window.buttonSave->click();
     QTest::qWait(400);
     EXPECT_FALSE(messageShown);
-    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bmp")}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(testsupport::qPath(dir)).entryList({QStringLiteral("*.bmp")}, QDir::Files), QStringList());
 }
 
 TEST_F(DistriRTest, FailedSaveNamesPathAndReasonInsteadOfSuccess)

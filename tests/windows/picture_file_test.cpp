@@ -9,6 +9,7 @@
 #include "support/when_modal.h"
 #include "windows/distri_r.h"
 #include "windows/picture_frame.h"
+#include "support/scratch_dir_qt.h"
 
 #include <QFile>
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QSvgRenderer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -54,13 +54,12 @@ protected:
     void SetUp() override
     {
         platform::installJapaneseFontSubstitutions();
-        ASSERT_TRUE(dir.isValid());
         s = draws();
         pass = distri::computeDensityPass(s.data(), static_cast<std::int32_t>(s.size()), 0.005);
     }
-    QString path(const QString& name) const { return dir.filePath(name); }
+    QString path(const QString& name) const { return testsupport::qPath(dir, name); }
 
-    QTemporaryDir dir;
+    testsupport::ScratchDir dir;
     std::vector<double> s;
     distri::DensityPass pass;
     const QSize size{900, 500};
