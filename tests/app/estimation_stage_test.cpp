@@ -20,6 +20,7 @@
 #include "sampler/mcmc_polychoric.h"
 #include "windows/pooled_draws.h"
 #include "windows/disp_message.h"
+#include "support/plain_numbers.h"
 #include "support/scratch_dir_qt.h"
 
 namespace {
@@ -63,7 +64,7 @@ std::string expectedReport(const engine::DataSet& d)
     double sum = 0.0;
     for (double v : pool)
         sum += v;
-    auto f = [](double v) { return platform::formatFixed(v, 5, platform::userSymbols()); };
+    auto f = [](double v) { return testsupport::plainFixed(v, 5); };
     const std::vector<std::string> lines{
         "",
         "rho...",

@@ -6,13 +6,12 @@
 
 #include <QTest>
 
-#include <charconv>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "support/data_stage_run.h"
 #include "support/dialog_script.h"
+#include "support/plain_numbers.h"
 #include "app/my_form.h"
 #include "windows/diagnostics_window.h"
 #include "windows/distri_r.h"
@@ -72,25 +71,6 @@ std::string expectedHead(const std::string& input)
     return crlf(lines);
 }
 
-// Five decimals of a value that is not within reach of a half (where the
-// report's rounding of halves away from zero would matter).
-std::string fixed5(double v)
-{
-    const double frac = std::fmod(std::fabs(v) * 1e5, 1.0);
-    EXPECT_GT(std::fabs(frac - 0.5), 1e-6) << v << " lies too near a half for this check";
-    char buf[32];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 5).ptr);
-}
-
-// Fifteen significant digits, trailing zeros dropped, for a value of plain notation.
-std::string general15(double v)
-{
-    char buf[32];
-    const std::string text(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr);
-    EXPECT_EQ(text.find('e'), std::string::npos) << text;
-    return text;
-}
-
 // The summary of the 12000 pooled draws in ascending order: their mean
 // summed in that order, the quartiles and the ends of the 95% interval at
 // positions 3000, 6000, 9000, 300 and 11700.
@@ -99,11 +79,12 @@ std::vector<std::string> expectedSummary(const std::vector<double>& s)
     double sum = 0.0;
     for (double v : s)
         sum += v;
+    const auto f = [](double v) { return testsupport::plainFixed(v, 5); };
     return {"",
             "rho...",
-            "mean = " + fixed5(sum / 12000.0),
-            "Q1 = " + fixed5(s[3000]) + "   Med = " + fixed5(s[6000]) + "   Q3 = " + fixed5(s[9000]),
-            "95% CI = [" + fixed5(s[300]) + ", " + fixed5(s[11700]) + "]"};
+            "mean = " + f(sum / 12000.0),
+            "Q1 = " + f(s[3000]) + "   Med = " + f(s[6000]) + "   Q3 = " + f(s[9000]),
+            "95% CI = [" + f(s[300]) + ", " + f(s[11700]) + "]"};
 }
 
 TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
@@ -165,8 +146,9 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
     const std::vector<double>& pooled = estimation.results()->pooled;
     ASSERT_EQ(pooled.size(), 12000u);
     const distri::DensityPass pass = estimation.densityPass(0.005);
-    const std::string expected = expectedHead(input) + crlf(expectedSummary(pooled))
-                                 + crlf({"", "GraphRho was called with kw = 0.005", "Rho_MAP = " + general15(pass.rho_MAP)});
+    const std::string expected =
+        expectedHead(input) + crlf(expectedSummary(pooled))
+        + crlf({"", "GraphRho was called with kw = 0.005", "Rho_MAP = " + testsupport::plainGeneral(pass.rho_MAP)});
 
     EXPECT_EQ(whole, expected);
     EXPECT_EQ(onDiskDuringGraph, expected);

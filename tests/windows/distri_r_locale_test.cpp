@@ -44,18 +44,20 @@ struct LocaleCase {
     bool reportKeepsSymbols;  // the report writes the regional symbols
     std::optional<double> plainHundredth;  // what "0.010" typed into the box means
     char cLibraryPoint;       // printf's decimal point once the locale is in effect; 0: not checked
+    const char* reportKw;     // the report's bandwidth line for 0.005 and for plainHundredth
+    const char* reportHundredth;
 };
 
 const LocaleCase kCases[] = {
-    {"C", "C", "0.005", true, 0.01, '.'},
-    {"ja_JP", "ja_JP", "0.005", true, 0.01, '.'},
-    {"de_DE", "de_DE", "0,005", true, 10.0, ','},  // '.' groups digits there, as before
-    {"fr_FR", "fr_FR", "0,005", true, std::nullopt, ','},
+    {"C", "C", "0.005", true, 0.01, '.', "0.005", "0.01"},
+    {"ja_JP", "ja_JP", "0.005", true, 0.01, '.', "0.005", "0.01"},
+    {"de_DE", "de_DE", "0,005", true, 10.0, ',', "0,005", "10"},  // '.' groups digits there, as before
+    {"fr_FR", "fr_FR", "0,005", true, std::nullopt, ',', "0,005", nullptr},
     // U+2212 as the minus: the report writes '.' and '-' and the box takes the plain form.
-    {"sv_SE", "sv_SE", "0,005", false, 0.01, ','},
+    {"sv_SE", "sv_SE", "0,005", false, 0.01, ',', "0.005", "0.01"},
     // U+066B as the decimal separator (and a direction mark before the minus).
-    {"ar_EG", "ar_EG", "0\u066B005", false, 0.01, 0},
-    {"fa_IR", "fa_IR", "0\u066B005", false, 0.01, 0},
+    {"ar_EG", "ar_EG", "0\u066B005", false, 0.01, 0, "0.005", "0.01"},
+    {"fa_IR", "fa_IR", "0\u066B005", false, 0.01, 0, "0.005", "0.01"},
 };
 
 const LocaleCase* caseNamed(const QString& name)
@@ -135,13 +137,12 @@ TEST(DistriRLocale, ChildOpensDrawsAndReadsTheBoxUnderItsLocale)
     }
     ASSERT_TRUE(report.close(error)) << error;
 
-    const std::string kw = platform::formatGeneral(0.005, reportSymbols);
+    const std::string kw = c->reportKw;
     std::vector<std::string> expected = {"", "GraphRho was called with kw = " + kw, "Rho_MAP = " + mapText(0.005),
                                          "", "GraphRho was called with kw = " + kw, "Rho_MAP = " + mapText(0.005)};
     if (c->plainHundredth) {
         expected.push_back("");
-        expected.push_back("GraphRho was called with kw = "
-                           + platform::formatGeneral(*c->plainHundredth, reportSymbols));
+        expected.push_back(std::string("GraphRho was called with kw = ") + c->reportHundredth);
         expected.push_back("Rho_MAP = " + mapText(*c->plainHundredth));
     }
     EXPECT_EQ(reportLines(testsupport::qPath(dir, "report.txt")), expected);
