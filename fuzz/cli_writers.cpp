@@ -173,9 +173,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d.fit.g2 = in.number();
         d.fit.df = in.count();
         d.fit.pValue = maybe();
-        for (int i = in.byte() % 4; i > 0; --i)
-            d.warnings.push_back({static_cast<engine::diagnostics::WarningKind>(in.byte() % 6), in.number(),
+        for (int i = in.byte() % 4; i > 0; --i) {
+            d.warnings.push_back({static_cast<engine::diagnostics::WarningKind>(in.byte() % 7), in.number(),
                                   in.number(), in.count()});
+            if (d.warnings.back().kind == engine::diagnostics::WarningKind::ExpectedCountsLow)
+                d.warnings.back().smallest = in.number();
+        }
         d.chainDepthLimitHits = in.count();
         r.diagnostics = d;
     }
