@@ -124,8 +124,7 @@ void BM_WholeStageWithReport(benchmark::State& state)
     QTemporaryDir dir;
     for (auto _ : state) {
         platform::ReportWriter report;
-        std::string error;
-        report.create(dir.filePath("report.txt").toStdString(), error);
+        report.create(dir.filePath("report.txt").toStdString());
         const auto t0 = Clock::now();
         app::RunController controller;
         QEventLoop loop;
@@ -134,7 +133,7 @@ void BM_WholeStageWithReport(benchmark::State& state)
         loop.exec();
         const app::EstimationOutcome out = app::finishEstimationStage(controller, report);
         state.SetIterationTime(secondsSince(t0));
-        report.close(error);
+        report.close();
         if (!out.ok)
             state.SkipWithError(out.failure.c_str());
     }

@@ -18,7 +18,7 @@
 #include "platform/console.h"
 #include "platform/file_access.h"
 #include "platform/qt_locale.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "texts/diagnostics_text.h"
 #include "windows/picture_file.h"
 
@@ -128,9 +128,8 @@ private:
     // Closes the report; `status` unless the report could not be completed.
     int closeReport(int status, const std::string& message)
     {
-        std::string error;
-        if (!report_.close(error))
-            return tell(kRefused, engine::reportFailedMessage(report_.path(), error));
+        if (auto problem = report_.close())
+            return tell(kRefused, engine::reportFailedMessage(report_.path(), problem->reason));
         return tell(status, message);
     }
     int stopped() { return closeReport(kInterrupted, stoppedMessage(report_.path())); }
@@ -153,19 +152,18 @@ int AnalyseRun::run()
     if (auto* problem = std::get_if<engine::InputProblem>(&first))
         return tell(kRefused, engine::describeProblem(input_, *problem));
     const engine::InputHeader header = std::get<engine::InputHeader>(first);
-    if (auto why = engine::refuseDeclaredSizes(input_, header))
-        return tell(kRefused, *why);
+    if (auto problem = engine::refuseDeclaredSizes(header))
+        return tell(kRefused, engine::describeProblem(input_, *problem));
     if (auto why = refuseOutputs(input_, outputs_))
         return tell(kRefused, *why);
 
     engine::SecondPass fin;
-    std::string error;
-    if (!fin.open(input_, header.encoding, error))
-        return tell(kRefused, engine::cannotOpenMessage(input_, error));
+    if (auto problem = fin.open(input_, header.encoding))
+        return tell(kRefused, engine::cannotOpenMessage(input_, problem->reason));
     const std::string& reportPath = outputs_.front().path;
-    if (!report_.create(reportPath, error)) {
+    if (auto problem = report_.create(reportPath)) {
         fin.close();
-        return tell(kRefused, engine::cannotCreateMessage(reportPath, error));
+        return tell(kRefused, engine::cannotCreateMessage(reportPath, problem->reason));
     }
     engine::writeReportStart(report_, input_);
     const engine::DataStageOutcome data = engine::runDataStage(input_, header, fin, report_);
@@ -220,9 +218,8 @@ int AnalyseRun::run()
     }
     progress_.endStage(std::to_string(record_.passes.size()) + (record_.passes.size() == 1 ? " pass" : " passes"));
 
-    std::string closeError;
-    if (!report_.close(closeError))
-        return tell(kRefused, engine::reportFailedMessage(reportPath, closeError));
+    if (auto problem = report_.close())
+        return tell(kRefused, engine::reportFailedMessage(reportPath, problem->reason));
 
     record_.tuning = outcome.tuning;
     record_.mainStart = outcome.mainStart;

@@ -21,6 +21,7 @@
 #include "sampler/mcmc_polychoric.h"
 #include "windows/pooled_draws.h"
 #include "windows/disp_message.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -88,8 +89,7 @@ StageRun runStage(const engine::DataSet& d, const app::EstimationStageHooks& hoo
     QTemporaryDir dir;
     const std::string path = dir.filePath("report.txt").toStdString();
     platform::ReportWriter report;
-    std::string error;
-    EXPECT_TRUE(report.create(path, error)) << error;
+    EXPECT_EQ(testsupport::problemText(report.create(path)), "");
 
     StageRun run;
     QTimer watch;
@@ -105,7 +105,7 @@ StageRun runStage(const engine::DataSet& d, const app::EstimationStageHooks& hoo
     EXPECT_TRUE(finished.wait(600000));
     run.outcome = app::finishEstimationStage(controller, report);
     watch.stop();
-    EXPECT_TRUE(report.close(error)) << error;
+    EXPECT_EQ(testsupport::problemText(report.close()), "");
 
     QFile file(QString::fromStdString(path));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -242,10 +242,9 @@ TEST(EstimationStage, StopThroughTheControllerEndsTheRunAsStoppedAndLeavesNoWind
         QTemporaryDir dir;
         const std::string path = dir.filePath("report.txt").toStdString();
         platform::ReportWriter report;
-        std::string error;
-        ASSERT_TRUE(report.create(path, error)) << error;
+        ASSERT_EQ(testsupport::problemText(report.create(path)), "");
         const app::EstimationOutcome outcome = app::finishEstimationStage(controller, report);
-        ASSERT_TRUE(report.close(error)) << error;
+        ASSERT_EQ(testsupport::problemText(report.close()), "");
         EXPECT_FALSE(outcome.ok);
         EXPECT_TRUE(outcome.cancelled);
         QFile file(QString::fromStdString(path));

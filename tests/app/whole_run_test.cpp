@@ -22,11 +22,12 @@
 #include <QTableWidget>
 #include "support/scratch_dir.h"
 #include "platform/number_text.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "engine/analysis.h"
 #include "engine/analysis_diagnostics.h"
 #include "engine/report_lines.h"
 #include "engine/posterior_density.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -38,11 +39,10 @@ using testsupport::readBytes;
 std::string headAlone(const std::string& input, const std::string& report, engine::DataSet& data)
 {
     platform::ReportWriter writer;
-    std::string error;
-    EXPECT_TRUE(writer.create(report, error)) << error;
+    EXPECT_EQ(testsupport::problemText(writer.create(report)), "");
     const engine::DataStageOutcome outcome = testsupport::runDataStageOn(input, writer);
     EXPECT_EQ(outcome.end, engine::DataStageEnd::ready);
-    EXPECT_TRUE(writer.close(error)) << error;
+    EXPECT_EQ(testsupport::problemText(writer.close()), "");
     data = outcome.data;
     return readBytes(report);
 }

@@ -3,12 +3,13 @@
 #include "windows/distri_r.h"
 
 #include "platform/qt_fonts.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "windows/pooled_draws.h"
 #include "support/when_modal.h"
 #include "engine/posterior_density.h"
 #include "windows/label_layout.h"
 #include "windows/picture_frame.h"
+#include "support/problem_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +87,7 @@ protected:
         cmmn::smpls_rho = skewedDraws();
         cmmn::n_smpls = 12000;
         std::string error;
-        ASSERT_TRUE(report.create(path("report.txt").toStdString(), error)) << error;
+        ASSERT_EQ(testsupport::problemText(report.create(path("report.txt").toStdString())), "");
         window.SetFout(&report);
         window.placePictureArea(120, 0, 1000, 600);
     }
@@ -95,8 +96,7 @@ protected:
 
     std::vector<std::string> closeReportAndReadLines()
     {
-        std::string error;
-        EXPECT_TRUE(report.close(error)) << error;
+        EXPECT_EQ(testsupport::problemText(report.close()), "");
         QFile file(path("report.txt"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         const std::string bytes = file.readAll().toStdString();

@@ -19,6 +19,7 @@
 #include "sampler/main_stage.h"
 #include "sampler/posterior_summary.h"
 #include "engine/posterior_density.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
         const std::string input = dir.file("pair.txt");
         testsupport::writeBytes(input, onePairFile(cases, set.items[p.first].name, set.items[p.second].name));
         platform::ReportWriter report;
-        std::string error;
-        ASSERT_TRUE(report.create(dir.file("report.txt"), error)) << error;
+        ASSERT_EQ(testsupport::problemText(report.create(dir.file("report.txt"))), "");
         const engine::DataStageOutcome outcome = testsupport::runDataStageOn(input, report, {});
         EXPECT_EQ(p.N, outcome.data.N == 0 ? cases.N() : outcome.data.N);
 
@@ -110,7 +110,7 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
         EXPECT_TRUE(sameBits(p.figures.q975, pass.U95));
         EXPECT_TRUE(sameBits(p.figures.map, pass.rho_MAP));
         ++compared;
-        report.close(error);
+        report.close();
     }
     EXPECT_EQ(refused, 1u);
     EXPECT_EQ(compared, 5u);
