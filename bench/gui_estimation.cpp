@@ -75,8 +75,8 @@ void BM_MainStageFourThreads(benchmark::State& state)
             engine::chainData(d), t.start, t.sgm, windows(engine::Stage::main));
         QCoreApplication::processEvents();
         const double s = secondsSince(t0);
-        if (r.failedChain >= 0)
-            state.SkipWithError(r.failure.c_str());
+        if (r.failure)
+            state.SkipWithError(r.failure->reason.c_str());
         state.SetIterationTime(s);
         state.counters["iter_per_s_per_chain"] = static_cast<double>(MyMCMC::kMainIterations) / s;
     }

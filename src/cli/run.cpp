@@ -70,9 +70,9 @@ std::optional<std::string> refuseOutputs(const std::string& input, const std::ve
             if (engine::isSameFile(outputs[i].path, outputs[j].path))
                 return sameAsOtherOutputMessage(outputs[j].what, outputs[i].what, outputs[j].path);
     for (const Output& o : outputs)
-        if (auto why = platform::whyCannotWrite(o.path, o.how))
-            return o.what == "report" ? engine::cannotCreateMessage(o.path, *why)
-                                      : cannotCreateOutputMessage(o.what, o.path, *why);
+        if (auto problem = platform::whyCannotWrite(o.path, o.how))
+            return o.what == "report" ? engine::cannotCreateMessage(o.path, problem->reason)
+                                      : cannotCreateOutputMessage(o.what, o.path, problem->reason);
     return std::nullopt;
 }
 
@@ -247,26 +247,25 @@ int AnalyseRun::writeOutputs(const EstimationOutcome& estimation, const std::opt
             continue;
         if (stop_.stop_requested())
             return tell(kInterrupted, stoppedMessage(outputs_.front().path));
-        std::string reason;
-        bool written = false;
         if (o.what == "picture" && !last) {
             tell(kUsage, noPictureMessage(o.path));
             continue;
         }
+        std::optional<platform::FileProblem> problem;
         if (o.what == "picture") {
             const OffscreenGui gui;
             const QString path = QString::fromStdString(o.path);
             QString why;
-            written = distri::writePicture(path, distri::pictureFormatFor(path).value_or(distri::PictureFormat::Bmp),
-                                           QSize(request_.size.width, request_.size.height), *last, why);
-            reason = why.toStdString();
+            if (!distri::writePicture(path, distri::pictureFormatFor(path).value_or(distri::PictureFormat::Bmp),
+                                      QSize(request_.size.width, request_.size.height), *last, why))
+                problem = platform::FileProblem{0, why.toStdString()};
         } else if (o.what == "draws") {
-            written = writeWholeFile(o.path, drawsCsv(estimation.chains), reason);
+            problem = writeWholeFile(o.path, drawsCsv(estimation.chains));
         } else {
-            written = writeWholeFile(o.path, summaryJson(record_), reason);
+            problem = writeWholeFile(o.path, summaryJson(record_));
         }
-        if (!written)
-            return tell(kRefused, outputFailedMessage(o.what, o.path, reason));
+        if (problem)
+            return tell(kRefused, outputFailedMessage(o.what, o.path, problem->reason));
     }
     return kCompleted;
 }

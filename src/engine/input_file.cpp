@@ -94,7 +94,7 @@ const char* const kEndMarkerMissing = "the file ends before the end marker line 
 // End of the file (or a read failure) where `missing` was expected.
 InputProblem endOfFile(const InputReader& fin, const std::string& missing)
 {
-    if (const std::optional<platform::TextFileProblem>& problem = fin.readProblem())
+    if (const std::optional<platform::FileProblem>& problem = fin.readProblem())
         return {problem->line, problem->reason};
     return {fin.lineNumber(), missing};
 }
@@ -151,7 +151,7 @@ std::optional<std::int32_t> parseIntegerField(const std::string& field)
 
 // ---- InputReader --------------------------------------------------------------
 
-std::optional<platform::TextFileProblem> InputReader::open(const std::string& path,
+std::optional<platform::FileProblem> InputReader::open(const std::string& path,
                                                           platform::TextEncoding encoding)
 {
     return lines_.open(path, encoding);
@@ -171,20 +171,20 @@ std::optional<std::string> InputReader::readLine() { return lines_.readLine(); }
 
 long long InputReader::lineNumber() const { return lines_.lineNumber(); }
 
-const std::optional<platform::TextFileProblem>& InputReader::readProblem() const { return lines_.problem(); }
+const std::optional<platform::FileProblem>& InputReader::readProblem() const { return lines_.problem(); }
 
 // ---- first pass -----------------------------------------------------------------
 
 std::variant<InputHeader, InputProblem> readFirstPass(const std::string& path)
 {
-    const std::variant<platform::TextEncoding, platform::TextFileProblem> detected = platform::detectFileEncoding(path);
-    if (const auto* problem = std::get_if<platform::TextFileProblem>(&detected))
+    const std::variant<platform::TextEncoding, platform::FileProblem> detected = platform::detectFileEncoding(path);
+    if (const auto* problem = std::get_if<platform::FileProblem>(&detected))
         return InputProblem{0, "the file cannot be opened: " + problem->reason};
     const platform::TextEncoding encoding = std::get<platform::TextEncoding>(detected);
     if (platform::isRefused(encoding))
         return InputProblem{0, platform::refusedEncodingReason(encoding)};
     InputReader fin;
-    if (const std::optional<platform::TextFileProblem> problem = fin.open(path, encoding))
+    if (const std::optional<platform::FileProblem> problem = fin.open(path, encoding))
         return InputProblem{0, "the file cannot be opened: " + problem->reason};
 
     if (!fin.SeekSlash())
@@ -241,7 +241,7 @@ std::variant<InputHeader, InputProblem> readFirstPass(const std::string& path)
 
 // ---- second pass ----------------------------------------------------------------
 
-std::optional<platform::TextFileProblem> SecondPass::open(const std::string& path, platform::TextEncoding encoding)
+std::optional<platform::FileProblem> SecondPass::open(const std::string& path, platform::TextEncoding encoding)
 {
     linesRead_ = 0;
     return fin_.open(path, encoding);

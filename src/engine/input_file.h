@@ -45,7 +45,7 @@ std::optional<std::int32_t> parseIntegerField(const std::string& field);
 class InputReader {
 public:
     // Nothing when the file is open, or why it cannot be opened.
-    std::optional<platform::TextFileProblem> open(const std::string& path, platform::TextEncoding encoding);
+    std::optional<platform::FileProblem> open(const std::string& path, platform::TextEncoding encoding);
     void close();
     // Reads lines until it has consumed one that is not empty and begins with
     // "/". False when the file ends (or cannot be read) first.
@@ -53,7 +53,7 @@ public:
     std::optional<std::string> readLine();
     long long lineNumber() const;
     // Set once reading failed: the line that could not be read, and why.
-    const std::optional<platform::TextFileProblem>& readProblem() const;
+    const std::optional<platform::FileProblem>& readProblem() const;
 
 private:
     platform::TextLineReader lines_;
@@ -80,7 +80,7 @@ class SecondPass {
 public:
     // `encoding` is the first pass's decision (InputHeader::encoding).
     // Nothing when the file is open, or why it cannot be opened.
-    std::optional<platform::TextFileProblem> open(const std::string& path, platform::TextEncoding encoding);
+    std::optional<platform::FileProblem> open(const std::string& path, platform::TextEncoding encoding);
     std::optional<InputProblem> skipMarkers();
     // The next data line; a problem when it is malformed, or when the data
     // block or the file ends here (the file then has fewer cases than the

@@ -16,14 +16,14 @@ Imported<std::string> readTextAsUtf8(const std::string& path)
                              + decimalText(static_cast<std::int64_t>(kMaxTextFileBytes / (1024 * 1024)))
                              + " MB; this is not a questionnaire's data table."};
     platform::TextLineReader reader;
-    if (const std::optional<platform::TextFileProblem> problem = reader.open(path))
+    if (const std::optional<platform::FileProblem> problem = reader.open(path))
         return ImportProblem{path + ": the file cannot be opened: " + problem->reason};
     std::string text;
     while (auto line = reader.readLine()) {
         text += *line;
         text.push_back('\n');
     }
-    if (const std::optional<platform::TextFileProblem>& problem = reader.problem())
+    if (const std::optional<platform::FileProblem>& problem = reader.problem())
         return ImportProblem{path + ": line " + decimalText(problem->line) + " cannot be read as "
                              + platform::userName(reader.encoding()) + ": " + problem->reason};
     return text;

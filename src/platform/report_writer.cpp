@@ -38,17 +38,17 @@ ReportWriter::~ReportWriter()
         close();
 }
 
-std::optional<TextFileProblem> ReportWriter::create(const std::string& path)
+std::optional<FileProblem> ReportWriter::create(const std::string& path)
 {
     if (impl_)
         close();
     auto impl = std::make_unique<Impl>();
     if (!impl->encoder.ready())
-        return TextFileProblem{0, "this system cannot write Shift-JIS text"};
+        return FileProblem{0, "this system cannot write Shift-JIS text"};
     std::string error;
     impl->file = NativeFile::createForWriting(path, error);
     if (!impl->file.isOpen())
-        return TextFileProblem{0, error};
+        return FileProblem{0, error};
     impl->path = path;
     impl_ = impl.release();
     return std::nullopt;
@@ -72,19 +72,19 @@ bool ReportWriter::flush()
     return impl_->error.empty();
 }
 
-std::optional<TextFileProblem> ReportWriter::close()
+std::optional<FileProblem> ReportWriter::close()
 {
     if (!impl_)
-        return TextFileProblem{0, "the report is not open"};
+        return FileProblem{0, "the report is not open"};
     Impl& d = *impl_;
     if (d.error.empty())
         d.writePending();
     std::string reason;
     if (!d.file.close(reason) && d.error.empty())
         d.error = "the report could not be written: " + reason;
-    std::optional<TextFileProblem> problem;
+    std::optional<FileProblem> problem;
     if (!d.error.empty())
-        problem = TextFileProblem{0, d.error};
+        problem = FileProblem{0, d.error};
     closedPath_ = d.path;
     closedFailed_ = problem.has_value();
     delete impl_;

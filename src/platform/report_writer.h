@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/number_text.h"
-#include "platform/text_file_problem.h"
+#include "platform/file_problem.h"
 
 namespace platform {
 
@@ -21,7 +21,7 @@ public:
     ReportWriter& operator=(const ReportWriter&) = delete;
 
     // Nothing when the file is created, or why it cannot be.
-    std::optional<TextFileProblem> create(const std::string& path);
+    std::optional<FileProblem> create(const std::string& path);
     // Appends one line (UTF-8 in, CR LF added). After a write failure further
     // lines are dropped and failed() stays true.
     void writeLine(const std::string& line);
@@ -30,7 +30,7 @@ public:
     bool flush();
     // Flushes and closes; nothing when everything was written, or what failed
     // on the way (or that the report was not open).
-    std::optional<TextFileProblem> close();
+    std::optional<FileProblem> close();
     bool isOpen() const;
     // Lines are buffered, so a failing disk shows here after the buffer was
     // written, at the latest after close(). Stays set after close().

@@ -23,19 +23,19 @@ std::string unmarkedWideReason(TextEncoding encoding)
 
 }  // namespace
 
-std::variant<TextEncoding, TextFileProblem> detectFileEncoding(const std::string& path)
+std::variant<TextEncoding, FileProblem> detectFileEncoding(const std::string& path)
 {
     std::string error;
     NativeFile file = NativeFile::openForReading(path, error);
     if (!file.isOpen())
-        return TextFileProblem{0, error};
+        return FileProblem{0, error};
     EncodingDetector detector;
     std::vector<char> chunk(kReadChunk);
     for (;;) {
         std::string reason;
         const long long got = file.read(chunk.data(), chunk.size(), reason);
         if (got < 0)
-            return TextFileProblem{0, "the file could not be read: " + reason};
+            return FileProblem{0, "the file could not be read: " + reason};
         if (got == 0)
             break;
         detector.feed({reinterpret_cast<const unsigned char*>(chunk.data()), static_cast<std::size_t>(got)});
@@ -67,7 +67,7 @@ struct TextLineReader::Impl {
 
     bool dropLeadingLF = false;  // the previous line ended in CR
     long long line = 0;
-    std::optional<TextFileProblem> problem;
+    std::optional<FileProblem> problem;
 
     // Fills `raw` from the file until it holds at least `wanted` bytes or the
     // file ends. False on a read error (recorded).
@@ -89,7 +89,7 @@ struct TextLineReader::Impl {
         return true;
     }
 
-    void fail(long long atLine, std::string reason) { problem = TextFileProblem{atLine, std::move(reason)}; }
+    void fail(long long atLine, std::string reason) { problem = FileProblem{atLine, std::move(reason)}; }
 
     bool start(TextEncoding chosen)
     {
@@ -169,25 +169,25 @@ struct TextLineReader::Impl {
 
 TextLineReader::~TextLineReader() { close(); }
 
-std::optional<TextFileProblem> TextLineReader::open(const std::string& path)
+std::optional<FileProblem> TextLineReader::open(const std::string& path)
 {
-    std::variant<TextEncoding, TextFileProblem> detected = detectFileEncoding(path);
-    if (auto* problem = std::get_if<TextFileProblem>(&detected))
+    std::variant<TextEncoding, FileProblem> detected = detectFileEncoding(path);
+    if (auto* problem = std::get_if<FileProblem>(&detected))
         return std::move(*problem);
     return open(path, std::get<TextEncoding>(detected));
 }
 
-std::optional<TextFileProblem> TextLineReader::open(const std::string& path, TextEncoding encoding)
+std::optional<FileProblem> TextLineReader::open(const std::string& path, TextEncoding encoding)
 {
     close();
     std::string error;
     NativeFile file = NativeFile::openForReading(path, error);
     if (!file.isOpen())
-        return TextFileProblem{0, error};
+        return FileProblem{0, error};
     auto impl = std::make_unique<Impl>();
     impl->file = std::move(file);
     if (!impl->start(encoding))
-        return TextFileProblem{0, std::move(impl->problem->reason)};  // about the file, not a line
+        return FileProblem{0, std::move(impl->problem->reason)};  // about the file, not a line
     impl_ = impl.release();
     return std::nullopt;
 }
@@ -248,9 +248,9 @@ std::optional<std::string> TextLineReader::readLine()
 
 long long TextLineReader::lineNumber() const { return impl_ ? impl_->line : 0; }
 
-const std::optional<TextFileProblem>& TextLineReader::problem() const
+const std::optional<FileProblem>& TextLineReader::problem() const
 {
-    static const std::optional<TextFileProblem> none;
+    static const std::optional<FileProblem> none;
     return impl_ ? impl_->problem : none;
 }
 

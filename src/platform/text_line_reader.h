@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "platform/text_encoding.h"
-#include "platform/text_file_problem.h"
+#include "platform/file_problem.h"
 
 namespace platform {
 
@@ -35,8 +35,8 @@ public:
 
     // Nothing when the file is open, or why it cannot be opened (line 0). The
     // first form reads the whole file once to decide its encoding.
-    std::optional<TextFileProblem> open(const std::string& path);
-    std::optional<TextFileProblem> open(const std::string& path, TextEncoding encoding);
+    std::optional<FileProblem> open(const std::string& path);
+    std::optional<FileProblem> open(const std::string& path, TextEncoding encoding);
     // The encoding the open file is read in.
     TextEncoding encoding() const;
     // The next line as UTF-8, or nothing at the end of the file (or after a
@@ -46,7 +46,7 @@ public:
     long long lineNumber() const;
     // Set once reading failed (I/O error, bytes the encoding cannot decode, a
     // line too long): the 1-based line that could not be read, and why.
-    const std::optional<TextFileProblem>& problem() const;
+    const std::optional<FileProblem>& problem() const;
     void close();
     bool isOpen() const;
 
@@ -57,7 +57,7 @@ private:
 
 // The encoding of the file at `path`, decided from all its bytes, or why it
 // cannot be opened or read.
-std::variant<TextEncoding, TextFileProblem> detectFileEncoding(const std::string& path);
+std::variant<TextEncoding, FileProblem> detectFileEncoding(const std::string& path);
 // The user's reason why a file in `encoding` is not read (an unmarked UTF-16
 // or UTF-32 file), or the empty text for an encoding that is read.
 std::string refusedEncodingReason(TextEncoding encoding);

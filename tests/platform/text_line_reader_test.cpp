@@ -35,7 +35,7 @@ ReadResult readAll(const std::string& path)
 {
     TextLineReader reader;
     ReadResult result;
-    if (const std::optional<platform::TextFileProblem> problem = reader.open(path)) {
+    if (const std::optional<platform::FileProblem> problem = reader.open(path)) {
         result.error = "open: " + problem->reason;
         return result;
     }
@@ -43,7 +43,7 @@ ReadResult readAll(const std::string& path)
         result.lines.push_back(*line);
         EXPECT_EQ(reader.lineNumber(), static_cast<long long>(result.lines.size()));
     }
-    if (const std::optional<platform::TextFileProblem>& problem = reader.problem()) {
+    if (const std::optional<platform::FileProblem>& problem = reader.problem()) {
         result.error = problem->reason;
         result.errorLine = problem->line;
     }
@@ -212,7 +212,7 @@ TEST(TextLineReader, OpenFailuresGiveAReason)
 {
     TempDir dir;
     TextLineReader reader;
-    const std::optional<platform::TextFileProblem> folder = reader.open(dir.text());
+    const std::optional<platform::FileProblem> folder = reader.open(dir.text());
     ASSERT_TRUE(folder.has_value());
     EXPECT_EQ(folder->line, 0);
     EXPECT_EQ(folder->reason, "it is a folder, not a file");

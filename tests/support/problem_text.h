@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/text_file_problem.h"
+#include "platform/file_problem.h"
 
 namespace testsupport {
 
-inline std::string problemText(const std::optional<platform::TextFileProblem>& problem)
+inline std::string problemText(const std::optional<platform::FileProblem>& problem)
 {
     return problem ? problem->reason : std::string();
 }

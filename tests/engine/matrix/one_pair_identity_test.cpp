@@ -76,7 +76,7 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
         const engine::DataSet& d = outcome.data;
         const MyMCMC::TuningResult tuning = MyMCMC::runAdaptiveStage(engine::chainData(d), d.r, {});
         MyMCMC::MainStageResult main = MyMCMC::runMainStage(engine::chainData(d), tuning.start, tuning.sgm, {}, {});
-        ASSERT_TRUE(main.failure.empty()) << main.failure;
+        ASSERT_FALSE(main.failure.has_value()) << main.failure->reason;
         const std::vector<double> pool = MyMCMC::poolDraws(main.chains);
         ASSERT_EQ(p.draws, pool);
         std::vector<engine::diagnostics::ChainRun> runs;
