@@ -86,7 +86,6 @@ protected:
         platform::installJapaneseFontSubstitutions();
         cmmn::smpls_rho = skewedDraws();
         cmmn::n_smpls = 12000;
-        std::string error;
         ASSERT_EQ(testsupport::problemText(report.create(path("report.txt").toStdString())), "");
         window.SetFout(&report);
         window.placePictureArea(120, 0, 1000, 600);
