@@ -13,7 +13,6 @@
 
 #include <QApplication>
 
-#include <sched.h>
 
 #include <chrono>
 #include <cmath>
@@ -27,6 +26,7 @@
 
 #include "engine/data_set.h"
 #include "example_data.h"
+#include "one_core.h"
 #include "exp_log_switch/exp_log_switch.h"
 #include "numerics/exp_log.h"
 #include "numerics/normal_batch.h"
@@ -147,26 +147,6 @@ double batchMeansError(const std::vector<std::unique_ptr<MyMCMC::MCMCPolyChoric>
     }
     return std::sqrt(variance) / static_cast<double>(chains.size());
 }
-
-// Keeps this thread, and the threads it starts, on the core it runs on until
-// destroyed.
-class OneCore {
-public:
-    OneCore()
-    {
-        sched_getaffinity(0, sizeof saved_, &saved_);
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(sched_getcpu(), &one);
-        sched_setaffinity(0, sizeof one, &one);
-    }
-    ~OneCore() { sched_setaffinity(0, sizeof saved_, &saved_); }
-    OneCore(const OneCore&) = delete;
-    OneCore& operator=(const OneCore&) = delete;
-
-private:
-    cpu_set_t saved_;
-};
 
 void BM_Analysis(benchmark::State& state, const std::string& file, bool cLibrary)
 {
