@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "application_main.h"
 #include "engine/data_set.h"
 #include "example_data.h"
 #include "one_core.h"
@@ -274,13 +275,4 @@ void registerAll()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);  // the data stage reads through Qt
-    registerAll();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}
+int main(int argc, char** argv) { return runBenchmarksWithApplication(argc, argv, registerAll); }

@@ -32,6 +32,7 @@
 #include <variant>
 #include <vector>
 
+#include "application_main.h"
 #include "engine/data_stage.h"
 #include "example_data.h"
 #include "one_core.h"
@@ -366,16 +367,4 @@ void registerAll()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksWithApplication(argc, argv, registerAll); }
