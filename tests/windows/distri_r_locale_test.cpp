@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -122,8 +123,9 @@ TEST(DistriRLocale, ChildOpensDrawsAndReadsTheBoxUnderItsLocale)
         Distri_r window;
         window.SetFout(&report);
         EXPECT_EQ(window.textBox1->text().toStdString(), c->boxText);
-        window.show();  // the opening pass
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy opened(&window, &Distri_r::openingDone);
+        window.show();  // the opening pass follows
+        ASSERT_TRUE(opened.wait(5000));
         ASSERT_FALSE(window.picture().isNull());
         window.buttonDraw->click();  // the unchanged text means the same
 
