@@ -3,7 +3,7 @@
 #include "platform/number_text.h"
 #include "platform/qt_locale.h"
 #include "platform/same_file.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "engine/posterior_density.h"
 #include "windows/file_dialog.h"
 #include "windows/layout_scale.h"

@@ -3,7 +3,7 @@
 #include "windows/distri_r.h"
 
 #include "platform/qt_fonts.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "windows/pooled_draws.h"
 #include "support/plain_numbers.h"
 #include "support/when_modal.h"
@@ -11,6 +11,7 @@
 #include "windows/label_layout.h"
 #include "windows/picture_frame.h"
 #include "support/scratch_dir_qt.h"
+#include "support/problem_text.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -87,8 +88,7 @@ protected:
         platform::installJapaneseFontSubstitutions();
         cmmn::smpls_rho = skewedDraws();
         cmmn::n_smpls = 12000;
-        std::string error;
-        ASSERT_TRUE(report.create(path("report.txt").toStdString(), error)) << error;
+        ASSERT_EQ(testsupport::problemText(report.create(path("report.txt").toStdString())), "");
         window.SetFout(&report);
         window.placePictureArea(120, 0, 1000, 600);
     }
@@ -97,8 +97,7 @@ protected:
 
     std::vector<std::string> closeReportAndReadLines()
     {
-        std::string error;
-        EXPECT_TRUE(report.close(error)) << error;
+        EXPECT_EQ(testsupport::problemText(report.close()), "");
         QFile file(path("report.txt"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         const std::string bytes = file.readAll().toStdString();
