@@ -60,12 +60,10 @@ std::optional<std::string> refuseOutputs(const std::string& input, const std::ve
 std::string count(std::size_t n) { return import::decimalText(static_cast<std::int64_t>(n)); }
 
 // "about 40 s left" once a pair has finished, from the pace so far.
-std::string remainingText(std::size_t done, std::size_t total, double seconds)
+std::string remainingText(std::size_t done, std::size_t total, double seconds, int jobs)
 {
-    if (done == 0 || done >= total)
-        return {};
-    const double left = seconds / static_cast<double>(done) * static_cast<double>(total - done);
-    return "about " + elapsedText(left) + " left";
+    const auto left = matrix::remainingSeconds(done, total, seconds, matrix::runThreads(jobs));
+    return left ? "about " + elapsedText(*left) + " left" : std::string();
 }
 
 class MatrixCommand {
@@ -110,7 +108,7 @@ public:
             matrix::runMatrix(items, {request_.jobs, false}, stopFlag, [&](std::size_t done, std::size_t total) {
                 const double seconds =
                     std::chrono::duration<double>(ProgressDisplay::Clock::now() - started).count();
-                progress_.setDetail(remainingText(done, total, seconds));
+                progress_.setDetail(remainingText(done, total, seconds, request_.jobs));
                 progress_.chainReached(0, static_cast<std::int32_t>(done), static_cast<std::int32_t>(total));
             });
         if (run.cancelled)

@@ -429,8 +429,8 @@ void MatrixWindow::pairDone(std::size_t done, std::size_t total)
     std::string text = platform::formatInteger(static_cast<std::int64_t>(done), platform::userSymbols()) + " of "
                        + platform::formatInteger(static_cast<std::int64_t>(total), platform::userSymbols())
                        + " pairs, " + elapsed(seconds) + " elapsed";
-    if (done > 0 && done < total)
-        text += ", about " + elapsed(seconds / static_cast<double>(done) * static_cast<double>(total - done)) + " left";
+    if (const auto left = matrix::remainingSeconds(done, total, seconds, matrix::runThreads(0)))
+        text += ", about " + elapsed(*left) + " left";
     status_->setText(q(text + "."));
 }
 

@@ -75,7 +75,7 @@ RunForecast forecastRun(const import::ItemSet& items, int jobs, const std::atomi
 {
     RunForecast f;
     f.wide = wideItems(items);
-    f.threads = jobs > 0 ? jobs : std::max(1, tbb::info::default_concurrency());
+    f.threads = runThreads(jobs);
     // One core's time per evaluation: the run shares the cores among pairs,
     // so an evaluation spread over all of them would promise too much.
     engine::Settings settings;
@@ -93,6 +93,16 @@ RunForecast forecastRun(const import::ItemSet& items, int jobs, const std::atomi
         }
     f.seconds = std::max(coreSeconds / f.threads, f.slowestPair);
     return f;
+}
+
+int runThreads(int jobs) { return jobs > 0 ? jobs : std::max(1, tbb::info::default_concurrency()); }
+
+std::optional<double> remainingSeconds(std::size_t done, std::size_t total, double elapsed, int threads)
+{
+    if (done == 0 || done >= total)
+        return std::nullopt;
+    const std::size_t wave = std::min(total, static_cast<std::size_t>(std::max(1, threads)));
+    return elapsed * static_cast<double>(total - done) / static_cast<double>(std::max(done, wave));
 }
 
 std::string durationText(double seconds, const platform::RegionalSymbols& symbols)

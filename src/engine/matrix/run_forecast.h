@@ -7,7 +7,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,16 @@ struct RunForecast {
 // takes it: 0 for all cores. A set `stop` ends the timing after the pair at
 // hand (a table of 1000 categories takes a second an evaluation).
 RunForecast forecastRun(const import::ItemSet& items, int jobs, const std::atomic<bool>& stop);
+
+// The threads a run given `jobs` works on (0: all cores).
+int runThreads(int jobs);
+
+// Seconds still to go once `done` of `total` pairs have finished after
+// `elapsed` seconds on `threads` threads; none before the first pair and
+// after the last. The pairs run side by side: when the first one finishes,
+// the others started with it are about as far, so the pace counts at least
+// one pair per thread (every pair, when there are fewer).
+std::optional<double> remainingSeconds(std::size_t done, std::size_t total, double elapsed, int threads);
 
 // "about 12 minutes", "about 40 seconds", "about 2.5 hours".
 std::string durationText(double seconds, const platform::RegionalSymbols& symbols);

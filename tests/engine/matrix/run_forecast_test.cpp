@@ -68,6 +68,34 @@ TEST(RunForecast, PairsTheRunRefusesAndAStoppedForecastCostNothing)
     EXPECT_EQ(stopped.wide.size(), 1u);
 }
 
+// 45 pairs of two seconds each on 13 threads take about 7 s: when the first
+// pair finishes the other twelve of its wave are nearly done as well.
+TEST(RunForecast, TheTimeLeftCountsThePairsRunningSideBySide)
+{
+    const struct {
+        std::size_t done, total;
+        double elapsed;
+        int threads;
+        double left;
+    } cases[] = {
+        {1, 45, 2.0, 13, 2.0 * 44 / 13},  // the first of a wave
+        {12, 45, 2.0, 13, 2.0 * 33 / 13},
+        {20, 45, 6.0, 13, 6.0 / 20 * 25},  // past the first wave: the pace so far
+        {1, 3, 2.0, 13, 2.0 * 2 / 3},     // fewer pairs than threads
+        {1, 3, 2.0, 1, 4.0},              // one after the other
+        {2, 4, 3.0, 0, 3.0},              // no thread count: one
+    };
+    for (const auto& c : cases) {
+        const auto left = matrix::remainingSeconds(c.done, c.total, c.elapsed, c.threads);
+        ASSERT_TRUE(left.has_value()) << c.done << " of " << c.total;
+        EXPECT_DOUBLE_EQ(*left, c.left) << c.done << " of " << c.total << " on " << c.threads;
+    }
+    EXPECT_FALSE(matrix::remainingSeconds(0, 45, 1.0, 13).has_value());
+    EXPECT_FALSE(matrix::remainingSeconds(45, 45, 9.0, 13).has_value());
+    EXPECT_EQ(matrix::runThreads(3), 3);
+    EXPECT_GE(matrix::runThreads(0), 1);
+}
+
 TEST(RunForecast, DurationsInWordsFollowTheUsersSymbols)
 {
     platform::RegionalSymbols comma;
