@@ -23,9 +23,8 @@ dist="$build/polychoric-bayes-$version-win64"
 setup="$build/dist/polychoric-bayes-$version-setup.exe"
 out="$build/wine-run"
 failed=0
-# The whole runs through the real windows (2, and the installed program's in 3)
-# depend on the driver's timing under Wine; POLYCHORIC_WIN_GUI=0 leaves them
-# out and starts the installed console twin instead.
+# POLYCHORIC_WIN_GUI=0 leaves out the whole runs through the real windows (2,
+# and the installed program's in 3) and starts the installed console twin instead.
 gui="${POLYCHORIC_WIN_GUI:-1}"
 
 log() { printf '[test-windows] %s\n' "$*"; }
