@@ -15,6 +15,7 @@
 #include <string>
 #include <variant>
 
+#include "application_main.h"
 #include "engine/data_stage.h"
 #include "example_data.h"
 #include "app/estimation_progress.h"
@@ -75,8 +76,8 @@ void BM_MainStageFourThreads(benchmark::State& state)
             engine::chainData(d), t.start, t.sgm, windows(engine::Stage::main));
         QCoreApplication::processEvents();
         const double s = secondsSince(t0);
-        if (r.failedChain >= 0)
-            state.SkipWithError(r.failure.c_str());
+        if (r.failure)
+            state.SkipWithError(r.failure->reason.c_str());
         state.SetIterationTime(s);
         state.counters["iter_per_s_per_chain"] = static_cast<double>(MyMCMC::kMainIterations) / s;
     }
@@ -124,8 +125,7 @@ void BM_WholeStageWithReport(benchmark::State& state)
     QTemporaryDir dir;
     for (auto _ : state) {
         platform::ReportWriter report;
-        std::string error;
-        report.create(dir.filePath("report.txt").toStdString(), error);
+        report.create(dir.filePath("report.txt").toStdString());
         const auto t0 = Clock::now();
         app::RunController controller;
         QEventLoop loop;
@@ -134,7 +134,7 @@ void BM_WholeStageWithReport(benchmark::State& state)
         loop.exec();
         const app::EstimationOutcome out = app::finishEstimationStage(controller, report);
         state.SetIterationTime(secondsSince(t0));
-        report.close(error);
+        report.close();
         if (!out.ok)
             state.SkipWithError(out.failure.c_str());
     }
@@ -148,15 +148,4 @@ BENCHMARK(BM_WholeStageWithReport)->UseManualTime()->Iterations(1)->Unit(benchma
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksWithApplication(argc, argv); }

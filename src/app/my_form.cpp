@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -17,39 +16,23 @@
 #include "platform/qt_locale.h"
 #include "engine/data_stage.h"
 #include "windows/distri_r.h"
+#include "windows/file_dialog.h"
 #include "windows/layout_scale.h"
 #include "windows/matrix_window.h"
 
 namespace {
 
-QFileDialog* makeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)
+// Asks with a dialog of its own, so that it opens with an empty name; the
+// chosen full path, or an empty text on cancel.
+QString askFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString& title, const QString& filter)
 {
-    auto* dialog = new QFileDialog(parent);
-    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog->setAcceptMode(mode);
-    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                        : QFileDialog::AnyFile);
-    return dialog;
-}
-
-// Qt ignores selectFile("") and keeps the name box of the last showing.
-void setInitialName(QFileDialog* dialog, const QString& name)
-{
-    if (!name.isEmpty())
-        dialog->selectFile(name);
-    else if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
-        edit->clear();
-}
-
-// Shows the dialog; the chosen full path, or an empty text on cancel.
-QString askFile(QFileDialog* dialog, const QString& title, const QString& filter)
-{
-    dialog->setNameFilter(filter);
-    dialog->setWindowTitle(title);
-    setInitialName(dialog, QString());
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    QFileDialog dialog(parent);
+    windows::prepareFileDialog(dialog, mode);
+    dialog.setNameFilter(filter);
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog->selectedFiles().first();
+    return dialog.selectedFiles().first();
 }
 
 }  // namespace
@@ -84,9 +67,6 @@ void MyForm::InitializeComponent()
     connect(buttonGo, &QPushButton::clicked, this, &MyForm::buttonGo_Click);
     connect(buttonClose, &QPushButton::clicked, this, &MyForm::buttonClose_Click);
     connect(buttonMatrix, &QPushButton::clicked, this, &MyForm::buttonMatrix_Click);
-
-    openFileDialog1 = makeFileDialog(this, QFileDialog::AcceptOpen);
-    saveFileDialog1 = makeFileDialog(this, QFileDialog::AcceptSave);
 }
 
 void MyForm::buttonClose_Click() { close(); }
@@ -198,7 +178,7 @@ void MyForm::tell(const std::string& text)
 
 bool MyForm::runAnalysis()
 {
-    const QString input = askFile(openFileDialog1, "入力データファイル名？", "Text File (*.txt)");
+    const QString input = askFile(this, QFileDialog::AcceptOpen, "入力データファイル名？", "Text File (*.txt)");
     if (input.isEmpty())
         return false;
     const std::string inputPath = input.toStdString();
@@ -209,17 +189,16 @@ bool MyForm::runAnalysis()
         return false;
     }
     const engine::InputHeader header = std::get<engine::InputHeader>(first);
-    if (auto why = engine::refuseDeclaredSizes(inputPath, header)) {
-        tell(*why);
+    if (auto problem = engine::refuseDeclaredSizes(header)) {
+        tell(engine::describeProblem(inputPath, *problem));
         return false;
     }
 
-    std::string error;
-    if (!fin.open(inputPath, header.encoding, error)) {
-        tell(engine::cannotOpenMessage(inputPath, error));
+    if (auto problem = fin.open(inputPath, header.encoding)) {
+        tell(engine::cannotOpenMessage(inputPath, problem->reason));
         return false;
     }
-    const QString chosen = askFile(saveFileDialog1, "出力ファイル名", "TextFile (*.txt)");
+    const QString chosen = askFile(this, QFileDialog::AcceptSave, "出力ファイル名", "TextFile (*.txt)");
     if (chosen.isEmpty()) {
         fin.close();
         return false;
@@ -234,10 +213,10 @@ bool MyForm::runAnalysis()
     buttonGo->setEnabled(false);
     report_ = std::make_unique<platform::ReportWriter>();
     platform::ReportWriter& report = *report_;
-    if (!report.create(reportPath, error)) {
+    if (auto problem = report.create(reportPath)) {
         fin.close();
         buttonGo->setEnabled(true);
-        tell(engine::cannotCreateMessage(reportPath, error));
+        tell(engine::cannotCreateMessage(reportPath, problem->reason));
         return false;
     }
     engine::writeReportStart(report, inputPath);
@@ -254,11 +233,10 @@ bool MyForm::runAnalysis()
 void MyForm::finishReport(platform::ReportWriter& report, const std::string& lead)
 {
     const std::string path = report.path();
-    std::string error;
-    if (report.close(error))
-        tell(engine::reportSavedMessage(lead, path));
+    if (auto problem = report.close())
+        tell(engine::reportFailedMessage(path, problem->reason));
     else
-        tell(engine::reportFailedMessage(path, error));
+        tell(engine::reportSavedMessage(lead, path));
 }
 
 // The data are ready and the report head is written. One evaluation of a

@@ -3,15 +3,14 @@
 #include "platform/number_text.h"
 #include "platform/qt_locale.h"
 #include "platform/same_file.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "engine/posterior_density.h"
+#include "windows/file_dialog.h"
 #include "windows/layout_scale.h"
 #include "windows/picture_file.h"
 #include "windows/label_layout.h"
 #include "windows/pooled_draws.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
@@ -24,7 +23,8 @@
 #include <QPen>
 #include <QPixmap>
 #include <QPushButton>
-#include <QThread>
+#include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +67,6 @@ void Distri_r::InitializeComponent()
     buttonClose = new QPushButton(QStringLiteral("Close"), this);
     buttonDiagnostics = new QPushButton(QStringLiteral("Diagnostics"), this);
     pictureBox1 = new QLabel(this);
-    saveFileDialog1 = new QFileDialog(this);
 
     label1->setFont(QFont(QStringLiteral("MS UI Gothic"), 12));
     label1->move(scale.x(0), scale.y(11));
@@ -96,12 +95,6 @@ void Distri_r::InitializeComponent()
     setTabOrder(buttonSave, buttonClose);
     setTabOrder(buttonClose, buttonDiagnostics);
 
-    saveFileDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    saveFileDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    saveFileDialog1->setFileMode(QFileDialog::AnyFile);
-    saveFileDialog1->setDefaultSuffix(QStringLiteral("bmp"));
-    distri::followFilterWithSuffix(*saveFileDialog1);
-
     connect(buttonDraw, &QPushButton::clicked, this, &Distri_r::buttonDraw_Click);
     connect(buttonSave, &QPushButton::clicked, this, &Distri_r::buttonSave_Click);
     connect(buttonClose, &QPushButton::clicked, this, &Distri_r::buttonClose_Click);
@@ -121,6 +114,7 @@ void Distri_r::setDiagnostics(windows::DiagnosticsData data)
 
 void Distri_r::buttonDiagnostics_Click()
 {
+    finishOpening();
     if (!diagnostics_)
         return;
     windows::DiagnosticsWindow window(*diagnostics_, this);
@@ -129,15 +123,43 @@ void Distri_r::buttonDiagnostics_Click()
 
 void Distri_r::SetInputPath(const std::string& path) { inputPath_ = path; }
 
-// The opening step runs once the window is on screen, so that the window
-// system can apply the maximised state and report the new client size.
+// The window system applies the maximised state asynchronously: the opening
+// step waits for the new size in resizeEvent instead of spinning the event
+// loop. Until it has run, whatever the user does in the window first lets
+// it run, so the opening pass stays the first one and uses the text the box
+// had when the window appeared.
 void Distri_r::setVisible(bool visible)
 {
+    if (!visible)
+        finishOpening();
     QDialog::setVisible(visible);
-    if (visible && !loaded_) {
-        loaded_ = true;
-        Distri_r_Load();
-    }
+    if (!visible || opening_ != Opening::notShown)
+        return;
+    opening_ = Opening::waiting;
+    designSize_ = size();
+    openingText_ = textBox1->text();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // A system that ignores the request sends no new size: the window then
+    // opens at its design size.
+    QTimer::singleShot(kMaximiseWaitMs, this, &Distri_r::finishOpening);
+}
+
+void Distri_r::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // Drawn from the event loop, not inside the resize, since a refused
+    // pass shows a message box.
+    if (opening_ == Opening::waiting && event->size() != designSize_)
+        QMetaObject::invokeMethod(this, &Distri_r::finishOpening, Qt::QueuedConnection);
+}
+
+void Distri_r::finishOpening()
+{
+    if (opening_ != Opening::waiting)
+        return;
+    opening_ = Opening::done;
+    Distri_r_Load();
+    emit openingDone();
 }
 
 void Distri_r::keyPressEvent(QKeyEvent* event)
@@ -153,23 +175,10 @@ void Distri_r::keyPressEvent(QKeyEvent* event)
 
 void Distri_r::Distri_r_Load()
 {
-    const QSize designSize = size();
-    setWindowState(windowState() | Qt::WindowMaximized);
-    // The window system applies the maximised state asynchronously. Let its
-    // geometry arrive (user input stays queued) so that the picture area is
-    // laid out in the maximised client area; a system that ignores the request
-    // costs a short wait and leaves the design size.
-    QElapsedTimer waited;
-    waited.start();
-    while (size() == designSize && waited.elapsed() < 250) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (size() == designSize)
-            QThread::msleep(2);
-    }
     repaint();
     const int left = buttonDraw->x() + buttonDraw->width() + 1;
     placePictureArea(left, 0, width() - 1 - left, height());
-    DrawDistri_r();
+    drawPass(openingText_);
 }
 
 void Distri_r::placePictureArea(int left, int top, int width, int height)
@@ -193,9 +202,10 @@ void Distri_r::showPlainMessage(const QString& text)
 
 // Read the bandwidth, write the report lines, paint: a pass that cannot draw
 // is refused before the report lines, so it writes nothing.
-void Distri_r::DrawDistri_r()
+void Distri_r::DrawDistri_r() { drawPass(textBox1->text()); }
+
+void Distri_r::drawPass(const QString& text)
 {
-    const QString text = textBox1->text();
     const std::optional<double> kw = bandwidthFromBox(text);
     if (!kw)
         return;
@@ -396,17 +406,22 @@ std::optional<QString> Distri_r::undrawableBandwidthMessage(const QString& text,
              qs(platform::formatGeneral(pass.range, displaySymbols_)));
 }
 
-void Distri_r::buttonDraw_Click() { DrawDistri_r(); }
+void Distri_r::buttonDraw_Click()
+{
+    finishOpening();
+    DrawDistri_r();
+}
 
 void Distri_r::buttonSave_Click()
 {
-    // selectFile("") is ignored and would keep the name of the last Save.
-    if (auto* name = saveFileDialog1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        name->clear();
-    distri::offerPictureFormats(*saveFileDialog1);
-    if (saveFileDialog1->exec() != QDialog::Accepted)
+    finishOpening();
+    QFileDialog dialog(this);
+    windows::prepareFileDialog(dialog, QFileDialog::AcceptSave);
+    distri::offerPictureFormats(dialog);
+    distri::followFilterWithSuffix(dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const QStringList chosen = saveFileDialog1->selectedFiles();
+    const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())
         return;
     const QString path = chosen.first();
@@ -415,7 +430,7 @@ void Distri_r::buttonSave_Click()
         return;
     }
     QString reason;
-    if (!savePicture(path, reason)) {
+    if (!savePicture(path, dialog.selectedNameFilter(), reason)) {
         showPlainMessage(path + QStringLiteral(" could not be saved: ") + reason);
         return;
     }
@@ -439,14 +454,14 @@ std::optional<QString> Distri_r::refusedPicturePath(const QString& path) const
 }
 
 // The format follows the name's extension, else the filter the user chose.
-bool Distri_r::savePicture(const QString& path, QString& reason) const
+bool Distri_r::savePicture(const QString& path, const QString& filter, QString& reason) const
 {
     if (!lastPass_) {
         reason = QStringLiteral("nothing has been drawn yet.");
         return false;
     }
     const distri::PictureFormat format = distri::pictureFormatFor(path).value_or(
-        distri::filterFormat(saveFileDialog1->selectedNameFilter()));
+        distri::filterFormat(filter));
     return distri::writePicture(path, format, lastSize_, *lastPass_, reason);
 }
 

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -21,6 +20,9 @@
 #include "sampler/mcmc_polychoric.h"
 #include "windows/pooled_draws.h"
 #include "windows/disp_message.h"
+#include "support/plain_numbers.h"
+#include "support/scratch_dir_qt.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ std::string expectedReport(const engine::DataSet& d)
     double sum = 0.0;
     for (double v : pool)
         sum += v;
-    auto f = [](double v) { return platform::formatFixed(v, 5, platform::userSymbols()); };
+    auto f = [](double v) { return testsupport::plainFixed(v, 5); };
     const std::vector<std::string> lines{
         "",
         "rho...",
@@ -85,11 +87,10 @@ struct StageRun {
 
 StageRun runStage(const engine::DataSet& d, const app::EstimationStageHooks& hooks = {})
 {
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("report.txt").toStdString();
+    testsupport::ScratchDir dir;
+    const std::string path = dir.file("report.txt");
     platform::ReportWriter report;
-    std::string error;
-    EXPECT_TRUE(report.create(path, error)) << error;
+    EXPECT_EQ(testsupport::problemText(report.create(path)), "");
 
     StageRun run;
     QTimer watch;
@@ -105,7 +106,7 @@ StageRun runStage(const engine::DataSet& d, const app::EstimationStageHooks& hoo
     EXPECT_TRUE(finished.wait(600000));
     run.outcome = app::finishEstimationStage(controller, report);
     watch.stop();
-    EXPECT_TRUE(report.close(error)) << error;
+    EXPECT_EQ(testsupport::problemText(report.close()), "");
 
     QFile file(QString::fromStdString(path));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -239,13 +240,12 @@ TEST(EstimationStage, StopThroughTheControllerEndsTheRunAsStoppedAndLeavesNoWind
         EXPECT_EQ(finished.front().front().value<engine::RunEnd>(), engine::RunEnd::cancelled);
         EXPECT_FALSE(controller.running());
 
-        QTemporaryDir dir;
-        const std::string path = dir.filePath("report.txt").toStdString();
+        testsupport::ScratchDir dir;
+        const std::string path = dir.file("report.txt");
         platform::ReportWriter report;
-        std::string error;
-        ASSERT_TRUE(report.create(path, error)) << error;
+        ASSERT_EQ(testsupport::problemText(report.create(path)), "");
         const app::EstimationOutcome outcome = app::finishEstimationStage(controller, report);
-        ASSERT_TRUE(report.close(error)) << error;
+        ASSERT_EQ(testsupport::problemText(report.close()), "");
         EXPECT_FALSE(outcome.ok);
         EXPECT_TRUE(outcome.cancelled);
         QFile file(QString::fromStdString(path));

@@ -21,6 +21,7 @@
 #include "engine/input_file.h"
 #include "support/scratch_dir.h"
 #include "platform/number_text.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -161,17 +162,16 @@ TEST(BigInput, TenMillionCasesPassTheDataStageWithMemoryProportionalToTheCases)
     ASSERT_TRUE(std::holds_alternative<engine::InputHeader>(first));
     const engine::InputHeader header = std::get<engine::InputHeader>(first);
     EXPECT_EQ(header.N, kCases);
-    EXPECT_FALSE(engine::refuseDeclaredSizes(input, header));
+    EXPECT_FALSE(engine::refuseDeclaredSizes(header));
 
     const std::string reportPath = dir.file("report.txt");
     engine::SecondPass fin;
     platform::ReportWriter report;
-    std::string error;
-    ASSERT_TRUE(fin.open(input, header.encoding, error)) << error;
-    ASSERT_TRUE(report.create(reportPath, error)) << error;
+    ASSERT_EQ(testsupport::problemText(fin.open(input, header.encoding)), "");
+    ASSERT_EQ(testsupport::problemText(report.create(reportPath)), "");
     engine::writeReportStart(report, input);
     const engine::DataStageOutcome outcome = engine::runDataStage(input, header, fin, report);
-    ASSERT_TRUE(report.close(error)) << error;
+    ASSERT_EQ(testsupport::problemText(report.close()), "");
     const long long growth = peakResidentBytes() - before;
 
     ASSERT_EQ(outcome.end, engine::DataStageEnd::ready) << outcome.lead;
@@ -184,17 +184,21 @@ TEST(BigInput, TenMillionCasesPassTheDataStageWithMemoryProportionalToTheCases)
         EXPECT_LT(growth, 24LL * kCases + 32 * MiB) << "peak growth " << growth / MiB << " MiB";
     }
 
-    // The report's proportions against the test's own counts.
+    // The report's proportions against the test's own counts, rounded to
+    // five decimals in whole numbers (halves up: the proportions are positive).
     const std::string text = testsupport::readBytes(reportPath);
-    const platform::RegionalSymbols plain;
+    const auto fiveDecimals = [](std::int64_t count) {
+        const std::int64_t units = (count * 200000 + kCases) / (2 * kCases);  // count / N in 1e-5
+        const std::string digits = decimal(100000 + units % 100000).substr(1);
+        return decimal(units / 100000) + "." + digits;
+    };
     const char* names[2] = {"Cumx", "Cumy"};
     const std::int64_t* counts[2] = {g.countX, g.countY};
     for (int v = 0; v < 2; ++v) {
         std::int64_t s = 0;
         for (int j = 0; j < 4; ++j) {
             s += counts[v][j];
-            const std::string line = std::string(names[v]) + "[" + decimal(j) + "] = "
-                                     + platform::formatFixed(static_cast<double>(s) / kCases, 5, plain);
+            const std::string line = std::string(names[v]) + "[" + decimal(j) + "] = " + fiveDecimals(s);
             EXPECT_NE(text.find("\r\n" + line + "\r\n"), std::string::npos) << line;
         }
     }

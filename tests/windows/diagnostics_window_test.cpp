@@ -6,12 +6,12 @@
 #include "support/when_modal.h"
 #include "windows/distri_r.h"
 #include "windows/trace_plot.h"
+#include "support/scratch_dir_qt.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +71,45 @@ TEST(TracePlot, EachChainHasItsColourAtItsLevelAndInTheLegend)
     EXPECT_LT(firstRow(3), firstRow(0));
 }
 
+// The iteration axis of 3000 iterations is marked at 500, 1000, ..., 3000:
+// six ticks hang below the frame's bottom edge (not at 1, 751, 1500, ...).
+TEST(TracePlot, IterationAxisHasTicksAtRoundNumbers)
+{
+    const std::vector<std::vector<double>> chains(4, std::vector<double>(3000, 0.3));
+    for (const int width : {800, 500}) {
+        SCOPED_TRACE(width);
+        const QImage im = windows::traceImage(chains, QSize(width, 400));
+        const QRgb black = qRgb(0, 0, 0);
+        // The frame's bottom edge: the lowest row that is black over most of the width.
+        int bottom = -1;
+        for (int r = 0; r < im.height(); ++r) {
+            int n = 0;
+            for (int c = 0; c < im.width(); ++c)
+                n += im.pixel(c, r) == black;
+            if (n > im.width() / 2)
+                bottom = r;
+        }
+        ASSERT_GT(bottom, im.height() / 2);
+        // Tick marks run 4 pixels down from the edge: count the black runs
+        // two rows below it, and take the right-most one's column.
+        int runs = 0;
+        int last = -1;
+        for (int c = 0; c < im.width(); ++c)
+            if (im.pixel(c, bottom + 2) == black) {
+                if (c == 0 || im.pixel(c - 1, bottom + 2) != black)
+                    ++runs;
+                last = c;
+            }
+        EXPECT_EQ(runs, 6);
+        // The last tick, 3000, is the frame's right edge.
+        int right = -1;
+        for (int c = 0; c < im.width(); ++c)
+            if (im.pixel(c, bottom - 5) == black)
+                right = c;
+        EXPECT_LE(std::abs(last - right), 1);
+    }
+}
+
 TEST(TracePlot, ChainsThatNeverMovedStillGetAFrameAndLines)
 {
     const std::vector<std::vector<double>> stuck(4, std::vector<double>(50, 0.3));
@@ -115,7 +154,7 @@ TEST(DiagnosticsWindow, TableAndWarningsShowTheFigures)
 // pixels; another extension chooses its format.
 TEST(DiagnosticsWindow, SaveWritesTheTraceInThePictureFormats)
 {
-    QTemporaryDir dir;
+    testsupport::ScratchDir dir;
     windows::DiagnosticsWindow w(sample());
     w.show();
     auto save = [&](const QString& typed) {
@@ -127,13 +166,13 @@ TEST(DiagnosticsWindow, SaveWritesTheTraceInThePictureFormats)
         w.buttonSave->click();
         return message;
     };
-    const QString path = dir.filePath("trace");
+    const QString path = testsupport::qPath(dir, "trace");
     EXPECT_EQ(save(path), path + ".bmp was saved.");
     QImage saved;
     ASSERT_TRUE(saved.load(path + ".bmp", "BMP"));
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), w.picture());
 
-    const QString svg = dir.filePath("trace.svg");
+    const QString svg = testsupport::qPath(dir, "trace.svg");
     EXPECT_EQ(save(svg), svg + " was saved.");
     QFile file(svg);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
