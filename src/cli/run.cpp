@@ -241,10 +241,10 @@ int AnalyseRun::writeOutputs(const EstimationOutcome& estimation, const std::opt
         if (o.what == "picture") {
             const OffscreenGui gui;
             const QString path = QString::fromStdString(o.path);
-            QString why;
-            if (!distri::writePicture(path, distri::pictureFormatFor(path).value_or(distri::PictureFormat::Bmp),
-                                      QSize(request_.size.width, request_.size.height), *last, why))
-                problem = platform::FileProblem{0, why.toStdString()};
+            if (const auto unwritten =
+                    distri::writePicture(path, distri::pictureFormatFor(path).value_or(distri::PictureFormat::Bmp),
+                                         QSize(request_.size.width, request_.size.height), *last))
+                problem = platform::FileProblem{0, unwritten->reason.toStdString()};
         } else if (o.what == "draws") {
             problem = writeWholeFile(o.path, drawsCsv(estimation.chains));
         } else {

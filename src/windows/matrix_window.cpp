@@ -589,9 +589,8 @@ bool MatrixWindow::savePicture(const QString& path)
     const distri::PictureFormat format =
         path.endsWith(".svg", Qt::CaseInsensitive) ? distri::PictureFormat::Svg : distri::PictureFormat::Png;
     const auto paint = [this](QPainter& g, QPaintDevice&) { matrixview::paintPicture(g, *table_); };
-    QString reason;
-    if (!distri::writePicture(path, format, matrixview::pictureSize(*table_), paint, "Correlation matrix", reason)) {
-        status_->setText(path + " could not be saved: " + reason);
+    if (const auto problem = distri::writePicture(path, format, matrixview::pictureSize(*table_), paint, "Correlation matrix")) {
+        status_->setText(path + " could not be saved: " + problem->reason);
         return false;
     }
     status_->setText(path + " was saved.");
