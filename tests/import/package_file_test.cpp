@@ -85,7 +85,8 @@ TEST(PackageFile, StataDotAndTaggedMissingValues)
     // labels_ and the variable): read whole, it still finds its labels.
     const std::string longName = dir.file("long.dta");
     a.name = "satisfaction_with_the_course_materials_overall_x";
-    ASSERT_TRUE(import::writePackageFile(longName, PackageFormat::stata, {a, b}, error)) << error;
+    const auto longUnwritten = import::writePackageFile(longName, PackageFormat::stata, {a, b});
+    ASSERT_FALSE(longUnwritten) << longUnwritten->message;
     EXPECT_EQ(readItems(longName).items[0].categories, (std::vector<std::string>{"low", "mid", "high"}));
 }
 
