@@ -10,6 +10,7 @@
 
 #include "engine/analysis.h"
 #include "engine/diagnostics/diagnostics.h"
+#include "engine/estimation_refusal.h"
 #include "engine/report_lines.h"
 #include "numerics/correlation.h"
 #include "numerics/root_finders.h"
@@ -46,12 +47,6 @@ private:
     engine::Analysis& analysis_;
 };
 
-std::string integerText(std::int64_t v) { return platform::formatInteger(v, platform::userSymbols()); }
-
-const char* variableWord(int which) { return which == 0 ? "first" : "second"; }
-
-std::string cannotRun(const std::string& why) { return "The estimation cannot run: " + why; }
-
 std::vector<double> cumulative(const std::vector<std::int32_t>& codes, std::int32_t k, std::int32_t n,
                                std::vector<std::int32_t>& counts)
 {
@@ -65,31 +60,6 @@ std::vector<double> cumulative(const std::vector<std::int32_t>& codes, std::int3
         cum[static_cast<std::size_t>(j)] = s / static_cast<double>(n);
     }
     return cum;
-}
-
-// The one-pair run's refusals, in its order and with its sentences.
-std::optional<std::string> refusal(std::int32_t n, const std::int32_t k[2], double r,
-                                   const std::vector<std::int32_t> counts[2], const std::vector<double> cums[2])
-{
-    if (n == 0)
-        return cannotRun("the data block has no cases.");
-    for (int v = 0; v < 2; ++v)
-        if (k[v] < 2)
-            return cannotRun(std::string("the ") + variableWord(v) + " variable has only one category.");
-    if (!std::isfinite(r)) {
-        for (int v = 0; v < 2; ++v)
-            for (std::int32_t c : counts[v])
-                if (c == n)
-                    return cannotRun("the correlation coefficient is not a number, because all codes of the "
-                                     + std::string(variableWord(v)) + " variable are equal.");
-        return cannotRun("the correlation coefficient is not a number.");
-    }
-    for (int v = 0; v < 2; ++v)
-        for (double c : cums[v])
-            if (!(c > 0.0 && c < 1.0))
-                return cannotRun("category " + integerText(c < 1.0 ? 1 : k[v]) + " of the "
-                                 + variableWord(v) + " variable has no cases.");
-    return std::nullopt;
 }
 
 std::vector<std::int32_t> tableCounts(const import::PairCases& cases)
@@ -157,9 +127,10 @@ void analysePair(const import::PairCases& cases, const std::atomic<bool>& stop, 
         cums[0] = cumulative(cases.X, k[0], out.N, counts[0]);
         cums[1] = cumulative(cases.Y, k[1], out.N, counts[1]);
     }
-    if (auto why = refusal(out.N, k, r, counts, cums)) {
+    if (auto refused =
+            engine::refuseEstimation(out.N, {k[0], k[1]}, r, {counts[0], counts[1]}, {cums[0], cums[1]})) {
         out.status = PairStatus::notEstimable;
-        out.message = *why;
+        out.message = std::move(refused->message);
         return;
     }
     engine::DataSet data;
