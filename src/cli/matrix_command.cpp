@@ -1,6 +1,5 @@
 #include "cli/matrix_command.h"
 
-#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <variant>
@@ -94,15 +93,13 @@ public:
         if (auto why = refuseOutputs(input, outputs))
             return tell(kRefused, *why);
 
-        std::atomic<bool> stopFlag{false};
-        const std::stop_callback onStop(stop_, [&stopFlag] { stopFlag = true; });
         const std::size_t pairs = items.items.size() * (items.items.size() - 1) / 2;
         progress_.note(count(items.items.size()) + " items, " + count(pairs) + " pairs, "
                        + import::decimalText(items.rows) + " cases.");
         progress_.beginStage("pairs", 1);
         const auto started = ProgressDisplay::Clock::now();
         const matrix::MatrixRun run =
-            matrix::runMatrix(items, {request_.jobs, false}, stopFlag, [&](std::size_t done, std::size_t total) {
+            matrix::runMatrix(items, {request_.jobs, false}, stop_, [&](std::size_t done, std::size_t total) {
                 const double seconds =
                     std::chrono::duration<double>(ProgressDisplay::Clock::now() - started).count();
                 progress_.setDetail(remainingText(done, total, seconds));

@@ -143,7 +143,7 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
 
 MatrixWindow::~MatrixWindow()
 {
-    stop_ = true;
+    stop_.request_stop();
     joinWorker();
 }
 
@@ -156,7 +156,7 @@ void MatrixWindow::joinWorker()
 void MatrixWindow::closeEvent(QCloseEvent* event)
 {
     // A run in progress is stopped; what finished is kept until the window goes.
-    stop_ = true;
+    stop_.request_stop();
     joinWorker();
     QDialog::closeEvent(event);
 }
@@ -271,11 +271,11 @@ void MatrixWindow::startRun()
     cancel_->setEnabled(true);
     export_->setEnabled(false);
     picture_->setEnabled(false);
-    stop_ = false;
+    stop_ = std::stop_source();
     clock_.start();
-    worker_ = std::thread([this] {
+    worker_ = std::thread([this, stop = stop_.get_token()] {
         auto run = std::make_unique<matrix::MatrixRun>(matrix::runMatrix(
-            chosen_, {0, true}, stop_, [this](std::size_t done, std::size_t total) {
+            chosen_, {0, true}, stop, [this](std::size_t done, std::size_t total) {
                 QMetaObject::invokeMethod(this, [this, done, total] { pairDone(done, total); }, Qt::QueuedConnection);
             }));
         QMetaObject::invokeMethod(
@@ -289,7 +289,7 @@ void MatrixWindow::startRun()
 
 void MatrixWindow::cancelRun()
 {
-    stop_ = true;
+    stop_.request_stop();
     cancel_->setEnabled(false);
     status_->setText("Stopping…");
 }
@@ -299,7 +299,7 @@ void MatrixWindow::pairDone(std::size_t done, std::size_t total)
     // The bar follows every pair that finishes, also those finishing after
     // Cancel; the status line keeps saying that the run is stopping.
     progress_->setValue(static_cast<int>(done));
-    if (stop_)
+    if (stop_.stop_requested())
         return;
     const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
     std::string text = platform::formatInteger(static_cast<std::int64_t>(done), platform::userSymbols()) + " of "
