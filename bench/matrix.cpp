@@ -10,7 +10,10 @@
 // one-core figure of the same run. BM_MatrixProcesses: the same 45 pairs
 // shared round-robin among as many one-thread processes, which shows what
 // the machine gives for that many cores (clock, memory) without our pool.
-// BM_MatrixWhole: all 300 pairs at all cores.
+// BM_MatrixTenItemsCutTables: as BM_MatrixTenItems with every cell table cut
+// into pieces for several cores; ...WholeTables: with none cut, also not the
+// last pairs' (the matrix cuts only those). BM_MatrixWhole: all 300 pairs at
+// all cores, its scaling against the ten items' one-core rate.
 // core_s_per_pair is wall time x cores / pairs; cpu_s_per_pair the CPU time
 // used per pair, which a loaded machine inflates far less.
 //
@@ -112,11 +115,16 @@ void report(benchmark::State& state, const std::string& kind, int cores, double 
     state.counters["pairs_per_s"] = rate;
     state.counters["core_s_per_pair"] = wall * cores / pairs;
     state.counters["cpu_s_per_pair"] = cpu / pairs;
+    // The share of the cores' time that the run used: below 1 where its
+    // threads waited (the end of the run, or another program on the cores).
+    state.counters["busy"] = cpu / (wall * cores);
     if (const auto one = oneCoreRates().find(kind); one != oneCoreRates().end())
         state.counters["scaling"] = rate / (one->second * cores);
 }
 
-void runOn(benchmark::State& state, int items, const std::string& kind)
+void runOn(benchmark::State& state, int items, const std::string& kind,
+           cmmn::CellEvaluation cells = matrix::MatrixSettings{}.cells,
+           cmmn::CellEvaluation lastCells = matrix::MatrixSettings{}.lastCells)
 {
     const int cores = coresOf(state);
     const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(cores));
@@ -124,7 +132,7 @@ void runOn(benchmark::State& state, int items, const std::string& kind)
     double pairs = 0.0, wall = 0.0;
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
-        const matrix::MatrixRun run = matrix::runMatrix(set, {cores, false}, {});
+        const matrix::MatrixRun run = matrix::runMatrix(set, {cores, false, cells, lastCells}, {});
         pairs += static_cast<double>(run.pairs.size());
         wall += run.seconds;
         state.SetIterationTime(run.seconds);
@@ -133,7 +141,18 @@ void runOn(benchmark::State& state, int items, const std::string& kind)
 }
 
 void BM_MatrixTenItems(benchmark::State& state) { runOn(state, kScalingItems, "threads"); }
-void BM_MatrixWhole(benchmark::State& state) { runOn(state, 25, "whole"); }
+// Every table cut into pieces for several cores, as a pair alone runs them.
+void BM_MatrixTenItemsCutTables(benchmark::State& state)
+{
+    runOn(state, kScalingItems, "cut tables", cmmn::CellEvaluation::SharedParallel,
+          cmmn::CellEvaluation::SharedParallel);
+}
+// No table cut, also not those of the last pairs.
+void BM_MatrixTenItemsWholeTables(benchmark::State& state)
+{
+    runOn(state, kScalingItems, "whole tables", cmmn::CellEvaluation::Shared, cmmn::CellEvaluation::Shared);
+}
+void BM_MatrixWhole(benchmark::State& state) { runOn(state, 25, "threads"); }
 
 // The child's part of BM_MatrixProcesses: pairs k, k + n, k + 2n ... of the
 // ten items' 45, one after another on one thread.
@@ -243,6 +262,8 @@ void BM_PairStages(benchmark::State& state)
 
 BENCHMARK(BM_PairStages)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MatrixTenItems)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_MatrixTenItemsCutTables)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_MatrixTenItemsWholeTables)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_MatrixProcesses)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_MatrixWhole)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

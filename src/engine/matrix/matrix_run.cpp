@@ -64,6 +64,7 @@ MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings
     const int threads = settings.jobs > 0 ? settings.jobs : tbb::task_arena::automatic;
     tbb::task_arena arena(threads);
     arena.execute([&] {
+        const auto cores = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
         // One task per pair: a pair costs seconds, so the pool's overhead is
         // nothing beside it, and a core that runs out of pairs takes the
         // next one rather than waiting for a chunk of several. The pool
@@ -75,10 +76,23 @@ MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings
                 for (std::size_t k = r.begin(); k != r.end(); ++k) {
                     if (stop.stop_requested())
                         return;
-                    PairResult& p = run.pairs[order[next.fetch_add(1, std::memory_order_relaxed)]];
+                    const std::size_t position = next.fetch_add(1, std::memory_order_relaxed);
+                    PairResult& p = run.pairs[order[position]];
                     const import::PairCases cases =
                         import::pairCases(items.items[p.first], items.items[p.second]);
-                    analysePair(cases, settings.cells, stop, p);
+                    if (total - position > cores) {
+                        analysePair(cases, settings.cells, stop, p);
+                    } else {
+                        // The run's last pairs: their tuning chains, one
+                        // after another, would leave all but a few cores
+                        // idle at the end. Their tables are cut for several
+                        // cores, and the thread that runs such a pair takes
+                        // only that pair's tasks while it waits for them, so
+                        // that a waiting table is not held up behind a whole
+                        // chain of another pair.
+                        tbb::this_task_arena::isolate(
+                            [&] { analysePair(cases, settings.lastCells, stop, p); });
+                    }
                     if (!settings.keepDraws) {
                         std::vector<double>().swap(p.draws);
                         std::vector<std::vector<double>>().swap(p.chains);

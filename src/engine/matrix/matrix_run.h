@@ -17,9 +17,13 @@ namespace matrix {
 struct MatrixSettings {
     int jobs = 0;             // threads of the run's arena; 0: all cores
     bool keepDraws = true;    // false: keep the figures only, not the draws, chains and diagnostics
-    // The cell tables of every pair (pair_analysis.h says why this is the
-    // default); every mode gives the same bits.
+    // The cell tables of the pairs; every mode gives the same bits. `cells`
+    // while more pairs wait to start than the run has threads (each table on
+    // its chain's own thread: pair_analysis.h says why), `lastCells` for the
+    // pairs that start after that, so that the threads which find no pair
+    // left take pieces of their tables.
     cmmn::CellEvaluation cells = cmmn::CellEvaluation::Shared;
+    cmmn::CellEvaluation lastCells = cmmn::CellEvaluation::SharedParallel;
 };
 
 // Called after each pair, from the worker that finished it, one call at a time.

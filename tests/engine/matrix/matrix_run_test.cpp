@@ -102,13 +102,16 @@ TEST(MatrixRun, OneThreadAndSeveralGiveTheSameBits)
                                                            {0.8, 0.5, 0.6}, {0, 4, 9});
     const matrix::MatrixRun one = matrix::runMatrix(set, {1, true}, {});
     const matrix::MatrixRun many = matrix::runMatrix(set, {4, true}, {});
-    // Tables cut into pieces for several cores, as one pair alone runs them.
-    const matrix::MatrixRun cut = matrix::runMatrix(set, {4, true, cmmn::CellEvaluation::SharedParallel}, {});
+    // On four threads every pair is among the last to start, and their
+    // tables are cut into pieces for several cores; one thread cuts only the
+    // last pair's; here none is cut.
+    const matrix::MatrixRun whole =
+        matrix::runMatrix(set, {4, true, cmmn::CellEvaluation::Shared, cmmn::CellEvaluation::Shared}, {});
     ASSERT_EQ(one.pairs.size(), many.pairs.size());
-    ASSERT_EQ(one.pairs.size(), cut.pairs.size());
+    ASSERT_EQ(one.pairs.size(), whole.pairs.size());
     for (std::size_t k = 0; k < one.pairs.size(); ++k) {
         expectSameFigures(one.pairs[k], many.pairs[k]);
-        expectSameFigures(one.pairs[k], cut.pairs[k]);
+        expectSameFigures(one.pairs[k], whole.pairs[k]);
     }
 }
 
