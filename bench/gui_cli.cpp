@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "application_main.h"
 #include "support/dialog_script.h"
 #include "app/my_form.h"
 #include "cli/run.h"
@@ -118,14 +119,5 @@ BENCHMARK(BM_CommandLineOverWindowRun)->UseManualTime()->Iterations(3)->Unit(ben
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    platform::installJapaneseFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithApplication(argc, argv, [] { platform::installJapaneseFontSubstitutions(); });
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <variant>
 
+#include "application_main.h"
 #include "engine/data_stage.h"
 #include "example_data.h"
 #include "app/estimation_progress.h"
@@ -148,15 +149,4 @@ BENCHMARK(BM_WholeStageWithReport)->UseManualTime()->Iterations(1)->Unit(benchma
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksWithApplication(argc, argv); }

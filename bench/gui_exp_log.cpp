@@ -13,7 +13,6 @@
 
 #include <QApplication>
 
-#include <sched.h>
 
 #include <chrono>
 #include <cmath>
@@ -25,8 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "application_main.h"
 #include "engine/data_set.h"
 #include "example_data.h"
+#include "one_core.h"
 #include "exp_log_switch/exp_log_switch.h"
 #include "numerics/exp_log.h"
 #include "numerics/normal_batch.h"
@@ -147,26 +148,6 @@ double batchMeansError(const std::vector<std::unique_ptr<MyMCMC::MCMCPolyChoric>
     }
     return std::sqrt(variance) / static_cast<double>(chains.size());
 }
-
-// Keeps this thread, and the threads it starts, on the core it runs on until
-// destroyed.
-class OneCore {
-public:
-    OneCore()
-    {
-        sched_getaffinity(0, sizeof saved_, &saved_);
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(sched_getcpu(), &one);
-        sched_setaffinity(0, sizeof one, &one);
-    }
-    ~OneCore() { sched_setaffinity(0, sizeof saved_, &saved_); }
-    OneCore(const OneCore&) = delete;
-    OneCore& operator=(const OneCore&) = delete;
-
-private:
-    cpu_set_t saved_;
-};
 
 void BM_Analysis(benchmark::State& state, const std::string& file, bool cLibrary)
 {
@@ -294,13 +275,4 @@ void registerAll()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);  // the data stage reads through Qt
-    registerAll();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}
+int main(int argc, char** argv) { return runBenchmarksWithApplication(argc, argv, registerAll); }

@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,8 +32,10 @@
 #include <variant>
 #include <vector>
 
+#include "application_main.h"
 #include "engine/data_stage.h"
 #include "example_data.h"
+#include "one_core.h"
 #include "engine/input_file.h"
 #include "numerics/adaptive_gl.h"
 #include "numerics/bivariate_integrands.h"
@@ -191,27 +192,6 @@ const Variant variants[] = {
 };
 
 std::map<std::string, Timing> timings;  // "<file>/<variant>"
-
-// Keeps this thread, and the threads it starts, on the core it runs on until
-// destroyed: the reference run of the estimation then uses one core, four
-// main chains included.
-class OneCore {
-public:
-    OneCore()
-    {
-        sched_getaffinity(0, sizeof saved_, &saved_);
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(sched_getcpu(), &one);
-        sched_setaffinity(0, sizeof one, &one);
-    }
-    ~OneCore() { sched_setaffinity(0, sizeof saved_, &saved_); }
-    OneCore(const OneCore&) = delete;
-    OneCore& operator=(const OneCore&) = delete;
-
-private:
-    cpu_set_t saved_;
-};
 
 Timing estimate(const engine::DataSet& d, const Variant& v)
 {
@@ -387,16 +367,4 @@ void registerAll()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarksWithApplication(argc, argv, registerAll); }

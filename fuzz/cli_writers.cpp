@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/draws_csv.h"
 #include "cli/summary_json.h"
+#include "fuzz_bytes.h"
 
 namespace {
 
@@ -25,51 +25,7 @@ namespace {
     std::abort();
 }
 
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : p_(data), left_(size) {}
-    std::uint8_t byte()
-    {
-        if (left_ == 0)
-            return 0;
-        --left_;
-        return *p_++;
-    }
-    double number()
-    {
-        std::uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i)
-            bits = bits << 8 | byte();
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
-    std::int32_t count()
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = v << 8 | byte();
-        return static_cast<std::int32_t>(v);
-    }
-    std::string text()
-    {
-        std::string t(byte() % 24, '\0');
-        for (char& c : t)
-            c = static_cast<char>(byte());
-        return t;
-    }
-    std::vector<double> numbers(std::size_t most)
-    {
-        std::vector<double> v(byte() % (most + 1));
-        for (double& x : v)
-            x = number();
-        return v;
-    }
-
-private:
-    const std::uint8_t* p_;
-    std::size_t left_;
-};
+using fuzzsupport::Bytes;
 
 void sameNumber(const nlohmann::json& j, double v)
 {
@@ -170,13 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     Bytes in(data, size);
     cli::AnalysisRecord r;
-    r.programVersion = in.text();
-    r.inputPath = in.text();
+    r.programVersion = in.text(0, 23);
+    r.inputPath = in.text(0, 23);
     r.data.N = in.count();
     r.data.Kx = in.count();
     r.data.Ky = in.count();
-    r.data.firstName = in.text();
-    r.data.secondName = in.text();
+    r.data.firstName = in.text(0, 23);
+    r.data.secondName = in.text(0, 23);
     r.data.pearsonR = in.number();
     r.data.cumx = in.numbers(6);
     r.data.cumy = in.numbers(6);
@@ -217,9 +173,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d.fit.g2 = in.number();
         d.fit.df = in.count();
         d.fit.pValue = maybe();
-        for (int i = in.byte() % 4; i > 0; --i)
-            d.warnings.push_back({static_cast<engine::diagnostics::WarningKind>(in.byte() % 6), in.number(),
+        for (int i = in.byte() % 4; i > 0; --i) {
+            d.warnings.push_back({static_cast<engine::diagnostics::WarningKind>(in.byte() % 7), in.number(),
                                   in.number(), in.count()});
+            if (d.warnings.back().kind == engine::diagnostics::WarningKind::ExpectedCountsLow)
+                d.warnings.back().smallest = in.number();
+        }
         d.chainDepthLimitHits = in.count();
         r.diagnostics = d;
     }

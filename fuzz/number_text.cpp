@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 
+#include "fuzz_bytes.h"
 #include "platform/number_text.h"
 
 namespace {
@@ -21,39 +21,7 @@ namespace {
     std::abort();
 }
 
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : p_(data), left_(size) {}
-    std::uint8_t byte()
-    {
-        if (left_ == 0)
-            return 0;
-        --left_;
-        return *p_++;
-    }
-    template <class T>
-    T value()
-    {
-        unsigned char raw[sizeof(T)] = {};
-        for (auto& b : raw)
-            b = byte();
-        T v;
-        std::memcpy(&v, raw, sizeof v);
-        return v;
-    }
-    // A short string of 1 to 4 bytes.
-    std::string text()
-    {
-        std::string s(static_cast<std::size_t>(byte() % 4 + 1), '\0');
-        for (char& c : s)
-            c = static_cast<char>(byte());
-        return s;
-    }
-
-private:
-    const std::uint8_t* p_;
-    std::size_t left_;
-};
+using fuzzsupport::Bytes;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -174,10 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t integer = in.value<std::int64_t>();
     const int decimals = in.byte() % 21;
     platform::RegionalSymbols sym;
-    sym.decimalSeparator = in.text();
-    sym.minusSign = in.text();
-    sym.nanSymbol = in.text();
-    sym.infinitySymbol = in.text();
+    sym.decimalSeparator = in.text(1, 4);
+    sym.minusSign = in.text(1, 4);
+    sym.nanSymbol = in.text(1, 4);
+    sym.infinitySymbol = in.text(1, 4);
 
     // Whatever the symbols, nothing may crash.
     const std::string general = platform::formatGeneral(value, sym);

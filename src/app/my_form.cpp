@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -17,39 +16,23 @@
 #include "platform/qt_locale.h"
 #include "engine/data_stage.h"
 #include "windows/distri_r.h"
+#include "windows/file_dialog.h"
 #include "windows/layout_scale.h"
 #include "windows/matrix_window.h"
 
 namespace {
 
-QFileDialog* makeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)
+// Asks with a dialog of its own, so that it opens with an empty name; the
+// chosen full path, or an empty text on cancel.
+QString askFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString& title, const QString& filter)
 {
-    auto* dialog = new QFileDialog(parent);
-    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog->setAcceptMode(mode);
-    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                        : QFileDialog::AnyFile);
-    return dialog;
-}
-
-// Qt ignores selectFile("") and keeps the name box of the last showing.
-void setInitialName(QFileDialog* dialog, const QString& name)
-{
-    if (!name.isEmpty())
-        dialog->selectFile(name);
-    else if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
-        edit->clear();
-}
-
-// Shows the dialog; the chosen full path, or an empty text on cancel.
-QString askFile(QFileDialog* dialog, const QString& title, const QString& filter)
-{
-    dialog->setNameFilter(filter);
-    dialog->setWindowTitle(title);
-    setInitialName(dialog, QString());
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    QFileDialog dialog(parent);
+    windows::prepareFileDialog(dialog, mode);
+    dialog.setNameFilter(filter);
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog->selectedFiles().first();
+    return dialog.selectedFiles().first();
 }
 
 }  // namespace
@@ -84,9 +67,6 @@ void MyForm::InitializeComponent()
     connect(buttonGo, &QPushButton::clicked, this, &MyForm::buttonGo_Click);
     connect(buttonClose, &QPushButton::clicked, this, &MyForm::buttonClose_Click);
     connect(buttonMatrix, &QPushButton::clicked, this, &MyForm::buttonMatrix_Click);
-
-    openFileDialog1 = makeFileDialog(this, QFileDialog::AcceptOpen);
-    saveFileDialog1 = makeFileDialog(this, QFileDialog::AcceptSave);
 }
 
 void MyForm::buttonClose_Click() { close(); }
@@ -198,7 +178,7 @@ void MyForm::tell(const std::string& text)
 
 bool MyForm::runAnalysis()
 {
-    const QString input = askFile(openFileDialog1, "入力データファイル名？", "Text File (*.txt)");
+    const QString input = askFile(this, QFileDialog::AcceptOpen, "入力データファイル名？", "Text File (*.txt)");
     if (input.isEmpty())
         return false;
     const std::string inputPath = input.toStdString();
@@ -219,7 +199,7 @@ bool MyForm::runAnalysis()
         tell(engine::cannotOpenMessage(inputPath, error));
         return false;
     }
-    const QString chosen = askFile(saveFileDialog1, "出力ファイル名", "TextFile (*.txt)");
+    const QString chosen = askFile(this, QFileDialog::AcceptSave, "出力ファイル名", "TextFile (*.txt)");
     if (chosen.isEmpty()) {
         fin.close();
         return false;

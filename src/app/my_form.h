@@ -14,7 +14,6 @@
 #include "platform/text_file.h"
 
 class QCloseEvent;
-class QFileDialog;
 class QKeyEvent;
 class QPushButton;
 
@@ -31,12 +30,11 @@ public:
     // Opens the correlation matrix of a whole questionnaire; below Go and
     // Close, which keep their places.
     QPushButton* buttonMatrix = nullptr;
-    QFileDialog* openFileDialog1 = nullptr;
-    QFileDialog* saveFileDialog1 = nullptr;
     engine::SecondPass fin;
 
     // The analysis run; everything it writes goes to the report file. The
-    // dialogs and the data stage run here; the estimation goes on after this
+    // file dialogs (each made afresh, so it opens with an empty name) and
+    // the data stage run here; the estimation goes on after this
     // returns, on the run controller, and the run ends in estimationEnded().
     void buttonGo_Click();
     void buttonClose_Click();

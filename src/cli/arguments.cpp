@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/posterior_density.h"
+#include "platform/number_text.h"
 #include "windows/picture_file.h"
 
 #include <algorithm>
@@ -57,6 +59,14 @@ Command check(AnalyseRequest request, const std::vector<std::string>& kws,
         if (!value)
             return UsageError{"--kw " + kw
                               + ": the bandwidth must be a positive number written with '.', such as 0.01"};
+        // Refused here, before anything is written: after the run the report
+        // would already hold everything but this pass.
+        if (*value < distri::kMinAnyPosteriorBandwidth || *value > distri::kMaxAnyPosteriorBandwidth)
+            return UsageError{"--kw " + kw + ": the bandwidth must lie between "
+                              + platform::formatGeneral(distri::kMinAnyPosteriorBandwidth, platform::RegionalSymbols())
+                              + " and "
+                              + platform::formatGeneral(distri::kMaxAnyPosteriorBandwidth, platform::RegionalSymbols())
+                              + " (the finest spacing of the density grid and its widest width), such as 0.01"};
         request.bandwidths.push_back(*value);
     }
     if (sizeText) {
@@ -137,7 +147,7 @@ std::string helpText()
              "  --report REPORT   the report file (Shift-JIS, replaced if it exists)\n"
              "  --kw VALUE        one more drawing pass with this bandwidth (repeatable, in\n"
              "                    order; '.' is the decimal separator whatever the regional\n"
-             "                    settings)\n"
+             "                    settings; from 0.00005 to 2)\n"
              "  --picture FILE    the last pass's picture: .bmp, .png, .svg or .pdf\n"
              "  --size WxH        the picture's size in pixels (default 1200x800,\n"
              "                    100..10000 each)\n"

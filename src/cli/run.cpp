@@ -76,22 +76,6 @@ std::optional<std::string> refuseOutputs(const std::string& input, const std::ve
     return std::nullopt;
 }
 
-// The running proportions of the categories below the last one, as the
-// report's Cumx and Cumy lines print them.
-std::vector<double> cumulativeProportions(const std::vector<std::int32_t>& codes, std::int32_t k, std::int32_t n)
-{
-    std::vector<std::int32_t> counts(static_cast<std::size_t>(k), 0);
-    for (std::int32_t code : codes)
-        ++counts[static_cast<std::size_t>(code - 1)];
-    std::vector<double> cum(static_cast<std::size_t>(k - 1));
-    double s = 0.0;
-    for (std::int32_t j = 0; j + 1 < k; ++j) {
-        s = static_cast<double>(counts[j]) + s;
-        cum[j] = s / static_cast<double>(n);
-    }
-    return cum;
-}
-
 DataFacts dataFacts(const engine::InputHeader& header, const engine::DataSet& d)
 {
     return {d.N,
@@ -100,8 +84,8 @@ DataFacts dataFacts(const engine::InputHeader& header, const engine::DataSet& d)
             header.firstName,
             header.secondName,
             d.r,
-            cumulativeProportions(d.X, d.Kx, d.N),
-            cumulativeProportions(d.Y, d.Ky, d.N),
+            d.cumx,
+            d.cumy,
             d.Cx,
             d.Cy};
 }

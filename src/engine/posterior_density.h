@@ -86,6 +86,16 @@ DensityFault densityFault(const DensityPass& p);
 // The fault as the user is told it: "every density value on the grid is zero", ...
 const char* densityFaultReason(DensityFault fault);
 
+// Bandwidths that draw a curve whatever the posterior. The grid is at least
+// one tenth wide and at most two (gridLower, gridUpper), so its spacing is at
+// most 0.001: a bandwidth of 0.00005 puts every draw within ten bandwidths of
+// a grid point, whose kernel is then far from underflowing, and one of 2 keeps
+// the normalisation far from overflowing. These are the ends of the widest
+// range the graph window suggests (the finest spacing and the widest width),
+// so the command line can refuse other bandwidths before the run.
+inline constexpr double kMinAnyPosteriorBandwidth = 0.00005;
+inline constexpr double kMaxAnyPosteriorBandwidth = 2.0;
+
 // All numbers of one pass over n >= 1 ascending draws with bandwidth kw > 0.
 DensityPass computeDensityPass(const double* s, std::int32_t n, double kw,
                                GridEvaluation how = GridEvaluation::Fast);

@@ -15,6 +15,35 @@
 
 namespace cmmn {
 
+namespace {
+
+// task(i, hits) for every i < count on the task pool, one index a task,
+// until a stop is requested; the sum of what the tasks added to their hits.
+template <class Task>
+std::int32_t onThePool(std::int32_t count, const std::stop_token& stop, const Task& task)
+{
+    std::atomic<std::int32_t> hits{0};
+    PoolHandoff handoff;
+    handoff.beforeLoop();
+    tbb::parallel_for(
+        tbb::blocked_range<std::int32_t>(0, count, 1),
+        [&stop, &task, &handoff, &hits](const tbb::blocked_range<std::int32_t>& r) {
+            handoff.taskBegins();
+            std::int32_t local = 0;
+            for (std::int32_t i = r.begin(); i != r.end() && !stop.stop_requested(); ++i)
+                task(i, local);
+            // A count, so the order in which the tasks add does not matter.
+            if (local != 0)
+                hits.fetch_add(local, std::memory_order_relaxed);
+            handoff.taskEnds();
+        },
+        tbb::simple_partitioner());
+    handoff.afterLoop();
+    return hits.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
 CalcPxy::CalcPxy(double vrho, std::int32_t vKx, std::int32_t vKy, const double* vCx,
                  const double* vCy, CellEvaluation vhow, KeptDensities* vkept, std::stop_token vstop)
     : rho(vrho), Kx(vKx), Ky(vKy), how(vhow), stop(std::move(vstop)), kept_(vkept)
@@ -97,27 +126,9 @@ void CalcPxy::calculate()
     // One task per cell: a cell costs a few microseconds, from 54 to some
     // hundreds of integrand values, and the rays in t cost the most, so
     // single cells balance the load better than rows.
-    std::atomic<std::int32_t> hits{0};
-    PoolHandoff handoff;
-    handoff.beforeLoop();
-    tbb::parallel_for(
-        tbb::blocked_range<std::int32_t>(0, Kx * Ky, 1),
-        [this, nodes, &handoff, &hits](const tbb::blocked_range<std::int32_t>& r) {
-            handoff.taskBegins();
-            std::int32_t local = 0;
-            for (std::int32_t i = r.begin(); i != r.end() && !stop.stop_requested(); ++i) {
-                const std::int32_t k = i / Ky + 1;
-                const std::int32_t h = i % Ky + 1;
-                P[k - 1][h - 1] = cell(k, h, nodes, &local);
-            }
-            // A count, so the order in which the tasks add does not matter.
-            if (local != 0)
-                hits.fetch_add(local, std::memory_order_relaxed);
-            handoff.taskEnds();
-        },
-        tbb::simple_partitioner());
-    handoff.afterLoop();
-    depth_limit_hits = hits.load(std::memory_order_relaxed);
+    depth_limit_hits = onThePool(Kx * Ky, stop, [this, nodes](std::int32_t i, std::int32_t& hits) {
+        P[i / Ky][i % Ky] = cell(i / Ky + 1, i % Ky + 1, nodes, &hits);
+    });
     // A request only ever turns on, so a cell skipped above is seen here.
     stopped = stop.stop_requested();
 }
@@ -140,27 +151,12 @@ void CalcPxy::calculateByGroups()
     KeptDensities* kept =
         kept_ != nullptr && kept_->prepare(Kx, Ky, Cx, Cy, KeptDensities::Cut::ForCores, pieces.count()) ? kept_
                                                                                                         : nullptr;
-    std::atomic<std::int32_t> hits{0};
-    PoolHandoff handoff;
-    handoff.beforeLoop();
-    tbb::parallel_for(
-        tbb::blocked_range<std::int32_t>(0, pieces.count(), 1),
-        [this, &pieces, kept, &handoff, &hits](const tbb::blocked_range<std::int32_t>& r) {
-            handoff.taskBegins();
-            std::int32_t local = 0;
-            for (std::int32_t i = r.begin(); i != r.end() && !stop.stop_requested(); ++i) {
-                const TablePieces::Piece p = pieces.piece(i);
-                local += computeCellGroup(p.group, p.first, p.last, rho, Kx, Ky, Cx, Cy, P,
-                                          kept != nullptr ? kept->piece(i) : nullptr)
-                             .depthLimitHits;
-            }
-            if (local != 0)
-                hits.fetch_add(local, std::memory_order_relaxed);
-            handoff.taskEnds();
-        },
-        tbb::simple_partitioner());
-    handoff.afterLoop();
-    depth_limit_hits = hits.load(std::memory_order_relaxed);
+    depth_limit_hits = onThePool(pieces.count(), stop, [this, &pieces, kept](std::int32_t i, std::int32_t& hits) {
+        const TablePieces::Piece p = pieces.piece(i);
+        hits += computeCellGroup(p.group, p.first, p.last, rho, Kx, Ky, Cx, Cy, P,
+                                 kept != nullptr ? kept->piece(i) : nullptr)
+                    .depthLimitHits;
+    });
     stopped = stop.stop_requested();
 }
 

@@ -8,6 +8,7 @@
 #include "numerics/exp_log.h"
 #include "numerics/normal.h"
 #include "numerics/normal_series.h"
+#include "numerics/normal_series_kernel.h"
 
 namespace cmmn {
 
@@ -23,56 +24,17 @@ namespace {
 // native lanes here; the vector extension is used for its plain operators.
 // Packed IEEE division, multiplication, addition and subtraction round each
 // lane exactly as the scalar instructions do.
-// (normal_series.h; the wider lanes of normal_series_wide.cpp came later.)
+// (normal_series.h; the wider lanes of normal_series_wide.cpp came later,
+// the loop of both is normal_series_kernel.h.)
 using detail::kChunk;
 using detail::kPairs;
 using detail::Pair;
 using detail::PairMask;
 
-// The series part of normal_0_to_z for 0 < z <= 6.8, lane by lane exactly as
-// the scalar loop runs it. n is the same in every lane at every pass; a lane
-// whose sum has stopped changing keeps that sum while the others go on.
+// The series sums two lanes at a time (normal_series_kernel.h).
 void seriesSums(const Pair* z, const PairMask* inSeries, Pair* S, std::int32_t pairs)
 {
-    Pair u[kPairs];
-    Pair A[kPairs];
-    Pair B[kPairs];
-    PairMask active[kPairs];
-    std::int32_t running[kPairs];  // the pairs with a lane still summing
-    std::int32_t count = 0;
-    for (std::int32_t p = 0; p < pairs; ++p) {
-        u[p] = z[p] * 0.25 * z[p];
-        A[p] = u[p];
-        B[p] = (u[p] - 1.0) * u[p] * 0.5;
-        S[p] = B[p] / 3.0 + 1.0;
-        active[p] = inSeries[p];
-        if (active[p][0] | active[p][1]) {
-            running[count++] = p;
-        }
-    }
-    int n = 3;
-    while (count > 0) {
-        const double n1 = n;
-        const double n2 = n + 1;
-        const double n3 = n + 2;
-        n += 2;
-        std::int32_t kept = 0;
-        for (std::int32_t j = 0; j < count; ++j) {
-            const std::int32_t p = running[j];
-            A[p] = (B[p] - A[p]) * u[p] / n1;
-            B[p] = (A[p] - B[p]) * u[p] / n2;
-            const Pair next = B[p] / n3 + S[p];
-            active[p] = active[p] & (next != S[p]);
-            // A bitwise select: the compiler turns `active ? next : S` into
-            // a branch per lane, which mispredicts whenever a lane finishes.
-            S[p] = reinterpret_cast<Pair>((reinterpret_cast<PairMask>(next) & active[p])
-                                          | (reinterpret_cast<PairMask>(S[p]) & ~active[p]));
-            if (active[p][0] | active[p][1]) {
-                running[kept++] = p;
-            }
-        }
-        count = kept;
-    }
+    detail::seriesSumsOf<Pair, kPairs>(z, inSeries, S, pairs);
 }
 
 // normal_0_to_z of up to kChunk values, the series summed by `sums`.

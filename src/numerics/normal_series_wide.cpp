@@ -1,4 +1,5 @@
 #include "numerics/normal_series.h"
+#include "numerics/normal_series_kernel.h"
 
 // The series of the distribution function is a chain of dependent divisions
 // per value, and the batch keeps the divider busy with many chains at once.
@@ -25,52 +26,24 @@ using QuadMask = decltype(Quad{} == Quad{});
 
 constexpr std::int32_t kQuads = (kPairs + 1) / 2;
 
+// The pairs of the baseline batch, two to a 256-bit vector, through the
+// loop of normal_series_kernel.h expanded under AVX2.
 __attribute__((target("avx2"))) void quadSeriesSums(const Pair* z, const PairMask* inSeries, Pair* S,
                                                     std::int32_t pairs)
 {
-    Quad u[kQuads];
-    Quad A[kQuads];
-    Quad B[kQuads];
+    Quad w[kQuads];
+    QuadMask m[kQuads];
     Quad sum[kQuads];
-    QuadMask active[kQuads];
-    std::int32_t running[kQuads];
-    std::int32_t count = 0;
     const std::int32_t quads = (pairs + 1) / 2;
     for (std::int32_t q = 0; q < quads; ++q) {
         // A missing second pair gets the stand-in that the two-lane batch
         // gives lanes outside the series: 1.0, inactive.
         const bool two = 2 * q + 1 < pairs;
-        const Quad w = {z[2 * q][0], z[2 * q][1], two ? z[2 * q + 1][0] : 1.0, two ? z[2 * q + 1][1] : 1.0};
-        const QuadMask m = {inSeries[2 * q][0], inSeries[2 * q][1], two ? inSeries[2 * q + 1][0] : 0,
-                            two ? inSeries[2 * q + 1][1] : 0};
-        u[q] = w * 0.25 * w;
-        A[q] = u[q];
-        B[q] = (u[q] - 1.0) * u[q] * 0.5;
-        sum[q] = B[q] / 3.0 + 1.0;
-        active[q] = m;
-        if (active[q][0] | active[q][1] | active[q][2] | active[q][3])
-            running[count++] = q;
+        w[q] = Quad{z[2 * q][0], z[2 * q][1], two ? z[2 * q + 1][0] : 1.0, two ? z[2 * q + 1][1] : 1.0};
+        m[q] = QuadMask{inSeries[2 * q][0], inSeries[2 * q][1], two ? inSeries[2 * q + 1][0] : 0,
+                        two ? inSeries[2 * q + 1][1] : 0};
     }
-    int n = 3;
-    while (count > 0) {
-        const double n1 = n;
-        const double n2 = n + 1;
-        const double n3 = n + 2;
-        n += 2;
-        std::int32_t kept = 0;
-        for (std::int32_t j = 0; j < count; ++j) {
-            const std::int32_t q = running[j];
-            A[q] = (B[q] - A[q]) * u[q] / n1;
-            B[q] = (A[q] - B[q]) * u[q] / n2;
-            const Quad next = B[q] / n3 + sum[q];
-            active[q] = active[q] & (next != sum[q]);
-            sum[q] = reinterpret_cast<Quad>((reinterpret_cast<QuadMask>(next) & active[q])
-                                            | (reinterpret_cast<QuadMask>(sum[q]) & ~active[q]));
-            if (active[q][0] | active[q][1] | active[q][2] | active[q][3])
-                running[kept++] = q;
-        }
-        count = kept;
-    }
+    seriesSumsOf<Quad, kQuads>(w, m, sum, quads);
     for (std::int32_t q = 0; q < quads; ++q) {
         S[2 * q] = Pair{sum[q][0], sum[q][1]};
         if (2 * q + 1 < pairs)

@@ -25,6 +25,13 @@ std::string ess(const std::optional<double>& v, const platform::RegionalSymbols&
     return v ? whole(*v, s) : kUndefined;
 }
 
+// An expected count to two decimals; smaller ones all read alike, since
+// only their being far below 1 matters.
+std::string expectedCount(double v, const platform::RegionalSymbols& s)
+{
+    return v < 0.01 ? "< " + fixed(0.01, 2, s) : fixed(v, 2, s);
+}
+
 }  // namespace
 
 std::string figure(const std::optional<double>& value, int decimals, const platform::RegionalSymbols& symbols)
@@ -54,6 +61,9 @@ std::vector<FigureRow> figureRows(const Diagnostics& d, const platform::Regional
     rows.push_back({"ML estimate at the thresholds", fixed(d.fit.estimate, 5, s) + (d.fit.atBoundary ? " (at the limit)" : "")});
     rows.push_back({"Standard error of the ML estimate", figure(d.fit.se, 5, s)});
     rows.push_back({"Likelihood-ratio test of the model", modelTestText(d.fit, s)});
+    rows.push_back({"Cells with an expected count below 5 (ML table)",
+                    platform::formatInteger(d.fit.smallExpectedCells, s) + " of " + platform::formatInteger(d.fit.cells, s)
+                        + ", smallest " + expectedCount(d.fit.smallestExpected, s)});
     rows.push_back({"Quadrature pieces at the depth limit (ML table)",
                     platform::formatInteger(d.fit.depthLimitHits, s)});
     rows.push_back({"Quadrature pieces at the depth limit (all chains)",
@@ -96,6 +106,13 @@ std::string warningText(const Warning& w, const platform::RegionalSymbols& s)
         return "The likelihood is highest at rho = " + fixed(w.value, 5, s)
                + ", the end of the range searched: the table fits a correlation of \u00B11, and the standard "
                  "error and the model test are not reliable.";
+    case WarningKind::ExpectedCountsLow:
+        return "Under the fitted model " + fixed(w.value * 100.0, 1, s)
+               + "% of the cells have an expected count below 5, and the smallest is " + expectedCount(w.smallest, s)
+               + ": the p-value of the G\u00B2 test comes from a chi-square approximation that needs larger "
+                 "expected counts (at most " + fixed(w.limit * 100.0, 0, s)
+               + "% of the cells below 5 and none below 1), so it is not reliable. Merging sparse categories "
+                 "makes the test usable.";
     }
     return {};
 }
@@ -115,6 +132,8 @@ std::string warningKindName(WarningKind kind)
         return "convergence_undefined";
     case WarningKind::FitAtBoundary:
         return "fit_at_boundary";
+    case WarningKind::ExpectedCountsLow:
+        return "expected_counts_low";
     }
     return "unknown";
 }

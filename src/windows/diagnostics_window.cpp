@@ -12,6 +12,7 @@
 
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
+#include "windows/file_dialog.h"
 #include "windows/picture_file.h"
 #include "windows/trace_plot.h"
 
@@ -102,11 +103,8 @@ void DiagnosticsWindow::drawTrace()
 
 void DiagnosticsWindow::save()
 {
-    // A dialog of its own for every Save, so that each opens with an empty name.
     QFileDialog dialog(this);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    windows::prepareFileDialog(dialog, QFileDialog::AcceptSave);
     distri::offerPictureFormats(dialog);
     distri::followFilterWithSuffix(dialog);
     if (dialog.exec() != QDialog::Accepted)

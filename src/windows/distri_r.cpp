@@ -5,6 +5,7 @@
 #include "platform/same_file.h"
 #include "platform/text_file.h"
 #include "engine/posterior_density.h"
+#include "windows/file_dialog.h"
 #include "windows/layout_scale.h"
 #include "windows/picture_file.h"
 #include "windows/label_layout.h"
@@ -67,7 +68,6 @@ void Distri_r::InitializeComponent()
     buttonClose = new QPushButton(QStringLiteral("Close"), this);
     buttonDiagnostics = new QPushButton(QStringLiteral("Diagnostics"), this);
     pictureBox1 = new QLabel(this);
-    saveFileDialog1 = new QFileDialog(this);
 
     label1->setFont(QFont(QStringLiteral("MS UI Gothic"), 12));
     label1->move(scale.x(0), scale.y(11));
@@ -95,12 +95,6 @@ void Distri_r::InitializeComponent()
     setTabOrder(buttonDraw, buttonSave);
     setTabOrder(buttonSave, buttonClose);
     setTabOrder(buttonClose, buttonDiagnostics);
-
-    saveFileDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    saveFileDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    saveFileDialog1->setFileMode(QFileDialog::AnyFile);
-    saveFileDialog1->setDefaultSuffix(QStringLiteral("bmp"));
-    distri::followFilterWithSuffix(*saveFileDialog1);
 
     connect(buttonDraw, &QPushButton::clicked, this, &Distri_r::buttonDraw_Click);
     connect(buttonSave, &QPushButton::clicked, this, &Distri_r::buttonSave_Click);
@@ -400,13 +394,13 @@ void Distri_r::buttonDraw_Click() { DrawDistri_r(); }
 
 void Distri_r::buttonSave_Click()
 {
-    // selectFile("") is ignored and would keep the name of the last Save.
-    if (auto* name = saveFileDialog1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        name->clear();
-    distri::offerPictureFormats(*saveFileDialog1);
-    if (saveFileDialog1->exec() != QDialog::Accepted)
+    QFileDialog dialog(this);
+    windows::prepareFileDialog(dialog, QFileDialog::AcceptSave);
+    distri::offerPictureFormats(dialog);
+    distri::followFilterWithSuffix(dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const QStringList chosen = saveFileDialog1->selectedFiles();
+    const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())
         return;
     const QString path = chosen.first();
@@ -415,7 +409,7 @@ void Distri_r::buttonSave_Click()
         return;
     }
     QString reason;
-    if (!savePicture(path, reason)) {
+    if (!savePicture(path, dialog.selectedNameFilter(), reason)) {
         showPlainMessage(path + QStringLiteral(" could not be saved: ") + reason);
         return;
     }
@@ -439,14 +433,14 @@ std::optional<QString> Distri_r::refusedPicturePath(const QString& path) const
 }
 
 // The format follows the name's extension, else the filter the user chose.
-bool Distri_r::savePicture(const QString& path, QString& reason) const
+bool Distri_r::savePicture(const QString& path, const QString& filter, QString& reason) const
 {
     if (!lastPass_) {
         reason = QStringLiteral("nothing has been drawn yet.");
         return false;
     }
     const distri::PictureFormat format = distri::pictureFormatFor(path).value_or(
-        distri::filterFormat(saveFileDialog1->selectedNameFilter()));
+        distri::filterFormat(filter));
     return distri::writePicture(path, format, lastSize_, *lastPass_, reason);
 }
 

@@ -21,7 +21,6 @@
 #include "windows/picture_frame.h"
 #include "engine/posterior_density.h"
 
-class QFileDialog;
 class QFontMetricsF;
 class QKeyEvent;
 class QLabel;
@@ -49,7 +48,6 @@ public:
     // Opens the diagnostics of the run; shown once they are given.
     QPushButton* buttonDiagnostics = nullptr;
     QLabel* pictureBox1 = nullptr;
-    QFileDialog* saveFileDialog1 = nullptr;
     // The bandwidth of the opening pass; the box shows it in the user's notation.
     static constexpr double kDefaultBandwidth = 0.005;
     platform::ReportWriter* fout = nullptr;  // borrowed from the analysis run
@@ -91,8 +89,8 @@ public:
     QImage picture() const;
 
     // Writes the last pass's picture at its size to `path` (BMP, PNG, SVG or
-    // PDF by the name's extension, else by the dialog's filter).
-    bool savePicture(const QString& path, QString& reason) const;
+    // PDF by the name's extension, else by the save dialog's `filter`).
+    bool savePicture(const QString& path, const QString& filter, QString& reason) const;
 
     // The first show runs Distri_r_Load.
     void setVisible(bool visible) override;

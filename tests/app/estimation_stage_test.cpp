@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -21,6 +20,8 @@
 #include "sampler/mcmc_polychoric.h"
 #include "windows/pooled_draws.h"
 #include "windows/disp_message.h"
+#include "support/plain_numbers.h"
+#include "support/scratch_dir_qt.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ std::string expectedReport(const engine::DataSet& d)
     double sum = 0.0;
     for (double v : pool)
         sum += v;
-    auto f = [](double v) { return platform::formatFixed(v, 5, platform::userSymbols()); };
+    auto f = [](double v) { return testsupport::plainFixed(v, 5); };
     const std::vector<std::string> lines{
         "",
         "rho...",
@@ -85,8 +86,8 @@ struct StageRun {
 
 StageRun runStage(const engine::DataSet& d, const app::EstimationStageHooks& hooks = {})
 {
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("report.txt").toStdString();
+    testsupport::ScratchDir dir;
+    const std::string path = dir.file("report.txt");
     platform::ReportWriter report;
     std::string error;
     EXPECT_TRUE(report.create(path, error)) << error;
@@ -239,8 +240,8 @@ TEST(EstimationStage, StopThroughTheControllerEndsTheRunAsStoppedAndLeavesNoWind
         EXPECT_EQ(finished.front().front().value<engine::RunEnd>(), engine::RunEnd::cancelled);
         EXPECT_FALSE(controller.running());
 
-        QTemporaryDir dir;
-        const std::string path = dir.filePath("report.txt").toStdString();
+        testsupport::ScratchDir dir;
+        const std::string path = dir.file("report.txt");
         platform::ReportWriter report;
         std::string error;
         ASSERT_TRUE(report.create(path, error)) << error;

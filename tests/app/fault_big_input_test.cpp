@@ -184,17 +184,21 @@ TEST(BigInput, TenMillionCasesPassTheDataStageWithMemoryProportionalToTheCases)
         EXPECT_LT(growth, 24LL * kCases + 32 * MiB) << "peak growth " << growth / MiB << " MiB";
     }
 
-    // The report's proportions against the test's own counts.
+    // The report's proportions against the test's own counts, rounded to
+    // five decimals in whole numbers (halves up: the proportions are positive).
     const std::string text = testsupport::readBytes(reportPath);
-    const platform::RegionalSymbols plain;
+    const auto fiveDecimals = [](std::int64_t count) {
+        const std::int64_t units = (count * 200000 + kCases) / (2 * kCases);  // count / N in 1e-5
+        const std::string digits = decimal(100000 + units % 100000).substr(1);
+        return decimal(units / 100000) + "." + digits;
+    };
     const char* names[2] = {"Cumx", "Cumy"};
     const std::int64_t* counts[2] = {g.countX, g.countY};
     for (int v = 0; v < 2; ++v) {
         std::int64_t s = 0;
         for (int j = 0; j < 4; ++j) {
             s += counts[v][j];
-            const std::string line = std::string(names[v]) + "[" + decimal(j) + "] = "
-                                     + platform::formatFixed(static_cast<double>(s) / kCases, 5, plain);
+            const std::string line = std::string(names[v]) + "[" + decimal(j) + "] = " + fiveDecimals(s);
             EXPECT_NE(text.find("\r\n" + line + "\r\n"), std::string::npos) << line;
         }
     }

@@ -86,11 +86,39 @@ TEST_F(MainWindow, LayoutInDesignUnitsScaledByTheFontCell)
     EXPECT_EQ(form.buttonClose->geometry(), scaled(158, 97, 85, 23));
     EXPECT_EQ(form.size(), QSize(qRound(282 * sx), qRound(253 * sy)));
     EXPECT_EQ(form.buttonGo->nextInFocusChain(), form.buttonClose);
-    for (QFileDialog* fd : {form.openFileDialog1, form.saveFileDialog1})
-        EXPECT_TRUE(fd->testOption(QFileDialog::DontUseNativeDialog));
-    EXPECT_EQ(form.openFileDialog1->acceptMode(), QFileDialog::AcceptOpen);
-    EXPECT_EQ(form.saveFileDialog1->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_FALSE(form.saveFileDialog1->testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+// The two questions of a run are Qt's own dialogs, as they are shown: one
+// to open an existing file, one to save any name after asking before it
+// replaces a file.
+TEST_F(MainWindow, FileDialogsAreQtsOwnOpenThenSave)
+{
+    struct Shown {
+        bool qtsOwn;
+        QFileDialog::AcceptMode mode;
+        QFileDialog::FileMode files;
+        bool asksBeforeReplacing;
+    };
+    std::vector<Shown> shown;
+    const auto record = [&shown](Act then) {
+        return Act([&shown, then](QDialog* d) {
+            auto* fd = qobject_cast<QFileDialog*>(d);
+            ASSERT_TRUE(fd);
+            shown.push_back({fd->testOption(QFileDialog::DontUseNativeDialog), fd->acceptMode(), fd->fileMode(),
+                             !fd->testOption(QFileDialog::DontConfirmOverwrite)});
+            then(d);
+        });
+    };
+    const std::string input = copyFixture("survey_sjis.txt");
+    EXPECT_EQ(pressGo({record(accept(input)), record(cancel)}), (std::vector<QString>{openPrefix, savePrefix}));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].qtsOwn);
+    EXPECT_EQ(shown[0].mode, QFileDialog::AcceptOpen);
+    EXPECT_EQ(shown[0].files, QFileDialog::ExistingFile);
+    EXPECT_TRUE(shown[1].qtsOwn);
+    EXPECT_EQ(shown[1].mode, QFileDialog::AcceptSave);
+    EXPECT_EQ(shown[1].files, QFileDialog::AnyFile);
+    EXPECT_TRUE(shown[1].asksBeforeReplacing);
 }
 
 // Every run that passes the save dialog ends with one message and closes the window.

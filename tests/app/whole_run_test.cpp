@@ -1,19 +1,17 @@
 // One analysis run from Go to the end through the real windows: its report
-// must be exactly the data stage's head, the estimation's summary and the
-// graph window's lines, each produced here by running that stage on its own,
-// and it is on disk as soon as each section is written.
+// must be the head worked out by hand from the fixture, the summary of the
+// pooled draws and the opening pass's lines, formatted here from the
+// documented layout, and it is on disk as soon as each section is written.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "engine/data_stage.h"
 #include "support/data_stage_run.h"
 #include "support/dialog_script.h"
-#include "engine/input_file.h"
+#include "support/plain_numbers.h"
 #include "app/my_form.h"
 #include "windows/diagnostics_window.h"
 #include "windows/distri_r.h"
@@ -22,10 +20,10 @@
 #include <QTableWidget>
 #include "support/scratch_dir.h"
 #include "platform/number_text.h"
-#include "platform/text_file.h"
 #include "engine/analysis.h"
 #include "engine/analysis_diagnostics.h"
-#include "engine/report_lines.h"
+#include "engine/data_stage.h"
+#include "platform/text_file.h"
 #include "engine/posterior_density.h"
 
 namespace {
@@ -34,17 +32,59 @@ using testsupport::crlf;
 
 using testsupport::readBytes;
 
-// The head as the data stage alone writes it, and the data it hands on.
-std::string headAlone(const std::string& input, const std::string& report, engine::DataSet& data)
+// The fixture's 20 cases, (first code, second code), in file order.
+const int kCodes[20][2] = {{2, 3}, {1, 1}, {3, 4}, {2, 2}, {2, 4}, {1, 2}, {3, 3}, {2, 3}, {1, 1}, {2, 3},
+                           {3, 4}, {2, 4}, {1, 3}, {2, 3}, {2, 2}, {3, 3}, {1, 2}, {2, 4}, {3, 4}, {2, 3}};
+
+// The report head of survey_sjis.txt, worked out from its 20 cases: R's
+// cor(x, y) and qnorm() of the cumulative proportions (3 and 4 categories,
+// counts 5, 10, 5 and 2, 4, 8, 6), five decimals; case 10 is not echoed.
+std::string expectedHead(const std::string& input)
 {
-    platform::ReportWriter writer;
-    std::string error;
-    EXPECT_TRUE(writer.create(report, error)) << error;
-    const engine::DataStageOutcome outcome = testsupport::runDataStageOn(input, writer);
-    EXPECT_EQ(outcome.end, engine::DataStageEnd::ready);
-    EXPECT_TRUE(writer.close(error)) << error;
-    data = outcome.data;
-    return readBytes(report);
+    std::vector<std::string> lines{"Input Data File = " + input, "", "", "Kx = 3", "Ky = 4", "",
+                                   // 甘さ and 値段 in Shift-JIS
+                                   "Variable Names... \x8a\xc3\x82\xb3, \x92\x6c\x92\x69", "", "Data..."};
+    for (int i = 0; i < 20; ++i) {
+        if (i == 10)
+            continue;
+        std::string index = std::to_string(i) + ": ";
+        lines.push_back(std::string(7 - index.size(), ' ') + index + "    " + std::to_string(kCodes[i][0]) + "    "
+                        + std::to_string(kCodes[i][1]));
+    }
+    const std::vector<std::string> rest{"",
+                                        "Correlation coefficient = 0.67458",
+                                        "",
+                                        "Cumx[0] = 0.25000",
+                                        "Cumx[1] = 0.75000",
+                                        "",
+                                        "Cumy[0] = 0.10000",
+                                        "Cumy[1] = 0.30000",
+                                        "Cumy[2] = 0.70000",
+                                        "",
+                                        "Cx[0] = -0.67449",
+                                        "Cx[1] = 0.67449",
+                                        "",
+                                        "Cy[0] = -1.28155",
+                                        "Cy[1] = -0.52440",
+                                        "Cy[2] = 0.52440"};
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    return crlf(lines);
+}
+
+// The summary of the 12000 pooled draws in ascending order: their mean
+// summed in that order, the quartiles and the ends of the 95% interval at
+// positions 3000, 6000, 9000, 300 and 11700.
+std::vector<std::string> expectedSummary(const std::vector<double>& s)
+{
+    double sum = 0.0;
+    for (double v : s)
+        sum += v;
+    const auto f = [](double v) { return testsupport::plainFixed(v, 5); };
+    return {"",
+            "rho...",
+            "mean = " + f(sum / 12000.0),
+            "Q1 = " + f(s[3000]) + "   Med = " + f(s[6000]) + "   Q3 = " + f(s[9000]),
+            "95% CI = [" + f(s[300]) + ", " + f(s[11700]) + "]"};
 }
 
 TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
@@ -88,17 +128,27 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
     }
     const std::string whole = readBytes(report);
 
-    // The same stages one by one, without windows.
+    // The draws come from the same analysis run on its own, without windows,
+    // on the data the data stage hands on (its report text is checked above).
     engine::DataSet data;
-    const std::string head = headAlone(input, dir.file("head.txt"), data);
+    {
+        platform::ReportWriter writer;
+        std::string error;
+        ASSERT_TRUE(writer.create(dir.file("head.txt"), error)) << error;
+        engine::DataStageOutcome outcome = testsupport::runDataStageOn(input, writer);
+        ASSERT_EQ(outcome.end, engine::DataStageEnd::ready);
+        ASSERT_TRUE(writer.close(error)) << error;
+        data = std::move(outcome.data);
+    }
+    EXPECT_NEAR(data.r, 0.67457852009627517, 1e-15);  // R's cor(x, y)
     engine::Analysis estimation(data);
     ASSERT_EQ(estimation.run(), engine::RunEnd::completed);
+    const std::vector<double>& pooled = estimation.results()->pooled;
+    ASSERT_EQ(pooled.size(), 12000u);
     const distri::DensityPass pass = estimation.densityPass(0.005);
-    const platform::RegionalSymbols& symbols = platform::userSymbols();
     const std::string expected =
-        head + crlf(engine::summaryLines(estimation.results()->summary, symbols))
-        + crlf({"", "GraphRho was called with kw = " + platform::formatGeneral(0.005, symbols),
-                "Rho_MAP = " + platform::formatGeneral(pass.rho_MAP, symbols)});
+        expectedHead(input) + crlf(expectedSummary(pooled))
+        + crlf({"", "GraphRho was called with kw = 0.005", "Rho_MAP = " + testsupport::plainGeneral(pass.rho_MAP)});
 
     EXPECT_EQ(whole, expected);
     EXPECT_EQ(onDiskDuringGraph, expected);
@@ -107,7 +157,7 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
     EXPECT_TRUE(diagnosticsShown);
     const auto d = engine::diagnose(estimation);
     ASSERT_TRUE(d.rhat);
-    EXPECT_EQ(rhatShown.toStdString(), platform::formatFixed(*d.rhat, 4, symbols));
+    EXPECT_EQ(rhatShown.toStdString(), platform::formatFixed(*d.rhat, 4, platform::RegionalSymbols{}));
 }
 
 }  // namespace

@@ -47,6 +47,9 @@ TEST(Arguments, AnalyseTakesEveryOptionInAnyOrder)
     EXPECT_EQ(least.size.height, 800);
 
     EXPECT_EQ(analyse({"analyze", "a b.txt", "--report=r.txt", "--picture=p.pdf"}).input, "a b.txt");
+    // Both ends of the range that draws for every posterior are taken.
+    EXPECT_EQ(analyse({"analyse", "in.txt", "--report", "r.txt", "--kw", "0.00005", "--kw", "2"}).bandwidths,
+              (std::vector<double>{0.00005, 2.0}));
 }
 
 TEST(Arguments, HelpAndVersionStandAlone)
@@ -94,6 +97,13 @@ TEST(Arguments, MistakesAreRefusedWithWhatIsWrong)
         {{"analyse", "in.txt", "--report", "r.txt", "--kw", "0,01"}, "--kw 0,01"},
         {{"analyse", "in.txt", "--report", "r.txt", "--kw", "0"}, "--kw 0"},
         {{"analyse", "in.txt", "--report", "r.txt", "--kw", "inf"}, "--kw inf"},
+        // Bandwidths no posterior draws a curve with (the normalisation
+        // overflows; every kernel underflows): refused before the run, with
+        // the range that draws for every posterior.
+        {{"analyse", "in.txt", "--report", "r.txt", "--kw", "1e308"}, "--kw 1e308: the bandwidth must lie between 5E-05 and 2 "},
+        {{"analyse", "in.txt", "--report", "r.txt", "--kw", "0.01", "--kw", "1e-300"}, "--kw 1e-300: the bandwidth must lie between 5E-05 and 2 "},
+        {{"analyse", "in.txt", "--report", "r.txt", "--kw", "2.0000000001"}, "--kw 2.0000000001: "},
+        {{"analyse", "in.txt", "--report", "r.txt", "--kw", "0.0000499"}, "--kw 0.0000499: "},
         {{"analyse", "in.txt", "--report", "r.txt", "--version"}, "--version"},
         {{"--version", "--help"}, ""},
         {{"analyse-all", "in.txt"}, "analyse-all"},

@@ -68,4 +68,25 @@ TEST(CommandLineDiagnostics, SummaryJsonAndClosingLinesOnTheTasteExample)
     EXPECT_EQ(readBytes(dir.file("q.txt")), readBytes(dir.file("r.txt"))) << "the report keeps its lines";
 }
 
+// The 6 x 6 example of 2800 cases with rho near 0.76: its far corners expect
+// almost no cases, so the G2 test is doubted, with the share of the cells
+// below 5 that R's fitted probabilities give for this table.
+TEST(CommandLineDiagnostics, SparseCornersDoubtTheModelTest)
+{
+    testsupport::ScratchDir dir;
+    testsupport::ScratchDir scratch;
+    const std::string input = std::string(POLYCHORIC_EXAMPLES_DIR) + "/large_6x6.txt";
+    const testsupport::ProgramRun r = testsupport::runProgram(
+        {"analyse", input, "--report", dir.file("r.txt"), "--summary", dir.file("s.json")}, scratch.file(""));
+    ASSERT_EQ(r.status, cli::kCompleted) << r.err;
+    const nlohmann::json warnings = nlohmann::json::parse(readBytes(dir.file("s.json")))["diagnostics"]["warnings"];
+    const auto counts = fixtures::expected("expected_counts.txt").at("large");
+    ASSERT_EQ(warnings.size(), 1u) << warnings.dump();
+    EXPECT_EQ(warnings[0]["kind"], "expected_counts_low");
+    EXPECT_EQ(warnings[0]["value"].get<double>(), *counts.at("below_5") / *counts.at("cells"));
+    EXPECT_EQ(warnings[0]["limit"].get<double>(), 0.2);
+    EXPECT_NE(warnings[0]["text"].get<std::string>().find("22.2% of the cells"), std::string::npos);
+    EXPECT_NE(r.out.find("\nWarning: Under the fitted model 22.2% of the cells"), std::string::npos) << r.out;
+}
+
 }  // namespace

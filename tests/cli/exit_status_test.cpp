@@ -104,6 +104,8 @@ TEST_F(ProgramExit, CommandLineMistakesGiveTheUsageAndStatus2)
         {"analyse", kTastePrice, "--report"},
         {"analyse", kTastePrice, "--report", path("r.txt"), "--colour", "red"},
         {"analyse", kTastePrice, "--report", path("r.txt"), "--kw", "0,01"},
+        {"analyse", kTastePrice, "--report", path("r.txt"), "--kw", "1e308"},
+        {"analyse", kTastePrice, "--report", path("r.txt"), "--kw", "0.01", "--kw", "1e-300"},
         {"analyse", kTastePrice, "--report", path("r.txt"), "--picture", path("p.png"), "--size", "99x800"},
         {"analyse", kTastePrice, "--report", path("r.txt"), "--picture", path("p.jpg")},
         {"analyse", kTastePrice, "--report", path("r.txt"), "--size", "200x200"},
@@ -191,21 +193,16 @@ TEST_F(ProgramExit, ArgumentsReadWithAPointWhileTheReportFollowsTheRegionalSetti
     EXPECT_NE(readBytes(path("s.json")).find("\"kw\": 0.01"), std::string::npos);
 }
 
-TEST_F(ProgramExit, ABandwidthThatDrawsNoCurveWritesNothingForItsPassAndGivesStatus2)
+// A bandwidth that would draw no curve is refused before the run (the
+// mistakes above); the ends of the range the refusal gives both draw.
+TEST_F(ProgramExit, TheEndsOfTheBandwidthRangeTheRefusalGivesDrawACurve)
 {
-    const testsupport::ProgramRun refused =
-        run({"analyse", kTastePrice, "--report", path("r.txt"), "--kw", "1e-300", "--kw", "0.01", "--picture",
-             path("p.png"), "--quiet"});
-    EXPECT_EQ(refused.status, cli::kUsage);
-    EXPECT_NE(refused.err.find("The bandwidth kw = 1E-300 gives no curve to draw: "), std::string::npos)
-        << refused.err;
-    const testsupport::ProgramRun plain =
-        run({"analyse", kTastePrice, "--report", path("plain.txt"), "--kw", "0.01", "--picture", path("plain.png"),
-             "--quiet"});
-    EXPECT_EQ(plain.status, cli::kCompleted) << plain.err;
-    // What the graph window writes when a refused bandwidth is typed: nothing.
-    EXPECT_EQ(readBytes(path("r.txt")), readBytes(path("plain.txt")));
-    EXPECT_EQ(readBytes(path("p.png")), readBytes(path("plain.png")));
+    const testsupport::ProgramRun ends =
+        run({"analyse", kTastePrice, "--report", path("r.txt"), "--kw", "0.00005", "--kw", "2", "--quiet"});
+    EXPECT_EQ(ends.status, cli::kCompleted) << ends.err;
+    const std::string report = readBytes(path("r.txt"));
+    EXPECT_NE(report.find("\r\nGraphRho was called with kw = 5E-05\r\nRho_MAP = "), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\nGraphRho was called with kw = 2\r\nRho_MAP = "), std::string::npos) << report;
 }
 
 TEST_F(ProgramExit, CtrlCStopsTheRunWithStatus130AndKeepsTheReportHead)

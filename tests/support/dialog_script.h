@@ -33,12 +33,9 @@ inline const QString savePrefix = "save|出力ファイル名|TextFile (*.txt)|"
 // message text.
 inline QString describe(QDialog* dialog)
 {
-    if (auto* fd = qobject_cast<QFileDialog*>(dialog)) {
-        auto* edit = fd->findChild<QLineEdit*>("fileNameEdit");
-        return QString(fd->acceptMode() == QFileDialog::AcceptOpen ? "open|" : "save|")
-               + fd->windowTitle() + "|" + fd->nameFilters().join(";") + "|"
-               + (edit ? edit->text() : "?");
-    }
+    if (auto* fd = qobject_cast<QFileDialog*>(dialog))
+        return QString(fd->acceptMode() == QFileDialog::AcceptOpen ? "open|" : "save|") + fd->windowTitle()
+               + "|" + fd->nameFilters().join(";") + "|" + testsupport::nameShown(fd);
     if (auto* box = qobject_cast<QMessageBox*>(dialog))
         return box->button(QMessageBox::Yes) ? QString("replace?") : "box|" + box->text();
     return "other|" + dialog->windowTitle();
@@ -55,7 +52,7 @@ inline Act accept(const std::string& path)
 inline Act typeThenCancel(const std::string& path)
 {
     return [path](QDialog* d) {
-        d->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path));
+        testsupport::nameBox(qobject_cast<QFileDialog*>(d))->setText(QString::fromStdString(path));
         d->reject();
     };
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -42,10 +43,26 @@ void whenModal(std::function<void(T*)> act, int ms = 5000)
     timer->start(10);
 }
 
+// The name box of a Qt (non-native) file dialog, reached by Qt's own object
+// name: a test types into it as a user does. QFileDialog::selectFile has no
+// effect on a shown dialog whose name box has the focus, so there is no
+// public way to type a name.
+inline QLineEdit* nameBox(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>("fileNameEdit"); }
+
+// The name the dialog offers, through its public selection: with no name it
+// selects only the folder it shows.
+inline QString nameShown(const QFileDialog* dialog)
+{
+    const QString first = dialog->selectedFiles().value(0);
+    if (first.isEmpty() || QFileInfo(first) == QFileInfo(dialog->directory().absolutePath()))
+        return QString();
+    return QFileInfo(first).fileName();
+}
+
 // Accepts a Qt (non-native) file dialog with an absolute path typed into its name box.
 inline void acceptFileDialog(QFileDialog* dialog, const QString& absolutePath)
 {
-    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QLineEdit* edit = nameBox(dialog);
     edit->setText(absolutePath);
     QTest::keyClick(edit, Qt::Key_Return);
 }

@@ -56,6 +56,18 @@ TEST(DiagnosticsText, NumbersUseTheRegionalSymbols)
     EXPECT_EQ(texts::modelTestText(d.fit, comma), "G\u00B2 = 24,697, df = 15, p = 0,0542");
     d.fit.pValue = 1e-9;
     EXPECT_EQ(texts::modelTestText(d.fit, comma), "G\u00B2 = 24,697, df = 15, p < 0,0001");
+    d.fit.cells = 1600;
+    d.fit.smallExpectedCells = 1597;
+    d.fit.smallestExpected = 0.00032;
+    const auto cellsRow = [&d, &comma] {
+        for (const auto& row : texts::figureRows(d, comma))
+            if (row.label == "Cells with an expected count below 5 (ML table)")
+                return row.value;
+        return std::string("no such row");
+    };
+    EXPECT_EQ(cellsRow(), "1597 of 1600, smallest < 0,01");
+    d.fit.smallestExpected = 1.0672;
+    EXPECT_EQ(cellsRow(), "1597 of 1600, smallest 1,07");
 }
 
 TEST(DiagnosticsText, EveryWarningNamesItsFigure)
@@ -73,6 +85,10 @@ TEST(DiagnosticsText, EveryWarningNamesItsFigure)
         {{WarningKind::AcceptanceOutOfRange, 0.98, 0.6, 1}, "too small"},
         {{WarningKind::ConvergenceUndefined}, "never moved"},
         {{WarningKind::FitAtBoundary, 0.99999, 0.99999}, "0.99999"},
+        {{WarningKind::ExpectedCountsLow, 8.0 / 36.0, 0.2, 0, 0.0032}, "22.2% of the cells"},
+        {{WarningKind::ExpectedCountsLow, 8.0 / 36.0, 0.2, 0, 0.0032}, "smallest is < 0.01"},
+        {{WarningKind::ExpectedCountsLow, 0.16, 0.2, 0, 0.994}, "smallest is 0.99"},
+        {{WarningKind::ExpectedCountsLow, 0.16, 0.2, 0, 0.994}, "at most 20%"},
     };
     for (const Row& row : rows)
         EXPECT_NE(texts::warningText(row.w, plain).find(row.contains), std::string::npos)

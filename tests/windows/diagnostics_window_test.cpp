@@ -6,12 +6,12 @@
 #include "support/when_modal.h"
 #include "windows/distri_r.h"
 #include "windows/trace_plot.h"
+#include "support/scratch_dir_qt.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -115,7 +115,7 @@ TEST(DiagnosticsWindow, TableAndWarningsShowTheFigures)
 // pixels; another extension chooses its format.
 TEST(DiagnosticsWindow, SaveWritesTheTraceInThePictureFormats)
 {
-    QTemporaryDir dir;
+    testsupport::ScratchDir dir;
     windows::DiagnosticsWindow w(sample());
     w.show();
     auto save = [&](const QString& typed) {
@@ -127,13 +127,13 @@ TEST(DiagnosticsWindow, SaveWritesTheTraceInThePictureFormats)
         w.buttonSave->click();
         return message;
     };
-    const QString path = dir.filePath("trace");
+    const QString path = testsupport::qPath(dir, "trace");
     EXPECT_EQ(save(path), path + ".bmp was saved.");
     QImage saved;
     ASSERT_TRUE(saved.load(path + ".bmp", "BMP"));
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), w.picture());
 
-    const QString svg = dir.filePath("trace.svg");
+    const QString svg = testsupport::qPath(dir, "trace.svg");
     EXPECT_EQ(save(svg), svg + " was saved.");
     QFile file(svg);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -11,6 +11,7 @@
 #include "windows/pooled_draws.h"
 #include "support/when_modal.h"
 #include "engine/posterior_density.h"
+#include "support/scratch_dir_qt.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -44,18 +44,20 @@ struct LocaleCase {
     bool reportKeepsSymbols;  // the report writes the regional symbols
     std::optional<double> plainHundredth;  // what "0.010" typed into the box means
     char cLibraryPoint;       // printf's decimal point once the locale is in effect; 0: not checked
+    const char* reportKw;     // the report's bandwidth line for 0.005 and for plainHundredth
+    const char* reportHundredth;
 };
 
 const LocaleCase kCases[] = {
-    {"C", "C", "0.005", true, 0.01, '.'},
-    {"ja_JP", "ja_JP", "0.005", true, 0.01, '.'},
-    {"de_DE", "de_DE", "0,005", true, 10.0, ','},  // '.' groups digits there, as before
-    {"fr_FR", "fr_FR", "0,005", true, std::nullopt, ','},
+    {"C", "C", "0.005", true, 0.01, '.', "0.005", "0.01"},
+    {"ja_JP", "ja_JP", "0.005", true, 0.01, '.', "0.005", "0.01"},
+    {"de_DE", "de_DE", "0,005", true, 10.0, ',', "0,005", "10"},  // '.' groups digits there, as before
+    {"fr_FR", "fr_FR", "0,005", true, std::nullopt, ',', "0,005", nullptr},
     // U+2212 as the minus: the report writes '.' and '-' and the box takes the plain form.
-    {"sv_SE", "sv_SE", "0,005", false, 0.01, ','},
+    {"sv_SE", "sv_SE", "0,005", false, 0.01, ',', "0.005", "0.01"},
     // U+066B as the decimal separator (and a direction mark before the minus).
-    {"ar_EG", "ar_EG", "0\u066B005", false, 0.01, 0},
-    {"fa_IR", "fa_IR", "0\u066B005", false, 0.01, 0},
+    {"ar_EG", "ar_EG", "0\u066B005", false, 0.01, 0, "0.005", "0.01"},
+    {"fa_IR", "fa_IR", "0\u066B005", false, 0.01, 0, "0.005", "0.01"},
 };
 
 const LocaleCase* caseNamed(const QString& name)
@@ -112,10 +114,10 @@ TEST(DistriRLocale, ChildOpensDrawsAndReadsTheBoxUnderItsLocale)
     };
     ASSERT_NE(mapText(0.005), mapText(5.0)) << "the fixture must tell 0.005 from 5";
 
-    QTemporaryDir dir;
+    testsupport::ScratchDir dir;
     platform::ReportWriter report;
     std::string error;
-    ASSERT_TRUE(report.create(dir.filePath("report.txt").toStdString(), error)) << error;
+    ASSERT_TRUE(report.create(dir.file("report.txt"), error)) << error;
     {
         Distri_r window;
         window.SetFout(&report);
@@ -135,16 +137,15 @@ TEST(DistriRLocale, ChildOpensDrawsAndReadsTheBoxUnderItsLocale)
     }
     ASSERT_TRUE(report.close(error)) << error;
 
-    const std::string kw = platform::formatGeneral(0.005, reportSymbols);
+    const std::string kw = c->reportKw;
     std::vector<std::string> expected = {"", "GraphRho was called with kw = " + kw, "Rho_MAP = " + mapText(0.005),
                                          "", "GraphRho was called with kw = " + kw, "Rho_MAP = " + mapText(0.005)};
     if (c->plainHundredth) {
         expected.push_back("");
-        expected.push_back("GraphRho was called with kw = "
-                           + platform::formatGeneral(*c->plainHundredth, reportSymbols));
+        expected.push_back(std::string("GraphRho was called with kw = ") + c->reportHundredth);
         expected.push_back("Rho_MAP = " + mapText(*c->plainHundredth));
     }
-    EXPECT_EQ(reportLines(dir.filePath("report.txt")), expected);
+    EXPECT_EQ(reportLines(testsupport::qPath(dir, "report.txt")), expected);
 }
 
 TEST(DistriRLocale, EveryLocaleInAChildProcess)
@@ -153,14 +154,14 @@ TEST(DistriRLocale, EveryLocaleInAChildProcess)
         GTEST_SKIP() << "already the child";
     // The glibc locales are generated into a folder of the test's own
     // (LOCPATH), in parallel: the machine need not have them.
-    QTemporaryDir locales;
-    ASSERT_TRUE(locales.isValid());
+    testsupport::ScratchDir locales;
     std::vector<std::unique_ptr<QProcess>> generators;
     for (const LocaleCase& c : kCases) {
         if (QString::fromLatin1(c.locale) == "C")
             continue;
         auto p = std::make_unique<QProcess>();
-        p->start("localedef", {"-i", c.locale, "-f", "UTF-8", locales.filePath(QString(c.locale) + ".UTF-8")});
+        p->start("localedef",
+                 {"-i", c.locale, "-f", "UTF-8", testsupport::qPath(locales, QString(c.locale) + ".UTF-8")});
         generators.push_back(std::move(p));
     }
     for (auto& p : generators) {
@@ -171,7 +172,7 @@ TEST(DistriRLocale, EveryLocaleInAChildProcess)
         SCOPED_TRACE(c.locale);
         const QString name = QString::fromLatin1(c.locale) + ".UTF-8";
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LOCPATH", locales.path());
+        env.insert("LOCPATH", testsupport::qPath(locales));
         env.insert("LANG", name);
         env.insert("LC_ALL", name);
         env.remove("LC_NUMERIC");

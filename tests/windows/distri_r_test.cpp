@@ -5,10 +5,12 @@
 #include "platform/qt_fonts.h"
 #include "platform/text_file.h"
 #include "windows/pooled_draws.h"
+#include "support/plain_numbers.h"
 #include "support/when_modal.h"
 #include "engine/posterior_density.h"
 #include "windows/label_layout.h"
 #include "windows/picture_frame.h"
+#include "support/scratch_dir_qt.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +21,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -82,7 +83,6 @@ protected:
     void SetUp() override
     {
         platform::installJapaneseFontSubstitutions();
-        ASSERT_TRUE(dir.isValid());
         cmmn::smpls_rho = skewedDraws();
         cmmn::n_smpls = 12000;
         std::string error;
@@ -91,7 +91,7 @@ protected:
         window.placePictureArea(120, 0, 1000, 600);
     }
 
-    QString path(const QString& name) const { return dir.filePath(name); }
+    QString path(const QString& name) const { return testsupport::qPath(dir, name); }
 
     std::vector<std::string> closeReportAndReadLines()
     {
@@ -113,7 +113,7 @@ protected:
         return distri::computeDensityPass(cmmn::smpls_rho.data(), cmmn::n_smpls, kw);
     }
 
-    QTemporaryDir dir;
+    testsupport::ScratchDir dir;
     platform::ReportWriter report;
     Distri_r window;
 };
@@ -186,12 +186,15 @@ TEST_F(DistriRTest, PictureOf1000By600PlacesFrameTicksLabelsAndCurve)
     EXPECT_EQ(window.pos_x(0.9999), 949);  // truncated, not rounded
     EXPECT_EQ(window.pos_y(0.9), 132);
 
+    // The marks' columns: 50 + 900 u, cut toward zero, at u = m / 2000 for
+    // the MAP and u = (v - lower) / range for the others.
     const auto p = pass(0.005);
-    const int mapCol = window.pos_x(p.mapPosition());
-    const int meanCol = window.pos_x(p.position(p.mean));
-    const int q1Col = window.pos_x(p.position(p.Q1));
-    const int lCol = window.pos_x(p.position(p.L95));
-    const int uCol = window.pos_x(p.position(p.U95));
+    const auto column = [&p](double v) { return static_cast<int>(900 * ((v - p.lower) / p.range) + 50); };
+    const int mapCol = static_cast<int>(900 * (p.m / 2000.0) + 50);
+    const int meanCol = column(p.mean);
+    const int q1Col = column(p.Q1);
+    const int lCol = column(p.L95);
+    const int uCol = column(p.U95);
     ASSERT_GE(std::abs(meanCol - mapCol), 4) << "the fixture must keep the MAP and mean ticks apart";
     ASSERT_GE(std::abs(q1Col - mapCol), 4);
 
@@ -349,9 +352,54 @@ TEST_F(DistriRTest, BandwidthWithoutACurveIsRefusedWithTheReasonAndARangeThatDra
     EXPECT_EQ(closeReportAndReadLines().size(), 3u) << "only the first pass wrote its lines";
 }
 
-// The labels of a picture as paintPicture places them, with their wanted places.
+// Three decimals, as the labels write them under the plain notation of the
+// offscreen tests.
+std::string fixed3(double v) { return testsupport::plainFixed(v, 3); }
+
+// The picture's labels where the documented layout puts them, worked out
+// here: the frame from the picture's proportions (x0 = 5%, y0 = 85%, xu =
+// 90%, yu = 70% of the size, each cut to whole pixels), each label centred
+// on its mark's column, and its top from the label rows below the axis.
+struct DesignLabel {
+    std::string text;
+    QColor colour;
+    distri::LabelBox box;
+};
+std::vector<DesignLabel> designLabels(const distri::DensityPass& p, int width, int height, const QFontMetricsF& fm)
+{
+    const int x0 = static_cast<int>(width * 0.05), xu = static_cast<int>(width * 0.9);
+    const int y0 = static_cast<int>(height * 0.85), yu = static_cast<int>(height * 0.7);
+    const auto column = [&](double x) { return static_cast<double>(static_cast<int>(xu * x + x0)); };
+    const auto row = [&](double y) { return static_cast<double>(static_cast<int>(y0 - yu * y)); };
+    const auto at = [&p](double v) { return (v - p.lower) / p.range; };
+    const double first = row(-0.04), above = row(0.04);
+    std::vector<DesignLabel> out;
+    // top: the label's top as a function of its own height h.
+    const auto add = [&](const std::string& text, QColor colour, double x, auto top, int rowBelow) {
+        const QSizeF size = fm.size(Qt::TextSingleLine, QString::fromStdString(text));
+        out.push_back({text, colour,
+                       {x - size.width() / 2, top(size.height()), size.width(), size.height(), rowBelow}});
+    };
+    add(fixed3(p.lower), Qt::black, column(0), [&](double) { return first; }, 0);
+    add(fixed3(p.upper), Qt::black, column(1), [&](double) { return first; }, 0);
+    add(fixed3(p.Q1), Qt::black, column(at(p.Q1)), [&](double) { return first; }, 0);
+    add(fixed3(p.rho_MAP) + "(MAP)", Qt::black, column(p.m / 2000.0), [&](double h) { return above - h; }, -1);
+    add(fixed3(p.Med), Qt::black, column(at(p.Med)), [&](double h) { return first + h; }, 1);
+    add(fixed3(p.Q3), Qt::black, column(at(p.Q3)), [&](double h) { return first + 2 * h; }, 2);
+    add("95% HPD Intvl = [" + fixed3(p.L95) + ", " + fixed3(p.U95) + "]", Qt::black, column(0.5),
+        [&](double h) { return row(1) - 2 * h; }, -1);
+    add(fixed3(p.L95), Qt::blue, column(at(p.L95)), [&](double h) { return first + h; }, 1);
+    add(fixed3(p.U95), Qt::blue, column(at(p.U95)), [&](double h) { return first + h; }, 1);
+    add(fixed3(p.mean) + "(Mean)", Qt::red, column(at(p.mean)), [&](double h) { return above - std::floor(2.5 * h); },
+        -1);
+    return out;
+}
+
+// The labels of a picture as paintPicture places them, with the places the
+// layout gives them.
 struct PlacedLabels {
-    std::vector<distri::PictureLabel> wanted;
+    std::vector<DesignLabel> wanted;
+    std::vector<distri::PictureLabel> given;  // by the window's own layout, before placing
     std::vector<distri::LabelBox> placed;
     distri::LabelArea area;
 };
@@ -361,14 +409,22 @@ PlacedLabels labelsOf(const distri::DensityPass& p, int width, int height)
     const distri::PictureFrame f = distri::PictureFrame::forSize(width, height);
     QImage device(width, height, QImage::Format_RGB32);
     QFont font(QString::fromUtf8("ＭＳ ゴシック"));
-    font.setPixelSize(std::max(f.pos_y(0) - f.pos_y(0.05), 1));
+    // The label font is pos_y(0) - pos_y(0.05) pixels: 21 for 600 rows.
+    const int y0 = static_cast<int>(height * 0.85), yu = static_cast<int>(height * 0.7);
+    font.setPixelSize(y0 - static_cast<int>(y0 - yu * 0.05));
     const QFontMetricsF fm(font, &device);
-    PlacedLabels out{distri::pictureLabels(p, f, fm), {}, distri::labelArea(f, fm)};
+    PlacedLabels out{designLabels(p, width, height, fm), distri::pictureLabels(p, f, fm), {},
+                     distri::labelArea(f, fm)};
     std::vector<distri::LabelBox> boxes;
-    for (const auto& l : out.wanted)
+    for (const auto& l : out.given)
         boxes.push_back(l.box);
     out.placed = distri::placeLabels(boxes, out.area);
     return out;
+}
+
+bool sameBox(const distri::LabelBox& a, const distri::LabelBox& b)
+{
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height && a.row == b.row;
 }
 
 // Where nothing collides, every label keeps the place of the design; near
@@ -386,11 +442,15 @@ TEST_F(DistriRTest, LabelsStayInsideAndApartNearPlusMinusOneAndKeepTheOrdinaryLa
     const auto spreadPass = distri::computeDensityPass(spread.data(), 12000, 0.005);
     for (auto [w, h] : {std::pair{1000, 600}, std::pair{1500, 900}, std::pair{700, 420}}) {
         const PlacedLabels ordinary = labelsOf(spreadPass, w, h);
+        ASSERT_EQ(ordinary.given.size(), ordinary.wanted.size());
+        ASSERT_EQ(ordinary.placed.size(), ordinary.wanted.size());
         for (std::size_t i = 0; i < ordinary.placed.size(); ++i) {
-            const distri::LabelBox& a = ordinary.placed[i];
-            const distri::LabelBox& b = ordinary.wanted[i].box;
-            EXPECT_TRUE(a.left == b.left && a.top == b.top && a.row == b.row)
-                << ordinary.wanted[i].text.toStdString() << " moved in the ordinary picture " << w << "x" << h;
+            const DesignLabel& want = ordinary.wanted[i];
+            SCOPED_TRACE(want.text + " in the ordinary picture " + std::to_string(w) + "x" + std::to_string(h));
+            EXPECT_EQ(ordinary.given[i].text.toStdString(), want.text);
+            EXPECT_EQ(ordinary.given[i].colour, want.colour);
+            EXPECT_TRUE(sameBox(ordinary.given[i].box, want.box));
+            EXPECT_TRUE(sameBox(ordinary.placed[i], want.box)) << "moved";
         }
     }
     for (double centre : {-0.999, 0.999}) {
@@ -407,7 +467,7 @@ TEST_F(DistriRTest, LabelsStayInsideAndApartNearPlusMinusOneAndKeepTheOrdinaryLa
             int moved = 0;
             for (std::size_t i = 0; i < l.placed.size(); ++i) {
                 const distri::LabelBox& a = l.placed[i];
-                const std::string text = l.wanted[i].text.toStdString();
+                const std::string text = l.wanted[i].text;
                 EXPECT_GE(a.left, 0.0) << text;
                 EXPECT_LE(a.left + a.width, w) << text;
                 EXPECT_GE(a.top, 0.0) << text;
@@ -418,7 +478,7 @@ TEST_F(DistriRTest, LabelsStayInsideAndApartNearPlusMinusOneAndKeepTheOrdinaryLa
                     const bool apart = a.left >= b.left + b.width + l.area.gap
                                        || b.left >= a.left + a.width + l.area.gap
                                        || a.top >= b.top + b.height || b.top >= a.top + a.height;
-                    EXPECT_TRUE(apart) << text << " and " << l.wanted[j].text.toStdString();
+                    EXPECT_TRUE(apart) << text << " and " << l.wanted[j].text;
                 }
             }
             EXPECT_GE(moved, 3) << "the fixture must crowd the labels";
@@ -467,7 +527,7 @@ TEST_F(DistriRTest, EverySaveDialogOpensWithAnEmptyName)
     const QString targets[] = {path("kept.bmp"), QString()};  // save once, then cancel
     for (const QString& target : targets) {
         testsupport::whenModal<QFileDialog>([&](QFileDialog* fd) {
-            shownNames.push_back(fd->findChild<QLineEdit*>("fileNameEdit")->text().toStdString());
+            shownNames.push_back(testsupport::nameShown(fd).toStdString());
             if (target.isEmpty()) {
                 testsupport::rejectDialog(fd);
                 return;
@@ -495,7 +555,7 @@ TEST_F(DistriRTest, CancelledSaveWritesNothingAndSaysNothing)
     window.buttonSave->click();
     QTest::qWait(400);
     EXPECT_FALSE(messageShown);
-    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bmp")}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(testsupport::qPath(dir)).entryList({QStringLiteral("*.bmp")}, QDir::Files), QStringList());
 }
 
 TEST_F(DistriRTest, FailedSaveNamesPathAndReasonInsteadOfSuccess)

@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -26,6 +25,7 @@
 #include "platform/text_file.h"
 #include "windows/pooled_draws.h"
 #include "support/when_modal.h"
+#include "support/scratch_dir_qt.h"
 
 namespace {
 
@@ -33,14 +33,13 @@ class PictureFault : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
         std::vector<double> draws(12000);
         for (std::size_t i = 0; i < draws.size(); ++i)
             draws[i] = 0.3 + 0.2 * static_cast<double>(i) / static_cast<double>(draws.size());
         cmmn::smpls_rho = draws;
         cmmn::n_smpls = 12000;
         std::string error;
-        ASSERT_TRUE(report.create(dir.filePath("report.txt").toStdString(), error)) << error;
+        ASSERT_TRUE(report.create(dir.file("report.txt"), error)) << error;
         window.SetFout(&report);
         window.placePictureArea(120, 0, 400, 300);
         window.DrawDistri_r();
@@ -69,9 +68,12 @@ protected:
         return message;
     }
 
-    QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+    QStringList entries() const
+    {
+        return QDir(testsupport::qPath(dir)).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    }
 
-    QTemporaryDir dir;
+    testsupport::ScratchDir dir;
     platform::ReportWriter report;
     Distri_r window;
 };
@@ -86,16 +88,17 @@ void expectFailureMessage(const QString& message, const QString& target)
 
 TEST_F(PictureFault, PathBelowARegularFileIsRefusedAndTheWindowSavesElsewhereAfterwards)
 {
-    QFile plain(dir.filePath("plain-file"));
+    QFile plain(testsupport::qPath(dir, "plain-file"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.write("not a folder");
     plain.close();
     const QStringList before = entries();
-    for (const QString& target : {dir.filePath("plain-file/picture.bmp"), dir.filePath("plain-file/a/b.bmp")}) {
+    for (const QString& target :
+         {testsupport::qPath(dir, "plain-file/picture.bmp"), testsupport::qPath(dir, "plain-file/a/b.bmp")}) {
         expectFailureMessage(save(target), target);
         EXPECT_EQ(entries(), before) << "nothing left behind";
     }
-    const QString good = dir.filePath("picture.bmp");
+    const QString good = testsupport::qPath(dir, "picture.bmp");
     EXPECT_EQ(save(good), good + " was saved.");
     QImage saved;
     ASSERT_TRUE(saved.load(good, "BMP"));
@@ -107,7 +110,7 @@ TEST_F(PictureFault, PathBelowARegularFileIsRefusedAndTheWindowSavesElsewhereAft
 // picture of that name is kept whole and no partial file is left next to it.
 TEST_F(PictureFault, DiskFullWhileWritingKeepsTheEarlierPictureWhole)
 {
-    const QString target = dir.filePath("picture.bmp");
+    const QString target = testsupport::qPath(dir, "picture.bmp");
     ASSERT_EQ(save(target), target + " was saved.");
     QFile first(target);
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
@@ -149,18 +152,20 @@ QByteArray bytesOf(const QString& path)
 // input data file, under whatever name the dialog returns.
 TEST_F(PictureFault, PictureIsRefusedOverTheReportOrTheInputFileUnderAnyName)
 {
-    const QString input = dir.filePath("input.txt");
+    const QString input = testsupport::qPath(dir, "input.txt");
     {
         QFile file(input);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("/\r\n2 2\r\n/\r\nid a b\r\n/\r\n1 1 2\r\n/\r\n");
     }
     window.SetInputPath(input.toStdString());
-    const QString reportPath = dir.filePath("report.txt");
+    const QString reportPath = testsupport::qPath(dir, "report.txt");
     ASSERT_TRUE(report.flush());
-    ASSERT_EQ(symlink("report.txt", dir.filePath("report-link.bmp").toLocal8Bit().constData()), 0);
-    ASSERT_EQ(link(input.toLocal8Bit().constData(), dir.filePath("input-hardlink.bmp").toLocal8Bit().constData()), 0);
-    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    ASSERT_EQ(symlink("report.txt", testsupport::qPath(dir, "report-link.bmp").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(link(input.toLocal8Bit().constData(),
+                   testsupport::qPath(dir, "input-hardlink.bmp").toLocal8Bit().constData()),
+              0);
+    ASSERT_TRUE(QDir(testsupport::qPath(dir)).mkdir("sub"));
     const QByteArray reportBefore = bytesOf(reportPath);
     const QByteArray inputBefore = bytesOf(input);
     ASSERT_FALSE(reportBefore.isEmpty());
@@ -170,10 +175,10 @@ TEST_F(PictureFault, PictureIsRefusedOverTheReportOrTheInputFileUnderAnyName)
         const char* what;
     } cases[] = {
         {reportPath, "report file"},
-        {dir.filePath("report-link.bmp"), "report file"},
-        {dir.filePath("sub/../report.txt"), "report file"},
+        {testsupport::qPath(dir, "report-link.bmp"), "report file"},
+        {testsupport::qPath(dir, "sub/../report.txt"), "report file"},
         {input, "input data file"},
-        {dir.filePath("input-hardlink.bmp"), "input data file"},
+        {testsupport::qPath(dir, "input-hardlink.bmp"), "input data file"},
     };
     for (const auto& c : cases) {
         const QString message = save(c.target);
@@ -183,10 +188,10 @@ TEST_F(PictureFault, PictureIsRefusedOverTheReportOrTheInputFileUnderAnyName)
         EXPECT_FALSE(message.contains("was saved")) << message.toStdString();
         EXPECT_EQ(bytesOf(reportPath), reportBefore) << c.target.toStdString();
         EXPECT_EQ(bytesOf(input), inputBefore) << c.target.toStdString();
-        EXPECT_TRUE(QFileInfo(dir.filePath("report-link.bmp")).isSymLink());
+        EXPECT_TRUE(QFileInfo(testsupport::qPath(dir, "report-link.bmp")).isSymLink());
     }
     // The report writer still writes to its file, and another name is saved.
-    const QString good = dir.filePath("picture.bmp");
+    const QString good = testsupport::qPath(dir, "picture.bmp");
     EXPECT_EQ(save(good), good + " was saved.");
     report.writeLine("after");
     std::string error;

@@ -8,7 +8,7 @@
 #include "windows/pooled_draws.h"
 #include "support/when_modal.h"
 #include "windows/distri_r.h"
-#include "windows/picture_frame.h"
+#include "support/scratch_dir_qt.h"
 
 #include <QFile>
 #include <QComboBox>
@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QSvgRenderer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -49,18 +48,22 @@ QByteArray bytesOf(const QString& path)
 
 bool dark(QRgb c) { return qGray(c) < 128; }
 
+// The frame of a 900 x 500 picture, from its documented proportions.
+constexpr int kMiddleColumn = 450;
+constexpr int kTopRow = 75;
+constexpr int kAxisRow = 425;
+
 class PictureFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
         platform::installJapaneseFontSubstitutions();
-        ASSERT_TRUE(dir.isValid());
         s = draws();
         pass = distri::computeDensityPass(s.data(), static_cast<std::int32_t>(s.size()), 0.005);
     }
-    QString path(const QString& name) const { return dir.filePath(name); }
+    QString path(const QString& name) const { return testsupport::qPath(dir, name); }
 
-    QTemporaryDir dir;
+    testsupport::ScratchDir dir;
     std::vector<double> s;
     distri::DensityPass pass;
     const QSize size{900, 500};
@@ -92,10 +95,11 @@ TEST_F(PictureFile, BitmapFormatsHoldTheRenderedPixels)
         ASSERT_TRUE(back.load(path(name)));
         EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), rendered);
     }
-    // The frame is where the window puts it.
-    const distri::PictureFrame f = distri::PictureFrame::forSize(size.width(), size.height());
-    EXPECT_TRUE(dark(rendered.pixel(f.pos_x(0.5), f.pos_y(1))));
-    EXPECT_TRUE(dark(rendered.pixel(f.pos_x(0.5), f.pos_y(0) - 1)));
+    // The frame is where the window puts it: in 900 x 500 pixels x0 = 45,
+    // y0 = 425, xu = 810 and yu = 350, so its top edge is on row 75, its
+    // bottom edge on row 425 and column 450 is halfway across.
+    EXPECT_TRUE(dark(rendered.pixel(kMiddleColumn, kTopRow)));
+    EXPECT_TRUE(dark(rendered.pixel(kMiddleColumn, kAxisRow - 1)));
 }
 
 TEST_F(PictureFile, VectorFormatsDrawTheSameMarksWithoutAnyBitmap)
@@ -128,10 +132,13 @@ TEST_F(PictureFile, VectorFormatsDrawTheSameMarksWithoutAnyBitmap)
     QPainter g(&drawn);
     renderer.render(&g);
     g.end();
-    const distri::PictureFrame f = distri::PictureFrame::forSize(size.width(), size.height());
-    EXPECT_TRUE(dark(drawn.pixel(f.pos_x(0.5), f.pos_y(1))));
-    EXPECT_TRUE(dark(drawn.pixel(f.pos_x(pass.mapPosition()), f.pos_y(0.9))));  // the curve's top
-    EXPECT_FALSE(dark(drawn.pixel(f.pos_x(0.02), f.pos_y(0.5))));
+    EXPECT_TRUE(dark(drawn.pixel(kMiddleColumn, kTopRow)));
+    // The curve's top: height 0.9 on row 425 - 315 = 110, on the MAP's column.
+    const int mapColumn = 45 + static_cast<int>(810 * pass.mapPosition());
+    EXPECT_TRUE(dark(drawn.pixel(mapColumn, 110)));
+    // Inside the frame, near its left edge (x = 0.02: column 61) halfway up
+    // (row 250), there is nothing.
+    EXPECT_FALSE(dark(drawn.pixel(61, 250)));
 }
 
 TEST_F(PictureFile, AFailedWriteLeavesNothingAndSaysWhy)

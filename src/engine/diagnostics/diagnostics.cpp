@@ -63,6 +63,12 @@ std::vector<Warning> warningsFor(const Diagnostics& d)
     }
     if (d.fit.atBoundary)
         w.push_back({WarningKind::FitAtBoundary, d.fit.estimate, kFitLimit});
+    // Only where there is a test to doubt: a 2 x 2 table has none.
+    if (d.fit.pValue && d.fit.cells > 0) {
+        const double share = static_cast<double>(d.fit.smallExpectedCells) / static_cast<double>(d.fit.cells);
+        if (share > kSmallExpectedShare || d.fit.smallestExpected < kLeastExpectedCount)
+            w.push_back({WarningKind::ExpectedCountsLow, share, kSmallExpectedShare, 0, d.fit.smallestExpected});
+    }
     return w;
 }
 

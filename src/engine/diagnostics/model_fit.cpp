@@ -9,6 +9,7 @@
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/tools/minima.hpp>
 
+#include "engine/diagnostics/warnings.h"
 #include "numerics/cell_table.h"
 #include "numerics/exp_log.h"
 #include "sampler/floor_cap.h"
@@ -146,6 +147,16 @@ ModelFit fitModel(const TableData& t)
         }
     }
     fit.g2 = 2.0 * g2;
+    fit.cells = t.Kx * t.Ky;
+    fit.smallestExpected = std::numeric_limits<double>::infinity();
+    for (std::int32_t k = 0; k < t.Kx; ++k) {
+        for (std::int32_t h = 0; h < t.Ky; ++h) {
+            const double expected = total * table.P[k][h];
+            if (expected < kSmallExpectedCount)
+                ++fit.smallExpectedCells;
+            fit.smallestExpected = std::min(fit.smallestExpected, expected);
+        }
+    }
     fit.df = t.Kx * t.Ky - t.Kx - t.Ky;
     if (fit.df > 0) {
         const boost::math::chi_squared_distribution<double> chi2(fit.df);

@@ -31,6 +31,12 @@ struct ModelFit {
     std::int32_t df = 0;           // Kx Ky - Kx - Ky
     std::optional<double> pValue;  // upper tail of chi-square(df); undefined when df is 0
     std::int32_t depthLimitHits = 0;  // in the cell table at the estimate
+    // The expected counts N p of the table at the estimate, on which the
+    // chi-square distribution of G2 rests: how many of the Kx Ky cells
+    // expect fewer than kSmallExpectedCount cases, and the smallest.
+    std::int32_t cells = 0;
+    std::int32_t smallExpectedCells = 0;
+    double smallestExpected = 0.0;
 };
 
 // The search covers rho within this distance of neither end of (-1, 1): the

@@ -17,6 +17,13 @@ inline constexpr double kEssMinimum = 400.0;
 inline constexpr double kAcceptanceLow = 0.15;
 inline constexpr double kAcceptanceHigh = 0.6;
 
+// The chi-square distribution of G2 is an approximation for large expected
+// counts. Cochran's rule (Biometrics 10, 1954) for tests on tables: at most
+// 20% of the cells with an expected count below 5, and none below 1.
+inline constexpr double kSmallExpectedCount = 5.0;
+inline constexpr double kSmallExpectedShare = 0.2;
+inline constexpr double kLeastExpectedCount = 1.0;
+
 enum class WarningKind {
     RhatHigh,               // value: R-hat, limit: kRhatLimit
     BulkEssLow,             // value: bulk-ESS, limit: kEssMinimum
@@ -24,6 +31,8 @@ enum class WarningKind {
     AcceptanceOutOfRange,   // value: the chain's rate, chain: its number from 1
     ConvergenceUndefined,   // R-hat or ESS undefined: the chains never moved
     FitAtBoundary,          // value: the ML estimate at a limit of the search
+    ExpectedCountsLow,      // value: share of cells expected below 5, limit: kSmallExpectedShare,
+                            // smallest: the smallest expected count
 };
 
 struct Warning {
@@ -31,6 +40,7 @@ struct Warning {
     double value = 0.0;
     double limit = 0.0;
     std::int32_t chain = 0;  // AcceptanceOutOfRange only
+    double smallest = 0.0;   // ExpectedCountsLow only
 };
 
 }  // namespace engine::diagnostics

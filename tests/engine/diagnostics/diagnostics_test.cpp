@@ -97,6 +97,66 @@ TEST(Diagnose, WarningsFollowTheFigures)
     }
 }
 
+// Healthy chains on tables of every sparseness: the G2 test is doubted
+// exactly where R's expected counts break Cochran's rule (more than 20% of
+// the cells below 5, or any below 1), and never without a test (2 x 2).
+TEST(Diagnose, SparseTablesWarnThatTheModelTestIsNotReliable)
+{
+    const fixtures::Expected counts = fixtures::expected("expected_counts.txt");
+    for (const std::string name :
+         {"taste", "satisfaction", "large", "two_by_two", "zero_cells", "strong_negative", "sparse"}) {
+        SCOPED_TRACE(name);
+        const RunInputs run("ar1_mixing", name, {200, 200, 210, 205});
+        const Diagnostics d = run.diagnose();
+        const auto& want = counts.at(name);
+        const double share = *want.at("below_5") / *want.at("cells");
+        const bool doubted = name != "two_by_two" && (share > 0.2 || *want.at("below_1") > 0.0);
+        const auto w = std::find_if(d.warnings.begin(), d.warnings.end(),
+                                    [](const auto& x) { return x.kind == WarningKind::ExpectedCountsLow; });
+        ASSERT_EQ(w != d.warnings.end(), doubted);
+        if (doubted) {
+            EXPECT_EQ(w->value, share);
+            EXPECT_EQ(w->limit, 0.2);
+            EXPECT_NEAR(w->smallest, *want.at("smallest_expected"), 1e-5 * *want.at("smallest_expected") + 1e-20);
+        }
+    }
+    // The 6 x 6 table of 40 cases: every cell expects fewer than 5.
+    const Diagnostics sparse = RunInputs("ar1_mixing", "sparse", {200, 200, 210, 205}).diagnose();
+    EXPECT_EQ(kinds(sparse), std::vector<WarningKind>{WarningKind::ExpectedCountsLow});
+    EXPECT_EQ(sparse.warnings[0].value, 1.0);
+}
+
+// The rule's edges: 20% of the cells below 5 is still acceptable, one more
+// cell or one count below 1 is not; without degrees of freedom nothing.
+TEST(Diagnose, ExpectedCountRuleEdges)
+{
+    struct Row {
+        std::int32_t below5;
+        double smallest;
+        bool test;
+        bool warns;
+    };
+    for (const Row row : {Row{5, 1.0, true, false}, Row{6, 1.0, true, true}, Row{0, 0.999, true, true},
+                          Row{25, 0.01, false, false}}) {
+        Diagnostics d;
+        d.rhat = 1.0;
+        d.essBulk = 1000;
+        d.essTail = 1000;
+        d.fit.cells = 25;
+        d.fit.smallExpectedCells = row.below5;
+        d.fit.smallestExpected = row.smallest;
+        if (row.test)
+            d.fit.pValue = 0.5;
+        const auto w = engine::diagnostics::warningsFor(d);
+        EXPECT_EQ(w.size(), row.warns ? 1u : 0u) << row.below5 << " cells below 5, smallest " << row.smallest;
+        if (row.warns) {
+            EXPECT_EQ(w[0].kind, WarningKind::ExpectedCountsLow);
+            EXPECT_EQ(w[0].value, row.below5 / 25.0);
+            EXPECT_EQ(w[0].smallest, row.smallest);
+        }
+    }
+}
+
 TEST(Diagnose, ChainsThatNeverMovedLeaveTheFiguresUndefined)
 {
     const RunInputs run("all_equal", "taste", {0, 0, 0, 0});

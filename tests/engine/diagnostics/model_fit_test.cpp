@@ -70,6 +70,32 @@ TEST(ModelFit, EstimateAtTheLimitHasNoStandardError)
     EXPECT_EQ(fit.df, 3);
 }
 
+// The expected counts N p at the estimate against N times polycor's cell
+// probabilities at its own maximum (make_expected_counts.R, checked there by
+// mvtnorm): the sparse 6 x 6 table of 40 cases, the examples and the edges.
+TEST(ModelFit, ExpectedCountsAgreeWithPolycor)
+{
+    const fixtures::Expected expected = fixtures::expected("expected_counts.txt");
+    for (const std::string name :
+         {"taste", "satisfaction", "large", "two_by_two", "zero_cells", "strong_negative", "sparse"}) {
+        SCOPED_TRACE(name);
+        const fixtures::Table t = fixtures::table(name);
+        const auto fit = engine::diagnostics::fitModel(view(t));
+        const auto& want = expected.at(name);
+        EXPECT_EQ(fit.cells, static_cast<int>(*want.at("cells")));
+        EXPECT_EQ(fit.smallExpectedCells, static_cast<int>(*want.at("below_5")));
+        // Both maxima are tight (to 1e-8 and 1e-10 in rho), so the counts
+        // agree to about 1e-6 of themselves; near rho = -1 the smallest,
+        // a corner cell far below 1e-20, changes by orders of magnitude with
+        // the last digits of rho.
+        const double smallest = *want.at("smallest_expected");
+        if (smallest > 1e-20)
+            EXPECT_NEAR(fit.smallestExpected, smallest, 1e-5 * smallest);
+        else
+            EXPECT_LT(fit.smallestExpected, 1e-20);
+    }
+}
+
 // The second difference must not depend on its step: the step taken and
 // half of it give the same standard error to 1e-3 where the likelihood is
 // near quadratic, and to the run-time check's 1e-2 within one SE of -1.
