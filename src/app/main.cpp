@@ -19,8 +19,8 @@ int main(int argc, char** argv)
         return cli::commandLineMain(argc, argv);
     }
     if (platform::needsDisplayServer()) {
-        if (auto message = app::noDisplayMessage(app::currentDisplayEnvironment())) {
-            std::fputs((*message + "\n").c_str(), stderr);
+        if (auto problem = app::checkDisplay(app::currentDisplayEnvironment())) {
+            std::fputs((problem->message + "\n").c_str(), stderr);
             return 1;
         }
     }

@@ -50,8 +50,8 @@ std::optional<std::string> refuseOutputs(const std::string& input, const std::ve
         if (engine::isSameFile(input, o.path))
             return sameAsInputMessage(o.what, o.path);
     for (const MatrixOutput& o : outputs)
-        if (auto why = platform::whyCannotWrite(o.path, platform::Replacement::throughCopy))
-            return cannotCreateOutputMessage(o.what, o.path, *why);
+        if (auto problem = platform::whyCannotWrite(o.path, platform::Replacement::throughCopy))
+            return cannotCreateOutputMessage(o.what, o.path, problem->reason);
     return std::nullopt;
 }
 
@@ -125,9 +125,8 @@ public:
             matrix::matrixJson(items, run, check, {"polychoric-bayes " POLYCHORIC_VERSION, input, request_.jobs},
                                words)};
         for (std::size_t k = 0; k < outputs.size(); ++k) {
-            std::string reason;
-            if (!writeWholeFile(outputs[k].path, bytes[k], reason))
-                return tell(kRefused, outputFailedMessage(outputs[k].what, outputs[k].path, reason));
+            if (auto problem = writeWholeFile(outputs[k].path, bytes[k]))
+                return tell(kRefused, outputFailedMessage(outputs[k].what, outputs[k].path, problem->reason));
         }
         std::vector<std::string> names;
         for (const import::Item& item : items.items)

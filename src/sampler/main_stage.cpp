@@ -108,15 +108,11 @@ MainStageResult runMainStage(const ChainData& data, double start, double sgm,
 
     for (std::int32_t i = 0; i < kMainChains; ++i) {
         result.stopped = result.stopped || outcomes[i].stopped;
-        if (result.failedChain < 0 && outcomes[i].failed) {
-            result.failedChain = i;
-            result.failure = outcomes[i].failure;
-        }
+        if (!result.failure && outcomes[i].failed)
+            result.failure = ChainFailure{i, outcomes[i].failure};
     }
-    if (result.failedChain < 0 && notStarted >= 0) {
-        result.failedChain = notStarted;
-        result.failure = startFailure;
-    }
+    if (!result.failure && notStarted >= 0)
+        result.failure = ChainFailure{notStarted, startFailure};
     for (auto& c : result.chains)
         c->progress = nullptr;  // the progress objects end with this stage
     return result;

@@ -18,6 +18,7 @@
 #include "sampler/main_stage.h"
 #include "sampler/posterior_summary.h"
 #include "engine/posterior_density.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
         const std::string input = dir.file("pair.txt");
         testsupport::writeBytes(input, onePairFile(cases, set.items[p.first].name, set.items[p.second].name));
         platform::ReportWriter report;
-        std::string error;
-        ASSERT_TRUE(report.create(dir.file("report.txt"), error)) << error;
+        ASSERT_EQ(testsupport::problemText(report.create(dir.file("report.txt"))), "");
         const engine::DataStageOutcome outcome = testsupport::runDataStageOn(input, report, {});
         EXPECT_EQ(p.N, outcome.data.N == 0 ? cases.N() : outcome.data.N);
 
@@ -74,7 +74,7 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
         const engine::DataSet& d = outcome.data;
         const MyMCMC::TuningResult tuning = MyMCMC::runAdaptiveStage(engine::chainData(d), d.r, {});
         MyMCMC::MainStageResult main = MyMCMC::runMainStage(engine::chainData(d), tuning.start, tuning.sgm, {}, {});
-        ASSERT_TRUE(main.failure.empty()) << main.failure;
+        ASSERT_FALSE(main.failure.has_value()) << main.failure->reason;
         const std::vector<double> pool = MyMCMC::poolDraws(main.chains);
         ASSERT_EQ(p.draws, pool);
         std::vector<engine::diagnostics::ChainRun> runs;
@@ -108,7 +108,7 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
         EXPECT_TRUE(sameBits(p.figures.q975, pass.U95));
         EXPECT_TRUE(sameBits(p.figures.map, pass.rho_MAP));
         ++compared;
-        report.close(error);
+        report.close();
     }
     EXPECT_EQ(refused, 1u);
     EXPECT_EQ(compared, 5u);
