@@ -16,6 +16,7 @@
 #include "import/decimal_text.h"
 #include "import/item_coding.h"
 #include "platform/file_access.h"
+#include "platform/filesystem_path.h"
 #include "texts/diagnostics_text.h"
 
 #ifndef POLYCHORIC_VERSION
@@ -34,8 +35,9 @@ struct MatrixOutput {
 std::string absolutePath(const std::string& path)
 {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
-    return (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    const std::filesystem::path given = platform::filesystemPath(path);
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+    return platform::utf8Text((ec ? given : absolute).lexically_normal());
 }
 
 std::vector<MatrixOutput> outputsOf(const std::string& prefix)

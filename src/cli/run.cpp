@@ -17,6 +17,7 @@
 #include "cli/summary_json.h"
 #include "platform/console.h"
 #include "platform/file_access.h"
+#include "platform/filesystem_path.h"
 #include "platform/qt_locale.h"
 #include "platform/report_writer.h"
 #include "texts/diagnostics_text.h"
@@ -37,8 +38,9 @@ constexpr double kOpeningBandwidth = 0.005;
 std::string absolutePath(const std::string& path)
 {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
-    return (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    const std::filesystem::path given = platform::filesystemPath(path);
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+    return platform::utf8Text((ec ? given : absolute).lexically_normal());
 }
 
 struct Output {

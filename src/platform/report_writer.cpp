@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 #include "platform/native_file.h"
 #include "platform/text_codec.h"
@@ -25,9 +26,10 @@ struct ReportWriter::Impl {
 
     void writePending()
     {
-        std::string reason;
-        if (error.empty() && !file.writeAll(pending.data(), pending.size(), reason))
-            error = "the report could not be written: " + reason;
+        if (error.empty()) {
+            if (const std::optional<FileProblem> problem = file.writeAll(pending.data(), pending.size()))
+                error = "the report could not be written: " + problem->reason;
+        }
         pending.clear();
     }
 };
@@ -45,10 +47,10 @@ std::optional<FileProblem> ReportWriter::create(const std::string& path)
     auto impl = std::make_unique<Impl>();
     if (!impl->encoder.ready())
         return FileProblem{0, "this system cannot write Shift-JIS text"};
-    std::string error;
-    impl->file = NativeFile::createForWriting(path, error);
-    if (!impl->file.isOpen())
-        return FileProblem{0, error};
+    std::variant<NativeFile, FileProblem> created = NativeFile::createForWriting(path);
+    if (auto* problem = std::get_if<FileProblem>(&created))
+        return std::move(*problem);
+    impl->file = std::move(std::get<NativeFile>(created));
     impl->path = path;
     impl_ = impl.release();
     return std::nullopt;
@@ -79,9 +81,8 @@ std::optional<FileProblem> ReportWriter::close()
     Impl& d = *impl_;
     if (d.error.empty())
         d.writePending();
-    std::string reason;
-    if (!d.file.close(reason) && d.error.empty())
-        d.error = "the report could not be written: " + reason;
+    if (const std::optional<FileProblem> problem = d.file.close(); problem && d.error.empty())
+        d.error = "the report could not be written: " + problem->reason;
     std::optional<FileProblem> problem;
     if (!d.error.empty())
         problem = FileProblem{0, d.error};

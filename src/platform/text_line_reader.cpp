@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/native_file.h"
@@ -25,20 +26,20 @@ std::string unmarkedWideReason(TextEncoding encoding)
 
 std::variant<TextEncoding, FileProblem> detectFileEncoding(const std::string& path)
 {
-    std::string error;
-    NativeFile file = NativeFile::openForReading(path, error);
-    if (!file.isOpen())
-        return FileProblem{0, error};
+    std::variant<NativeFile, FileProblem> opened = NativeFile::openForReading(path);
+    if (auto* problem = std::get_if<FileProblem>(&opened))
+        return std::move(*problem);
+    NativeFile& file = std::get<NativeFile>(opened);
     EncodingDetector detector;
     std::vector<char> chunk(kReadChunk);
     for (;;) {
-        std::string reason;
-        const long long got = file.read(chunk.data(), chunk.size(), reason);
-        if (got < 0)
-            return FileProblem{0, "the file could not be read: " + reason};
-        if (got == 0)
+        const std::variant<std::size_t, FileProblem> got = file.read(chunk.data(), chunk.size());
+        if (const auto* problem = std::get_if<FileProblem>(&got))
+            return FileProblem{0, "the file could not be read: " + problem->reason};
+        const std::size_t bytes = std::get<std::size_t>(got);
+        if (bytes == 0)
             break;
-        detector.feed({reinterpret_cast<const unsigned char*>(chunk.data()), static_cast<std::size_t>(got)});
+        detector.feed({reinterpret_cast<const unsigned char*>(chunk.data()), bytes});
     }
     return detector.result();
 }
@@ -76,15 +77,16 @@ struct TextLineReader::Impl {
         while (!endOfFile && rawLength < wanted) {
             if (raw.size() - rawLength < kReadChunk)
                 raw.resize(rawLength + kReadChunk);
-            std::string reason;
-            const long long got = file.read(raw.data() + rawLength, raw.size() - rawLength, reason);
-            if (got < 0) {
-                fail(line + 1, "the file could not be read: " + reason);
+            const std::variant<std::size_t, FileProblem> got =
+                file.read(raw.data() + rawLength, raw.size() - rawLength);
+            if (const auto* problem = std::get_if<FileProblem>(&got)) {
+                fail(line + 1, "the file could not be read: " + problem->reason);
                 return false;
             }
-            if (got == 0)
+            const std::size_t bytes = std::get<std::size_t>(got);
+            if (bytes == 0)
                 endOfFile = true;
-            rawLength += static_cast<std::size_t>(got);
+            rawLength += bytes;
         }
         return true;
     }
@@ -180,12 +182,11 @@ std::optional<FileProblem> TextLineReader::open(const std::string& path)
 std::optional<FileProblem> TextLineReader::open(const std::string& path, TextEncoding encoding)
 {
     close();
-    std::string error;
-    NativeFile file = NativeFile::openForReading(path, error);
-    if (!file.isOpen())
-        return FileProblem{0, error};
+    std::variant<NativeFile, FileProblem> opened = NativeFile::openForReading(path);
+    if (auto* problem = std::get_if<FileProblem>(&opened))
+        return std::move(*problem);
     auto impl = std::make_unique<Impl>();
-    impl->file = std::move(file);
+    impl->file = std::move(std::get<NativeFile>(opened));
     if (!impl->start(encoding))
         return FileProblem{0, std::move(impl->problem->reason)};  // about the file, not a line
     impl_ = impl.release();

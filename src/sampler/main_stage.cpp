@@ -5,7 +5,6 @@
 
 #include <tbb/task_group.h>
 
-#include "numerics/pool_handoff.h"
 #include "sampler/exception_text.h"
 
 namespace MyMCMC {
@@ -64,17 +63,10 @@ std::int32_t onOwnThreads(MainStageResult& result, std::vector<Outcome>& outcome
 
 void onTaskPool(MainStageResult& result, std::vector<Outcome>& outcomes)
 {
-    cmmn::PoolHandoff handoff;
-    handoff.beforeLoop();
     tbb::task_group group;
     for (std::int32_t i = 0; i < kMainChains; ++i)
-        group.run([&chain = *result.chains[i], &out = outcomes[i], &handoff] {
-            handoff.taskBegins();
-            runChain(chain, out);
-            handoff.taskEnds();
-        });
+        group.run([&chain = *result.chains[i], &out = outcomes[i]] { runChain(chain, out); });
     group.wait();
-    handoff.afterLoop();
 }
 
 }  // namespace

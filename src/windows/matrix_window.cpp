@@ -507,11 +507,12 @@ void MatrixWindow::fillTable()
                 tip += p.message;
             } else {
                 const matrix::PairFigures& f = p.figures;
-                cell->setText(q(fixed(f.mean, 2) + (p.warnings.empty() ? "" : " !")));
-                cell->setBackground(colourOf(f.mean));
-                cell->setForeground(std::fabs(f.mean) > 0.6 ? Qt::white : Qt::black);
-                tip += "posterior mean " + fixed(f.mean, 3) + ", 95% interval [" + fixed(f.q025, 3) + ", "
-                       + fixed(f.q975, 3) + "]";
+                // An estimated pair has its mean and interval.
+                cell->setText(q(fixed(*f.mean, 2) + (p.warnings.empty() ? "" : " !")));
+                cell->setBackground(colourOf(*f.mean));
+                cell->setForeground(std::fabs(*f.mean) > 0.6 ? Qt::white : Qt::black);
+                tip += "posterior mean " + fixed(*f.mean, 3) + ", 95% interval [" + fixed(*f.q025, 3) + ", "
+                       + fixed(*f.q975, 3) + "]";
                 for (const auto& w : p.warnings)
                     tip += "\n! " + texts::warningText(w, sym);
             }

@@ -84,7 +84,8 @@ TEST(MatrixWindow, RunsTheCheckedItemsAndColoursTheTable)
     const QTableWidgetItem* cell = w.table()->item(0, 1);
     EXPECT_EQ(cell->text().left(4), w.table()->item(1, 0)->text().left(4));
     EXPECT_EQ(cell->background().color(), w.table()->item(1, 0)->background().color());
-    ASSERT_GT(p.figures.mean, 0.5);  // q2 repeats q1 in four cases of five
+    ASSERT_TRUE(p.figures.mean.has_value());
+    ASSERT_GT(*p.figures.mean, 0.5);  // q2 repeats q1 in four cases of five
     EXPECT_LT(cell->background().color().red(), 150);  // a strong positive mean is deep blue
     EXPECT_GT(cell->background().color().blue(), 150);
     EXPECT_NE(cell->toolTip().indexOf("95% interval ["), -1) << cell->toolTip().toStdString();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/data_set.h"
@@ -23,6 +24,12 @@
 namespace {
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Two figures are the same when both are missing, or both hold the same bits.
+bool sameBits(const std::optional<double>& a, const std::optional<double>& b)
+{
+    return a.has_value() == b.has_value() && (!a || sameBits(*a, *b));
+}
 
 // The one-pair program's input file: title, declared categories, names, cases.
 std::string onePairFile(const import::PairCases& p, const std::string& x, const std::string& y)
@@ -86,17 +93,16 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
                 counts.push_back(main.chains[0]->Nkh[k][h]);
         const engine::diagnostics::Diagnostics diag =
             engine::diagnostics::diagnose(runs, {d.Kx, d.Ky, counts, d.Cx, d.Cy});
-        const auto orNaN = [](const std::optional<double>& v) { return v ? *v : matrix::kUndefined; };
-        EXPECT_TRUE(sameBits(p.figures.rhat, orNaN(diag.rhat)));
-        EXPECT_TRUE(sameBits(p.figures.essBulk, orNaN(diag.essBulk)));
-        EXPECT_TRUE(sameBits(p.figures.essTail, orNaN(diag.essTail)));
-        EXPECT_TRUE(sameBits(p.figures.sd, orNaN(diag.sd)));
+        EXPECT_TRUE(sameBits(p.figures.rhat, diag.rhat));
+        EXPECT_TRUE(sameBits(p.figures.essBulk, diag.essBulk));
+        EXPECT_TRUE(sameBits(p.figures.essTail, diag.essTail));
+        EXPECT_TRUE(sameBits(p.figures.sd, diag.sd));
         ASSERT_TRUE(diag.hpd.has_value());
         EXPECT_TRUE(sameBits(p.figures.hpdLower, diag.hpd->lower));
         EXPECT_TRUE(sameBits(p.figures.hpdUpper, diag.hpd->upper));
         EXPECT_TRUE(sameBits(p.figures.mlEstimate, diag.fit.estimate));
         EXPECT_TRUE(sameBits(p.figures.g2, diag.fit.g2));
-        EXPECT_TRUE(sameBits(p.figures.pValue, orNaN(diag.fit.pValue)));
+        EXPECT_TRUE(sameBits(p.figures.pValue, diag.fit.pValue));
         EXPECT_EQ(p.figures.df, diag.fit.df);
         const distri::DensityPass pass = distri::computeDensityPass(
             pool.data(), static_cast<std::int32_t>(pool.size()), 0.005, distri::GridEvaluation::AsWritten);
