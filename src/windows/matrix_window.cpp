@@ -367,12 +367,14 @@ void MatrixWindow::startRun()
 void MatrixWindow::forecastReady(const matrix::RunForecast& forecast)
 {
     joinWorker();
-    const QString sentence = q(matrix::forecastSentence(forecast, platform::userSymbols()));
+    // Cancel while the pairs were timed leaves a partial estimate: not worth telling.
+    const QString sentence =
+        stop_.stop_requested() ? QString() : q(matrix::forecastSentence(forecast, platform::userSymbols()));
     if (stop_.stop_requested() || !userStartsLongRun(forecast)) {
         run_->setEnabled(true);
         open_->setEnabled(true);
         cancel_->setEnabled(false);
-        status_->setText(sentence + " The run was not started.");
+        status_->setText(sentence.isEmpty() ? QString("The run was not started.") : sentence + " The run was not started.");
         return;
     }
     beginRun(sentence);

@@ -326,6 +326,21 @@ TEST(MatrixWindow, AnItemBeyondAnAnswerScaleAsksAboutTheRunsTimeFirst)
     EXPECT_TRUE(w.statusText().startsWith("Running… " + forecast)) << w.statusText().toStdString();
     ASSERT_TRUE(again.wait(120000));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Cancel while the pairs are being timed: no question and no run.
+    w.longRunSeconds = 0.0;
+    bool asked = false;
+    testsupport::whenModal<QMessageBox>([&asked](QMessageBox* box) {
+        asked = true;
+        box->button(QMessageBox::No)->click();
+    }, 500);
+    w.startRun();
+    w.cancelRun();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.runButton()->isEnabled(); }, 60000));
+    EXPECT_EQ(w.statusText(), "The run was not started.");
+    EXPECT_EQ(again.count(), 1) << "no second run";
+    QTest::qWait(600);  // the watch for a question ends within this test
+    EXPECT_FALSE(asked);
 }
 
 }  // namespace
