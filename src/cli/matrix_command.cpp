@@ -47,14 +47,14 @@ std::vector<MatrixOutput> outputsOf(const std::string& prefix)
             {"JSON", absolutePath(prefix + ".json")}};
 }
 
-std::optional<std::string> refuseOutputs(const std::string& input, const std::vector<MatrixOutput>& outputs)
+std::optional<OutputProblem> refuseOutputs(const std::string& input, const std::vector<MatrixOutput>& outputs)
 {
     for (const MatrixOutput& o : outputs)
         if (engine::isSameFile(input, o.path))
-            return sameAsInputMessage(o.what, o.path);
+            return OutputProblem{OutputProblem::Kind::sameAsInput, o.what, o.path, {}, {}};
     for (const MatrixOutput& o : outputs)
         if (auto problem = platform::whyCannotWrite(o.path, platform::Replacement::throughCopy))
-            return cannotCreateOutputMessage(o.what, o.path, problem->reason);
+            return OutputProblem{OutputProblem::Kind::cannotCreate, o.what, o.path, {}, problem->reason};
     return std::nullopt;
 }
 
@@ -91,8 +91,8 @@ public:
                                       + (items.items.size() == 1 ? " column is an item" : " columns are items")
                                       + "; a matrix needs at least two.");
         const std::vector<MatrixOutput> outputs = outputsOf(request_.out);
-        if (auto why = refuseOutputs(input, outputs))
-            return tell(kRefused, *why);
+        if (auto problem = refuseOutputs(input, outputs))
+            return tell(kRefused, outputProblemMessage(*problem));
 
         const std::size_t pairs = items.items.size() * (items.items.size() - 1) / 2;
         progress_.note(count(items.items.size()) + " items, " + count(pairs) + (pairs == 1 ? " pair, " : " pairs, ")

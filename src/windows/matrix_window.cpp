@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <variant>
 
@@ -29,6 +30,7 @@
 #include "engine/matrix/matrix_files.h"
 #include "import/data_file.h"
 #include "import/decimal_text.h"
+#include "platform/file_problem.h"
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
 #include "windows/distri_r.h"
@@ -66,15 +68,15 @@ QColor colourOf(double r)
     return QColor(mix(255, end.red()), mix(255, end.green()), mix(255, end.blue()));
 }
 
-bool writeBytes(const QString& path, const std::string& bytes, QString& why)
+// The whole file or, with the system's reason, nothing: the file of that
+// name is replaced only once every byte is written.
+std::optional<platform::FileProblem> writeBytes(const QString& path, const std::string& bytes)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
-        || !f.commit()) {
-        why = f.errorString();
-        return false;
-    }
-    return true;
+        || !f.commit())
+        return platform::FileProblem{0, f.errorString().toStdString()};
+    return std::nullopt;
 }
 
 const char* const kNoDataFile =
@@ -564,9 +566,8 @@ bool MatrixWindow::exportFiles(const QString& prefix)
         {prefix + "-matrix.csv", matrix::meansCsv(chosen_, *result_)},
         {prefix + ".json", matrix::matrixJson(chosen_, *result_, check, {"polychoric-bayes " POLYCHORIC_VERSION, absolutePath(path_), 0}, words)}};
     for (const auto& [path, bytes] : files) {
-        QString why;
-        if (!writeBytes(path, bytes, why)) {
-            status_->setText(path + " could not be saved: " + why);
+        if (const auto problem = writeBytes(path, bytes)) {
+            status_->setText(path + " could not be saved: " + QString::fromStdString(problem->reason));
             return false;
         }
     }
@@ -590,9 +591,8 @@ bool MatrixWindow::savePicture(const QString& path)
     const distri::PictureFormat format =
         path.endsWith(".svg", Qt::CaseInsensitive) ? distri::PictureFormat::Svg : distri::PictureFormat::Png;
     const auto paint = [this](QPainter& g, QPaintDevice&) { matrixview::paintPicture(g, *table_); };
-    QString reason;
-    if (!distri::writePicture(path, format, matrixview::pictureSize(*table_), paint, "Correlation matrix", reason)) {
-        status_->setText(path + " could not be saved: " + reason);
+    if (const auto problem = distri::writePicture(path, format, matrixview::pictureSize(*table_), paint, "Correlation matrix")) {
+        status_->setText(path + " could not be saved: " + problem->reason);
         return false;
     }
     status_->setText(path + " was saved.");

@@ -1,7 +1,5 @@
 #include "engine/matrix/pair_analysis.h"
 
-#include <cmath>
-#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "engine/analysis.h"
 #include "engine/analysis_diagnostics.h"
 #include "engine/diagnostics/diagnostics.h"
+#include "engine/estimation_refusal.h"
 #include "engine/report_lines.h"
 #include "numerics/correlation.h"
 #include "numerics/root_finders.h"
@@ -18,12 +17,6 @@
 namespace matrix {
 
 namespace {
-
-std::string integerText(std::int64_t v) { return platform::formatInteger(v, platform::userSymbols()); }
-
-const char* variableWord(int which) { return which == 0 ? "first" : "second"; }
-
-std::string cannotRun(const std::string& why) { return "The estimation cannot run: " + why; }
 
 std::vector<double> cumulative(const std::vector<std::int32_t>& codes, std::int32_t k, std::int32_t n,
                                std::vector<std::int32_t>& counts)
@@ -38,31 +31,6 @@ std::vector<double> cumulative(const std::vector<std::int32_t>& codes, std::int3
         cum[static_cast<std::size_t>(j)] = s / static_cast<double>(n);
     }
     return cum;
-}
-
-// The one-pair run's refusals, in its order and with its sentences.
-std::optional<std::string> refusal(std::int32_t n, const std::int32_t k[2], double r,
-                                   const std::vector<std::int32_t> counts[2], const std::vector<double> cums[2])
-{
-    if (n == 0)
-        return cannotRun("the data block has no cases.");
-    for (int v = 0; v < 2; ++v)
-        if (k[v] < 2)
-            return cannotRun(std::string("the ") + variableWord(v) + " variable has only one category.");
-    if (!std::isfinite(r)) {
-        for (int v = 0; v < 2; ++v)
-            for (std::int32_t c : counts[v])
-                if (c == n)
-                    return cannotRun("the correlation coefficient is not a number, because all codes of the "
-                                     + std::string(variableWord(v)) + " variable are equal.");
-        return cannotRun("the correlation coefficient is not a number.");
-    }
-    for (int v = 0; v < 2; ++v)
-        for (double c : cums[v])
-            if (!(c > 0.0 && c < 1.0))
-                return cannotRun("category " + integerText(c < 1.0 ? 1 : k[v]) + " of the "
-                                 + variableWord(v) + " variable has no cases.");
-    return std::nullopt;
 }
 
 // The figures of the sorted pool (its density pass at the default
@@ -117,8 +85,9 @@ std::variant<engine::DataSet, std::string> pairDataSet(const import::PairCases& 
         cums[0] = cumulative(cases.X, k[0], data.N, counts[0]);
         cums[1] = cumulative(cases.Y, k[1], data.N, counts[1]);
     }
-    if (auto why = refusal(data.N, k, data.r, counts, cums))
-        return *why;
+    if (auto refused =
+            engine::refuseEstimation(data.N, {k[0], k[1]}, data.r, {counts[0], counts[1]}, {cums[0], cums[1]}))
+        return std::move(refused->message);
     data.X = cases.X;
     data.Y = cases.Y;
     data.countX = std::move(counts[0]);
