@@ -199,7 +199,7 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
 
 MatrixWindow::~MatrixWindow()
 {
-    stop_ = true;
+    stop_.request_stop();
     joinWorker();
 }
 
@@ -212,7 +212,7 @@ void MatrixWindow::joinWorker()
 void MatrixWindow::closeEvent(QCloseEvent* event)
 {
     // A run in progress is stopped; what finished is kept until the window goes.
-    stop_ = true;
+    stop_.request_stop();
     joinWorker();
     QDialog::closeEvent(event);
 }
@@ -352,7 +352,7 @@ void MatrixWindow::startRun()
     cancel_->setEnabled(true);
     export_->setEnabled(false);
     picture_->setEnabled(false);
-    stop_ = false;
+    stop_ = std::stop_source();
     if (matrix::wideItems(chosen_).empty()) {
         beginRun({});
         return;
@@ -360,8 +360,8 @@ void MatrixWindow::startRun()
     // Timing the pairs of a wide item takes up to a quarter of a second a
     // pair: on the worker, so that the window stays responsive.
     status_->setText("Estimating how long the run will take…");
-    worker_ = std::thread([this] {
-        const matrix::RunForecast forecast = matrix::forecastRun(chosen_, 0, stop_);
+    worker_ = std::thread([this, stop = stop_.get_token()] {
+        const matrix::RunForecast forecast = matrix::forecastRun(chosen_, 0, stop);
         QMetaObject::invokeMethod(this, [this, forecast] { forecastReady(forecast); }, Qt::QueuedConnection);
     });
 }
@@ -370,8 +370,9 @@ void MatrixWindow::forecastReady(const matrix::RunForecast& forecast)
 {
     joinWorker();
     // Cancel while the pairs were timed leaves a partial estimate: not worth telling.
-    const QString sentence = stop_ ? QString() : q(matrix::forecastSentence(forecast, platform::userSymbols()));
-    if (stop_ || !userStartsLongRun(forecast)) {
+    const QString sentence =
+        stop_.stop_requested() ? QString() : q(matrix::forecastSentence(forecast, platform::userSymbols()));
+    if (stop_.stop_requested() || !userStartsLongRun(forecast)) {
         run_->setEnabled(true);
         open_->setEnabled(true);
         cancel_->setEnabled(false);
@@ -400,9 +401,9 @@ void MatrixWindow::beginRun(const QString& forecast)
     progress_->setTextVisible(true);
     status_->setText(forecast.isEmpty() ? QString("Running…") : "Running… " + forecast);
     clock_.start();
-    worker_ = std::thread([this] {
+    worker_ = std::thread([this, stop = stop_.get_token()] {
         auto run = std::make_unique<matrix::MatrixRun>(matrix::runMatrix(
-            chosen_, {0, true}, stop_, [this](std::size_t done, std::size_t total) {
+            chosen_, {0, true}, stop, [this](std::size_t done, std::size_t total) {
                 QMetaObject::invokeMethod(this, [this, done, total] { pairDone(done, total); }, Qt::QueuedConnection);
             }));
         QMetaObject::invokeMethod(
@@ -416,7 +417,7 @@ void MatrixWindow::beginRun(const QString& forecast)
 
 void MatrixWindow::cancelRun()
 {
-    stop_ = true;
+    stop_.request_stop();
     cancel_->setEnabled(false);
     status_->setText("Stopping…");
 }
@@ -426,7 +427,7 @@ void MatrixWindow::pairDone(std::size_t done, std::size_t total)
     // The bar follows every pair that finishes, also those finishing after
     // Cancel; the status line keeps saying that the run is stopping.
     progress_->setValue(static_cast<int>(done));
-    if (stop_)
+    if (stop_.stop_requested())
         return;
     const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
     std::string text = platform::formatInteger(static_cast<std::int64_t>(done), platform::userSymbols()) + " of "
