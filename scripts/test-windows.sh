@@ -247,6 +247,31 @@ else
   "$wine" cmd /c "$(winpath "$cli")" analyse --no-such-option >"$out/usage.log" 2>&1 || rc=$?
   [ "$rc" = 2 ] || fail "console twin's usage error: exit status $rc through cmd.exe (2 expected)"
 
+  # The matrix in cmd.exe on a Japanese-named CSV (three items, so it is quick)
+  # and a Japanese-named folder: the file functions must get the names whole.
+  cut -d, -f1-3 examples/bfi_agreeableness_conscientiousness.csv >"$jdir/性格_回答.csv"
+  mkdir -p "$jdir/フォルダ.csv"
+  rc=0
+  "$wine" cmd /c "$(winpath "$cli")" matrix "$(winpath "$jdir/性格_回答.csv")" --out "$(winpath "$jdir/行列")" --quiet \
+    >"$out/japanese-matrix.log" 2>&1 || rc=$?
+  "$linux_build/polychoric-bayes" matrix "$jdir/性格_回答.csv" --out "$out/japanese-matrix.linux" --quiet
+  if [ "$rc" = 0 ] && [ -s "$jdir/行列-matrix.csv" ] && cmp -s "$jdir/行列-matrix.csv" "$out/japanese-matrix.linux-matrix.csv" &&
+     grep -qF "日本語\\\\性格_回答.csv" "$jdir/行列.json"; then
+    log "console twin in cmd.exe: matrix on a Japanese-named CSV, its matrix as on Linux and its name whole in the JSON"
+  else
+    cat "$out/japanese-matrix.log"
+    fail "console twin's matrix on a Japanese-named CSV: exit status $rc"
+  fi
+  rc=0
+  "$wine" cmd /c "$(winpath "$cli")" matrix "$(winpath "$jdir/フォルダ.csv")" --out "$(winpath "$jdir/フォルダ行列")" \
+    >"$out/japanese-folder.log" 2>&1 || rc=$?
+  if [ "$rc" = 1 ] && grep -qF "$(winpath "$jdir/フォルダ.csv"): is a folder, not a data file." "$out/japanese-folder.log"; then
+    log "console twin in cmd.exe: a Japanese-named folder given to matrix is named as a folder (UTF-8), exit status 1"
+  else
+    cat "$out/japanese-folder.log"
+    fail "console twin's matrix on a Japanese-named folder: exit status $rc (1 expected), message above"
+  fi
+
   # The matrix: its files must be written; each pair's figures as on Linux.
   input=examples/bfi_agreeableness_conscientiousness.csv
   start=$SECONDS

@@ -15,6 +15,7 @@
 #include "import/data_file.h"
 #include "import/decimal_text.h"
 #include "import/item_coding.h"
+#include "platform/console.h"
 #include "platform/file_access.h"
 #include "platform/filesystem_path.h"
 #include "texts/diagnostics_text.h"
@@ -150,7 +151,7 @@ public:
 private:
     int tell(int status, const std::string& message)
     {
-        std::fprintf(err_, "%s\n", message.c_str());
+        platform::writeText(err_, message + "\n");
         std::fflush(err_);
         return status;
     }

@@ -17,6 +17,23 @@ double secondsBetween(ProgressDisplay::Clock::time_point a, ProgressDisplay::Clo
 
 }  // namespace
 
+std::size_t characterCount(const std::string& utf8)
+{
+    std::size_t n = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+std::string redrawnLine(const std::string& text, std::size_t previousWidth, bool eraseEscape)
+{
+    if (eraseEscape)
+        return "\r\x1b[K" + text;
+    const std::size_t width = characterCount(text);
+    return "\r" + text + std::string(previousWidth > width ? previousWidth - width : 0, ' ');
+}
+
 std::string elapsedText(double seconds)
 {
     if (!(seconds >= 0.0))
@@ -30,7 +47,11 @@ std::string elapsedText(double seconds)
     return std::to_string(whole / 60) + " min " + (s < 10 ? "0" : "") + std::to_string(s) + " s";
 }
 
-ProgressDisplay::ProgressDisplay(ProgressMode mode, std::FILE* out) : mode_(mode), out_(out) {}
+ProgressDisplay::ProgressDisplay(ProgressMode mode, std::FILE* out) : mode_(mode), out_(out)
+{
+    if (mode_ == ProgressMode::terminalLine)
+        erase_.emplace(out_);
+}
 
 void ProgressDisplay::beginStage(const std::string& name, std::int32_t chains)
 {
@@ -69,10 +90,12 @@ void ProgressDisplay::endStage(const std::string& result)
     const std::string elapsed = elapsedText(secondsBetween(stageStart_, now));
     const std::string line = stage_ + ": " + (result.empty() ? "" : result + ", ") + elapsed;
     if (mode_ == ProgressMode::terminalLine) {
-        std::fprintf(out_, "\r\x1b[K%s\n", line.c_str());
+        redrawLocked(line);
+        writeLocked("\n");
+        drawnWidth_ = 0;
         lineOpen_ = false;
     } else if (mode_ == ProgressMode::plainLines) {
-        std::fprintf(out_, "%s\n", line.c_str());
+        writeLocked(line + "\n");
     }
     std::fflush(out_);
     chains_.clear();
@@ -84,10 +107,11 @@ void ProgressDisplay::note(const std::string& line)
     if (mode_ == ProgressMode::quiet)
         return;
     if (lineOpen_) {
-        std::fputs("\n", out_);
+        writeLocked("\n");
+        drawnWidth_ = 0;
         lineOpen_ = false;
     }
-    std::fprintf(out_, "%s\n", line.c_str());
+    writeLocked(line + "\n");
     std::fflush(out_);
 }
 
@@ -95,8 +119,9 @@ void ProgressDisplay::endLine()
 {
     std::lock_guard lock(mutex_);
     if (lineOpen_) {
-        std::fputs("\n", out_);
+        writeLocked("\n");
         std::fflush(out_);
+        drawnWidth_ = 0;
         lineOpen_ = false;
     }
 }
@@ -129,10 +154,18 @@ std::string ProgressDisplay::lineLocked(Clock::time_point now) const
 
 void ProgressDisplay::drawLocked(Clock::time_point now)
 {
-    std::fprintf(out_, "\r\x1b[K%s", lineLocked(now).c_str());
+    redrawLocked(lineLocked(now));
     std::fflush(out_);
     lastDrawn_ = now;
     lineOpen_ = true;
 }
+
+void ProgressDisplay::redrawLocked(const std::string& text)
+{
+    writeLocked(redrawnLine(text, drawnWidth_, erase_ ? erase_->works() : true));
+    drawnWidth_ = characterCount(text);
+}
+
+void ProgressDisplay::writeLocked(const std::string& text) { platform::writeText(out_, text); }
 
 }  // namespace cli

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/console.h"
 
 namespace cli {
 
@@ -49,8 +52,13 @@ private:
     std::string lineLocked(Clock::time_point now) const;
     void drawLocked(Clock::time_point now);
 
+    void redrawLocked(const std::string& text);
+    void writeLocked(const std::string& text);
+
     const ProgressMode mode_;
     std::FILE* const out_;
+    std::optional<platform::EraseLineEscape> erase_;  // on a terminal only
+    std::size_t drawnWidth_ = 0;  // of the line last drawn in place
     mutable std::mutex mutex_;
     std::string stage_;
     std::string detail_;
@@ -59,6 +67,14 @@ private:
     Clock::time_point lastDrawn_{};
     bool lineOpen_ = false;
 };
+
+// What puts `text` in place of a line drawn `previousWidth` characters wide:
+// back to the line's start, then the text and the erase-to-end escape, or,
+// on a console without it, blanks over what the text leaves of the old line.
+std::string redrawnLine(const std::string& text, std::size_t previousWidth, bool eraseEscape);
+
+// The characters of UTF-8 text (not its bytes).
+std::size_t characterCount(const std::string& utf8);
 
 // "3.4 s", "2 min 05 s".
 std::string elapsedText(double seconds);

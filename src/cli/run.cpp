@@ -118,7 +118,7 @@ private:
     int tell(int status, const std::string& message)
     {
         progress_.endLine();
-        std::fprintf(err_, "%s\n", message.c_str());
+        platform::writeText(err_, message + "\n");
         std::fflush(err_);
         return status;
     }
@@ -203,7 +203,7 @@ int AnalyseRun::run()
         // As in the graph window: a bandwidth that draws no curve writes nothing.
         if (const distri::DensityFault fault = distri::densityFault(pass); fault != distri::DensityFault::none) {
             progress_.endLine();
-            std::fprintf(err_, "%s\n", undrawableBandwidthMessage(pass, fault == distri::DensityFault::allZero).c_str());
+            platform::writeText(err_, undrawableBandwidthMessage(pass, fault == distri::DensityFault::allZero) + "\n");
             refusedPass = true;
             continue;
         }
@@ -230,7 +230,7 @@ int AnalyseRun::run()
     if (out_) {
         for (const std::string& line : texts::runSummaryLines(*record_.diagnostics, record_.posterior.lower95,
                                                               record_.posterior.upper95, platform::userSymbols()))
-            std::fprintf(out_, "%s\n", line.c_str());
+            platform::writeText(out_, line + "\n");
         std::fflush(out_);
     }
     // Everything else is written; the refused bandwidth was the caller's mistake.
@@ -286,15 +286,15 @@ int runCommandLine(const std::vector<std::string>& args)
 {
     const Command parsed = parseArguments(args);
     if (std::holds_alternative<ShowHelp>(parsed)) {
-        std::fputs(helpText().c_str(), stdout);
+        platform::writeText(stdout, helpText());
         return kCompleted;
     }
     if (std::holds_alternative<ShowVersion>(parsed)) {
-        std::fputs("polychoric-bayes " POLYCHORIC_VERSION "\n", stdout);
+        platform::writeText(stdout, "polychoric-bayes " POLYCHORIC_VERSION "\n");
         return kCompleted;
     }
     if (const auto* mistake = std::get_if<UsageError>(&parsed)) {
-        std::fprintf(stderr, "polychoric-bayes: %s\n%s", mistake->message.c_str(), usageText().c_str());
+        platform::writeText(stderr, "polychoric-bayes: " + mistake->message + "\n" + usageText());
         return kUsage;
     }
     std::stop_source stop;

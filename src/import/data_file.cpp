@@ -5,6 +5,7 @@
 
 #include "import/csv_reader.h"
 #include "import/readstat_reader.h"
+#include "platform/filesystem_path.h"
 
 namespace import {
 
@@ -12,7 +13,7 @@ namespace {
 
 std::string lowerExtension(const std::string& path)
 {
-    std::string ext = std::filesystem::path(path).extension().string();
+    std::string ext = platform::utf8Text(platform::filesystemPath(path).extension());
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c); });
     return ext;
@@ -23,7 +24,7 @@ std::string lowerExtension(const std::string& path)
 Imported<RawTable> readDataFile(const std::string& path)
 {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
+    if (std::filesystem::is_directory(platform::filesystemPath(path), ec))
         return ImportProblem{path + ": is a folder, not a data file."};
     const std::string ext = lowerExtension(path);
     if (ext == ".sav" || ext == ".zsav")

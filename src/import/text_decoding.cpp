@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "import/decimal_text.h"
+#include "platform/filesystem_path.h"
 #include "platform/text_line_reader.h"
 
 namespace import {
@@ -10,7 +11,7 @@ namespace import {
 Imported<std::string> readTextAsUtf8(const std::string& path)
 {
     std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    const std::uintmax_t size = std::filesystem::file_size(platform::filesystemPath(path), ec);
     if (!ec && size > kMaxTextFileBytes)
         return ImportProblem{path + ": the file is larger than "
                              + decimalText(static_cast<std::int64_t>(kMaxTextFileBytes / (1024 * 1024)))

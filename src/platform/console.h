@@ -1,10 +1,13 @@
 // What a command-line front end needs of the console it runs in: whether
-// standard error is a terminal, a watch for Ctrl-C, and UTF-8 output.
+// standard error is a terminal, a watch for Ctrl-C, UTF-8 output and the
+// erase-line escape of a redrawn progress line.
 #pragma once
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace platform {
 
@@ -43,6 +46,32 @@ public:
 
 private:
     unsigned previousCodePage_ = 0;
+};
+
+// Writes the UTF-8 text to the stream as the user will read it. On Windows a
+// console shows it as its characters (written as UTF-16 to the console, since
+// the C runtime's text mode would pass it through a narrow code page); a file
+// or pipe, and every stream elsewhere, gets the UTF-8 bytes.
+void writeText(std::FILE* stream, std::string_view utf8);
+
+// While it lives, the console behind `stream` takes the escape that erases to
+// the end of the line. A Windows console does so only once asked to (virtual
+// terminal processing, put back as it was at the end); older consoles and
+// Wine's cannot, and then works() is false and a redrawn line must blank the
+// rest of the previous one itself. Terminals elsewhere, files and pipes: true.
+class EraseLineEscape {
+public:
+    explicit EraseLineEscape(std::FILE* stream);
+    ~EraseLineEscape();
+    EraseLineEscape(const EraseLineEscape&) = delete;
+    EraseLineEscape& operator=(const EraseLineEscape&) = delete;
+
+    bool works() const noexcept { return works_; }
+
+private:
+    void* console_ = nullptr;  // the console whose mode is to be put back
+    unsigned long previousMode_ = 0;
+    bool works_ = true;
 };
 
 }  // namespace platform

@@ -61,4 +61,12 @@ bool InterruptWatch::interrupted() const noexcept { return impl_->interrupted.lo
 Utf8ConsoleOutput::Utf8ConsoleOutput() = default;
 Utf8ConsoleOutput::~Utf8ConsoleOutput() = default;
 
+void writeText(std::FILE* stream, std::string_view utf8)
+{
+    std::fwrite(utf8.data(), 1, utf8.size(), stream);
+}
+
+EraseLineEscape::EraseLineEscape(std::FILE*) {}
+EraseLineEscape::~EraseLineEscape() = default;
+
 }  // namespace platform

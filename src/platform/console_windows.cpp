@@ -1,8 +1,13 @@
 #include "platform/console.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
+#include <io.h>
 #include <windows.h>
+
+#include "platform/wide_path_windows.h"
 
 namespace platform {
 
@@ -13,6 +18,19 @@ bool standardErrorIsTerminal()
 }
 
 namespace {
+
+// The console behind the stream, or null when it is a file, a pipe or nothing.
+HANDLE consoleOf(std::FILE* stream)
+{
+    const int descriptor = _fileno(stream);
+    if (descriptor < 0)
+        return nullptr;
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || GetConsoleMode(handle, &mode) == 0)
+        return nullptr;
+    return handle;
+}
 
 struct WatchState {
     std::function<void()> onInterrupt;
@@ -70,6 +88,60 @@ Utf8ConsoleOutput::~Utf8ConsoleOutput()
 {
     if (previousCodePage_ != 0)
         SetConsoleOutputCP(previousCodePage_);
+}
+
+void writeText(std::FILE* stream, std::string_view utf8)
+{
+    const HANDLE console = consoleOf(stream);
+    const std::wstring wide = console != nullptr ? widePath(std::string(utf8)) : std::wstring();
+    if (wide.empty()) {  // not a console, nothing to write, or not UTF-8: the bytes as they are
+        std::fwrite(utf8.data(), 1, utf8.size(), stream);
+        return;
+    }
+    // What went through the C runtime before stays before this text.
+    std::fflush(stream);
+    // Consoles have refused single writes of many kilobytes; a surrogate
+    // pair is not split between two writes.
+    constexpr std::size_t kPiece = 4096;
+    for (std::size_t at = 0; at < wide.size();) {
+        std::size_t n = (std::min)(kPiece, wide.size() - at);
+        if (at + n < wide.size() && wide[at + n - 1] >= 0xD800 && wide[at + n - 1] <= 0xDBFF)
+            --n;
+        DWORD written = 0;
+        if (WriteConsoleW(console, wide.data() + at, static_cast<DWORD>(n), &written, nullptr) == 0
+            || written == 0)
+            return;
+        at += written;
+    }
+}
+
+EraseLineEscape::EraseLineEscape(std::FILE* stream)
+{
+    const HANDLE console = consoleOf(stream);
+    DWORD mode = 0;
+    if (console == nullptr || GetConsoleMode(console, &mode) == 0)
+        return;  // a file or pipe: the escape goes into it as bytes, as elsewhere
+    if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0)
+        return;
+    if (SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) {
+        works_ = false;
+        return;
+    }
+    // Some consoles accept the flag and keep ignoring it: trust only what they report.
+    DWORD now = 0;
+    if (GetConsoleMode(console, &now) == 0 || (now & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) {
+        SetConsoleMode(console, mode);
+        works_ = false;
+        return;
+    }
+    console_ = console;
+    previousMode_ = mode;
+}
+
+EraseLineEscape::~EraseLineEscape()
+{
+    if (console_ != nullptr)
+        SetConsoleMode(static_cast<HANDLE>(console_), previousMode_);
 }
 
 }  // namespace platform

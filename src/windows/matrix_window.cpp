@@ -31,6 +31,7 @@
 #include "import/data_file.h"
 #include "import/decimal_text.h"
 #include "platform/file_problem.h"
+#include "platform/filesystem_path.h"
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
 #include "windows/distri_r.h"
@@ -44,9 +45,9 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string absolutePath(const QString& path)
 {
     std::error_code ec;
-    const std::filesystem::path given(path.toStdString());
+    const std::filesystem::path given = platform::filesystemPath(path.toStdString());
     const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
-    return (ec ? given : absolute).lexically_normal().string();
+    return platform::utf8Text((ec ? given : absolute).lexically_normal());
 }
 
 std::string fixed(double v, int decimals) { return platform::formatFixed(v, decimals, platform::userSymbols()); }

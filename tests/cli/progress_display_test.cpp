@@ -84,6 +84,31 @@ TEST(ProgressDisplay, TerminalRedrawsOneLinePerStage)
     EXPECT_NE(text.find("\r\x1b[Ktuning: 3 cycles, "), std::string::npos);
 }
 
+// A console without the erase escape (Wine's, older Windows ones): the new
+// text covers the old line and blanks cover what it leaves, counted in
+// characters so that a Japanese stage name is not over-padded.
+TEST(ProgressDisplay, RedrawWithoutEscapeBlanksTheRestOfTheOldLine)
+{
+    struct Case {
+        std::string text;
+        std::size_t previous;
+        bool escape;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"tuning: 5/9", 0, true, "\r\x1b[Ktuning: 5/9"},
+        {"ab", 7, true, "\r\x1b[Kab"},
+        {"ab", 7, false, "\rab     "},
+        {"abcdef", 3, false, "\rabcdef"},
+        {"abc", 3, false, "\rabc"},
+        {"\u4e71\u6570 1/2", 10, false, "\r\u4e71\u6570 1/2     "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cli::redrawnLine(c.text, c.previous, c.escape), c.expected) << c.text << " over " << c.previous;
+    EXPECT_EQ(cli::characterCount("\u4e71\u6570 1/2"), 5u);
+    EXPECT_EQ(cli::characterCount(""), 0u);
+}
+
 TEST(ProgressDisplay, QuietWritesNothing)
 {
     std::FILE* f = std::tmpfile();
