@@ -544,16 +544,20 @@ TEST_F(DistriRTest, CancelledSaveWritesNothingAndSaysNothing)
 {
     window.DrawDistri_r();
     testsupport::whenModal<QFileDialog>([](QFileDialog* fd) { testsupport::rejectDialog(fd); });
+    // A message would be shown, and closed, before the click returns: a
+    // watcher that lives exactly as long as the click sees any of them,
+    // however slowly the dialog goes.
     bool messageShown = false;
-    QObject guard;
-    QTimer::singleShot(300, &guard, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
             messageShown = true;
             box->button(QMessageBox::Ok)->click();
         }
     });
+    watch.start(10);
     window.buttonSave->click();
-    QTest::qWait(400);
+    watch.stop();
     EXPECT_FALSE(messageShown);
     EXPECT_EQ(QDir(testsupport::qPath(dir)).entryList({QStringLiteral("*.bmp")}, QDir::Files), QStringList());
 }
@@ -587,7 +591,8 @@ TEST_F(DistriRTest, OpeningMaximisesPlacesThePictureOnceAndDraws)
 
     window.showNormal();
     window.resize(500, 400);
-    QTest::qWait(50);
+    // The window system applies the new size later: Draw must come after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(500, 400); }, 60000));
     window.buttonDraw->click();
     EXPECT_EQ(window.pictureBox1->geometry(), placed);
     EXPECT_EQ(window.picture().size(), placed.size());
