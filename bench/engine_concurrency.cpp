@@ -15,7 +15,7 @@
 #include "engine/analysis.h"
 #include "engine/data_stage.h"
 #include "engine/input_file.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 
 namespace {
 
@@ -30,12 +30,13 @@ engine::DataSet load(const std::string& file)
     const std::string head = (std::filesystem::temp_directory_path() / "engine_concurrency_head.txt").string();
     platform::ReportWriter report;
     engine::SecondPass fin;
-    std::string error;
     const engine::InputHeader& header = std::get<engine::InputHeader>(first);
-    if (!report.create(head, error) || !fin.open(path, header.encoding, error))
-        throw std::runtime_error(error);
+    if (auto problem = report.create(head))
+        throw std::runtime_error(problem->reason);
+    if (auto problem = fin.open(path, header.encoding))
+        throw std::runtime_error(problem->reason);
     engine::DataStageOutcome out = engine::runDataStage(path, header, fin, report);
-    report.close(error);
+    report.close();
     std::filesystem::remove(head);
     if (out.end != engine::DataStageEnd::ready)
         throw std::runtime_error(file + " is not ready for estimation");

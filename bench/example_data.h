@@ -12,7 +12,7 @@
 #include "engine/data_set.h"
 #include "engine/data_stage.h"
 #include "engine/input_file.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 
 inline const engine::DataSet& exampleData(const std::string& file)
 {
@@ -25,13 +25,14 @@ inline const engine::DataSet& exampleData(const std::string& file)
     if (!std::holds_alternative<engine::InputHeader>(first))
         throw std::runtime_error("cannot read " + path);
     platform::ReportWriter report;
-    std::string error;
     engine::SecondPass fin;
-    if (!report.create(dir.filePath("head.txt").toStdString(), error) || !fin.open(path, std::get<engine::InputHeader>(first).encoding, error))
-        throw std::runtime_error(error);
+    if (auto problem = report.create(dir.filePath("head.txt").toStdString()))
+        throw std::runtime_error(problem->reason);
+    if (auto problem = fin.open(path, std::get<engine::InputHeader>(first).encoding))
+        throw std::runtime_error(problem->reason);
     engine::writeReportStart(report, path);
     engine::DataStageOutcome out = engine::runDataStage(path, std::get<engine::InputHeader>(first), fin, report);
-    report.close(error);
+    report.close();
     if (out.end != engine::DataStageEnd::ready)
         throw std::runtime_error(file + " is not ready for estimation");
     return cache.emplace(file, std::move(out.data)).first->second;

@@ -76,8 +76,8 @@ void BM_MainStageFourThreads(benchmark::State& state)
             engine::chainData(d), t.start, t.sgm, windows(engine::Stage::main));
         QCoreApplication::processEvents();
         const double s = secondsSince(t0);
-        if (r.failedChain >= 0)
-            state.SkipWithError(r.failure.c_str());
+        if (r.failure)
+            state.SkipWithError(r.failure->reason.c_str());
         state.SetIterationTime(s);
         state.counters["iter_per_s_per_chain"] = static_cast<double>(MyMCMC::kMainIterations) / s;
     }
@@ -125,8 +125,7 @@ void BM_WholeStageWithReport(benchmark::State& state)
     QTemporaryDir dir;
     for (auto _ : state) {
         platform::ReportWriter report;
-        std::string error;
-        report.create(dir.filePath("report.txt").toStdString(), error);
+        report.create(dir.filePath("report.txt").toStdString());
         const auto t0 = Clock::now();
         app::RunController controller;
         QEventLoop loop;
@@ -135,7 +134,7 @@ void BM_WholeStageWithReport(benchmark::State& state)
         loop.exec();
         const app::EstimationOutcome out = app::finishEstimationStage(controller, report);
         state.SetIterationTime(secondsSince(t0));
-        report.close(error);
+        report.close();
         if (!out.ok)
             state.SkipWithError(out.failure.c_str());
     }

@@ -161,8 +161,8 @@ void BM_Analysis(benchmark::State& state, const std::string& file, bool cLibrary
         const MyMCMC::MainStageResult main = MyMCMC::runMainStage(cd, tuned.start, tuned.sgm, nullptr);
         const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         sw::cLibrary = false;
-        if (!main.failure.empty())
-            throw std::runtime_error(main.failure);
+        if (main.failure)
+            throw std::runtime_error(main.failure->reason);
         state.SetIterationTime(seconds);
         Summary s;
         s.seconds = seconds;
@@ -235,8 +235,8 @@ void BM_AnalysisDifferingValues(benchmark::State& state, const std::string& file
         const MyMCMC::MainStageResult main = MyMCMC::runMainStage(cd, tuned.start, tuned.sgm, nullptr);
         sw::counting = false;
         sw::cLibrary = false;
-        if (!main.failure.empty())
-            throw std::runtime_error(main.failure);
+        if (main.failure)
+            throw std::runtime_error(main.failure->reason);
     }
     state.counters["calls"] = static_cast<double>(sw::calls.load());
     state.counters["differing_values"] = static_cast<double>(sw::differing.load());

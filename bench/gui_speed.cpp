@@ -208,8 +208,8 @@ Timing estimate(const engine::DataSet& d, const Variant& v)
     t.tuning = secondsSince(t0);
     t0 = Clock::now();
     MyMCMC::MainStageResult main = MyMCMC::runMainStage(cd, tuned.start, tuned.sgm, nullptr, chains);
-    if (main.failedChain >= 0)
-        throw std::runtime_error(main.failure);
+    if (main.failure)
+        throw std::runtime_error(main.failure->reason);
     t.pool = MyMCMC::poolDraws(main.chains);
     t.main = secondsSince(t0);
     t.busy = (cpuSeconds() - cpu0) / (t.tuning + t.main);

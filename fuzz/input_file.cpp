@@ -12,7 +12,7 @@
 
 #include "engine/data_stage.h"
 #include "engine/input_file.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 
 #include "mem_file.h"
 
@@ -50,19 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const engine::InputHeader header = std::get<engine::InputHeader>(first);
     // Every case is a line of its own, at least three fields and its line end.
     check(header.N >= 0 && static_cast<std::size_t>(header.N) * 6 <= size, "more cases than lines");
-    if (engine::refuseDeclaredSizes(input.path, header))
+    if (engine::refuseDeclaredSizes(header))
         return 0;
     if (header.Kx > kMaxFuzzedCategories || header.Ky > kMaxFuzzedCategories)
         return 0;
 
     engine::SecondPass fin;
-    std::string error;
-    check(fin.open(input.path, header.encoding, error), "the second pass cannot open what the first pass read");
+    check(!fin.open(input.path, header.encoding), "the second pass cannot open what the first pass read");
     platform::ReportWriter writer;
-    check(writer.create(report.path, error), "the report cannot be created");
+    check(!writer.create(report.path), "the report cannot be created");
     engine::writeReportStart(writer, input.path);
     const engine::DataStageOutcome outcome = engine::runDataStage(input.path, header, fin, writer);
-    check(writer.close(error), "the report could not be written");
+    check(!writer.close(), "the report could not be written");
     const std::string text = report.contents();
     check(text.rfind("Input Data File = ", 0) == 0, "the report does not start with the input path");
 

@@ -8,7 +8,9 @@
 #     first line names the input path, Z:\... under Wine),
 #  5. the console twin: analyse on each example file, its report (from line 2)
 #     and its draws byte-identical to the Linux build's (the engine brings its
-#     own exp and log, so nothing may differ), and the matrix on the bfi subset.
+#     own exp and log, so nothing may differ), and the matrix on the bfi subset;
+#     in cmd.exe: Japanese file names, a bad line named with its file and line,
+#     and the exit statuses as cmd.exe passes them on.
 # Wine runs with code page 932 (LANG=ja_JP.UTF-8, compiled into a private
 # LOCPATH, so the machine needs no Japanese locale) in a prefix of its own.
 #
@@ -23,9 +25,8 @@ dist="$build/polychoric-bayes-$version-win64"
 setup="$build/dist/polychoric-bayes-$version-setup.exe"
 out="$build/wine-run"
 failed=0
-# The whole runs through the real windows (2, and the installed program's in 3)
-# depend on the driver's timing under Wine; POLYCHORIC_WIN_GUI=0 leaves them
-# out and starts the installed console twin instead.
+# POLYCHORIC_WIN_GUI=0 leaves out the whole runs through the real windows (2,
+# and the installed program's in 3) and starts the installed console twin instead.
 gui="${POLYCHORIC_WIN_GUI:-1}"
 
 log() { printf '[test-windows] %s\n' "$*"; }
@@ -213,6 +214,39 @@ else
       fail "$name: the console twin's report or draws differ from the Linux build's"
     fi
   done
+  # In a Windows console (cmd.exe): file names in Japanese, and one outside code
+  # page 932 (é), reach the file functions whole; a bad line is named with the
+  # file and its line number; cmd.exe passes the exit status on.
+  jdir="$out/日本語"
+  mkdir -p "$jdir"
+  cp examples/taste_price_sjis.txt "$jdir/味と価格.txt"
+  # Line 12 is the case "3 3 2": its second code becomes a full-width question mark.
+  iconv -f CP932 -t UTF-8 examples/taste_price_sjis.txt | sed '12s/^3 3 2\r$/3 3 ？\r/' |
+    iconv -f UTF-8 -t CP932 >"$jdir/壊れた.txt"
+  cmp -s examples/taste_price_sjis.txt "$jdir/壊れた.txt" && fail "line 12 of taste_price_sjis.txt is no longer '3 3 2': the bad-line check means nothing"
+  rc=0
+  "$wine" cmd /c "$(winpath "$cli")" analyse "$(winpath "$jdir/味と価格.txt")" --report "$(winpath "$jdir/結果_é.txt")" --quiet \
+    >"$out/japanese.log" 2>&1 || rc=$?
+  first="$(head -n 1 "$jdir/結果_é.txt" 2>/dev/null | iconv -f CP932 -t UTF-8 | tr -d '\r')"
+  if [ "$rc" = 0 ] && [ "$first" = "Input Data File = $(winpath "$jdir/味と価格.txt")" ]; then
+    log "console twin in cmd.exe: Japanese input and report names (é included) work, exit status 0"
+  else
+    cat "$out/japanese.log"
+    fail "console twin with Japanese file names: exit status $rc, report's first line '$first'"
+  fi
+  rc=0
+  "$wine" cmd /c "$(winpath "$cli")" analyse "$(winpath "$jdir/壊れた.txt")" --report "$(winpath "$jdir/壊れた結果.txt")" \
+    >"$out/bad-line.log" 2>&1 || rc=$?
+  if [ "$rc" = 1 ] && grep -qF "$(winpath "$jdir/壊れた.txt"), line 12: " "$out/bad-line.log" && [ ! -e "$jdir/壊れた結果.txt" ]; then
+    log "console twin in cmd.exe: a bad line is named by file and line 12 (UTF-8), exit status 1, no report"
+  else
+    cat "$out/bad-line.log"
+    fail "console twin on a bad line: exit status $rc (1 expected), message above"
+  fi
+  rc=0
+  "$wine" cmd /c "$(winpath "$cli")" analyse --no-such-option >"$out/usage.log" 2>&1 || rc=$?
+  [ "$rc" = 2 ] || fail "console twin's usage error: exit status $rc through cmd.exe (2 expected)"
+
   # The matrix: its files must be written; each pair's figures as on Linux.
   input=examples/bfi_agreeableness_conscientiousness.csv
   start=$SECONDS

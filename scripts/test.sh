@@ -81,10 +81,7 @@ elif scripts/build-windows.sh cached || [ "$jobs" -ge 8 ]; then
   echo "  built without (not offered on Windows):"
   scripts/build-windows.sh without | sed 's/^/  - /'
   POLYCHORIC_WIN_JOBS="$jobs" scripts/build-windows.sh all
-  # The whole runs through the windows under Wine are not reliable yet (the
-  # driver's timing): scripts/test-windows.sh alone still tries them.
-  echo "  left out: the GUI's whole runs under Wine (POLYCHORIC_WIN_GUI=1 scripts/test-windows.sh tries them)"
-  POLYCHORIC_WIN_GUI=0 scripts/test-windows.sh build
+  scripts/test-windows.sh build
 else
   step "Windows build skipped: no cached cross-built libraries and only $jobs cores (8 needed to build them here)"
 fi

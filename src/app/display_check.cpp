@@ -15,12 +15,12 @@ DisplayEnvironment currentDisplayEnvironment()
     return {std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")};
 }
 
-std::optional<std::string> noDisplayMessage(const DisplayEnvironment& env)
+std::optional<NoDisplay> checkDisplay(const DisplayEnvironment& env)
 {
     if (isSet(env.qpaPlatform) || isSet(env.x11Display) || isSet(env.waylandDisplay))
         return std::nullopt;
-    return "polychoric-bayes: there is no display to show its window on; run it under Xvfb, "
-           "for example: xvfb-run -a polychoric-bayes";
+    return NoDisplay{"polychoric-bayes: there is no display to show its window on; run it under Xvfb, "
+                     "for example: xvfb-run -a polychoric-bayes"};
 }
 
 }  // namespace app

@@ -17,8 +17,13 @@ struct DisplayEnvironment {
 
 DisplayEnvironment currentDisplayEnvironment();
 
-// The sentence to print when no display can be reached, or nothing. A chosen
-// platform plugin (offscreen, vnc, ...) is trusted as it stands.
-std::optional<std::string> noDisplayMessage(const DisplayEnvironment& env);
+// Why no window can be shown: nothing in the environment names a display.
+struct NoDisplay {
+    std::string message;  // the sentence to print, one line
+};
+
+// Nothing when a display can be reached, or why not. A chosen platform
+// plugin (offscreen, vnc, ...) is trusted as it stands.
+std::optional<NoDisplay> checkDisplay(const DisplayEnvironment& env);
 
 }  // namespace app

@@ -13,7 +13,7 @@
 #include "app/run_controller.h"
 #include "engine/data_set.h"
 #include "engine/settings.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "windows/diagnostics_window.h"
 
 class QObject;

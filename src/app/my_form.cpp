@@ -189,14 +189,13 @@ bool MyForm::runAnalysis()
         return false;
     }
     const engine::InputHeader header = std::get<engine::InputHeader>(first);
-    if (auto why = engine::refuseDeclaredSizes(inputPath, header)) {
-        tell(*why);
+    if (auto problem = engine::refuseDeclaredSizes(header)) {
+        tell(engine::describeProblem(inputPath, *problem));
         return false;
     }
 
-    std::string error;
-    if (!fin.open(inputPath, header.encoding, error)) {
-        tell(engine::cannotOpenMessage(inputPath, error));
+    if (auto problem = fin.open(inputPath, header.encoding)) {
+        tell(engine::cannotOpenMessage(inputPath, problem->reason));
         return false;
     }
     const QString chosen = askFile(this, QFileDialog::AcceptSave, "出力ファイル名", "TextFile (*.txt)");
@@ -214,10 +213,10 @@ bool MyForm::runAnalysis()
     buttonGo->setEnabled(false);
     report_ = std::make_unique<platform::ReportWriter>();
     platform::ReportWriter& report = *report_;
-    if (!report.create(reportPath, error)) {
+    if (auto problem = report.create(reportPath)) {
         fin.close();
         buttonGo->setEnabled(true);
-        tell(engine::cannotCreateMessage(reportPath, error));
+        tell(engine::cannotCreateMessage(reportPath, problem->reason));
         return false;
     }
     engine::writeReportStart(report, inputPath);
@@ -234,11 +233,10 @@ bool MyForm::runAnalysis()
 void MyForm::finishReport(platform::ReportWriter& report, const std::string& lead)
 {
     const std::string path = report.path();
-    std::string error;
-    if (report.close(error))
-        tell(engine::reportSavedMessage(lead, path));
+    if (auto problem = report.close())
+        tell(engine::reportFailedMessage(path, problem->reason));
     else
-        tell(engine::reportFailedMessage(path, error));
+        tell(engine::reportSavedMessage(lead, path));
 }
 
 // The data are ready and the report head is written. One evaluation of a

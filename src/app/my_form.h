@@ -11,7 +11,7 @@
 #include "app/run_controller.h"
 #include "engine/data_set.h"
 #include "engine/input_file.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 
 class QCloseEvent;
 class QKeyEvent;

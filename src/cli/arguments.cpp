@@ -186,8 +186,8 @@ Command parseArguments(const std::vector<std::string>& args)
 
     if (!args.empty() && args[0] == "matrix") {
         auto matrix = parseMatrixArguments(std::vector<std::string>(args.begin() + 1, args.end()));
-        if (auto* mistake = std::get_if<std::string>(&matrix))
-            return UsageError{*mistake};
+        if (auto* mistake = std::get_if<UsageError>(&matrix))
+            return *mistake;
         return std::get<MatrixRequest>(matrix);
     }
     if (!args.empty() && !args[0].empty() && args[0][0] != '-' && args[0] != "analyse" && args[0] != "analyze")

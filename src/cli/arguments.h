@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/matrix_arguments.h"
+#include "cli/usage_error.h"
 
 namespace cli {
 
@@ -43,11 +44,6 @@ struct AnalyseRequest {
 
 struct ShowHelp {};
 struct ShowVersion {};
-
-// A command-line mistake: what is wrong, for a line after the usage.
-struct UsageError {
-    std::string message;
-};
 
 using Command = std::variant<AnalyseRequest, MatrixRequest, ShowHelp, ShowVersion, UsageError>;
 

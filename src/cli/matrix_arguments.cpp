@@ -29,7 +29,7 @@ std::string matrixUsageLine()
            "                        [--quiet]\n";
 }
 
-std::variant<MatrixRequest, std::string> parseMatrixArguments(const std::vector<std::string>& args)
+std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<std::string>& args)
 {
     CLI::App app("polychoric-bayes matrix", "matrix");
     app.set_help_flag();
@@ -44,25 +44,25 @@ std::variant<MatrixRequest, std::string> parseMatrixArguments(const std::vector<
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        return std::string(e.what());
+        return UsageError{e.what()};
     }
     if (request.data.empty())
-        return std::string("DATA: the data file's name is empty");
+        return UsageError{"DATA: the data file's name is empty"};
     if (request.out.empty())
-        return std::string("--out: the prefix of the output files is empty");
+        return UsageError{"--out: the prefix of the output files is empty"};
     if (itemsOption->count() > 0) {
         request.items = splitNames(items);
         for (const std::string& name : request.items)
             if (name.empty())
-                return "--items " + items + ": give the item names separated by commas, such as q1,q2,q3";
+                return UsageError{"--items " + items + ": give the item names separated by commas, such as q1,q2,q3"};
         if (request.items.size() < 2)
-            return "--items " + items + ": a matrix needs at least two items";
+            return UsageError{"--items " + items + ": a matrix needs at least two items"};
     }
     if (jobsOption->count() > 0) {
         int n = 0;
         const auto r = std::from_chars(jobs.data(), jobs.data() + jobs.size(), n);
         if (r.ec != std::errc() || r.ptr != jobs.data() + jobs.size() || n < 1 || n > 4096)
-            return "--jobs " + jobs + ": give the number of threads as a whole number from 1, such as 4";
+            return UsageError{"--jobs " + jobs + ": give the number of threads as a whole number from 1, such as 4"};
         request.jobs = n;
     }
     return request;

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "cli/usage_error.h"
+
 namespace cli {
 
 struct MatrixRequest {
@@ -17,8 +19,8 @@ struct MatrixRequest {
     bool quiet = false;
 };
 
-// `args` after the word "matrix"; a mistake comes back as its sentence.
-std::variant<MatrixRequest, std::string> parseMatrixArguments(const std::vector<std::string>& args);
+// `args` after the word "matrix", or the mistake in them.
+std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<std::string>& args);
 
 std::string matrixUsageLine();
 

@@ -12,10 +12,12 @@
 #include "engine/matrix/definiteness.h"
 #include "engine/matrix/matrix_files.h"
 #include "engine/matrix/matrix_run.h"
+#include "engine/matrix/run_forecast.h"
 #include "import/data_file.h"
 #include "import/decimal_text.h"
 #include "import/item_coding.h"
 #include "platform/file_access.h"
+#include "platform/filesystem_path.h"
 #include "texts/diagnostics_text.h"
 
 #ifndef POLYCHORIC_VERSION
@@ -34,8 +36,9 @@ struct MatrixOutput {
 std::string absolutePath(const std::string& path)
 {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
-    return (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    const std::filesystem::path given = platform::filesystemPath(path);
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+    return platform::utf8Text((ec ? given : absolute).lexically_normal());
 }
 
 std::vector<MatrixOutput> outputsOf(const std::string& prefix)
@@ -51,26 +54,24 @@ std::optional<std::string> refuseOutputs(const std::string& input, const std::ve
         if (engine::isSameFile(input, o.path))
             return sameAsInputMessage(o.what, o.path);
     for (const MatrixOutput& o : outputs)
-        if (auto why = platform::whyCannotWrite(o.path, platform::Replacement::throughCopy))
-            return cannotCreateOutputMessage(o.what, o.path, *why);
+        if (auto problem = platform::whyCannotWrite(o.path, platform::Replacement::throughCopy))
+            return cannotCreateOutputMessage(o.what, o.path, problem->reason);
     return std::nullopt;
 }
 
 std::string count(std::size_t n) { return import::decimalText(static_cast<std::int64_t>(n)); }
 
 // "about 40 s left" once a pair has finished, from the pace so far.
-std::string remainingText(std::size_t done, std::size_t total, double seconds)
+std::string remainingText(std::size_t done, std::size_t total, double seconds, int jobs)
 {
-    if (done == 0 || done >= total)
-        return {};
-    const double left = seconds / static_cast<double>(done) * static_cast<double>(total - done);
-    return "about " + elapsedText(left) + " left";
+    const auto left = matrix::remainingSeconds(done, total, seconds, matrix::runThreads(jobs));
+    return left ? "about " + elapsedText(*left) + " left" : std::string();
 }
 
 class MatrixCommand {
 public:
     MatrixCommand(const MatrixRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode)
-        : request_(request), stop_(std::move(stop)), err_(err), progress_(mode, err)
+        : request_(request), stop_(std::move(stop)), err_(err), mode_(mode), progress_(mode, err)
     {
     }
 
@@ -97,15 +98,19 @@ public:
         std::atomic<bool> stopFlag{false};
         const std::stop_callback onStop(stop_, [&stopFlag] { stopFlag = true; });
         const std::size_t pairs = items.items.size() * (items.items.size() - 1) / 2;
-        progress_.note(count(items.items.size()) + " items, " + count(pairs) + " pairs, "
+        progress_.note(count(items.items.size()) + " items, " + count(pairs) + (pairs == 1 ? " pair, " : " pairs, ")
                        + import::decimalText(items.rows) + " cases.");
+        // Items named beyond an answer scale's size can make a run of hours:
+        // say how long before it starts (a script is not asked; it can stop us).
+        if (mode_ != ProgressMode::quiet && !matrix::wideItems(items).empty())
+            progress_.note(matrix::forecastSentence(matrix::forecastRun(items, request_.jobs, stopFlag), platform::RegionalSymbols{}));
         progress_.beginStage("pairs", 1);
         const auto started = ProgressDisplay::Clock::now();
         const matrix::MatrixRun run =
             matrix::runMatrix(items, {request_.jobs, false}, stopFlag, [&](std::size_t done, std::size_t total) {
                 const double seconds =
                     std::chrono::duration<double>(ProgressDisplay::Clock::now() - started).count();
-                progress_.setDetail(remainingText(done, total, seconds));
+                progress_.setDetail(remainingText(done, total, seconds, request_.jobs));
                 progress_.chainReached(0, static_cast<std::int32_t>(done), static_cast<std::int32_t>(total));
             });
         if (run.cancelled)
@@ -128,9 +133,8 @@ public:
             matrix::matrixJson(items, run, check, {"polychoric-bayes " POLYCHORIC_VERSION, input, request_.jobs},
                                words)};
         for (std::size_t k = 0; k < outputs.size(); ++k) {
-            std::string reason;
-            if (!writeWholeFile(outputs[k].path, bytes[k], reason))
-                return tell(kRefused, outputFailedMessage(outputs[k].what, outputs[k].path, reason));
+            if (auto problem = writeWholeFile(outputs[k].path, bytes[k]))
+                return tell(kRefused, outputFailedMessage(outputs[k].what, outputs[k].path, problem->reason));
         }
         std::vector<std::string> names;
         for (const import::Item& item : items.items)
@@ -157,6 +161,7 @@ private:
     const MatrixRequest& request_;
     std::stop_token stop_;
     std::FILE* err_;
+    ProgressMode mode_;
     ProgressDisplay progress_;
 };
 

@@ -5,19 +5,15 @@
 
 namespace cli {
 
-bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& reason)
+std::optional<platform::FileProblem> writeWholeFile(const std::string& path, const std::string& bytes)
 {
     QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString().toStdString();
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return platform::FileProblem{0, file.errorString().toStdString()};
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size || !file.commit()) {
-        reason = file.errorString().toStdString();
-        return false;
-    }
-    return true;
+    if (file.write(bytes.data(), size) != size || !file.commit())
+        return platform::FileProblem{0, file.errorString().toStdString()};
+    return std::nullopt;
 }
 
 }  // namespace cli

@@ -2,10 +2,15 @@
 // file beside the target, renamed over it only once complete.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/file_problem.h"
 
 namespace cli {
 
-bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& reason);
+// Nothing once `bytes` are the whole file at `path`, or why they are not
+// (and the file of that name is as it was).
+std::optional<platform::FileProblem> writeWholeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace cli

@@ -17,8 +17,9 @@
 #include "cli/summary_json.h"
 #include "platform/console.h"
 #include "platform/file_access.h"
+#include "platform/filesystem_path.h"
 #include "platform/qt_locale.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "texts/diagnostics_text.h"
 #include "windows/picture_file.h"
 
@@ -37,8 +38,9 @@ constexpr double kOpeningBandwidth = 0.005;
 std::string absolutePath(const std::string& path)
 {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
-    return (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    const std::filesystem::path given = platform::filesystemPath(path);
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+    return platform::utf8Text((ec ? given : absolute).lexically_normal());
 }
 
 struct Output {
@@ -70,9 +72,9 @@ std::optional<std::string> refuseOutputs(const std::string& input, const std::ve
             if (engine::isSameFile(outputs[i].path, outputs[j].path))
                 return sameAsOtherOutputMessage(outputs[j].what, outputs[i].what, outputs[j].path);
     for (const Output& o : outputs)
-        if (auto why = platform::whyCannotWrite(o.path, o.how))
-            return o.what == "report" ? engine::cannotCreateMessage(o.path, *why)
-                                      : cannotCreateOutputMessage(o.what, o.path, *why);
+        if (auto problem = platform::whyCannotWrite(o.path, o.how))
+            return o.what == "report" ? engine::cannotCreateMessage(o.path, problem->reason)
+                                      : cannotCreateOutputMessage(o.what, o.path, problem->reason);
     return std::nullopt;
 }
 
@@ -112,9 +114,8 @@ private:
     // Closes the report; `status` unless the report could not be completed.
     int closeReport(int status, const std::string& message)
     {
-        std::string error;
-        if (!report_.close(error))
-            return tell(kRefused, engine::reportFailedMessage(report_.path(), error));
+        if (auto problem = report_.close())
+            return tell(kRefused, engine::reportFailedMessage(report_.path(), problem->reason));
         return tell(status, message);
     }
     int stopped() { return closeReport(kInterrupted, stoppedMessage(report_.path())); }
@@ -137,19 +138,18 @@ int AnalyseRun::run()
     if (auto* problem = std::get_if<engine::InputProblem>(&first))
         return tell(kRefused, engine::describeProblem(input_, *problem));
     const engine::InputHeader header = std::get<engine::InputHeader>(first);
-    if (auto why = engine::refuseDeclaredSizes(input_, header))
-        return tell(kRefused, *why);
+    if (auto problem = engine::refuseDeclaredSizes(header))
+        return tell(kRefused, engine::describeProblem(input_, *problem));
     if (auto why = refuseOutputs(input_, outputs_))
         return tell(kRefused, *why);
 
     engine::SecondPass fin;
-    std::string error;
-    if (!fin.open(input_, header.encoding, error))
-        return tell(kRefused, engine::cannotOpenMessage(input_, error));
+    if (auto problem = fin.open(input_, header.encoding))
+        return tell(kRefused, engine::cannotOpenMessage(input_, problem->reason));
     const std::string& reportPath = outputs_.front().path;
-    if (!report_.create(reportPath, error)) {
+    if (auto problem = report_.create(reportPath)) {
         fin.close();
-        return tell(kRefused, engine::cannotCreateMessage(reportPath, error));
+        return tell(kRefused, engine::cannotCreateMessage(reportPath, problem->reason));
     }
     engine::writeReportStart(report_, input_);
     const engine::DataStageOutcome data = engine::runDataStage(input_, header, fin, report_);
@@ -204,9 +204,8 @@ int AnalyseRun::run()
     }
     progress_.endStage(std::to_string(record_.passes.size()) + (record_.passes.size() == 1 ? " pass" : " passes"));
 
-    std::string closeError;
-    if (!report_.close(closeError))
-        return tell(kRefused, engine::reportFailedMessage(reportPath, closeError));
+    if (auto problem = report_.close())
+        return tell(kRefused, engine::reportFailedMessage(reportPath, problem->reason));
 
     record_.tuning = outcome.tuning;
     record_.mainStart = outcome.mainStart;
@@ -234,26 +233,25 @@ int AnalyseRun::writeOutputs(const EstimationOutcome& estimation, const std::opt
             continue;
         if (stop_.stop_requested())
             return tell(kInterrupted, stoppedMessage(outputs_.front().path));
-        std::string reason;
-        bool written = false;
         if (o.what == "picture" && !last) {
             tell(kUsage, noPictureMessage(o.path));
             continue;
         }
+        std::optional<platform::FileProblem> problem;
         if (o.what == "picture") {
             const OffscreenGui gui;
             const QString path = QString::fromStdString(o.path);
             QString why;
-            written = distri::writePicture(path, distri::pictureFormatFor(path).value_or(distri::PictureFormat::Bmp),
-                                           QSize(request_.size.width, request_.size.height), *last, why);
-            reason = why.toStdString();
+            if (!distri::writePicture(path, distri::pictureFormatFor(path).value_or(distri::PictureFormat::Bmp),
+                                      QSize(request_.size.width, request_.size.height), *last, why))
+                problem = platform::FileProblem{0, why.toStdString()};
         } else if (o.what == "draws") {
-            written = writeWholeFile(o.path, drawsCsv(estimation.chains), reason);
+            problem = writeWholeFile(o.path, drawsCsv(estimation.chains));
         } else {
-            written = writeWholeFile(o.path, summaryJson(record_), reason);
+            problem = writeWholeFile(o.path, summaryJson(record_));
         }
-        if (!written)
-            return tell(kRefused, outputFailedMessage(o.what, o.path, reason));
+        if (problem)
+            return tell(kRefused, outputFailedMessage(o.what, o.path, problem->reason));
     }
     return kCompleted;
 }

@@ -71,8 +71,8 @@ RunEnd Analysis::run(Progress* progress)
         MyMCMC::MainStageResult main =
             MyMCMC::runMainStage(chains, results.tuning.start, results.tuning.sgm,
                                  factoryFor(progress, Stage::main), chainSettings, settings_.mainChains);
-        if (main.failedChain >= 0)
-            return fail(Failure::Where::mainChain, main.failure, main.failedChain);
+        if (main.failure)
+            return fail(Failure::Where::mainChain, main.failure->reason, main.failure->chain);
         if (main.stopped || stop_.stop_requested())
             return end_ = RunEnd::cancelled;
         for (const auto& c : main.chains)

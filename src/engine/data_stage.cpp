@@ -36,15 +36,15 @@ std::string padLeft(const std::string& text, std::size_t width)
 
 const char* variableWord(int which) { return which == 0 ? "first" : "second"; }
 
-std::optional<std::string> refuseCount(const std::string& path, std::int32_t k, int which)
+std::optional<InputProblem> refuseCount(std::int32_t k, int which)
 {
     if (k < 1)
-        return path + ": the header line declares " + integerText(k) + " categories for the "
-               + variableWord(which) + " variable; at least 1 is needed.";
+        return InputProblem{0, "the header line declares " + integerText(k) + " categories for the "
+                                   + variableWord(which) + " variable; at least 1 is needed."};
     if (k > maxCategories)
-        return path + ": the header line declares " + integerText(k) + " categories for the "
-               + variableWord(which) + " variable; at most " + integerText(maxCategories)
-               + " can be analysed.";
+        return InputProblem{0, "the header line declares " + integerText(k) + " categories for the "
+                                   + variableWord(which) + " variable; at most " + integerText(maxCategories)
+                                   + " can be analysed."};
     return std::nullopt;
 }
 
@@ -144,11 +144,11 @@ DataStageOutcome inputChanged(platform::ReportWriter& report, SecondPass& fin,
 
 }  // namespace
 
-std::optional<std::string> refuseDeclaredSizes(const std::string& inputPath, const InputHeader& header)
+std::optional<InputProblem> refuseDeclaredSizes(const InputHeader& header)
 {
-    if (auto why = refuseCount(inputPath, header.Kx, 0))
-        return why;
-    return refuseCount(inputPath, header.Ky, 1);
+    if (auto problem = refuseCount(header.Kx, 0))
+        return problem;
+    return refuseCount(header.Ky, 1);
 }
 
 bool isSameFile(const std::string& inputPath, const std::string& reportPath)
@@ -182,10 +182,11 @@ DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& h
                               SecondPass& fin, platform::ReportWriter& report)
 {
     // Sizes that were never checked would size the counts below.
-    if (auto why = refuseDeclaredSizes(inputPath, header)) {
+    if (auto problem = refuseDeclaredSizes(header)) {
         fin.close();
-        report.writeLine(*why);
-        return ended(DataStageEnd::cannotEstimate, *why);
+        std::string line = describeProblem(inputPath, *problem);
+        report.writeLine(line);
+        return ended(DataStageEnd::cannotEstimate, std::move(line));
     }
     if (auto problem = fin.skipMarkers())
         return inputChanged(report, fin, inputPath, *problem);

@@ -9,7 +9,7 @@
 
 #include "engine/data_set.h"
 #include "engine/input_file.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 
 namespace engine {
 
@@ -19,10 +19,10 @@ namespace engine {
 // or never finish. Ordinal scales stay well below it.
 inline constexpr std::int32_t maxCategories = 1000;
 
-// Why the declared numbers of categories cannot be used, or nothing. Made
-// after the first pass, so that a refusal writes nothing.
-std::optional<std::string> refuseDeclaredSizes(const std::string& inputPath,
-                                               const InputHeader& header);
+// Why the declared numbers of categories cannot be used (about the file as a
+// whole: describeProblem names it), or nothing. Made after the first pass, so
+// that a refusal writes nothing.
+std::optional<InputProblem> refuseDeclaredSizes(const InputHeader& header);
 
 // True when `reportPath` names the input file itself: the same text, or the
 // same existing file through another name or a link.

@@ -94,8 +94,8 @@ const char* const kEndMarkerMissing = "the file ends before the end marker line 
 // End of the file (or a read failure) where `missing` was expected.
 InputProblem endOfFile(const InputReader& fin, const std::string& missing)
 {
-    if (!fin.readError().empty())
-        return {fin.readErrorLine(), fin.readErrorReason()};
+    if (const std::optional<platform::FileProblem>& problem = fin.readProblem())
+        return {problem->line, problem->reason};
     return {fin.lineNumber(), missing};
 }
 
@@ -151,9 +151,10 @@ std::optional<std::int32_t> parseIntegerField(const std::string& field)
 
 // ---- InputReader --------------------------------------------------------------
 
-bool InputReader::open(const std::string& path, platform::TextEncoding encoding, std::string& error)
+std::optional<platform::FileProblem> InputReader::open(const std::string& path,
+                                                          platform::TextEncoding encoding)
 {
-    return lines_.open(path, encoding, error);
+    return lines_.open(path, encoding);
 }
 
 void InputReader::close() { lines_.close(); }
@@ -170,25 +171,21 @@ std::optional<std::string> InputReader::readLine() { return lines_.readLine(); }
 
 long long InputReader::lineNumber() const { return lines_.lineNumber(); }
 
-const std::string& InputReader::readError() const { return lines_.error(); }
-
-long long InputReader::readErrorLine() const { return lines_.errorLine(); }
-
-const std::string& InputReader::readErrorReason() const { return lines_.errorReason(); }
+const std::optional<platform::FileProblem>& InputReader::readProblem() const { return lines_.problem(); }
 
 // ---- first pass -----------------------------------------------------------------
 
 std::variant<InputHeader, InputProblem> readFirstPass(const std::string& path)
 {
-    std::string error;
-    platform::TextEncoding encoding = platform::TextEncoding::ShiftJis;
-    if (!platform::detectFileEncoding(path, encoding, error))
-        return InputProblem{0, "the file cannot be opened: " + error};
+    const std::variant<platform::TextEncoding, platform::FileProblem> detected = platform::detectFileEncoding(path);
+    if (const auto* problem = std::get_if<platform::FileProblem>(&detected))
+        return InputProblem{0, "the file cannot be opened: " + problem->reason};
+    const platform::TextEncoding encoding = std::get<platform::TextEncoding>(detected);
     if (platform::isRefused(encoding))
         return InputProblem{0, platform::refusedEncodingReason(encoding)};
     InputReader fin;
-    if (!fin.open(path, encoding, error))
-        return InputProblem{0, "the file cannot be opened: " + error};
+    if (const std::optional<platform::FileProblem> problem = fin.open(path, encoding))
+        return InputProblem{0, "the file cannot be opened: " + problem->reason};
 
     if (!fin.SeekSlash())
         return endOfFile(fin, "the file ends before the first marker line (a line beginning with \"/\")");
@@ -244,10 +241,10 @@ std::variant<InputHeader, InputProblem> readFirstPass(const std::string& path)
 
 // ---- second pass ----------------------------------------------------------------
 
-bool SecondPass::open(const std::string& path, platform::TextEncoding encoding, std::string& error)
+std::optional<platform::FileProblem> SecondPass::open(const std::string& path, platform::TextEncoding encoding)
 {
     linesRead_ = 0;
-    return fin_.open(path, encoding, error);
+    return fin_.open(path, encoding);
 }
 
 std::optional<InputProblem> SecondPass::skipMarkers()

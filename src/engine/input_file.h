@@ -9,7 +9,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/text_file.h"
+#include "platform/text_line_reader.h"
 
 namespace engine {
 
@@ -44,17 +44,16 @@ std::optional<std::int32_t> parseIntegerField(const std::string& field);
 // The reader `fin` with the design's reading operation.
 class InputReader {
 public:
-    bool open(const std::string& path, platform::TextEncoding encoding, std::string& error);
+    // Nothing when the file is open, or why it cannot be opened.
+    std::optional<platform::FileProblem> open(const std::string& path, platform::TextEncoding encoding);
     void close();
     // Reads lines until it has consumed one that is not empty and begins with
     // "/". False when the file ends (or cannot be read) first.
     bool SeekSlash();
     std::optional<std::string> readLine();
     long long lineNumber() const;
-    // "line <n>: <reason>" once reading failed, and its two parts.
-    const std::string& readError() const;
-    long long readErrorLine() const;
-    const std::string& readErrorReason() const;
+    // Set once reading failed: the line that could not be read, and why.
+    const std::optional<platform::FileProblem>& readProblem() const;
 
 private:
     platform::TextLineReader lines_;
@@ -80,7 +79,8 @@ struct DataLine {
 class SecondPass {
 public:
     // `encoding` is the first pass's decision (InputHeader::encoding).
-    bool open(const std::string& path, platform::TextEncoding encoding, std::string& error);
+    // Nothing when the file is open, or why it cannot be opened.
+    std::optional<platform::FileProblem> open(const std::string& path, platform::TextEncoding encoding);
     std::optional<InputProblem> skipMarkers();
     // The next data line; a problem when it is malformed, or when the data
     // block or the file ends here (the file then has fewer cases than the

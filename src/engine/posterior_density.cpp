@@ -8,7 +8,6 @@
 
 #include "numerics/elementary.h"
 #include "numerics/exp_log.h"
-#include "numerics/pool_handoff.h"
 
 namespace distri {
 
@@ -135,16 +134,11 @@ void densityGrid(const double* s, std::int32_t n, double kw, double lower, doubl
     }
     // Each grid point keeps its own sum, so sharing the points among threads
     // changes nothing in the results.
-    cmmn::PoolHandoff handoff;
-    handoff.beforeLoop();
     tbb::parallel_for(tbb::blocked_range<std::int32_t>(0, kGridIntervals + 1),
-                      [=, &handoff](const tbb::blocked_range<std::int32_t>& r) {
-                          handoff.taskBegins();
+                      [=](const tbb::blocked_range<std::int32_t>& r) {
                           for (std::int32_t i = r.begin(); i != r.end(); ++i)
                               d[i] = k_ave_sorted(gridPoint(i, lower, range), s, kw, n);
-                          handoff.taskEnds();
                       });
-    handoff.afterLoop();
 }
 
 DensityPass computeDensityPass(const double* s, std::int32_t n, double kw, GridEvaluation how)

@@ -145,6 +145,10 @@ Imported<RawTable> readDelimitedFile(const std::string& path)
     if (auto* p = std::get_if<ImportProblem>(&decoded))
         return *p;
     const std::string& text = std::get<std::string>(decoded);
+    // Only blanks and line ends (an export that went wrong, a new empty
+    // file): saying that is plainer than a missing delimiter.
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return ImportProblem{path + ": the file is empty; a data table needs a header row with at least two items."};
     const auto delimiter = guessDelimiter(text);
     if (!delimiter)
         return ImportProblem{path + ": the first line has no tab, comma, semicolon or '|' between item "

@@ -47,12 +47,18 @@ int onVariable(int index, readstat_variable_t* variable, const char* valLabels, 
 {
     auto& r = *static_cast<Reading*>(ctx);
     RawColumn col;
-    col.name = readstat_variable_get_name(variable);
+    // A damaged file can leave a variable without a name (ReadStat then
+    // gives none at all); it is still a column, known by its place.
+    const char* name = readstat_variable_get_name(variable);
+    col.name = name && *name ? name : "variable " + decimalText(static_cast<std::int64_t>(index) + 1);
     col.stringVariable = readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING;
     const char* format = readstat_variable_get_format(variable);
     col.dateVariable = format && isDateFormat(format);
+    // The header's count of cases is only a claim: a damaged file may claim
+    // billions. Room for a modest number; the cells read grow the column.
+    constexpr std::int64_t kReservedCells = 1 << 16;
     if (r.table.rows > 0)
-        col.cells.reserve(static_cast<std::size_t>(r.table.rows));
+        col.cells.reserve(static_cast<std::size_t>(std::min(r.table.rows, kReservedCells)));
     if (static_cast<std::size_t>(index) != r.table.columns.size())
         return READSTAT_HANDLER_ABORT;
     r.table.columns.push_back(std::move(col));

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "import/decimal_text.h"
-#include "platform/text_file.h"
+#include "platform/text_line_reader.h"
 
 namespace import {
 
@@ -16,17 +16,16 @@ Imported<std::string> readTextAsUtf8(const std::string& path)
                              + decimalText(static_cast<std::int64_t>(kMaxTextFileBytes / (1024 * 1024)))
                              + " MB; this is not a questionnaire's data table."};
     platform::TextLineReader reader;
-    std::string error;
-    if (!reader.open(path, error))
-        return ImportProblem{path + ": the file cannot be opened: " + error};
+    if (const std::optional<platform::FileProblem> problem = reader.open(path))
+        return ImportProblem{path + ": the file cannot be opened: " + problem->reason};
     std::string text;
     while (auto line = reader.readLine()) {
         text += *line;
         text.push_back('\n');
     }
-    if (!reader.error().empty())
-        return ImportProblem{path + ": line " + decimalText(reader.errorLine()) + " cannot be read as "
-                             + platform::userName(reader.encoding()) + ": " + reader.errorReason()};
+    if (const std::optional<platform::FileProblem>& problem = reader.problem())
+        return ImportProblem{path + ": line " + decimalText(problem->line) + " cannot be read as "
+                             + platform::userName(reader.encoding()) + ": " + problem->reason};
     return text;
 }
 

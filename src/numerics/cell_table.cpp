@@ -10,7 +10,6 @@
 #include "numerics/cell_groups.h"
 #include "numerics/cell_integrand.h"
 #include "numerics/kept_densities.h"
-#include "numerics/pool_handoff.h"
 #include "numerics/rectangle_probabilities.h"
 
 namespace cmmn {
@@ -23,22 +22,17 @@ template <class Task>
 std::int32_t onThePool(std::int32_t count, const std::stop_token& stop, const Task& task)
 {
     std::atomic<std::int32_t> hits{0};
-    PoolHandoff handoff;
-    handoff.beforeLoop();
     tbb::parallel_for(
         tbb::blocked_range<std::int32_t>(0, count, 1),
-        [&stop, &task, &handoff, &hits](const tbb::blocked_range<std::int32_t>& r) {
-            handoff.taskBegins();
+        [&stop, &task, &hits](const tbb::blocked_range<std::int32_t>& r) {
             std::int32_t local = 0;
             for (std::int32_t i = r.begin(); i != r.end() && !stop.stop_requested(); ++i)
                 task(i, local);
             // A count, so the order in which the tasks add does not matter.
             if (local != 0)
                 hits.fetch_add(local, std::memory_order_relaxed);
-            handoff.taskEnds();
         },
         tbb::simple_partitioner());
-    handoff.afterLoop();
     return hits.load(std::memory_order_relaxed);
 }
 

@@ -11,9 +11,11 @@
 //    sentence for the user and where it happened (the line; the row and
 //    column), so that the front end can name the file, the place and the
 //    problem in one message. Models: engine::InputProblem with
-//    readFirstPass() (engine/input_file.h) and import::Imported<T>
-//    (import/import_problem.h). std::expected would fit too; clang 14 here
-//    does not have it.
+//    readFirstPass() (engine/input_file.h), platform::FileProblem with the
+//    text reader and the report writer (platform/file_problem.h) and
+//    import::Imported<T> (import/import_problem.h). A figure that has no
+//    value is an empty std::optional<double> (matrix::PairFigures).
+//    std::expected would fit too; clang 14 here does not have it.
 //
 // 2. Broken preconditions: a caller passed what the function's comment
 //    excludes, or called it out of order. That is a fault in the program, not
@@ -28,6 +30,6 @@
 //
 // Not used: a bool with a reason in an out-parameter, a bare string as the
 // problem, a NaN that stands for "no value" (say std::optional<double>).
-// Older code that still has these shapes is converted when it is next
-// changed.
+// The few places that still have these shapes are converted when they are
+// next changed (docs/architecture.md names them).
 #pragma once

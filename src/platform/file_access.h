@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_problem.h"
+
 namespace platform {
 
 enum class Replacement {
@@ -14,6 +16,6 @@ enum class Replacement {
 
 // Why `path` cannot be created or replaced by this process, or nothing: its
 // folder is missing or not writable, or it is a folder or a read-only file.
-std::optional<std::string> whyCannotWrite(const std::string& path, Replacement how);
+std::optional<FileProblem> whyCannotWrite(const std::string& path, Replacement how);
 
 }  // namespace platform

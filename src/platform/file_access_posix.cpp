@@ -22,31 +22,31 @@ std::string folderOf(const std::string& path)
 
 }  // namespace
 
-std::optional<std::string> whyCannotWrite(const std::string& path, Replacement how)
+std::optional<FileProblem> whyCannotWrite(const std::string& path, Replacement how)
 {
     struct stat st{};
     if (stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
-            return "it is a folder, not a file";
+            return FileProblem{0, "it is a folder, not a file"};
         if (access(path.c_str(), W_OK) != 0)
-            return systemReason(errno);
+            return FileProblem{0, systemReason(errno)};
         if (how == Replacement::inPlace)
             return std::nullopt;
         const std::string folder = folderOf(path);
         if (access(folder.c_str(), W_OK | X_OK) != 0)
-            return "its folder cannot be written: " + systemReason(errno);
+            return FileProblem{0, "its folder cannot be written: " + systemReason(errno)};
         return std::nullopt;
     }
     if (errno != ENOENT)
-        return systemReason(errno);
+        return FileProblem{0, systemReason(errno)};
     const std::string folder = folderOf(path);
     struct stat fs{};
     if (stat(folder.c_str(), &fs) != 0)
-        return "its folder " + folder + " does not exist";
+        return FileProblem{0, "its folder " + folder + " does not exist"};
     if (!S_ISDIR(fs.st_mode))
-        return folder + " is not a folder";
+        return FileProblem{0, folder + " is not a folder"};
     if (access(folder.c_str(), W_OK | X_OK) != 0)
-        return "its folder cannot be written: " + systemReason(errno);
+        return FileProblem{0, "its folder cannot be written: " + systemReason(errno)};
     return std::nullopt;
 }
 

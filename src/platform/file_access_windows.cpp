@@ -42,25 +42,25 @@ bool isMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == E
 // Windows decides write access by the folder's access list when the file is
 // created; what can be told beforehand without writing is whether the folder
 // exists and whether the file is a folder or read-only.
-std::optional<std::string> whyCannotWrite(const std::string& path, Replacement)
+std::optional<FileProblem> whyCannotWrite(const std::string& path, Replacement)
 {
     const DWORD attributes = attributesOf(path);
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            return "it is a folder, not a file";
+            return FileProblem{0, "it is a folder, not a file"};
         if (attributes & FILE_ATTRIBUTE_READONLY)
-            return systemReason(EACCES);
+            return FileProblem{0, systemReason(EACCES)};
         return std::nullopt;
     }
     const DWORD error = GetLastError();
     if (!isMissing(error))
-        return error == ERROR_ACCESS_DENIED ? systemReason(EACCES) : systemReason(ENOENT);
+        return FileProblem{0, error == ERROR_ACCESS_DENIED ? systemReason(EACCES) : systemReason(ENOENT)};
     const std::string folder = folderOf(path);
     const DWORD folderAttributes = attributesOf(folder);
     if (folderAttributes == INVALID_FILE_ATTRIBUTES)
-        return "its folder " + folder + " does not exist";
+        return FileProblem{0, "its folder " + folder + " does not exist"};
     if (!(folderAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return folder + " is not a folder";
+        return FileProblem{0, folder + " is not a folder"};
     return std::nullopt;
 }
 

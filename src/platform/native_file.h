@@ -1,11 +1,16 @@
 // A file of the host system named by a UTF-8 path, read and written in
-// whole bytes, closed when dropped. Failures come back as the sentence the
-// user reads, the same words on every system ("No such file or directory").
+// whole bytes, closed when dropped. Failures come back as a FileProblem whose
+// reason is the sentence the user reads, the same words on every system
+// ("No such file or directory").
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <variant>
+
+#include "platform/file_problem.h"
 
 namespace platform {
 
@@ -18,18 +23,19 @@ public:
     NativeFile& operator=(const NativeFile&) = delete;
     ~NativeFile();
 
-    // An open file, or a closed one with the reason in `error`. A folder is
-    // refused with "it is a folder, not a file".
-    static NativeFile openForReading(const std::string& path, std::string& error);
-    // Creates the file or empties an existing one.
-    static NativeFile createForWriting(const std::string& path, std::string& error);
+    // An open file, or why it cannot be opened. A folder is refused with "it
+    // is a folder, not a file".
+    static std::variant<NativeFile, FileProblem> openForReading(const std::string& path);
+    // Creates the file or empties an existing one; or why it cannot.
+    static std::variant<NativeFile, FileProblem> createForWriting(const std::string& path);
 
     bool isOpen() const { return handle_ != kClosed; }
-    // The number of bytes read, 0 at the end of the file, -1 with `error` set.
-    long long read(char* buffer, std::size_t size, std::string& error);
-    bool writeAll(const char* data, std::size_t size, std::string& error);
-    // False with `error` set when the system reports that buffered data was lost.
-    bool close(std::string& error);
+    // The number of bytes read, 0 at the end of the file; or why reading failed.
+    std::variant<std::size_t, FileProblem> read(char* buffer, std::size_t size);
+    // Nothing once every byte is written, or why not.
+    std::optional<FileProblem> writeAll(const char* data, std::size_t size);
+    // Nothing, or what the system reports lost of the buffered data.
+    std::optional<FileProblem> close();
 
 private:
     static constexpr std::intptr_t kClosed = -1;

@@ -30,8 +30,7 @@ NativeFile::NativeFile(NativeFile&& other) noexcept : handle_(std::exchange(othe
 NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
 {
     if (this != &other) {
-        std::string ignored;
-        close(ignored);
+        close();
         handle_ = std::exchange(other.handle_, kClosed);
     }
     return *this;
@@ -39,55 +38,44 @@ NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
 
 NativeFile::~NativeFile()
 {
-    std::string ignored;
-    close(ignored);
+    close();
 }
 
-NativeFile NativeFile::openForReading(const std::string& path, std::string& error)
+std::variant<NativeFile, FileProblem> NativeFile::openForReading(const std::string& path)
 {
     int fd = openNoInterrupt(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
-    if (fd < 0) {
-        error = reason(errno);
-        return {};
-    }
+    if (fd < 0)
+        return FileProblem{0, reason(errno)};
     NativeFile file(fd);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        error = reason(errno);
-        return {};
-    }
-    if (S_ISDIR(st.st_mode)) {
-        error = "it is a folder, not a file";
-        return {};
-    }
+    if (::fstat(fd, &st) != 0)
+        return FileProblem{0, reason(errno)};
+    if (S_ISDIR(st.st_mode))
+        return FileProblem{0, "it is a folder, not a file"};
     return file;
 }
 
-NativeFile NativeFile::createForWriting(const std::string& path, std::string& error)
+std::variant<NativeFile, FileProblem> NativeFile::createForWriting(const std::string& path)
 {
     // 0666 so that the user's umask decides, as for any file an editor saves.
     int fd = openNoInterrupt(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = reason(errno);
-        return {};
-    }
+    if (fd < 0)
+        return FileProblem{0, reason(errno)};
     return NativeFile(fd);
 }
 
-long long NativeFile::read(char* buffer, std::size_t size, std::string& error)
+std::variant<std::size_t, FileProblem> NativeFile::read(char* buffer, std::size_t size)
 {
     for (;;) {
         ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
         if (got >= 0)
-            return got;
-        if (errno != EINTR) {
-            error = reason(errno);
-            return -1;
-        }
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return FileProblem{0, reason(errno)};
     }
 }
 
-bool NativeFile::writeAll(const char* data, std::size_t size, std::string& error)
+std::optional<FileProblem> NativeFile::writeAll(const char* data, std::size_t size)
 {
     std::size_t done = 0;
     while (done < size) {
@@ -95,25 +83,22 @@ bool NativeFile::writeAll(const char* data, std::size_t size, std::string& error
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            error = reason(errno);
-            return false;
+            return FileProblem{0, reason(errno)};
         }
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    return std::nullopt;
 }
 
-bool NativeFile::close(std::string& error)
+std::optional<FileProblem> NativeFile::close()
 {
     if (handle_ == kClosed)
-        return true;
+        return std::nullopt;
     int rc = ::close(static_cast<int>(std::exchange(handle_, kClosed)));
     // After EINTR the descriptor is gone on Linux and nothing is known lost.
-    if (rc != 0 && errno != EINTR) {
-        error = reason(errno);
-        return false;
-    }
-    return true;
+    if (rc != 0 && errno != EINTR)
+        return FileProblem{0, reason(errno)};
+    return std::nullopt;
 }
 
 }  // namespace platform

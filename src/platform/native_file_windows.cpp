@@ -63,8 +63,7 @@ NativeFile::NativeFile(NativeFile&& other) noexcept : handle_(std::exchange(othe
 NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
 {
     if (this != &other) {
-        std::string ignored;
-        close(ignored);
+        close();
         handle_ = std::exchange(other.handle_, kClosed);
     }
     return *this;
@@ -72,87 +71,68 @@ NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
 
 NativeFile::~NativeFile()
 {
-    std::string ignored;
-    close(ignored);
+    close();
 }
 
-NativeFile NativeFile::openForReading(const std::string& path, std::string& error)
+std::variant<NativeFile, FileProblem> NativeFile::openForReading(const std::string& path)
 {
     const std::wstring wide = widePath(path);
-    if (wide.empty()) {
-        error = std::generic_category().message(ENOENT);
-        return {};
-    }
-    if (isFolder(wide)) {
-        error = "it is a folder, not a file";
-        return {};
-    }
+    if (wide.empty())
+        return FileProblem{0, std::generic_category().message(ENOENT)};
+    if (isFolder(wide))
+        return FileProblem{0, "it is a folder, not a file"};
     // Others may keep the file open for writing, as editors and Excel do.
     HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        error = reason(GetLastError());
-        return {};
-    }
+    if (h == INVALID_HANDLE_VALUE)
+        return FileProblem{0, reason(GetLastError())};
     return NativeFile(reinterpret_cast<std::intptr_t>(h));
 }
 
-NativeFile NativeFile::createForWriting(const std::string& path, std::string& error)
+std::variant<NativeFile, FileProblem> NativeFile::createForWriting(const std::string& path)
 {
     const std::wstring wide = widePath(path);
-    if (wide.empty()) {
-        error = std::generic_category().message(ENOENT);
-        return {};
-    }
-    if (isFolder(wide)) {
-        error = std::generic_category().message(EISDIR);
-        return {};
-    }
+    if (wide.empty())
+        return FileProblem{0, std::generic_category().message(ENOENT)};
+    if (isFolder(wide))
+        return FileProblem{0, std::generic_category().message(EISDIR)};
     HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        error = reason(GetLastError());
-        return {};
-    }
+    if (h == INVALID_HANDLE_VALUE)
+        return FileProblem{0, reason(GetLastError())};
     return NativeFile(reinterpret_cast<std::intptr_t>(h));
 }
 
-long long NativeFile::read(char* buffer, std::size_t size, std::string& error)
+std::variant<std::size_t, FileProblem> NativeFile::read(char* buffer, std::size_t size)
 {
     DWORD got = 0;
     const DWORD wanted = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
-    if (!ReadFile(asHandle(handle_), buffer, wanted, &got, nullptr)) {
-        error = reason(GetLastError());
-        return -1;
-    }
-    return got;
+    if (!ReadFile(asHandle(handle_), buffer, wanted, &got, nullptr))
+        return FileProblem{0, reason(GetLastError())};
+    return static_cast<std::size_t>(got);
 }
 
-bool NativeFile::writeAll(const char* data, std::size_t size, std::string& error)
+std::optional<FileProblem> NativeFile::writeAll(const char* data, std::size_t size)
 {
     std::size_t done = 0;
     while (done < size) {
         const std::size_t left = size - done;
         const DWORD piece = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
         DWORD written = 0;
-        if (!WriteFile(asHandle(handle_), data + done, piece, &written, nullptr)) {
-            error = reason(GetLastError());
-            return false;
-        }
+        if (!WriteFile(asHandle(handle_), data + done, piece, &written, nullptr))
+            return FileProblem{0, reason(GetLastError())};
         done += written;
     }
-    return true;
+    return std::nullopt;
 }
 
-bool NativeFile::close(std::string& error)
+std::optional<FileProblem> NativeFile::close()
 {
     if (handle_ == kClosed)
-        return true;
-    if (!CloseHandle(asHandle(std::exchange(handle_, kClosed)))) {
-        error = reason(GetLastError());
-        return false;
-    }
-    return true;
+        return std::nullopt;
+    if (!CloseHandle(asHandle(std::exchange(handle_, kClosed))))
+        return FileProblem{0, reason(GetLastError())};
+    return std::nullopt;
 }
 
 }  // namespace platform

@@ -24,7 +24,7 @@ struct RegionalSymbols {
 // The symbols the program writes the report's numbers with: set once at
 // start-up on the GUI thread (before any worker thread exists), read
 // everywhere afterwards. The regional ones, unless the report's encoding
-// cannot hold them (reportSymbols in text_file.h).
+// cannot hold them (reportSymbols in report_writer.h).
 const RegionalSymbols& userSymbols();
 void setUserSymbols(const RegionalSymbols& symbols);
 

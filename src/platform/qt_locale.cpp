@@ -1,6 +1,6 @@
 #include "platform/qt_locale.h"
 
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 
 #include <cmath>
 

@@ -16,7 +16,7 @@ namespace platform {
 RegionalSymbols regionalSymbols(const QLocale& locale);
 RegionalSymbols systemRegionalSymbols();
 // The symbols of the report's numbers under `locale` (see reportSymbols in
-// text_file.h): the regional ones where the report can hold them.
+// report_writer.h): the regional ones where the report can hold them.
 RegionalSymbols reportSymbolsOf(const QLocale& locale);
 RegionalSymbols systemReportSymbols();
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/filesystem_path.h"
+
 namespace platform {
 
 bool isSameFile(const std::string& existing, const std::string& candidate)
@@ -11,9 +13,10 @@ bool isSameFile(const std::string& existing, const std::string& candidate)
         return true;
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::exists(fs::path(candidate), ec) || ec)
+    const fs::path candidatePath = filesystemPath(candidate);
+    if (!fs::exists(candidatePath, ec) || ec)
         return false;
-    const bool same = fs::equivalent(fs::path(existing), fs::path(candidate), ec);
+    const bool same = fs::equivalent(filesystemPath(existing), candidatePath, ec);
     return !ec && same;
 }
 

@@ -5,7 +5,6 @@
 
 #include <tbb/task_group.h>
 
-#include "numerics/pool_handoff.h"
 #include "sampler/exception_text.h"
 
 namespace MyMCMC {
@@ -64,17 +63,10 @@ std::int32_t onOwnThreads(MainStageResult& result, std::vector<Outcome>& outcome
 
 void onTaskPool(MainStageResult& result, std::vector<Outcome>& outcomes)
 {
-    cmmn::PoolHandoff handoff;
-    handoff.beforeLoop();
     tbb::task_group group;
     for (std::int32_t i = 0; i < kMainChains; ++i)
-        group.run([&chain = *result.chains[i], &out = outcomes[i], &handoff] {
-            handoff.taskBegins();
-            runChain(chain, out);
-            handoff.taskEnds();
-        });
+        group.run([&chain = *result.chains[i], &out = outcomes[i]] { runChain(chain, out); });
     group.wait();
-    handoff.afterLoop();
 }
 
 }  // namespace
@@ -108,15 +100,11 @@ MainStageResult runMainStage(const ChainData& data, double start, double sgm,
 
     for (std::int32_t i = 0; i < kMainChains; ++i) {
         result.stopped = result.stopped || outcomes[i].stopped;
-        if (result.failedChain < 0 && outcomes[i].failed) {
-            result.failedChain = i;
-            result.failure = outcomes[i].failure;
-        }
+        if (!result.failure && outcomes[i].failed)
+            result.failure = ChainFailure{i, outcomes[i].failure};
     }
-    if (result.failedChain < 0 && notStarted >= 0) {
-        result.failedChain = notStarted;
-        result.failure = startFailure;
-    }
+    if (!result.failure && notStarted >= 0)
+        result.failure = ChainFailure{notStarted, startFailure};
     for (auto& c : result.chains)
         c->progress = nullptr;  // the progress objects end with this stage
     return result;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,16 @@ enum class MainChainRunner {
     taskPool,    // four tasks of the calling thread's oneTBB arena (many analyses side by side)
 };
 
+// A chain that failed: which, and why (the exception's text).
+struct ChainFailure {
+    std::int32_t chain = 0;  // 0-based
+    std::string reason;
+};
+
 struct MainStageResult {
     std::vector<std::unique_ptr<MCMCPolyChoric>> chains;  // kMainChains, states read after the joins
-    bool stopped = false;           // a chain ended on the stop request; its states are not valid
-    std::int32_t failedChain = -1;  // the first chain that failed, or -1
-    std::string failure;            // its reason (exception text), when failedChain >= 0
+    bool stopped = false;                 // a chain ended on the stop request; its states are not valid
+    std::optional<ChainFailure> failure;  // the first chain that failed, if one did
 };
 
 // A chain that throws is stopped there; the other chains run to their end

@@ -3,7 +3,7 @@
 #include "platform/number_text.h"
 #include "platform/qt_locale.h"
 #include "platform/same_file.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "engine/posterior_density.h"
 #include "windows/file_dialog.h"
 #include "windows/layout_scale.h"
@@ -11,8 +11,6 @@
 #include "windows/label_layout.h"
 #include "windows/pooled_draws.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
@@ -25,7 +23,8 @@
 #include <QPen>
 #include <QPixmap>
 #include <QPushButton>
-#include <QThread>
+#include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +114,7 @@ void Distri_r::setDiagnostics(windows::DiagnosticsData data)
 
 void Distri_r::buttonDiagnostics_Click()
 {
+    finishOpening();
     if (!diagnostics_)
         return;
     windows::DiagnosticsWindow window(*diagnostics_, this);
@@ -123,15 +123,43 @@ void Distri_r::buttonDiagnostics_Click()
 
 void Distri_r::SetInputPath(const std::string& path) { inputPath_ = path; }
 
-// The opening step runs once the window is on screen, so that the window
-// system can apply the maximised state and report the new client size.
+// The window system applies the maximised state asynchronously: the opening
+// step waits for the new size in resizeEvent instead of spinning the event
+// loop. Until it has run, whatever the user does in the window first lets
+// it run, so the opening pass stays the first one and uses the text the box
+// had when the window appeared.
 void Distri_r::setVisible(bool visible)
 {
+    if (!visible)
+        finishOpening();
     QDialog::setVisible(visible);
-    if (visible && !loaded_) {
-        loaded_ = true;
-        Distri_r_Load();
-    }
+    if (!visible || opening_ != Opening::notShown)
+        return;
+    opening_ = Opening::waiting;
+    designSize_ = size();
+    openingText_ = textBox1->text();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // A system that ignores the request sends no new size: the window then
+    // opens at its design size.
+    QTimer::singleShot(kMaximiseWaitMs, this, &Distri_r::finishOpening);
+}
+
+void Distri_r::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // Drawn from the event loop, not inside the resize, since a refused
+    // pass shows a message box.
+    if (opening_ == Opening::waiting && event->size() != designSize_)
+        QMetaObject::invokeMethod(this, &Distri_r::finishOpening, Qt::QueuedConnection);
+}
+
+void Distri_r::finishOpening()
+{
+    if (opening_ != Opening::waiting)
+        return;
+    opening_ = Opening::done;
+    Distri_r_Load();
+    emit openingDone();
 }
 
 void Distri_r::keyPressEvent(QKeyEvent* event)
@@ -147,23 +175,10 @@ void Distri_r::keyPressEvent(QKeyEvent* event)
 
 void Distri_r::Distri_r_Load()
 {
-    const QSize designSize = size();
-    setWindowState(windowState() | Qt::WindowMaximized);
-    // The window system applies the maximised state asynchronously. Let its
-    // geometry arrive (user input stays queued) so that the picture area is
-    // laid out in the maximised client area; a system that ignores the request
-    // costs a short wait and leaves the design size.
-    QElapsedTimer waited;
-    waited.start();
-    while (size() == designSize && waited.elapsed() < 250) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (size() == designSize)
-            QThread::msleep(2);
-    }
     repaint();
     const int left = buttonDraw->x() + buttonDraw->width() + 1;
     placePictureArea(left, 0, width() - 1 - left, height());
-    DrawDistri_r();
+    drawPass(openingText_);
 }
 
 void Distri_r::placePictureArea(int left, int top, int width, int height)
@@ -187,9 +202,10 @@ void Distri_r::showPlainMessage(const QString& text)
 
 // Read the bandwidth, write the report lines, paint: a pass that cannot draw
 // is refused before the report lines, so it writes nothing.
-void Distri_r::DrawDistri_r()
+void Distri_r::DrawDistri_r() { drawPass(textBox1->text()); }
+
+void Distri_r::drawPass(const QString& text)
 {
-    const QString text = textBox1->text();
     const std::optional<double> kw = bandwidthFromBox(text);
     if (!kw)
         return;
@@ -390,10 +406,15 @@ std::optional<QString> Distri_r::undrawableBandwidthMessage(const QString& text,
              qs(platform::formatGeneral(pass.range, displaySymbols_)));
 }
 
-void Distri_r::buttonDraw_Click() { DrawDistri_r(); }
+void Distri_r::buttonDraw_Click()
+{
+    finishOpening();
+    DrawDistri_r();
+}
 
 void Distri_r::buttonSave_Click()
 {
+    finishOpening();
     QFileDialog dialog(this);
     windows::prepareFileDialog(dialog, QFileDialog::AcceptSave);
     distri::offerPictureFormats(dialog);

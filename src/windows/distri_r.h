@@ -23,6 +23,7 @@
 
 class QFontMetricsF;
 class QKeyEvent;
+class QResizeEvent;
 class QLabel;
 class QLineEdit;
 class QPaintDevice;
@@ -68,8 +69,8 @@ public:
     // pair of the matrix). Without a report writer nothing is written.
     void setDraws(std::vector<double> ascending);
 
-    // First show: maximise, repaint, place the picture area right of the
-    // buttons, draw.
+    // Once the window has its opened size: repaint, place the picture area
+    // right of the buttons, draw with the box's opening text.
     void Distri_r_Load();
     // One drawing pass with the bandwidth in textBox1; a text that is not a
     // positive finite number is refused with a message and changes nothing.
@@ -92,11 +93,25 @@ public:
     // PDF by the name's extension, else by the save dialog's `filter`).
     bool savePicture(const QString& path, const QString& filter, QString& reason) const;
 
-    // The first show runs Distri_r_Load.
+    // The first show asks for the maximised state; Distri_r_Load follows
+    // when the window system gives the new size (or after kMaximiseWaitMs
+    // without one), and at the latest before anything the user does in the
+    // window and before it hides.
     void setVisible(bool visible) override;
+    // How long a window system that ignores the maximise request may keep
+    // the window at its design size before it opens at that size.
+    static constexpr int kMaximiseWaitMs = 250;
+    // True once Distri_r_Load has run.
+    bool opened() const { return opening_ == Opening::done; }
+
+signals:
+    // Distri_r_Load has run: the picture area has its place and the
+    // opening pass is drawn (or was refused with a message).
+    void openingDone();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void InitializeComponent();
@@ -123,7 +138,15 @@ private:
     // Installs the picture of pass `p` at the picture area's size.
     void showPass(const distri::DensityPass& p);
 
-    bool loaded_ = false;
+    // One drawing pass with this bandwidth text.
+    void drawPass(const QString& text);
+    // Runs Distri_r_Load if the window waits for its opened size.
+    void finishOpening();
+
+    enum class Opening { notShown, waiting, done };
+    Opening opening_ = Opening::notShown;
+    QSize designSize_;      // before the maximise request
+    QString openingText_;   // the box's text when the window was shown
     std::optional<distri::DensityPass> lastPass_;  // what Save writes, in any format
     QSize lastSize_;
     std::unique_ptr<const windows::DiagnosticsData> diagnostics_;

@@ -1,5 +1,6 @@
 #include "windows/matrix_window.h"
 
+#include "windows/matrix_picture.h"
 #include "windows/picture_file.h"
 
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include "engine/matrix/definiteness.h"
 #include "engine/matrix/matrix_files.h"
 #include "import/data_file.h"
+#include "import/decimal_text.h"
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
 #include "windows/distri_r.h"
@@ -75,6 +77,43 @@ bool writeBytes(const QString& path, const std::string& bytes, QString& why)
     return true;
 }
 
+const char* const kNoDataFile =
+    "No data file chosen: a CSV or TSV file with a header row of item names, an SPSS .sav or a Stata .dta file.";
+
+std::string integer(std::int64_t v) { return platform::formatInteger(v, platform::userSymbols()); }
+
+// An item's categories as its details show them: from an SPSS or Stata
+// file one line per value with the name its value label gives it, else the
+// values on one line; a wide item shows its first values and its last.
+std::string itemDetailsText(const import::Item& item, std::int64_t rows)
+{
+    constexpr std::int32_t kShown = 12;
+    std::string text = item.name + ": " + integer(item.observed) + " answers of " + integer(rows) + " cases, "
+                       + integer(item.K()) + " categories";
+    const auto value = [&item](std::int32_t k) { return import::roundTripText(item.values[static_cast<std::size_t>(k)]); };
+    bool labelled = false;
+    for (std::int32_t k = 0; k < item.K(); ++k)
+        labelled = labelled || item.categories[static_cast<std::size_t>(k)] != value(k);
+    if (labelled) {
+        for (std::int32_t k = 0; k < item.K() && k < kShown; ++k) {
+            const std::string& name = item.categories[static_cast<std::size_t>(k)];
+            text.append("\n").append(value(k));
+            if (name != value(k))
+                text.append(" = ").append(name);
+        }
+        if (item.K() > kShown)
+            text += "\n… and " + integer(item.K() - kShown) + " more";
+        return text;
+    }
+    text += "\nvalues ";
+    const std::int32_t head = item.K() > kShown ? kShown - 2 : item.K();
+    for (std::int32_t k = 0; k < head; ++k)
+        text += (k == 0 ? "" : ", ") + value(k);
+    if (head < item.K())
+        text += ", …, " + value(item.K() - 1);
+    return text;
+}
+
 }  // namespace
 
 MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
@@ -83,7 +122,7 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* fileRow = new QHBoxLayout;
     open_ = new QPushButton("Data file…", this);
-    file_ = new QLabel("No data file chosen: a CSV or TSV file with a header row of item names, an SPSS .sav or a Stata .dta file.", this);
+    file_ = new QLabel(kNoDataFile, this);
     file_->setWordWrap(true);
     fileRow->addWidget(open_);
     fileRow->addWidget(file_, 1);
@@ -93,10 +132,18 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
     items_ = new QListWidget(this);
     items_->setMaximumWidth(220);
     items_->setToolTip("The items to analyse: every column that looks like an answer scale is checked.");
+    details_ = new QLabel(this);
+    details_->setWordWrap(true);
+    details_->setMaximumWidth(220);
+    details_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    details_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* itemColumn = new QVBoxLayout;
+    itemColumn->addWidget(items_, 1);
+    itemColumn->addWidget(details_);
     table_ = new QTableWidget(this);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setDefaultSectionSize(56);
-    middle->addWidget(items_);
+    middle->addLayout(itemColumn);
     middle->addWidget(table_, 1);
     layout->addLayout(middle, 1);
 
@@ -118,6 +165,12 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
     check_ = new QLabel(this);
     check_->setWordWrap(true);
     layout->addWidget(check_);
+    // Room for two lines each from the start, so that a longer sentence does
+    // not move Run and Cancel away from under the mouse.
+    for (QLabel* line : {status_, check_}) {
+        line->setMinimumHeight(2 * line->fontMetrics().lineSpacing());
+        line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
 
     auto* saveRow = new QHBoxLayout;
     export_ = new QPushButton("Export tables…", this);
@@ -139,6 +192,7 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
     connect(picture_, &QPushButton::clicked, this, &MatrixWindow::choosePicture);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     connect(table_, &QTableWidget::cellDoubleClicked, this, &MatrixWindow::showPair);
+    connect(items_, &QListWidget::currentRowChanged, this, &MatrixWindow::showDetails);
 }
 
 MatrixWindow::~MatrixWindow()
@@ -163,6 +217,30 @@ void MatrixWindow::closeEvent(QCloseEvent* event)
 
 QString MatrixWindow::statusText() const { return status_->text(); }
 QString MatrixWindow::checkText() const { return check_->text(); }
+QString MatrixWindow::itemDetails() const { return details_->text(); }
+QString MatrixWindow::fileText() const { return file_->text(); }
+
+// The item current in the list, coded as the run would code it when named:
+// a column skipped by default shows why, or its categories if it may be chosen.
+void MatrixWindow::showDetails()
+{
+    const QListWidgetItem* current = items_->currentItem();
+    if (!raw_ || !current) {
+        details_->clear();
+        return;
+    }
+    const std::string name = current->text().toStdString();
+    auto coded = import::chooseItems(*raw_, {name});
+    if (auto* p = std::get_if<import::ImportProblem>(&coded)) {
+        details_->setText(q(p->message));
+        return;
+    }
+    const import::ItemSet& set = std::get<import::ItemSet>(coded);
+    if (!set.items.empty())
+        details_->setText(q(itemDetailsText(set.items.front(), raw_->rows)));
+    else if (!set.skipped.empty())
+        details_->setText(q(name + " " + set.skipped.front().reason));
+}
 
 // A result belongs to the file it was run on: once another file is opened,
 // showing or exporting it would put the old matrix under the new name.
@@ -195,9 +273,14 @@ bool MatrixWindow::openData(const QString& path)
         return false;
     auto raw = import::readDataFile(path.toStdString());
     items_->clear();
+    details_->clear();
     byDefault_.clear();
     forgetResult();
     run_->setEnabled(false);
+    // The file named above the list is the one whose items it lists: a
+    // refused file leaves none, and the last file's name would mislead.
+    path_.clear();
+    file_->setText(kNoDataFile);
     if (auto* p = std::get_if<import::ImportProblem>(&raw)) {
         raw_.reset();
         status_->setText(q(p->message));
@@ -233,6 +316,7 @@ bool MatrixWindow::openData(const QString& path)
                                                                        platform::userSymbols())
                        + " columns, " + platform::formatInteger(raw_->rows, platform::userSymbols()) + " cases."));
     run_->setEnabled(true);
+    items_->setCurrentRow(0);
     return true;
 }
 
@@ -261,17 +345,58 @@ void MatrixWindow::startRun()
         status_->setText("Fewer than two of the checked items have two or more observed values.");
         return;
     }
-    const auto pairs = static_cast<int>(chosen_.items.size() * (chosen_.items.size() - 1) / 2);
-    progress_->setRange(0, pairs);
-    progress_->setValue(0);
-    progress_->setTextVisible(true);
-    status_->setText("Running…");
     run_->setEnabled(false);
     open_->setEnabled(false);
     cancel_->setEnabled(true);
     export_->setEnabled(false);
     picture_->setEnabled(false);
     stop_ = false;
+    if (matrix::wideItems(chosen_).empty()) {
+        beginRun({});
+        return;
+    }
+    // Timing the pairs of a wide item takes up to a quarter of a second a
+    // pair: on the worker, so that the window stays responsive.
+    status_->setText("Estimating how long the run will take…");
+    worker_ = std::thread([this] {
+        const matrix::RunForecast forecast = matrix::forecastRun(chosen_, 0, stop_);
+        QMetaObject::invokeMethod(this, [this, forecast] { forecastReady(forecast); }, Qt::QueuedConnection);
+    });
+}
+
+void MatrixWindow::forecastReady(const matrix::RunForecast& forecast)
+{
+    joinWorker();
+    // Cancel while the pairs were timed leaves a partial estimate: not worth telling.
+    const QString sentence = stop_ ? QString() : q(matrix::forecastSentence(forecast, platform::userSymbols()));
+    if (stop_ || !userStartsLongRun(forecast)) {
+        run_->setEnabled(true);
+        open_->setEnabled(true);
+        cancel_->setEnabled(false);
+        status_->setText(sentence.isEmpty() ? QString("The run was not started.") : sentence + " The run was not started.");
+        return;
+    }
+    beginRun(sentence);
+}
+
+bool MatrixWindow::userStartsLongRun(const matrix::RunForecast& forecast)
+{
+    if (forecast.seconds <= longRunSeconds)
+        return true;
+    QMessageBox box(QMessageBox::Question, "Correlation matrix",
+                    q(matrix::forecastSentence(forecast, platform::userSymbols())) + "\nStart it?",
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void MatrixWindow::beginRun(const QString& forecast)
+{
+    const auto pairs = static_cast<int>(chosen_.items.size() * (chosen_.items.size() - 1) / 2);
+    progress_->setRange(0, pairs);
+    progress_->setValue(0);
+    progress_->setTextVisible(true);
+    status_->setText(forecast.isEmpty() ? QString("Running…") : "Running… " + forecast);
     clock_.start();
     worker_ = std::thread([this] {
         auto run = std::make_unique<matrix::MatrixRun>(matrix::runMatrix(
@@ -305,8 +430,8 @@ void MatrixWindow::pairDone(std::size_t done, std::size_t total)
     std::string text = platform::formatInteger(static_cast<std::int64_t>(done), platform::userSymbols()) + " of "
                        + platform::formatInteger(static_cast<std::int64_t>(total), platform::userSymbols())
                        + " pairs, " + elapsed(seconds) + " elapsed";
-    if (done > 0 && done < total)
-        text += ", about " + elapsed(seconds / static_cast<double>(done) * static_cast<double>(total - done)) + " left";
+    if (const auto left = matrix::remainingSeconds(done, total, seconds, matrix::runThreads(0)))
+        text += ", about " + elapsed(*left) + " left";
     status_->setText(q(text + "."));
 }
 
@@ -354,6 +479,11 @@ void MatrixWindow::fillTable()
         headers << q(item.name);
     table_->setHorizontalHeaderLabels(headers);
     table_->setVerticalHeaderLabels(headers);
+    for (int i = 0; i < n; ++i) {
+        const QString details = q(itemDetailsText(chosen_.items[static_cast<std::size_t>(i)], chosen_.rows));
+        table_->horizontalHeaderItem(i)->setToolTip(details);
+        table_->verticalHeaderItem(i)->setToolTip(details);
+    }
     const platform::RegionalSymbols& sym = platform::userSymbols();
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
@@ -378,11 +508,12 @@ void MatrixWindow::fillTable()
                 tip += p.message;
             } else {
                 const matrix::PairFigures& f = p.figures;
-                cell->setText(q(fixed(f.mean, 2) + (p.warnings.empty() ? "" : " !")));
-                cell->setBackground(colourOf(f.mean));
-                cell->setForeground(std::fabs(f.mean) > 0.6 ? Qt::white : Qt::black);
-                tip += "posterior mean " + fixed(f.mean, 3) + ", 95% interval [" + fixed(f.q025, 3) + ", "
-                       + fixed(f.q975, 3) + "]";
+                // An estimated pair has its mean and interval.
+                cell->setText(q(fixed(*f.mean, 2) + (p.warnings.empty() ? "" : " !")));
+                cell->setBackground(colourOf(*f.mean));
+                cell->setForeground(std::fabs(*f.mean) > 0.6 ? Qt::white : Qt::black);
+                tip += "posterior mean " + fixed(*f.mean, 3) + ", 95% interval [" + fixed(*f.q025, 3) + ", "
+                       + fixed(*f.q975, 3) + "]";
                 for (const auto& w : p.warnings)
                     tip += "\n! " + texts::warningText(w, sym);
             }
@@ -453,19 +584,14 @@ void MatrixWindow::choosePicture()
 
 bool MatrixWindow::savePicture(const QString& path)
 {
-    if (path.endsWith(".svg", Qt::CaseInsensitive)) {
-        QString reason;
-        const auto paint = [this](QPainter& g, QPaintDevice&) { table_->render(&g); };
-        if (!distri::writePicture(path, distri::PictureFormat::Svg, table_->size(), paint, "Correlation matrix",
-                                  reason)) {
-            status_->setText(path + " could not be saved: " + reason);
-            return false;
-        }
-        status_->setText(path + " was saved.");
-        return true;
-    }
-    if (!table_->grab().save(path, "PNG")) {
-        status_->setText(path + " could not be saved.");
+    // The whole table as drawn by the picture painter: a window too small
+    // for a long questionnaire would otherwise save only what it shows.
+    const distri::PictureFormat format =
+        path.endsWith(".svg", Qt::CaseInsensitive) ? distri::PictureFormat::Svg : distri::PictureFormat::Png;
+    const auto paint = [this](QPainter& g, QPaintDevice&) { matrixview::paintPicture(g, *table_); };
+    QString reason;
+    if (!distri::writePicture(path, format, matrixview::pictureSize(*table_), paint, "Correlation matrix", reason)) {
+        status_->setText(path + " could not be saved: " + reason);
         return false;
     }
     status_->setText(path + " was saved.");

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/matrix/matrix_run.h"
+#include "engine/matrix/run_forecast.h"
 #include "import/item_coding.h"
 
 class QLabel;
@@ -34,7 +35,10 @@ public:
     // Reads the file and lists its items (all chosen); false with the
     // refusal shown in the status line.
     bool openData(const QString& path);
-    // Starts the run over the checked items.
+    // Starts the run over the checked items. With an item beyond an answer
+    // scale's size among them, the run's time is estimated first (on the
+    // worker) and a run longer than longRunSeconds starts only when the user
+    // agrees.
     void startRun();
     void cancelRun();
     bool running() const { return worker_.joinable(); }
@@ -58,6 +62,14 @@ public:
     QPushButton* exportButton() const { return export_; }
     QPushButton* pictureButton() const { return picture_; }
     QString checkText() const;
+    // The categories of the item current in the list: values, names, answers.
+    QString itemDetails() const;
+    // The data file named above the item list.
+    QString fileText() const;
+
+    // A run expected to take longer than this (seconds) is started only
+    // after the user agrees.
+    double longRunSeconds = 60.0;
     const std::optional<matrix::MatrixRun>& lastRun() const { return result_; }
 
 signals:
@@ -70,6 +82,10 @@ private:
     void chooseData();
     void chooseExport();
     void choosePicture();
+    void forecastReady(const matrix::RunForecast& forecast);
+    bool userStartsLongRun(const matrix::RunForecast& forecast);
+    void beginRun(const QString& forecast);
+    void showDetails();
     void pairDone(std::size_t done, std::size_t total);
     void runEnded();
     void fillTable();
@@ -79,6 +95,7 @@ private:
     QPushButton* open_ = nullptr;
     QLabel* file_ = nullptr;
     QListWidget* items_ = nullptr;
+    QLabel* details_ = nullptr;
     QPushButton* run_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/number_text.h"
+#include "windows/axis_ticks.h"
 
 namespace windows {
 
@@ -20,16 +21,10 @@ const QColor kColours[] = {QColor(0, 114, 178), QColor(213, 94, 0), QColor(0, 15
 
 QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// A tick step of 1, 2 or 5 times a power of ten giving four to ten ticks.
-double tickStep(double range)
-{
-    const double raw = range / 5.0;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double m : {1.0, 2.0, 5.0})
-        if (m * power >= raw)
-            return m * power;
-    return 10.0 * power;
-}
+// At most five steps across the rho axis (two to six ticks); on the
+// iteration axis, whose labels are whole numbers, at most eight.
+constexpr int kRhoIntervals = 5;
+constexpr int kIterationIntervals = 8;
 
 // Enough decimals to tell the ticks of this step apart.
 int decimalsFor(double step) { return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6); }
@@ -76,7 +71,7 @@ void paintTrace(QPainter& g, QPaintDevice& device, std::span<const std::vector<d
     hi += pad;
 
     const platform::RegionalSymbols& symbols = platform::userSymbols();
-    const double step = tickStep(hi - lo);
+    const double step = roundStep(hi - lo, kRhoIntervals);
     const int decimals = decimalsFor(step);
     const double labelWidth = fm.horizontalAdvance(qs(platform::formatFixed(-0.888888, decimals, symbols))) + 8.0;
     const QString lastIteration = qs(platform::formatInteger(static_cast<std::int64_t>(iterations), symbols));
@@ -88,15 +83,15 @@ void paintTrace(QPainter& g, QPaintDevice& device, std::span<const std::vector<d
 
     g.setPen(QPen(Qt::black, 1));
     g.drawRect(plot);
-    for (double v = std::ceil(lo / step) * step; v <= hi; v += step) {
+    for (const double v : roundTicks(lo, hi, kRhoIntervals)) {
         const QString text = qs(platform::formatFixed(v, decimals, symbols));
         g.drawLine(QPointF(plot.left() - 4.0, py(v)), QPointF(plot.left(), py(v)));
         g.drawText(QRectF(0, py(v) - fm.height() / 2, labelWidth, fm.height()), Qt::AlignRight | Qt::AlignVCenter, text);
     }
-    // Iteration ticks at the first, the last and three between.
-    for (int k = 0; k <= 4; ++k) {
-        const double i = std::round((std::max<double>(iterations, 1) - 1) * k / 4.0);
-        const QString it = qs(platform::formatInteger(static_cast<std::int64_t>(i) + 1, symbols));
+    // Iterations count from 1 at the axis's left end.
+    for (const double t : roundTicks(1.0, std::max<double>(iterations, 1), kIterationIntervals)) {
+        const double i = t - 1.0;
+        const QString it = qs(platform::formatInteger(std::llround(t), symbols));
         g.drawLine(QPointF(px(i), plot.bottom()), QPointF(px(i), plot.bottom() + 4.0));
         g.drawText(QRectF(px(i) - 40.0, plot.bottom() + 5.0, 80.0, fm.height()), Qt::AlignHCenter | Qt::AlignTop, it);
     }

@@ -18,13 +18,13 @@ TEST(DisplayCheck, OnlyAMissingDisplayWithNoChosenPlatformIsRefused)
         {{"", ":0", ""}, false},
     };
     for (const auto& row : rows) {
-        const auto message = app::noDisplayMessage(row.env);
-        EXPECT_EQ(message.has_value(), row.refused)
+        const std::optional<app::NoDisplay> problem = app::checkDisplay(row.env);
+        EXPECT_EQ(problem.has_value(), row.refused)
             << (row.env.x11Display ? row.env.x11Display : "(unset)");
-        if (message) {
-            EXPECT_NE(message->find("no display"), std::string::npos) << *message;
-            EXPECT_NE(message->find("xvfb-run -a polychoric-bayes"), std::string::npos);
-            EXPECT_EQ(message->find('\n'), std::string::npos);
+        if (problem) {
+            EXPECT_NE(problem->message.find("no display"), std::string::npos) << problem->message;
+            EXPECT_NE(problem->message.find("xvfb-run -a polychoric-bayes"), std::string::npos);
+            EXPECT_EQ(problem->message.find('\n'), std::string::npos);
         }
     }
 }

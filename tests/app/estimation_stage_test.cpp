@@ -22,6 +22,7 @@
 #include "windows/disp_message.h"
 #include "support/plain_numbers.h"
 #include "support/scratch_dir_qt.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -89,8 +90,7 @@ StageRun runStage(const engine::DataSet& d, const app::EstimationStageHooks& hoo
     testsupport::ScratchDir dir;
     const std::string path = dir.file("report.txt");
     platform::ReportWriter report;
-    std::string error;
-    EXPECT_TRUE(report.create(path, error)) << error;
+    EXPECT_EQ(testsupport::problemText(report.create(path)), "");
 
     StageRun run;
     QTimer watch;
@@ -106,7 +106,7 @@ StageRun runStage(const engine::DataSet& d, const app::EstimationStageHooks& hoo
     EXPECT_TRUE(finished.wait(600000));
     run.outcome = app::finishEstimationStage(controller, report);
     watch.stop();
-    EXPECT_TRUE(report.close(error)) << error;
+    EXPECT_EQ(testsupport::problemText(report.close()), "");
 
     QFile file(QString::fromStdString(path));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -243,10 +243,9 @@ TEST(EstimationStage, StopThroughTheControllerEndsTheRunAsStoppedAndLeavesNoWind
         testsupport::ScratchDir dir;
         const std::string path = dir.file("report.txt");
         platform::ReportWriter report;
-        std::string error;
-        ASSERT_TRUE(report.create(path, error)) << error;
+        ASSERT_EQ(testsupport::problemText(report.create(path)), "");
         const app::EstimationOutcome outcome = app::finishEstimationStage(controller, report);
-        ASSERT_TRUE(report.close(error)) << error;
+        ASSERT_EQ(testsupport::problemText(report.close()), "");
         EXPECT_FALSE(outcome.ok);
         EXPECT_TRUE(outcome.cancelled);
         QFile file(QString::fromStdString(path));

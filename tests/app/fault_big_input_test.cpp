@@ -21,6 +21,7 @@
 #include "engine/input_file.h"
 #include "support/scratch_dir.h"
 #include "platform/number_text.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -161,17 +162,16 @@ TEST(BigInput, TenMillionCasesPassTheDataStageWithMemoryProportionalToTheCases)
     ASSERT_TRUE(std::holds_alternative<engine::InputHeader>(first));
     const engine::InputHeader header = std::get<engine::InputHeader>(first);
     EXPECT_EQ(header.N, kCases);
-    EXPECT_FALSE(engine::refuseDeclaredSizes(input, header));
+    EXPECT_FALSE(engine::refuseDeclaredSizes(header));
 
     const std::string reportPath = dir.file("report.txt");
     engine::SecondPass fin;
     platform::ReportWriter report;
-    std::string error;
-    ASSERT_TRUE(fin.open(input, header.encoding, error)) << error;
-    ASSERT_TRUE(report.create(reportPath, error)) << error;
+    ASSERT_EQ(testsupport::problemText(fin.open(input, header.encoding)), "");
+    ASSERT_EQ(testsupport::problemText(report.create(reportPath)), "");
     engine::writeReportStart(report, input);
     const engine::DataStageOutcome outcome = engine::runDataStage(input, header, fin, report);
-    ASSERT_TRUE(report.close(error)) << error;
+    ASSERT_EQ(testsupport::problemText(report.close()), "");
     const long long growth = peakResidentBytes() - before;
 
     ASSERT_EQ(outcome.end, engine::DataStageEnd::ready) << outcome.lead;

@@ -15,9 +15,10 @@
 #include "support/scratch_dir.h"
 #include "numerics/bivariate_reference.h"
 #include "platform/number_text.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/main_stage.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -144,19 +145,18 @@ TEST_P(Recovery, PooledMeanLiesWithinFourMonteCarloErrorsOfTheExactPosteriorMean
     platform::setUserSymbols(platform::RegionalSymbols{});
     testsupport::ScratchDir dir;
     platform::ReportWriter report;
-    std::string error;
-    ASSERT_TRUE(report.create(dir.file("report.txt"), error)) << error;
+    ASSERT_EQ(testsupport::problemText(report.create(dir.file("report.txt"))), "");
     const std::string input = std::string(POLYCHORIC_EXAMPLES_DIR) + "/" + GetParam();
     const engine::DataStageOutcome outcome = testsupport::runDataStageOn(input, report);
     ASSERT_EQ(outcome.end, engine::DataStageEnd::ready);
-    ASSERT_TRUE(report.close(error)) << error;
+    ASSERT_EQ(testsupport::problemText(report.close()), "");
     const engine::DataSet& data = outcome.data;
 
     const MyMCMC::ChainData chainData = engine::chainData(data);
     const MyMCMC::TuningResult tuning = MyMCMC::runAdaptiveStage(chainData, data.r, {});
     const MyMCMC::MainStageResult main =
         MyMCMC::runMainStage(chainData, tuning.start, tuning.sgm, {}, {});
-    ASSERT_TRUE(main.failure.empty()) << main.failure;
+    ASSERT_FALSE(main.failure.has_value()) << main.failure->reason;
 
     double sum = 0.0;
     int n = 0;

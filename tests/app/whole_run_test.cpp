@@ -23,8 +23,9 @@
 #include "engine/analysis.h"
 #include "engine/analysis_diagnostics.h"
 #include "engine/data_stage.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "engine/posterior_density.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -133,11 +134,10 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
     engine::DataSet data;
     {
         platform::ReportWriter writer;
-        std::string error;
-        ASSERT_TRUE(writer.create(dir.file("head.txt"), error)) << error;
+        ASSERT_EQ(testsupport::problemText(writer.create(dir.file("head.txt"))), "");
         engine::DataStageOutcome outcome = testsupport::runDataStageOn(input, writer);
         ASSERT_EQ(outcome.end, engine::DataStageEnd::ready);
-        ASSERT_TRUE(writer.close(error)) << error;
+        ASSERT_EQ(testsupport::problemText(writer.close()), "");
         data = std::move(outcome.data);
     }
     EXPECT_NEAR(data.r, 0.67457852009627517, 1e-15);  // R's cor(x, y)

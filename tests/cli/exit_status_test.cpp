@@ -16,7 +16,8 @@
 #include "cli/program.h"
 #include "cli/run.h"
 #include "platform/number_text.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -138,11 +139,10 @@ TEST_F(ProgramExit, DataErrorsWriteTheWindowsReportAndGiveStatus3)
     std::string expected;
     {
         platform::ReportWriter writer;
-        std::string error;
-        ASSERT_TRUE(writer.create(path("expected.txt"), error));
+        ASSERT_EQ(testsupport::problemText(writer.create(path("expected.txt"))), "");
         const engine::DataStageOutcome outcome = testsupport::runDataStageOn(input, writer);
         ASSERT_EQ(outcome.end, engine::DataStageEnd::dataErrors);
-        ASSERT_TRUE(writer.close(error));
+        ASSERT_EQ(testsupport::problemText(writer.close()), "");
         expected = readBytes(path("expected.txt"));
     }
     const testsupport::ProgramRun r =

@@ -102,6 +102,31 @@ TEST_F(MatrixCommand, RefusalsNameTheProblemAndWriteNothing)
     EXPECT_NE(r.err.find("missing.csv: the file cannot be opened"), std::string::npos) << r.err;
 }
 
+TEST_F(MatrixCommand, AnItemNamedBeyondAnAnswerScaleGetsTheRunsTimeBeforeItStarts)
+{
+    // 25 cases: the identifier has 25 distinct values, five beyond an answer scale.
+    const std::string data = scratch.file("survey.csv");
+    testsupport::writeBytes(data, questionnaireCsv(25));
+    const std::string forecast =
+        "The chosen item id (25 categories) has more categories than an answer scale's 20: the run will take about ";
+    auto r = run({data, "--out", scratch.file("wide"), "--items", "id,q1,q3", "--jobs", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::size_t at = r.err.find(forecast);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" on 2 threads.\n", at), std::string::npos) << r.err;
+    // Told before the run: ahead of the pairs' progress.
+    EXPECT_LT(at, r.err.find("pairs: ")) << r.err;
+    EXPECT_NE(testsupport::readBytes(scratch.file("wide-pairs.csv")).find("\nid,q1,25,25,4,"), std::string::npos);
+
+    // Answer scales only, or --quiet: nothing to tell.
+    r = run({data, "--out", scratch.file("narrow"), "--jobs", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("more categories than an answer scale"), std::string::npos) << r.err;
+    r = run({data, "--out", scratch.file("quiet"), "--items", "id,q1", "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(MatrixCommand, CommandLineMistakesExit2WithTheUsage)
 {
     const std::string data = scratch.file("survey.csv");

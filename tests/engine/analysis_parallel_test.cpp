@@ -18,10 +18,11 @@
 #include "engine/input_file.h"
 #include "support/scratch_dir.h"
 #include "platform/number_text.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "engine/analysis.h"
 #include "engine/report_lines.h"
 #include "engine/posterior_density.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -35,9 +36,8 @@ Analysis analyse(const std::string& reportPath, cmmn::CellEvaluation cells, dist
     const std::string input = std::string(POLYCHORIC_EXAMPLES_DIR) + "/taste_price_sjis.txt";
     Analysis a;
     platform::ReportWriter report;
-    std::string error;
-    if (!report.create(reportPath, error)) {
-        ADD_FAILURE() << error;
+    if (auto problem = report.create(reportPath)) {
+        ADD_FAILURE() << problem->reason;
         return a;
     }
     const engine::DataStageOutcome data = testsupport::runDataStageOn(input, report);
@@ -59,7 +59,7 @@ Analysis analyse(const std::string& reportPath, cmmn::CellEvaluation cells, dist
     report.writeLine("GraphRho was called with kw = " + platform::formatGeneral(kw, symbols));
     const distri::DensityPass p = est.densityPass(kw);
     report.writeLine("Rho_MAP = " + platform::formatGeneral(p.rho_MAP, symbols));
-    EXPECT_TRUE(report.close(error)) << error;
+    EXPECT_EQ(testsupport::problemText(report.close()), "");
 
     for (const double v : p.d)
         a.grid.push_back(std::bit_cast<std::uint64_t>(v));

@@ -14,6 +14,7 @@
 #include "support/data_stage_run.h"
 #include "support/scratch_dir.h"
 #include "platform/number_text.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -32,15 +33,14 @@ StageRun runStage(const std::string& input, const std::string& reportPath,
                   const std::string& changedInput = {})
 {
     platform::ReportWriter report;
-    std::string error;
-    EXPECT_TRUE(report.create(reportPath, error)) << error;
+    EXPECT_EQ(testsupport::problemText(report.create(reportPath)), "");
     StageRun run{testsupport::runDataStageOn(input, report,
                                              [&] {
                                                  if (!changedInput.empty())
                                                      writeBytes(input, changedInput);
                                              }),
                  {}};
-    EXPECT_TRUE(report.close(error)) << error;
+    EXPECT_EQ(testsupport::problemText(report.close()), "");
     run.report = readBytes(reportPath);
     return run;
 }
@@ -244,14 +244,16 @@ TEST(DeclaredSizes, BelowOneOrBeyondTheLimitAreRefusedWithTheValue)
         engine::InputHeader header;
         header.Kx = row.kx;
         header.Ky = row.ky;
-        const auto why = engine::refuseDeclaredSizes("/d/in.txt", header);
+        const std::optional<engine::InputProblem> problem = engine::refuseDeclaredSizes(header);
         if (*row.mentions == '\0') {
-            EXPECT_FALSE(why.has_value()) << row.kx << " " << row.ky << ": " << *why;
+            EXPECT_FALSE(problem.has_value()) << row.kx << " " << row.ky << ": " << problem->text;
             continue;
         }
-        ASSERT_TRUE(why.has_value()) << row.kx << " " << row.ky;
-        EXPECT_EQ(why->rfind("/d/in.txt", 0), 0u) << *why;
-        EXPECT_NE(why->find(row.mentions), std::string::npos) << *why;
+        ASSERT_TRUE(problem.has_value()) << row.kx << " " << row.ky;
+        EXPECT_EQ(problem->line, 0) << "about the header's sizes, not a line of data";
+        const std::string why = engine::describeProblem("/d/in.txt", *problem);
+        EXPECT_EQ(why.rfind("/d/in.txt: the header line declares ", 0), 0u) << why;
+        EXPECT_NE(why.find(row.mentions), std::string::npos) << why;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/scratch_dir.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -54,9 +55,8 @@ std::variant<std::vector<engine::DataLine>, InputProblem> readSecondPass(
     const std::string& path, std::int32_t N, platform::TextEncoding encoding = platform::TextEncoding::ShiftJis)
 {
     engine::SecondPass fin;
-    std::string error;
-    if (!fin.open(path, encoding, error))
-        return InputProblem{0, "open: " + error};
+    if (auto problem = fin.open(path, encoding))
+        return InputProblem{0, "open: " + problem->reason};
     if (auto problem = fin.skipMarkers())
         return *problem;
     std::vector<engine::DataLine> lines;
@@ -146,13 +146,12 @@ TEST(InputReader, SeekSlashConsumesTheFirstMarkerLine)
     TempFile file;
     file.write("\n /not a marker\n\t/nor this\ntext / with a slash\n/marker\nafter\n");
     engine::InputReader fin;
-    std::string error;
-    ASSERT_TRUE(fin.open(file.path(), platform::TextEncoding::ShiftJis, error)) << error;
+    ASSERT_EQ(testsupport::problemText(fin.open(file.path(), platform::TextEncoding::ShiftJis)), "");
     EXPECT_TRUE(fin.SeekSlash());
     EXPECT_EQ(fin.lineNumber(), 5);
     EXPECT_EQ(fin.readLine(), std::optional<std::string>("after"));
     EXPECT_FALSE(fin.SeekSlash());  // no marker ahead
-    EXPECT_EQ(fin.readError(), "");
+    EXPECT_FALSE(fin.readProblem().has_value()) << "the end of the file is no read error";
 }
 
 TEST(FirstPass, ReadsTheLayout)

@@ -141,6 +141,8 @@ TEST(DelimitedFile, RefusesMalformedFilesNamingTheLine)
         {"q,q\n1,2\n", "columns 1 and 2 of the header row are both named \"q\"; item names must differ."},
         {"single\n1\n", "the first line has no tab, comma, semicolon or '|' between item names; "
                         "a data table needs a header row with at least two items."},
+        {"", "the file is empty; a data table needs a header row with at least two items."},
+        {"\xEF\xBB\xBF\r\n\n", "the file is empty; a data table needs a header row with at least two items."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(problemOf(c.bytes), c.expected) << c.bytes;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 #include <variant>
 
 #include "support/scratch_dir.h"
@@ -108,6 +109,28 @@ TEST(PackageFile, AFileThatIsNoneOfItsKindIsRefusedByName)
         const std::string& m = std::get<import::ImportProblem>(raw).message;
         EXPECT_EQ(m.rfind(path + ": cannot be read as ", 0), 0u) << m;
     }
+}
+
+// Damaged files the fuzz target found (fuzz/regressions/package_import/):
+// one whose second variable has no name, one whose header claims billions
+// of cases. Each is read or refused by name; neither may bring the reader down.
+TEST(PackageFile, DamagedFilesAreReadOrRefusedByName)
+{
+    const std::string folder = std::string(POLYCHORIC_EXAMPLES_DIR) + "/../fuzz/regressions/package_import/";
+    const std::string nameless = folder + "stata_variable_without_name.dta";
+    auto raw = import::readPackageFile(nameless, import::PackageFormat::stata);
+    ASSERT_TRUE(std::holds_alternative<import::RawTable>(raw)) << std::get<import::ImportProblem>(raw).message;
+    std::vector<std::string> names;
+    for (const import::RawColumn& c : std::get<import::RawTable>(raw).columns)
+        names.push_back(c.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"id", "variable 2", "b", "same", "note", "visit"}));
+
+    const std::string claims = folder + "spss_claims_billions_of_cases.sav";
+    raw = import::readPackageFile(claims, import::PackageFormat::spss);
+    ASSERT_TRUE(std::holds_alternative<import::ImportProblem>(raw));
+    EXPECT_EQ(std::get<import::ImportProblem>(raw).message.rfind(claims + ": cannot be read as an SPSS data file: ", 0),
+              0u)
+        << std::get<import::ImportProblem>(raw).message;
 }
 
 }  // namespace

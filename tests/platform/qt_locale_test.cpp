@@ -1,5 +1,5 @@
 #include "platform/qt_locale.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // What the text files do that only POSIX systems have: file modes, a full
 // device to write to, files a user may not read.
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
+#include "platform/text_line_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/text_file_test_support.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -24,9 +26,7 @@ TEST(TextLineReaderPosix, UnreadableFileGivesAReason)
     writeBytes(dir.file("locked.txt"), "a\n");
     chmod(dir.file("locked.txt").c_str(), 0);
     TextLineReader reader;
-    std::string error;
-    EXPECT_FALSE(reader.open(dir.file("locked.txt"), error));
-    EXPECT_EQ(error, "Permission denied");
+    EXPECT_EQ(testsupport::problemText(reader.open(dir.file("locked.txt"))), "Permission denied");
 }
 
 TEST(ReportWriterPosix, FileModeFollowsUmask)
@@ -34,10 +34,9 @@ TEST(ReportWriterPosix, FileModeFollowsUmask)
     TempDir dir;
     mode_t old = umask(027);
     ReportWriter w;
-    std::string error;
-    ASSERT_TRUE(w.create(dir.file("r.txt"), error));
+    ASSERT_EQ(testsupport::problemText(w.create(dir.file("r.txt"))), "");
     umask(old);
-    ASSERT_TRUE(w.close(error));
+    ASSERT_EQ(testsupport::problemText(w.close()), "");
     struct stat st {};
     ASSERT_EQ(stat(dir.file("r.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -48,22 +47,20 @@ TEST(ReportWriterPosix, ReportsAFullDisk)
     {
         ReportWriter w;
         std::string error;
-        ASSERT_TRUE(w.create("/dev/full", error)) << error;
+        ASSERT_EQ(testsupport::problemText(w.create("/dev/full")), "");
         w.writeLine("Kx = 5");
-        EXPECT_FALSE(w.close(error));
-        EXPECT_EQ(error, "the report could not be written: No space left on device");
+        EXPECT_EQ(testsupport::problemText(w.close()), "the report could not be written: No space left on device");
         EXPECT_TRUE(w.failed());
     }
     {
         // More than the buffer holds: the failure shows before close.
         ReportWriter w;
-        std::string error;
-        ASSERT_TRUE(w.create("/dev/full", error));
+        ASSERT_EQ(testsupport::problemText(w.create("/dev/full")), "");
         w.writeLine(std::string(200 * 1024, 'x'));
         EXPECT_TRUE(w.failed());
         w.writeLine("dropped");
-        EXPECT_FALSE(w.close(error));
-        EXPECT_NE(error.find("No space left on device"), std::string::npos);
+        const std::string reason = testsupport::problemText(w.close());
+        EXPECT_NE(reason.find("No space left on device"), std::string::npos) << reason;
     }
 }
 

@@ -1,13 +1,15 @@
 // What the text files do that only Windows has: file names in any script
 // through the wide-character API, files another program holds, and code page
 // 932 from the system's own table.
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
+#include "platform/text_line_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include "platform/text_file_test_support.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -24,14 +26,13 @@ TEST(TextFileWindows, NamesOutsideTheAnsiCodePageAreOpened)
     TempDir dir;
     const std::string name = dir.file("\u30C7\u30FC\u30BF_\u00E9_\U0001F600.txt");
     ReportWriter w;
-    std::string error;
-    ASSERT_TRUE(w.create(name, error)) << error;
+    ASSERT_EQ(testsupport::problemText(w.create(name)), "");
     w.writeLine("\u5473");
-    ASSERT_TRUE(w.close(error)) << error;
+    ASSERT_EQ(testsupport::problemText(w.close()), "");
     EXPECT_EQ(readBytes(name), "\x96\xA1\r\n");
 
     TextLineReader reader;
-    ASSERT_TRUE(reader.open(name, error)) << error;
+    ASSERT_EQ(testsupport::problemText(reader.open(name)), "");
     EXPECT_EQ(reader.readLine(), std::optional<std::string>("\u5473"));
 }
 
@@ -43,14 +44,10 @@ TEST(TextFileWindows, AFileHeldExclusivelyGivesAReason)
     HANDLE held = CreateFileW(fromUtf8(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    std::string error;
     TextLineReader reader;
-    EXPECT_FALSE(reader.open(name, error));
-    EXPECT_EQ(error, "Permission denied");
+    EXPECT_EQ(testsupport::problemText(reader.open(name)), "Permission denied");
     ReportWriter w;
-    error.clear();
-    EXPECT_FALSE(w.create(name, error));
-    EXPECT_EQ(error, "Permission denied");
+    EXPECT_EQ(testsupport::problemText(w.create(name)), "Permission denied");
     CloseHandle(held);
     EXPECT_EQ(readBytes(name), "a\n");  // nothing the other program holds was touched
 }
@@ -61,12 +58,12 @@ TEST(TextFileWindows, PairsTheTableLacksAreInvalidAtTheirLine)
     TempDir dir;
     writeBytes(dir.file("in.txt"), "ok\r\n\x96\xA1\x85\x40\r\n");
     TextLineReader reader;
-    std::string error;
-    ASSERT_TRUE(reader.open(dir.file("in.txt"), error));
+    ASSERT_EQ(testsupport::problemText(reader.open(dir.file("in.txt"))), "");
     EXPECT_EQ(reader.readLine(), std::optional<std::string>("ok"));
     EXPECT_FALSE(reader.readLine().has_value());
-    EXPECT_EQ(reader.errorLine(), 2);
-    EXPECT_NE(reader.error().find("Shift-JIS"), std::string::npos) << reader.error();
+    ASSERT_TRUE(reader.problem().has_value());
+    EXPECT_EQ(reader.problem()->line, 2);
+    EXPECT_NE(reader.problem()->reason.find("Shift-JIS"), std::string::npos) << reader.problem()->reason;
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(MainStage, FourChainsFromTheirOwnStreamsInOrder)
     SmallTable t;
     Recorder rec;
     MainStageResult r = runMainStage(t.data(), 0.3, 0.15, rec.factory());
-    ASSERT_EQ(r.failedChain, -1) << r.failure;
+    ASSERT_FALSE(r.failure.has_value()) << r.failure->reason;
     ASSERT_EQ(r.chains.size(), 4u);
     EXPECT_EQ(rec.indices, (std::vector<std::int32_t>{0, 1, 2, 3}));
     for (std::int32_t i = 0; i < 4; ++i) {
@@ -114,9 +114,10 @@ TEST(MainStage, ChainFailingOnItsWorkerLetsTheOthersFinish)
     for (const MainChainRunner runner : {MainChainRunner::ownThreads, MainChainRunner::taskPool}) {
         rec.made.clear();
         const MainStageResult r = runMainStage(t.data(), 0.3, 0.15, rec.factory(), {}, runner);
-        EXPECT_EQ(r.failedChain, 2);
+        ASSERT_TRUE(r.failure.has_value());
+        EXPECT_EQ(r.failure->chain, 2);
         EXPECT_FALSE(r.stopped);
-        EXPECT_EQ(r.failure, "failed at reached:1000/3000");
+        EXPECT_EQ(r.failure->reason, "failed at reached:1000/3000");
         for (int i : {0, 1, 3}) {
             EXPECT_EQ(rec.made[i]->calls.back(), "ended") << i;
             EXPECT_EQ(rec.made[i]->calls.size(), 17u) << i;
@@ -150,7 +151,7 @@ TEST(MainStage, StopRequestEndsEveryChainAsStopped)
         const MainStageResult r = runMainStage(t.data(), 0.3, 0.15, rec.factory(),
                                                {cmmn::CellEvaluation::Fast, stop.get_token()}, runner);
         EXPECT_TRUE(r.stopped);
-        EXPECT_EQ(r.failedChain, -1);
+        EXPECT_FALSE(r.failure.has_value());
         for (const auto& p : rec.made)
             EXPECT_EQ(p->calls, (std::vector<std::string>{"started", "ended"}));
     }

@@ -12,7 +12,8 @@
 
 #include "engine/data_stage.h"
 #include "engine/input_file.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
+#include "support/problem_text.h"
 
 namespace testsupport {
 
@@ -36,13 +37,12 @@ inline engine::DataStageOutcome runDataStageOn(const std::string& input, platfor
         return {};
     }
     const auto header = std::get<engine::InputHeader>(first);
-    EXPECT_FALSE(engine::refuseDeclaredSizes(input, header).has_value()) << input;
+    EXPECT_FALSE(engine::refuseDeclaredSizes(header).has_value()) << input;
     if (betweenPasses)
         betweenPasses();
 
     engine::SecondPass fin;
-    std::string error;
-    EXPECT_TRUE(fin.open(input, header.encoding, error)) << error;
+    EXPECT_EQ(testsupport::problemText(fin.open(input, header.encoding)), "");
     engine::writeReportStart(report, input);
     engine::DataStageOutcome outcome = engine::runDataStage(input, header, fin, report);
     fin.close();

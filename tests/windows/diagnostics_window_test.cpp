@@ -71,6 +71,45 @@ TEST(TracePlot, EachChainHasItsColourAtItsLevelAndInTheLegend)
     EXPECT_LT(firstRow(3), firstRow(0));
 }
 
+// The iteration axis of 3000 iterations is marked at 500, 1000, ..., 3000:
+// six ticks hang below the frame's bottom edge (not at 1, 751, 1500, ...).
+TEST(TracePlot, IterationAxisHasTicksAtRoundNumbers)
+{
+    const std::vector<std::vector<double>> chains(4, std::vector<double>(3000, 0.3));
+    for (const int width : {800, 500}) {
+        SCOPED_TRACE(width);
+        const QImage im = windows::traceImage(chains, QSize(width, 400));
+        const QRgb black = qRgb(0, 0, 0);
+        // The frame's bottom edge: the lowest row that is black over most of the width.
+        int bottom = -1;
+        for (int r = 0; r < im.height(); ++r) {
+            int n = 0;
+            for (int c = 0; c < im.width(); ++c)
+                n += im.pixel(c, r) == black;
+            if (n > im.width() / 2)
+                bottom = r;
+        }
+        ASSERT_GT(bottom, im.height() / 2);
+        // Tick marks run 4 pixels down from the edge: count the black runs
+        // two rows below it, and take the right-most one's column.
+        int runs = 0;
+        int last = -1;
+        for (int c = 0; c < im.width(); ++c)
+            if (im.pixel(c, bottom + 2) == black) {
+                if (c == 0 || im.pixel(c - 1, bottom + 2) != black)
+                    ++runs;
+                last = c;
+            }
+        EXPECT_EQ(runs, 6);
+        // The last tick, 3000, is the frame's right edge.
+        int right = -1;
+        for (int c = 0; c < im.width(); ++c)
+            if (im.pixel(c, bottom - 5) == black)
+                right = c;
+        EXPECT_LE(std::abs(last - right), 1);
+    }
+}
+
 TEST(TracePlot, ChainsThatNeverMovedStillGetAFrameAndLines)
 {
     const std::vector<std::vector<double>> stuck(4, std::vector<double>(50, 0.3));

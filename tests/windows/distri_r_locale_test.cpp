@@ -7,11 +7,12 @@
 
 #include "platform/qt_fonts.h"
 #include "platform/qt_locale.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "windows/pooled_draws.h"
 #include "support/when_modal.h"
 #include "engine/posterior_density.h"
 #include "support/scratch_dir_qt.h"
+#include "support/problem_text.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -116,14 +118,14 @@ TEST(DistriRLocale, ChildOpensDrawsAndReadsTheBoxUnderItsLocale)
 
     testsupport::ScratchDir dir;
     platform::ReportWriter report;
-    std::string error;
-    ASSERT_TRUE(report.create(dir.file("report.txt"), error)) << error;
+    ASSERT_EQ(testsupport::problemText(report.create(dir.file("report.txt"))), "");
     {
         Distri_r window;
         window.SetFout(&report);
         EXPECT_EQ(window.textBox1->text().toStdString(), c->boxText);
-        window.show();  // the opening pass
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy opened(&window, &Distri_r::openingDone);
+        window.show();  // the opening pass follows
+        ASSERT_TRUE(opened.wait(5000));
         ASSERT_FALSE(window.picture().isNull());
         window.buttonDraw->click();  // the unchanged text means the same
 
@@ -135,7 +137,7 @@ TEST(DistriRLocale, ChildOpensDrawsAndReadsTheBoxUnderItsLocale)
                   c->plainHundredth ? "" : "The bandwidth kw = \"0.010\" is not a number.");
         window.close();
     }
-    ASSERT_TRUE(report.close(error)) << error;
+    ASSERT_EQ(testsupport::problemText(report.close()), "");
 
     const std::string kw = c->reportKw;
     std::vector<std::string> expected = {"", "GraphRho was called with kw = " + kw, "Rho_MAP = " + mapText(0.005),

@@ -3,7 +3,7 @@
 #include "windows/distri_r.h"
 
 #include "platform/qt_fonts.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "windows/pooled_draws.h"
 #include "support/plain_numbers.h"
 #include "support/when_modal.h"
@@ -11,8 +11,10 @@
 #include "windows/label_layout.h"
 #include "windows/picture_frame.h"
 #include "support/scratch_dir_qt.h"
+#include "support/problem_text.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -85,8 +88,7 @@ protected:
         platform::installJapaneseFontSubstitutions();
         cmmn::smpls_rho = skewedDraws();
         cmmn::n_smpls = 12000;
-        std::string error;
-        ASSERT_TRUE(report.create(path("report.txt").toStdString(), error)) << error;
+        ASSERT_EQ(testsupport::problemText(report.create(path("report.txt").toStdString())), "");
         window.SetFout(&report);
         window.placePictureArea(120, 0, 1000, 600);
     }
@@ -95,8 +97,7 @@ protected:
 
     std::vector<std::string> closeReportAndReadLines()
     {
-        std::string error;
-        EXPECT_TRUE(report.close(error)) << error;
+        EXPECT_EQ(testsupport::problemText(report.close()), "");
         QFile file(path("report.txt"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         const std::string bytes = file.readAll().toStdString();
@@ -580,8 +581,10 @@ TEST_F(DistriRTest, FailedSaveNamesPathAndReasonInsteadOfSuccess)
 
 TEST_F(DistriRTest, OpeningMaximisesPlacesThePictureOnceAndDraws)
 {
+    QSignalSpy opened(&window, &Distri_r::openingDone);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(opened.wait(5000));
+    EXPECT_TRUE(window.opened());
     EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
     const int left = window.buttonDraw->x() + window.buttonDraw->width() + 1;
     const QRect placed = window.pictureBox1->geometry();
@@ -598,6 +601,83 @@ TEST_F(DistriRTest, OpeningMaximisesPlacesThePictureOnceAndDraws)
     EXPECT_EQ(window.picture().size(), placed.size());
     window.close();
     EXPECT_EQ(closeReportAndReadLines().size(), 6u);
+}
+
+// Showing the window returns at once: the opening waits for the maximised
+// size without spinning the event loop, and where no new size comes (as
+// from a window system that ignores the request; here a window that is
+// already as large as maximised) it opens at the size it has after the wait.
+TEST_F(DistriRTest, ShowReturnsAtOnceAndTheOpeningFollowsTheMaximisedSizeOrTheWait)
+{
+    QSize maximised;
+    for (const bool heldToDesignSize : {false, true}) {
+        SCOPED_TRACE(heldToDesignSize ? "no new size" : "maximised");
+        Distri_r w;
+        w.SetFout(&report);
+        if (heldToDesignSize)
+            w.resize(maximised);
+        const QSize design = w.size();
+        QSignalSpy opened(&w, &Distri_r::openingDone);
+        QElapsedTimer clock;
+        clock.start();
+        w.show();
+        EXPECT_FALSE(w.opened()) << "drawn inside show()";
+        EXPECT_TRUE(w.picture().isNull());
+        ASSERT_TRUE(opened.wait(5000));
+        const qint64 waited = clock.elapsed();
+        const int left = w.buttonDraw->x() + w.buttonDraw->width() + 1;
+        EXPECT_EQ(w.pictureBox1->geometry(), QRect(left, 0, w.width() - 1 - left, w.height()));
+        EXPECT_EQ(w.picture().size(), w.pictureBox1->size());
+        if (heldToDesignSize) {
+            EXPECT_EQ(w.size(), design);
+            EXPECT_GE(waited, Distri_r::kMaximiseWaitMs);
+        } else {
+            EXPECT_GT(w.width(), design.width());
+            maximised = w.size();
+        }
+        w.close();
+    }
+    EXPECT_EQ(closeReportAndReadLines().size(), 6u) << "one opening pass each";
+}
+
+// Whatever the user does before the window has its opened size first lets
+// the opening pass run with the box's first text, so that pass stays the
+// report's first triple.
+TEST_F(DistriRTest, WhatTheUserDoesBeforeTheOpeningComesAfterTheOpeningPass)
+{
+    const struct {
+        const char* name;
+        std::function<void(Distri_r&)> act;
+        std::vector<std::string> kws;  // of the triples written
+    } rows[] = {
+        {"Draw with another bandwidth",
+         [](Distri_r& w) {
+             w.textBox1->setText("0.02");
+             w.buttonDraw->click();
+         },
+         {"0.005", "0.02"}},
+        {"Close", [](Distri_r& w) { w.buttonClose->click(); }, {"0.005"}},
+    };
+    std::size_t written = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Distri_r w;
+        w.SetFout(&report);
+        w.show();
+        ASSERT_FALSE(w.opened());
+        row.act(w);
+        EXPECT_TRUE(w.opened());
+        EXPECT_FALSE(w.picture().isNull());
+        w.close();
+        QTest::qWait(Distri_r::kMaximiseWaitMs + 50);  // nothing more comes
+        written += row.kws.size();
+    }
+    const std::vector<std::string> lines = closeReportAndReadLines();
+    ASSERT_EQ(lines.size(), 3 * written);
+    std::size_t k = 0;
+    for (const auto& row : rows)
+        for (const std::string& kw : row.kws)
+            EXPECT_EQ(lines[3 * k++ + 1], "GraphRho was called with kw = " + kw) << row.name;
 }
 
 TEST_F(DistriRTest, CloseButtonAndTitleBarEndTheModalDisplay)

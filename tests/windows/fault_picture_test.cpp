@@ -22,10 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "windows/pooled_draws.h"
 #include "support/when_modal.h"
 #include "support/scratch_dir_qt.h"
+#include "support/problem_text.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ protected:
             draws[i] = 0.3 + 0.2 * static_cast<double>(i) / static_cast<double>(draws.size());
         cmmn::smpls_rho = draws;
         cmmn::n_smpls = 12000;
-        std::string error;
-        ASSERT_TRUE(report.create(dir.file("report.txt"), error)) << error;
+        ASSERT_EQ(testsupport::problemText(report.create(dir.file("report.txt"))), "");
         window.SetFout(&report);
         window.placePictureArea(120, 0, 400, 300);
         window.DrawDistri_r();
@@ -194,8 +194,7 @@ TEST_F(PictureFault, PictureIsRefusedOverTheReportOrTheInputFileUnderAnyName)
     const QString good = testsupport::qPath(dir, "picture.bmp");
     EXPECT_EQ(save(good), good + " was saved.");
     report.writeLine("after");
-    std::string error;
-    ASSERT_TRUE(report.close(error)) << error;
+    ASSERT_EQ(testsupport::problemText(report.close()), "");
     EXPECT_EQ(bytesOf(reportPath), reportBefore + "after\r\n");
 }
 

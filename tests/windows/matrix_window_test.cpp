@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -15,12 +17,16 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "engine/matrix/definiteness.h"
 #include "engine/matrix/matrix_files.h"
 #include "import/data_file.h"
 #include "import/item_coding.h"
+#if POLYCHORIC_HAVE_READSTAT
+#include "import/package_writer.h"
+#endif
 #include "platform/number_text.h"
 #include "support/scratch_dir.h"
 #include "texts/diagnostics_text.h"
@@ -78,7 +84,8 @@ TEST(MatrixWindow, RunsTheCheckedItemsAndColoursTheTable)
     const QTableWidgetItem* cell = w.table()->item(0, 1);
     EXPECT_EQ(cell->text().left(4), w.table()->item(1, 0)->text().left(4));
     EXPECT_EQ(cell->background().color(), w.table()->item(1, 0)->background().color());
-    ASSERT_GT(p.figures.mean, 0.5);  // q2 repeats q1 in four cases of five
+    ASSERT_TRUE(p.figures.mean.has_value());
+    ASSERT_GT(*p.figures.mean, 0.5);  // q2 repeats q1 in four cases of five
     EXPECT_LT(cell->background().color().red(), 150);  // a strong positive mean is deep blue
     EXPECT_GT(cell->background().color().blue(), 150);
     EXPECT_NE(cell->toolTip().indexOf("95% interval ["), -1) << cell->toolTip().toStdString();
@@ -161,8 +168,9 @@ TEST(MatrixWindow, AfterCancelTheBarCountsTheFinishedPairsAndTheyCanBeExported)
         kept += p.status != matrix::PairStatus::cancelled ? 1 : 0;
     EXPECT_EQ(w.progressBar()->value(), kept);
     EXPECT_TRUE(w.exportButton()->isEnabled());
-    if (w.lastRun()->cancelled)
+    if (w.lastRun()->cancelled) {
         EXPECT_NE(w.statusText().indexOf("exported"), -1) << w.statusText().toStdString();
+    }
     ASSERT_TRUE(w.exportFiles(QString::fromStdString(dir.file("part"))));
     if (w.lastRun()->cancelled) {
         EXPECT_NE(testsupport::readBytes(dir.file("part.json")).find("\"cancelled\": true"), std::string::npos);
@@ -215,6 +223,124 @@ TEST(MatrixWindow, WritesTheCommandLinesJsonAndForgetsTheResultWithANewFile)
     EXPECT_FALSE(w.pictureButton()->isEnabled());
     EXPECT_FALSE(w.exportFiles(QString::fromStdString(dir.file("stale"))));
     EXPECT_FALSE(std::filesystem::exists(dir.file("stale.json")));
+    EXPECT_EQ(w.fileText().toStdString(), other);
+
+    // A refused file leaves no items, and no other file's name above them.
+    const std::string bad = dir.file("bad.csv");
+    testsupport::writeBytes(bad, "a,b\n1,2\n2,2.5\n1,1\n2,2\n");
+    EXPECT_FALSE(w.openData(QString::fromStdString(bad)));
+    EXPECT_EQ(w.itemList()->count(), 0);
+    EXPECT_EQ(w.fileText().indexOf("other.csv"), -1) << w.fileText().toStdString();
+    EXPECT_TRUE(w.statusText().startsWith(QString::fromStdString(bad + ": row 2 (line 3), column 2 (b): \"2.5\"")))
+        << w.statusText().toStdString();
+    EXPECT_FALSE(w.runButton()->isEnabled());
+}
+
+#if POLYCHORIC_HAVE_READSTAT
+// An SPSS file's value labels name the categories in the item's details,
+// beside the values; the user-missing code's label names no category.
+TEST(MatrixWindow, ItemDetailsNameTheCategoriesByTheirValueLabels)
+{
+    testsupport::ScratchDir dir;
+    const std::string data = dir.file("labelled.sav");
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    import::WrittenVariable q1{"q1", {1, 2, 3, 3, 2, 1, none, 3, 2, 1}, {}, {}, {}, {}, {}};
+    q1.labels = {{1, "disagree"}, {2, "neither"}, {3, "agree"}, {9, "no answer"}};
+    q1.userMissing = {9};
+    import::WrittenVariable q2{"q2", {1, 2, 2, 9, 3, 1, 2, 3, 3, 1}, {}, q1.labels, {9}, {}, {}};
+    import::WrittenVariable q3{"q3", {4, 5, 4, 5, 5, 4, 4, 5, 4, 5}, {}, {}, {}, {}, {}};
+    std::string error;
+    ASSERT_TRUE(import::writePackageFile(data, import::PackageFormat::spss, {q1, q2, q3}, error)) << error;
+
+    MatrixWindow w;
+    w.show();
+    ASSERT_TRUE(w.openData(QString::fromStdString(data))) << w.statusText().toStdString();
+    // The first item is current once the file is open.
+    const QString q1Details = "q1: 9 answers of 10 cases, 3 categories\n1 = disagree\n2 = neither\n3 = agree";
+    EXPECT_EQ(w.itemDetails(), q1Details);
+    w.itemList()->setCurrentRow(1);
+    EXPECT_EQ(w.itemDetails(), "q2: 9 answers of 10 cases, 3 categories\n1 = disagree\n2 = neither\n3 = agree");
+    w.itemList()->setCurrentRow(2);  // no labels: the values alone
+    EXPECT_EQ(w.itemDetails(), "q3: 10 answers of 10 cases, 2 categories\nvalues 4, 5");
+
+    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    w.startRun();
+    ASSERT_TRUE(finished.wait(120000));
+    // The table's headers carry the same details on hover.
+    ASSERT_EQ(w.table()->columnCount(), 3);
+    EXPECT_EQ(w.table()->horizontalHeaderItem(0)->toolTip(), q1Details);
+    EXPECT_EQ(w.table()->verticalHeaderItem(0)->toolTip(), q1Details);
+}
+#endif
+
+// An identifier with 25 distinct values checked as an item: the run's time is
+// estimated first, and the user may go back before anything runs.
+TEST(MatrixWindow, AnItemBeyondAnAnswerScaleAsksAboutTheRunsTimeFirst)
+{
+    testsupport::ScratchDir dir;
+    const std::string data = dir.file("survey.csv");
+    std::string csv = "id,q1,q2\n";
+    for (int i = 0; i < 25; ++i)
+        csv += std::to_string(100 + i) + "," + std::to_string(i % 4 + 1) + "," + std::to_string((i / 2) % 3 + 1) + "\n";
+    testsupport::writeBytes(data, csv);
+    MatrixWindow w;
+    w.show();
+    ASSERT_TRUE(w.openData(QString::fromStdString(data)));
+    entry(w.itemList(), "id")->setCheckState(Qt::Checked);
+    w.itemList()->setCurrentRow(0);
+    EXPECT_EQ(w.itemDetails(), "id: 25 answers of 25 cases, 25 categories\n"
+                               "values 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, …, 124");
+
+    const QString forecast = "The chosen item id (25 categories) has more categories than an answer scale's 20: "
+                             "the run will take about ";
+    w.longRunSeconds = 0.0;  // every run is long: the question comes
+    QString question;
+    testsupport::whenModal<QMessageBox>([&question](QMessageBox* box) {
+        question = box->text();
+        box->button(QMessageBox::No)->click();
+    }, 60000);
+    QTest::mouseClick(w.runButton(), Qt::LeftButton);
+    EXPECT_FALSE(w.runButton()->isEnabled()) << "the estimate is made off the window's thread";
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.runButton()->isEnabled(); }, 60000));
+    EXPECT_TRUE(question.startsWith(forecast)) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(" threads.\nStart it?") || question.endsWith(" thread.\nStart it?"))
+        << question.toStdString();
+    EXPECT_FALSE(w.lastRun().has_value());
+    EXPECT_TRUE(w.statusText().endsWith("The run was not started.")) << w.statusText().toStdString();
+    EXPECT_FALSE(w.cancelButton()->isEnabled());
+
+    // Yes runs the pairs with the identifier.
+    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    testsupport::whenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, 60000);
+    QTest::mouseClick(w.runButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(120000));
+    ASSERT_EQ(w.lastRun()->pairs.size(), 3u);
+    EXPECT_EQ(w.lastRun()->pairs[0].Kx, 25);
+
+    // A run within the limit starts without a question, the estimate in its status line.
+    w.longRunSeconds = 1e9;
+    QSignalSpy again(&w, &MatrixWindow::runFinished);
+    w.startRun();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.statusText().startsWith("Running… "); }, 60000))
+        << w.statusText().toStdString();
+    EXPECT_TRUE(w.statusText().startsWith("Running… " + forecast)) << w.statusText().toStdString();
+    ASSERT_TRUE(again.wait(120000));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Cancel while the pairs are being timed: no question and no run.
+    w.longRunSeconds = 0.0;
+    bool asked = false;
+    testsupport::whenModal<QMessageBox>([&asked](QMessageBox* box) {
+        asked = true;
+        box->button(QMessageBox::No)->click();
+    }, 500);
+    w.startRun();
+    w.cancelRun();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.runButton()->isEnabled(); }, 60000));
+    EXPECT_EQ(w.statusText(), "The run was not started.");
+    EXPECT_EQ(again.count(), 1) << "no second run";
+    QTest::qWait(600);  // the watch for a question ends within this test
+    EXPECT_FALSE(asked);
 }
 
 }  // namespace

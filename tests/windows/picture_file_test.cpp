@@ -4,7 +4,7 @@
 #include "windows/picture_file.h"
 
 #include "platform/qt_fonts.h"
-#include "platform/text_file.h"
+#include "platform/report_writer.h"
 #include "windows/pooled_draws.h"
 #include "support/when_modal.h"
 #include "windows/distri_r.h"

@@ -63,20 +63,18 @@ DefinitenessCheck checkDefiniteness(const MatrixRun& run, std::size_t n)
     check.covered = completeItems(run, n, check.leftOut);
     std::sort(check.leftOut.begin(), check.leftOut.end());
     const auto m = static_cast<Eigen::Index>(check.covered.size());
-    if (m < 2) {
-        check.smallestEigenvalue = kUndefined;
+    if (m < 2)
         return check;
-    }
     Eigen::MatrixXd R = Eigen::MatrixXd::Identity(m, m);
     for (Eigen::Index a = 0; a < m; ++a)
         for (Eigen::Index b = a + 1; b < m; ++b) {
             const std::size_t i = check.covered[static_cast<std::size_t>(a)];
             const std::size_t j = check.covered[static_cast<std::size_t>(b)];
-            R(a, b) = R(b, a) = run.pairs[pairIndex(i, j, n)].figures.mean;
+            R(a, b) = R(b, a) = *run.pairs[pairIndex(i, j, n)].figures.mean;  // an estimated pair has its mean
         }
     const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver(R);
     check.smallestEigenvalue = solver.eigenvalues()(0);
-    check.positiveDefinite = check.smallestEigenvalue > 0.0;
+    check.positiveDefinite = *check.smallestEigenvalue > 0.0;
     if (check.positiveDefinite)
         return check;
     // The smallest eigenvalue is v'Rv = 1 + 2 * sum over pairs of r_ij v_i v_j:
@@ -113,10 +111,10 @@ std::string describeDefiniteness(const DefinitenessCheck& check, const std::vect
         }
         text += ". ";
     }
-    if (std::isnan(check.smallestEigenvalue))
+    if (!check.smallestEigenvalue)
         return text + "Fewer than two items have all their pairs estimated; the matrix of posterior means "
                       "cannot be checked.";
-    text += "Smallest eigenvalue of the matrix of posterior means: " + fixed4(check.smallestEigenvalue) + ". ";
+    text += "Smallest eigenvalue of the matrix of posterior means: " + fixed4(*check.smallestEigenvalue) + ". ";
     if (check.positiveDefinite)
         return text + "The matrix is positive definite.";
     text += "The matrix is not positive definite, so a factor analysis or a structural equation model "

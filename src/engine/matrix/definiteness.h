@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +23,7 @@ struct DefinitenessCheck {
     std::vector<std::size_t> covered;     // items of the checked matrix
     std::vector<std::size_t> leftOut;     // items dropped because some of their pairs have no estimate
     std::size_t missingPairs = 0;
-    double smallestEigenvalue = 0.0;      // NaN when fewer than two items could be checked
+    std::optional<double> smallestEigenvalue;  // none when fewer than two items could be checked
     bool positiveDefinite = false;
     std::vector<PullingPair> pulling;     // most negative share first, at most five
 };

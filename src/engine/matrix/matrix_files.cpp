@@ -39,14 +39,18 @@ void appendRow(std::string& out, const std::vector<std::string>& fields)
     out += '\n';
 }
 
-std::string number(double v) { return std::isfinite(v) ? import::roundTripText(v) : std::string(); }
+// A figure without a value, and one that is not a finite number, are written
+// alike: an empty field, or null.
+bool written(const std::optional<double>& v) { return v && std::isfinite(*v); }
 
-std::string whole(double v)
+std::string number(const std::optional<double>& v) { return written(v) ? import::roundTripText(*v) : std::string(); }
+
+std::string whole(const std::optional<double>& v)
 {
-    return std::isfinite(v) ? import::decimalText(static_cast<std::int64_t>(v)) : std::string();
+    return written(v) ? import::decimalText(static_cast<std::int64_t>(*v)) : std::string();
 }
 
-json jsonNumber(double v) { return std::isfinite(v) ? json(v) : json(nullptr); }
+json jsonNumber(const std::optional<double>& v) { return written(v) ? json(*v) : json(nullptr); }
 
 std::string messageOf(const PairResult& p, const WarningWords& words)
 {
@@ -65,7 +69,7 @@ std::string messageOf(const PairResult& p, const WarningWords& words)
 // each is a whole number.
 struct Figure {
     const char* name;
-    double value;
+    std::optional<double> value;
     bool whole;
 };
 
@@ -79,12 +83,14 @@ std::vector<Figure> figures(const PairFigures& f)
             {"g2", f.g2, false},           {"df", f.df, true},            {"p_value", f.pValue, false}};
 }
 
-double meanOrUndefined(const MatrixRun& run, std::size_t i, std::size_t j, std::size_t n)
+std::optional<double> meanOf(const MatrixRun& run, std::size_t i, std::size_t j, std::size_t n)
 {
     if (i == j)
         return 1.0;
     const PairResult& p = run.pairs[pairIndex(std::min(i, j), std::max(i, j), n)];
-    return p.status == PairStatus::estimated ? p.figures.mean : kUndefined;
+    if (p.status != PairStatus::estimated)
+        return std::nullopt;
+    return p.figures.mean;
 }
 
 }  // namespace
@@ -128,7 +134,7 @@ std::string meansCsv(const import::ItemSet& items, const MatrixRun& run)
     for (std::size_t i = 0; i < n; ++i) {
         std::vector<std::string> row{csvField(items.items[i].name)};
         for (std::size_t j = 0; j < n; ++j)
-            row.push_back(number(meanOrUndefined(run, i, j, n)));
+            row.push_back(number(meanOf(run, i, j, n)));
         appendRow(out, row);
     }
     return out;
@@ -171,8 +177,8 @@ std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const
         json row = {{"item1", items.items[p.first].name}, {"item2", items.items[p.second].name},
                     {"n", p.N}, {"Kx", p.Kx}, {"Ky", p.Ky}};
         for (const Figure& f : figures(p.figures))
-            row[f.name] = f.whole && std::isfinite(f.value) ? json(static_cast<std::int64_t>(f.value))
-                                                           : jsonNumber(f.value);
+            row[f.name] = f.whole && written(f.value) ? json(static_cast<std::int64_t>(*f.value))
+                                                       : jsonNumber(f.value);
         row["status"] = statusName(p.status);
         row["message"] = messageOf(p, words);
         pairs.push_back(row);
@@ -183,7 +189,7 @@ std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const
     for (std::size_t i = 0; i < n; ++i) {
         json row = json::array();
         for (std::size_t j = 0; j < n; ++j)
-            row.push_back(jsonNumber(meanOrUndefined(run, i, j, n)));
+            row.push_back(jsonNumber(meanOf(run, i, j, n)));
         means.push_back(row);
     }
     doc["posterior_means"] = means;

@@ -101,8 +101,6 @@ std::vector<std::int32_t> tableCounts(const import::PairCases& cases)
     return counts;
 }
 
-double orUndefined(const std::optional<double>& v) { return v ? *v : kUndefined; }
-
 // The figures of the sorted pool (its density pass at the default
 // bandwidth) and the diagnostics of the four chains and the table.
 void takeFigures(const engine::Analysis& analysis, const import::PairCases& cases, PairResult& out)
@@ -119,23 +117,25 @@ void takeFigures(const engine::Analysis& analysis, const import::PairCases& case
     const distri::DensityPass pass = analysis.densityPass(kMapBandwidth);
     PairFigures& f = out.figures;
     f.mean = pass.mean;
-    f.sd = orUndefined(d.sd);
+    f.sd = d.sd;
     f.q025 = pass.L95;
     f.q25 = pass.Q1;
     f.q50 = pass.Med;
     f.q75 = pass.Q3;
     f.q975 = pass.U95;
     f.map = pass.rho_MAP;
-    f.hpdLower = d.hpd ? d.hpd->lower : kUndefined;
-    f.hpdUpper = d.hpd ? d.hpd->upper : kUndefined;
-    f.rhat = orUndefined(d.rhat);
-    f.essBulk = orUndefined(d.essBulk);
-    f.essTail = orUndefined(d.essTail);
+    if (d.hpd) {
+        f.hpdLower = d.hpd->lower;
+        f.hpdUpper = d.hpd->upper;
+    }
+    f.rhat = d.rhat;
+    f.essBulk = d.essBulk;
+    f.essTail = d.essTail;
     f.mlEstimate = d.fit.estimate;
-    f.mlSe = orUndefined(d.fit.se);
+    f.mlSe = d.fit.se;
     f.g2 = d.fit.g2;
     f.df = d.fit.df;
-    f.pValue = orUndefined(d.fit.pValue);
+    f.pValue = d.fit.pValue;
     out.warnings = d.warnings;
     for (const engine::MainChain& c : r.chains)
         out.chains.push_back(c.states);

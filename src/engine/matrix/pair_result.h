@@ -1,9 +1,9 @@
 // What the matrix keeps of one pair of items: the figures of its posterior,
-// or why it has none. Figures that are undefined or not computed are NaN.
+// or why it has none. A figure that is undefined or not computed is empty,
+// and the files write it as an empty field or null.
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,8 +13,6 @@
 
 namespace matrix {
 
-inline constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
-
 enum class PairStatus {
     estimated,     // every figure below comes from a finished analysis
     notEstimable,  // the data refuse the analysis (an empty end category, too few cases)
@@ -23,24 +21,24 @@ enum class PairStatus {
 };
 
 struct PairFigures {
-    double mean = kUndefined;
-    double sd = kUndefined;
-    double q025 = kUndefined;
-    double q25 = kUndefined;
-    double q50 = kUndefined;
-    double q75 = kUndefined;
-    double q975 = kUndefined;
-    double hpdLower = kUndefined;
-    double hpdUpper = kUndefined;
-    double map = kUndefined;
-    double rhat = kUndefined;
-    double essBulk = kUndefined;
-    double essTail = kUndefined;
-    double mlEstimate = kUndefined;
-    double mlSe = kUndefined;
-    double g2 = kUndefined;
-    double df = kUndefined;
-    double pValue = kUndefined;
+    std::optional<double> mean;
+    std::optional<double> sd;
+    std::optional<double> q025;
+    std::optional<double> q25;
+    std::optional<double> q50;
+    std::optional<double> q75;
+    std::optional<double> q975;
+    std::optional<double> hpdLower;
+    std::optional<double> hpdUpper;
+    std::optional<double> map;
+    std::optional<double> rhat;
+    std::optional<double> essBulk;
+    std::optional<double> essTail;
+    std::optional<double> mlEstimate;
+    std::optional<double> mlSe;
+    std::optional<double> g2;
+    std::optional<double> df;
+    std::optional<double> pValue;
 };
 
 struct PairResult {

@@ -23,7 +23,8 @@ matrix::MatrixRun runWith(std::size_t n, R r, M missing)
             p.first = i;
             p.second = j;
             p.status = missing(i, j) ? PairStatus::notEstimable : PairStatus::estimated;
-            p.figures.mean = missing(i, j) ? matrix::kUndefined : r(i, j);
+            if (!missing(i, j))
+                p.figures.mean = r(i, j);
             run.pairs.push_back(p);
         }
     return run;
@@ -47,7 +48,8 @@ TEST(Definiteness, EquicorrelationHasItsClosedFormSmallestEigenvalue)
     };
     for (const Case& c : cases) {
         const auto check = matrix::checkDefiniteness(runWith(c.n, [&](auto, auto) { return c.rho; }, none), c.n);
-        EXPECT_NEAR(check.smallestEigenvalue, c.smallest, 1e-12) << c.n << " " << c.rho;
+        ASSERT_TRUE(check.smallestEigenvalue.has_value()) << c.n << " " << c.rho;
+        EXPECT_NEAR(*check.smallestEigenvalue, c.smallest, 1e-12) << c.n << " " << c.rho;
         EXPECT_EQ(check.positiveDefinite, c.definite);
         EXPECT_EQ(check.covered.size(), c.n);
         EXPECT_EQ(check.missingPairs, 0u);
@@ -68,7 +70,8 @@ TEST(Definiteness, NamesThePairsOfTheItemThatContradictsTheOthers)
     // q1-q4, q2-q3 and q2-q4, and positive for the rest.
     const auto check = matrix::checkDefiniteness(runWith(5, r, none), 5);
     EXPECT_FALSE(check.positiveDefinite);
-    EXPECT_NEAR(check.smallestEigenvalue, -1.067278, 1e-6);
+    ASSERT_TRUE(check.smallestEigenvalue.has_value());
+    EXPECT_NEAR(*check.smallestEigenvalue, -1.067278, 1e-6);
     ASSERT_EQ(check.pulling.size(), matrix::kPullingPairsNamed);
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(check.pulling[k].second, 4u) << check.pulling[k].first;
@@ -92,14 +95,15 @@ TEST(Definiteness, MissingPairsDropTheItemWithMostOfThemAndSaySo)
     EXPECT_EQ(check.missingPairs, 3u);
     EXPECT_EQ(check.leftOut, (std::vector<std::size_t>{0, 1}));
     EXPECT_EQ(check.covered, (std::vector<std::size_t>{2, 3}));
-    EXPECT_NEAR(check.smallestEigenvalue, 0.7, 1e-12);
+    ASSERT_TRUE(check.smallestEigenvalue.has_value());
+    EXPECT_NEAR(*check.smallestEigenvalue, 0.7, 1e-12);
     EXPECT_EQ(matrix::describeDefiniteness(check, {"q1", "q2", "q3", "q4"}),
               "3 pairs have no estimate, so the check covers 2 of the 4 items (left out: q1, q2). "
               "Smallest eigenvalue of the matrix of posterior means: 0.7000. The matrix is positive definite.");
 
     const auto all = [](std::size_t, std::size_t) { return true; };
     const auto nothing = matrix::checkDefiniteness(runWith(3, [](auto, auto) { return 0.3; }, all), 3);
-    EXPECT_TRUE(std::isnan(nothing.smallestEigenvalue));
+    EXPECT_FALSE(nothing.smallestEigenvalue.has_value());
     EXPECT_NE(matrix::describeDefiniteness(nothing, {"a", "b", "c"}).find("cannot be checked"), std::string::npos);
 }
 

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "support/scratch_dir.h"
 #include "engine/matrix/matrix_files.h"
@@ -18,6 +19,12 @@ namespace {
 using matrix::PairStatus;
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Two figures are the same when both are missing, or both hold the same bits.
+bool sameBits(const std::optional<double>& a, const std::optional<double>& b)
+{
+    return a.has_value() == b.has_value() && (!a || sameBits(*a, *b));
+}
 
 import::ItemSet threeItems()
 {
@@ -54,7 +61,7 @@ matrix::MatrixRun threePairs()
     b.message = "The estimation cannot run: category 1 of the first variable has no cases.";
     matrix::PairResult c = a;
     c.first = 1, c.second = 2, c.warnings.clear();
-    c.figures.rhat = c.figures.essBulk = c.figures.pValue = c.figures.mlSe = matrix::kUndefined;
+    c.figures.rhat = c.figures.essBulk = c.figures.pValue = c.figures.mlSe = std::nullopt;
     c.figures.mean = -0.125;
     run.pairs = {a, b, c};
     return run;
@@ -94,7 +101,7 @@ TEST(MatrixFiles, LongCsvReadsBackWithEveryDigitAndEmptyUndefinedFields)
     };
     EXPECT_EQ(cell(0, "item2"), "likes \"tea\", a lot");
     const matrix::PairFigures& f = run.pairs[0].figures;
-    const std::pair<const char*, double> figures[] = {
+    const std::pair<const char*, std::optional<double>> figures[] = {
         {"mean", f.mean}, {"sd", f.sd}, {"q2.5", f.q025}, {"q97.5", f.q975}, {"map", f.map},
         {"rhat", f.rhat}, {"ess_tail", f.essTail}, {"p_value", f.pValue}};
     for (const auto& [name, value] : figures)

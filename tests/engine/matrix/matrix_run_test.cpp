@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <optional>
 
 #include "engine/matrix/matrix_run.h"
 #include "engine/matrix/questionnaire.h"
@@ -15,14 +16,20 @@ using matrix::PairStatus;
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Two figures are the same when both are missing, or both hold the same bits.
+bool sameBits(const std::optional<double>& a, const std::optional<double>& b)
+{
+    return a.has_value() == b.has_value() && (!a || sameBits(*a, *b));
+}
+
 void expectSameFigures(const matrix::PairResult& a, const matrix::PairResult& b)
 {
     EXPECT_EQ(a.status, b.status);
     EXPECT_EQ(a.message, b.message);
     EXPECT_EQ(a.N, b.N);
-    const double fa[] = {a.figures.mean, a.figures.sd, a.figures.q025, a.figures.q25, a.figures.q50,
+    const std::optional<double> fa[] = {a.figures.mean, a.figures.sd, a.figures.q025, a.figures.q25, a.figures.q50,
                          a.figures.q75, a.figures.q975, a.figures.map};
-    const double fb[] = {b.figures.mean, b.figures.sd, b.figures.q025, b.figures.q25, b.figures.q50,
+    const std::optional<double> fb[] = {b.figures.mean, b.figures.sd, b.figures.q025, b.figures.q25, b.figures.q50,
                          b.figures.q75, b.figures.q975, b.figures.map};
     for (std::size_t k = 0; k < std::size(fa); ++k)
         EXPECT_TRUE(sameBits(fa[k], fb[k])) << "figure " << k << " of pair " << a.first << "," << a.second;
@@ -79,14 +86,15 @@ TEST(MatrixRun, EveryPairOnceWithTheOnePairSentenceWhereTheDataRefuse)
             EXPECT_EQ(p.status, PairStatus::notEstimable);
             EXPECT_EQ(p.message, "The estimation cannot run: category 3 of the second variable has no cases.");
             EXPECT_TRUE(p.draws.empty());
-            EXPECT_TRUE(std::isnan(p.figures.mean));
+            EXPECT_FALSE(p.figures.mean.has_value());
         } else {
             EXPECT_EQ(p.status, PairStatus::estimated) << p.message;
             EXPECT_EQ(p.draws.size(), 12000u);
             EXPECT_TRUE(std::is_sorted(p.draws.begin(), p.draws.end()));
-            EXPECT_GT(p.figures.mean, 0.0);  // every item loads positively on the factor
-            EXPECT_LE(p.figures.q025, p.figures.q50);
-            EXPECT_LE(p.figures.q50, p.figures.q975);
+            ASSERT_TRUE(p.figures.mean && p.figures.q025 && p.figures.q50 && p.figures.q975);
+            EXPECT_GT(*p.figures.mean, 0.0);  // every item loads positively on the factor
+            EXPECT_LE(*p.figures.q025, *p.figures.q50);
+            EXPECT_LE(*p.figures.q50, *p.figures.q975);
         }
     }
     // Pairwise deletion: q1 misses every fifth case, q4 every seventh.
@@ -122,7 +130,7 @@ TEST(MatrixRun, StopKeepsThePairsThatFinishedAndNothingHalfDone)
         const matrix::PairResult& p = part.pairs[k];
         if (p.status == PairStatus::cancelled) {
             EXPECT_TRUE(p.draws.empty());
-            EXPECT_TRUE(std::isnan(p.figures.mean));
+            EXPECT_FALSE(p.figures.mean.has_value());
             EXPECT_FALSE(p.message.empty());
             continue;
         }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/data_set.h"
@@ -19,10 +20,17 @@
 #include "sampler/main_stage.h"
 #include "sampler/posterior_summary.h"
 #include "engine/posterior_density.h"
+#include "support/problem_text.h"
 
 namespace {
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Two figures are the same when both are missing, or both hold the same bits.
+bool sameBits(const std::optional<double>& a, const std::optional<double>& b)
+{
+    return a.has_value() == b.has_value() && (!a || sameBits(*a, *b));
+}
 
 // The one-pair program's input file: title, declared categories, names, cases.
 std::string onePairFile(const import::PairCases& p, const std::string& x, const std::string& y)
@@ -58,8 +66,7 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
         const std::string input = dir.file("pair.txt");
         testsupport::writeBytes(input, onePairFile(cases, set.items[p.first].name, set.items[p.second].name));
         platform::ReportWriter report;
-        std::string error;
-        ASSERT_TRUE(report.create(dir.file("report.txt"), error)) << error;
+        ASSERT_EQ(testsupport::problemText(report.create(dir.file("report.txt"))), "");
         const engine::DataStageOutcome outcome = testsupport::runDataStageOn(input, report, {});
         EXPECT_EQ(p.N, outcome.data.N == 0 ? cases.N() : outcome.data.N);
 
@@ -76,7 +83,7 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
         const engine::DataSet& d = outcome.data;
         const MyMCMC::TuningResult tuning = MyMCMC::runAdaptiveStage(engine::chainData(d), d.r, {});
         MyMCMC::MainStageResult main = MyMCMC::runMainStage(engine::chainData(d), tuning.start, tuning.sgm, {}, {});
-        ASSERT_TRUE(main.failure.empty()) << main.failure;
+        ASSERT_FALSE(main.failure.has_value()) << main.failure->reason;
         const std::vector<double> pool = MyMCMC::poolDraws(main.chains);
         ASSERT_EQ(p.draws, pool);
         std::vector<engine::diagnostics::ChainRun> runs;
@@ -88,17 +95,16 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
                 counts.push_back(main.chains[0]->Nkh[k][h]);
         const engine::diagnostics::Diagnostics diag =
             engine::diagnostics::diagnose(runs, {d.Kx, d.Ky, counts, d.Cx, d.Cy});
-        const auto orNaN = [](const std::optional<double>& v) { return v ? *v : matrix::kUndefined; };
-        EXPECT_TRUE(sameBits(p.figures.rhat, orNaN(diag.rhat)));
-        EXPECT_TRUE(sameBits(p.figures.essBulk, orNaN(diag.essBulk)));
-        EXPECT_TRUE(sameBits(p.figures.essTail, orNaN(diag.essTail)));
-        EXPECT_TRUE(sameBits(p.figures.sd, orNaN(diag.sd)));
+        EXPECT_TRUE(sameBits(p.figures.rhat, diag.rhat));
+        EXPECT_TRUE(sameBits(p.figures.essBulk, diag.essBulk));
+        EXPECT_TRUE(sameBits(p.figures.essTail, diag.essTail));
+        EXPECT_TRUE(sameBits(p.figures.sd, diag.sd));
         ASSERT_TRUE(diag.hpd.has_value());
         EXPECT_TRUE(sameBits(p.figures.hpdLower, diag.hpd->lower));
         EXPECT_TRUE(sameBits(p.figures.hpdUpper, diag.hpd->upper));
         EXPECT_TRUE(sameBits(p.figures.mlEstimate, diag.fit.estimate));
         EXPECT_TRUE(sameBits(p.figures.g2, diag.fit.g2));
-        EXPECT_TRUE(sameBits(p.figures.pValue, orNaN(diag.fit.pValue)));
+        EXPECT_TRUE(sameBits(p.figures.pValue, diag.fit.pValue));
         EXPECT_EQ(p.figures.df, diag.fit.df);
         const distri::DensityPass pass = distri::computeDensityPass(
             pool.data(), static_cast<std::int32_t>(pool.size()), 0.005, distri::GridEvaluation::AsWritten);
@@ -110,7 +116,7 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
         EXPECT_TRUE(sameBits(p.figures.q975, pass.U95));
         EXPECT_TRUE(sameBits(p.figures.map, pass.rho_MAP));
         ++compared;
-        report.close(error);
+        report.close();
     }
     EXPECT_EQ(refused, 1u);
     EXPECT_EQ(compared, 5u);

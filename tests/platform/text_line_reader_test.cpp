@@ -1,11 +1,10 @@
-// Line reading with encodings and line ends, and the code page 932 report writer.
+// Line reading with encodings and line ends.
 // Expected bytes come from the JIS X 0208 / code page 932 tables and the
 // Unicode encoding forms, written out by hand.
-#include "platform/text_file.h"
+#include "platform/text_line_reader.h"
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,10 +13,10 @@
 #include <vector>
 
 #include "platform/text_file_test_support.h"
+#include "support/problem_text.h"
 
 namespace {
 
-using platform::ReportWriter;
 using platform::TextLineReader;
 using Lines = std::vector<std::string>;
 using namespace std::string_literals;
@@ -28,35 +27,29 @@ using text_file_test::writeBytes;
 
 struct ReadResult {
     Lines lines;
-    std::string error;
+    std::string error;  // the reason reading stopped, or empty at the end of the file
     long long errorLine = 0;
 };
 
 ReadResult readAll(const std::string& path)
 {
     TextLineReader reader;
-    std::string openError;
     ReadResult result;
-    if (!reader.open(path, openError)) {
-        result.error = "open: " + openError;
+    if (const std::optional<platform::FileProblem> problem = reader.open(path)) {
+        result.error = "open: " + problem->reason;
         return result;
     }
     while (auto line = reader.readLine()) {
         result.lines.push_back(*line);
         EXPECT_EQ(reader.lineNumber(), static_cast<long long>(result.lines.size()));
     }
-    result.error = reader.error();
-    result.errorLine = reader.errorLine();
+    if (const std::optional<platform::FileProblem>& problem = reader.problem()) {
+        result.error = problem->reason;
+        result.errorLine = problem->line;
+    }
     // After the end (or a failure) the reader stays there.
     EXPECT_FALSE(reader.readLine().has_value());
     return result;
-}
-
-std::string linePrefix(long long line)
-{
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
-    return "line " + std::string(digits, end) + ": ";
 }
 
 ReadResult readBytesAsLines(const std::string& bytes)
@@ -161,8 +154,6 @@ TEST(TextLineReader, InvalidBytesStopReadingAtTheirLine)
         ReadResult r = readBytesAsLines(c.bytes);
         EXPECT_EQ(r.lines, c.linesBefore) << c.name;
         EXPECT_EQ(r.errorLine, c.errorLine) << c.name;
-        EXPECT_NE(r.error.find(linePrefix(c.errorLine)), std::string::npos)
-            << c.name << ": " << r.error;
         EXPECT_NE(r.error.find(c.encoding), std::string::npos) << c.name << ": " << r.error;
     }
 }
@@ -221,69 +212,18 @@ TEST(TextLineReader, OpenFailuresGiveAReason)
 {
     TempDir dir;
     TextLineReader reader;
-    std::string error;
-    EXPECT_FALSE(reader.open(dir.text(), error));
-    EXPECT_EQ(error, "it is a folder, not a file");
+    const std::optional<platform::FileProblem> folder = reader.open(dir.text());
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_EQ(folder->line, 0);
+    EXPECT_EQ(folder->reason, "it is a folder, not a file");
     EXPECT_FALSE(reader.isOpen());
 
-    error.clear();
-    EXPECT_FALSE(reader.open(dir.file("missing.txt"), error));
-    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(testsupport::problemText(reader.open(dir.file("missing.txt"))), "No such file or directory");
 
     // A reader that failed to open can open another file afterwards.
     writeBytes(dir.file("ok.txt"), "a\n");
-    ASSERT_TRUE(reader.open(dir.file("ok.txt"), error));
+    ASSERT_EQ(testsupport::problemText(reader.open(dir.file("ok.txt"))), "");
     EXPECT_EQ(reader.readLine(), std::optional<std::string>("a"));
-}
-
-TEST(ReportWriter, WritesCodePage932WithCrLf)
-{
-    TempDir dir;
-    const std::string path = dir.file("report.txt");
-    writeBytes(path, std::string(500, 'o'));  // an older, longer report is replaced
-    ReportWriter w;
-    std::string error;
-    ASSERT_TRUE(w.create(path, error)) << error;
-    EXPECT_TRUE(w.isOpen());
-    w.writeLine("Input Data File = C:\\data\\\u5473.txt");
-    w.writeLine("");
-    w.writeLine("\u4FA1\u683C \u2460~\uFF71");
-    w.writeLine("caf\u00E9 \U0001F600!");  // neither character exists in code page 932
-    w.writeLine("\xC3(");                  // not UTF-8 either
-    ASSERT_TRUE(w.close(error)) << error;
-    EXPECT_FALSE(w.isOpen());
-    EXPECT_FALSE(w.failed());
-    EXPECT_EQ(w.path(), path);
-    EXPECT_EQ(readBytes(path), "Input Data File = C:\\data\\\x96\xA1.txt\r\n"
-                               "\r\n"
-                               "\x89\xBF\x8A\x69 \x87\x40~\xB1\r\n"
-                               "caf? ?!\r\n"
-                               "?(\r\n");
-}
-
-TEST(ReportWriter, CreateFailsWithAReason)
-{
-    TempDir dir;
-    ReportWriter w;
-    std::string error;
-    EXPECT_FALSE(w.create(dir.file("no/such/folder.txt"), error));
-    EXPECT_EQ(error, "No such file or directory");
-    EXPECT_FALSE(w.isOpen());
-    EXPECT_FALSE(w.create(dir.text(), error));
-    EXPECT_EQ(error, "Is a directory");
-}
-
-TEST(ReportWriter, ReaderReadsBackWhatItWrote)
-{
-    TempDir dir;
-    const Lines lines = {"Variable Names... \u5473, \u4FA1\u683C", "", "Cx[0] = -1.23456", "\u3000\u8868\\"};
-    ReportWriter w;
-    std::string error;
-    ASSERT_TRUE(w.create(dir.file("r.txt"), error));
-    for (const std::string& line : lines)
-        w.writeLine(line);
-    ASSERT_TRUE(w.close(error));
-    EXPECT_EQ(readAll(dir.file("r.txt")).lines, lines);
 }
 
 }  // namespace

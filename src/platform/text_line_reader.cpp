@@ -1,11 +1,13 @@
-#include "platform/text_file.h"
+#include "platform/text_line_reader.h"
 
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/native_file.h"
+#include "platform/number_text.h"
 #include "platform/text_codec.h"
 
 namespace platform {
@@ -13,7 +15,6 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
-constexpr std::size_t kWriteChunk = 64 * 1024;
 
 std::string unmarkedWideReason(TextEncoding encoding)
 {
@@ -23,26 +24,24 @@ std::string unmarkedWideReason(TextEncoding encoding)
 
 }  // namespace
 
-bool detectFileEncoding(const std::string& path, TextEncoding& encoding, std::string& error)
+std::variant<TextEncoding, FileProblem> detectFileEncoding(const std::string& path)
 {
-    NativeFile file = NativeFile::openForReading(path, error);
-    if (!file.isOpen())
-        return false;
+    std::variant<NativeFile, FileProblem> opened = NativeFile::openForReading(path);
+    if (auto* problem = std::get_if<FileProblem>(&opened))
+        return std::move(*problem);
+    NativeFile& file = std::get<NativeFile>(opened);
     EncodingDetector detector;
     std::vector<char> chunk(kReadChunk);
     for (;;) {
-        std::string reason;
-        const long long got = file.read(chunk.data(), chunk.size(), reason);
-        if (got < 0) {
-            error = "the file could not be read: " + reason;
-            return false;
-        }
-        if (got == 0)
+        const std::variant<std::size_t, FileProblem> got = file.read(chunk.data(), chunk.size());
+        if (const auto* problem = std::get_if<FileProblem>(&got))
+            return FileProblem{0, "the file could not be read: " + problem->reason};
+        const std::size_t bytes = std::get<std::size_t>(got);
+        if (bytes == 0)
             break;
-        detector.feed({reinterpret_cast<const unsigned char*>(chunk.data()), static_cast<std::size_t>(got)});
+        detector.feed({reinterpret_cast<const unsigned char*>(chunk.data()), bytes});
     }
-    encoding = detector.result();
-    return true;
+    return detector.result();
 }
 
 std::string refusedEncodingReason(TextEncoding encoding)
@@ -69,9 +68,7 @@ struct TextLineReader::Impl {
 
     bool dropLeadingLF = false;  // the previous line ended in CR
     long long line = 0;
-    std::string error;
-    std::string errorReason;
-    long long errorLine = 0;
+    std::optional<FileProblem> problem;
 
     // Fills `raw` from the file until it holds at least `wanted` bytes or the
     // file ends. False on a read error (recorded).
@@ -80,25 +77,21 @@ struct TextLineReader::Impl {
         while (!endOfFile && rawLength < wanted) {
             if (raw.size() - rawLength < kReadChunk)
                 raw.resize(rawLength + kReadChunk);
-            std::string reason;
-            const long long got = file.read(raw.data() + rawLength, raw.size() - rawLength, reason);
-            if (got < 0) {
-                fail(line + 1, "the file could not be read: " + reason);
+            const std::variant<std::size_t, FileProblem> got =
+                file.read(raw.data() + rawLength, raw.size() - rawLength);
+            if (const auto* problem = std::get_if<FileProblem>(&got)) {
+                fail(line + 1, "the file could not be read: " + problem->reason);
                 return false;
             }
-            if (got == 0)
+            const std::size_t bytes = std::get<std::size_t>(got);
+            if (bytes == 0)
                 endOfFile = true;
-            rawLength += static_cast<std::size_t>(got);
+            rawLength += bytes;
         }
         return true;
     }
 
-    void fail(long long atLine, std::string reason)
-    {
-        errorLine = atLine;
-        errorReason = std::move(reason);
-        error = "line " + plainInteger(atLine) + ": " + errorReason;
-    }
+    void fail(long long atLine, std::string reason) { problem = FileProblem{atLine, std::move(reason)}; }
 
     bool start(TextEncoding chosen)
     {
@@ -106,14 +99,12 @@ struct TextLineReader::Impl {
         if (!readRaw(4))
             return false;
         if (isRefused(chosen)) {
-            error = unmarkedWideReason(chosen);
-            errorReason = error;
+            fail(0, unmarkedWideReason(chosen));
             return false;
         }
         decoder = std::make_unique<TextDecoder>(chosen);
         if (!decoder->ready()) {
-            error = "this system cannot decode " + userName(chosen) + " text";
-            errorReason = error;
+            fail(0, "this system cannot decode " + userName(chosen) + " text");
             return false;
         }
         encoding = chosen;
@@ -142,7 +133,7 @@ struct TextLineReader::Impl {
     // nothing) and appends it to `decoded`. False when no more text will come.
     bool decodeMore()
     {
-        if (decodeFault || !error.empty())
+        if (decodeFault || problem)
             return false;
         if (rawLength == 0 || (!endOfFile && rawLength < 4)) {
             if (!readRaw(rawLength + 1))
@@ -180,28 +171,26 @@ struct TextLineReader::Impl {
 
 TextLineReader::~TextLineReader() { close(); }
 
-bool TextLineReader::open(const std::string& path, std::string& error)
+std::optional<FileProblem> TextLineReader::open(const std::string& path)
 {
-    TextEncoding encoding = TextEncoding::ShiftJis;
-    if (!detectFileEncoding(path, encoding, error))
-        return false;
-    return open(path, encoding, error);
+    std::variant<TextEncoding, FileProblem> detected = detectFileEncoding(path);
+    if (auto* problem = std::get_if<FileProblem>(&detected))
+        return std::move(*problem);
+    return open(path, std::get<TextEncoding>(detected));
 }
 
-bool TextLineReader::open(const std::string& path, TextEncoding encoding, std::string& error)
+std::optional<FileProblem> TextLineReader::open(const std::string& path, TextEncoding encoding)
 {
     close();
-    NativeFile file = NativeFile::openForReading(path, error);
-    if (!file.isOpen())
-        return false;
-    impl_ = new Impl;
-    impl_->file = std::move(file);
-    if (!impl_->start(encoding)) {
-        error = impl_->errorReason;
-        close();
-        return false;
-    }
-    return true;
+    std::variant<NativeFile, FileProblem> opened = NativeFile::openForReading(path);
+    if (auto* problem = std::get_if<FileProblem>(&opened))
+        return std::move(*problem);
+    auto impl = std::make_unique<Impl>();
+    impl->file = std::move(std::get<NativeFile>(opened));
+    if (!impl->start(encoding))
+        return FileProblem{0, std::move(impl->problem->reason)};  // about the file, not a line
+    impl_ = impl.release();
+    return std::nullopt;
 }
 
 TextEncoding TextLineReader::encoding() const { return impl_ ? impl_->encoding : TextEncoding::ShiftJis; }
@@ -209,7 +198,7 @@ TextEncoding TextLineReader::encoding() const { return impl_ ? impl_->encoding :
 std::optional<std::string> TextLineReader::readLine()
 {
     constexpr std::size_t kMaxLine = kMaxLineBytes;
-    if (!impl_ || !impl_->error.empty())
+    if (!impl_ || impl_->problem)
         return std::nullopt;
     Impl& d = *impl_;
     std::string text;
@@ -217,7 +206,7 @@ std::optional<std::string> TextLineReader::readLine()
     for (;;) {
         if (d.decodedPos == d.decoded.size()) {
             if (!d.decodeMore()) {
-                if (!d.error.empty())
+                if (d.problem)
                     return std::nullopt;
                 if (d.decodeFault) {
                     d.fail(d.line + 1, d.decodeFaultReason);
@@ -260,18 +249,10 @@ std::optional<std::string> TextLineReader::readLine()
 
 long long TextLineReader::lineNumber() const { return impl_ ? impl_->line : 0; }
 
-const std::string& TextLineReader::error() const
+const std::optional<FileProblem>& TextLineReader::problem() const
 {
-    static const std::string none;
-    return impl_ ? impl_->error : none;
-}
-
-long long TextLineReader::errorLine() const { return impl_ ? impl_->errorLine : 0; }
-
-const std::string& TextLineReader::errorReason() const
-{
-    static const std::string none;
-    return impl_ ? impl_->errorReason : none;
+    static const std::optional<FileProblem> none;
+    return impl_ ? impl_->problem : none;
 }
 
 void TextLineReader::close()
@@ -281,121 +262,5 @@ void TextLineReader::close()
 }
 
 bool TextLineReader::isOpen() const { return impl_ != nullptr; }
-
-// ---- ReportWriter -------------------------------------------------------------
-
-struct ReportWriter::Impl {
-    NativeFile file;
-    CodePage932Encoder encoder;
-    std::string path;
-    std::string pending;  // encoded bytes not yet written
-    std::string error;
-
-    void writePending()
-    {
-        std::string reason;
-        if (error.empty() && !file.writeAll(pending.data(), pending.size(), reason))
-            error = "the report could not be written: " + reason;
-        pending.clear();
-    }
-};
-
-ReportWriter::~ReportWriter()
-{
-    std::string ignored;
-    if (impl_)
-        close(ignored);
-}
-
-bool ReportWriter::create(const std::string& path, std::string& error)
-{
-    if (impl_) {
-        std::string ignored;
-        close(ignored);
-    }
-    auto impl = std::make_unique<Impl>();
-    if (!impl->encoder.ready()) {
-        error = "this system cannot write Shift-JIS text";
-        return false;
-    }
-    impl->file = NativeFile::createForWriting(path, error);
-    if (!impl->file.isOpen())
-        return false;
-    impl->path = path;
-    impl_ = impl.release();
-    return true;
-}
-
-void ReportWriter::writeLine(const std::string& line)
-{
-    if (!impl_ || !impl_->error.empty())
-        return;
-    impl_->encoder.encode(line, impl_->pending);
-    impl_->pending.append("\r\n");
-    if (impl_->pending.size() >= kWriteChunk)
-        impl_->writePending();
-}
-
-bool ReportWriter::flush()
-{
-    if (!impl_)
-        return false;
-    impl_->writePending();
-    return impl_->error.empty();
-}
-
-bool ReportWriter::close(std::string& error)
-{
-    if (!impl_) {
-        error = "the report is not open";
-        return false;
-    }
-    Impl& d = *impl_;
-    if (d.error.empty())
-        d.writePending();
-    std::string reason;
-    if (!d.file.close(reason) && d.error.empty())
-        d.error = "the report could not be written: " + reason;
-    bool ok = d.error.empty();
-    if (!ok)
-        error = d.error;
-    closedPath_ = d.path;
-    closedFailed_ = !ok;
-    delete impl_;
-    impl_ = nullptr;
-    return ok;
-}
-
-bool ReportWriter::isOpen() const { return impl_ != nullptr; }
-
-bool ReportWriter::failed() const { return impl_ ? !impl_->error.empty() : closedFailed_; }
-
-const std::string& ReportWriter::path() const { return impl_ ? impl_->path : closedPath_; }
-
-// ---- the report's number symbols ------------------------------------------------
-
-bool survivesReportEncoding(const std::string& utf8)
-{
-    CodePage932Encoder encoder;
-    if (!encoder.ready())
-        return false;
-    std::string written;
-    encoder.encode(utf8, written);
-    TextDecoder decoder(TextEncoding::ShiftJis);
-    std::string readBack;
-    return decoder.ready() && decoder.decode(written, readBack).stop == TextDecoder::Stop::End
-           && readBack == utf8;
-}
-
-RegionalSymbols reportSymbols(const RegionalSymbols& regional)
-{
-    if (survivesReportEncoding(regional.decimalSeparator) && survivesReportEncoding(regional.minusSign))
-        return regional;
-    RegionalSymbols plain = regional;
-    const RegionalSymbols defaults;
-    plain.decimalSeparator = defaults.decimalSeparator;
-    plain.minusSign = defaults.minusSign;
-    return plain;
-}
 
 }  // namespace platform

@@ -1,0 +1,128 @@
+#include "platform/report_writer.h"
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+
+#include "platform/native_file.h"
+#include "platform/text_codec.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kWriteChunk = 64 * 1024;
+
+}  // namespace
+
+// ---- ReportWriter -------------------------------------------------------------
+
+struct ReportWriter::Impl {
+    NativeFile file;
+    CodePage932Encoder encoder;
+    std::string path;
+    std::string pending;  // encoded bytes not yet written
+    std::string error;
+
+    void writePending()
+    {
+        if (error.empty()) {
+            if (const std::optional<FileProblem> problem = file.writeAll(pending.data(), pending.size()))
+                error = "the report could not be written: " + problem->reason;
+        }
+        pending.clear();
+    }
+};
+
+ReportWriter::~ReportWriter()
+{
+    if (impl_)
+        close();
+}
+
+std::optional<FileProblem> ReportWriter::create(const std::string& path)
+{
+    if (impl_)
+        close();
+    auto impl = std::make_unique<Impl>();
+    if (!impl->encoder.ready())
+        return FileProblem{0, "this system cannot write Shift-JIS text"};
+    std::variant<NativeFile, FileProblem> created = NativeFile::createForWriting(path);
+    if (auto* problem = std::get_if<FileProblem>(&created))
+        return std::move(*problem);
+    impl->file = std::move(std::get<NativeFile>(created));
+    impl->path = path;
+    impl_ = impl.release();
+    return std::nullopt;
+}
+
+void ReportWriter::writeLine(const std::string& line)
+{
+    if (!impl_ || !impl_->error.empty())
+        return;
+    impl_->encoder.encode(line, impl_->pending);
+    impl_->pending.append("\r\n");
+    if (impl_->pending.size() >= kWriteChunk)
+        impl_->writePending();
+}
+
+bool ReportWriter::flush()
+{
+    if (!impl_)
+        return false;
+    impl_->writePending();
+    return impl_->error.empty();
+}
+
+std::optional<FileProblem> ReportWriter::close()
+{
+    if (!impl_)
+        return FileProblem{0, "the report is not open"};
+    Impl& d = *impl_;
+    if (d.error.empty())
+        d.writePending();
+    if (const std::optional<FileProblem> problem = d.file.close(); problem && d.error.empty())
+        d.error = "the report could not be written: " + problem->reason;
+    std::optional<FileProblem> problem;
+    if (!d.error.empty())
+        problem = FileProblem{0, d.error};
+    closedPath_ = d.path;
+    closedFailed_ = problem.has_value();
+    delete impl_;
+    impl_ = nullptr;
+    return problem;
+}
+
+bool ReportWriter::isOpen() const { return impl_ != nullptr; }
+
+bool ReportWriter::failed() const { return impl_ ? !impl_->error.empty() : closedFailed_; }
+
+const std::string& ReportWriter::path() const { return impl_ ? impl_->path : closedPath_; }
+
+// ---- the report's number symbols ------------------------------------------------
+
+bool survivesReportEncoding(const std::string& utf8)
+{
+    CodePage932Encoder encoder;
+    if (!encoder.ready())
+        return false;
+    std::string written;
+    encoder.encode(utf8, written);
+    TextDecoder decoder(TextEncoding::ShiftJis);
+    std::string readBack;
+    return decoder.ready() && decoder.decode(written, readBack).stop == TextDecoder::Stop::End
+           && readBack == utf8;
+}
+
+RegionalSymbols reportSymbols(const RegionalSymbols& regional)
+{
+    if (survivesReportEncoding(regional.decimalSeparator) && survivesReportEncoding(regional.minusSign))
+        return regional;
+    RegionalSymbols plain = regional;
+    const RegionalSymbols defaults;
+    plain.decimalSeparator = defaults.decimalSeparator;
+    plain.minusSign = defaults.minusSign;
+    return plain;
+}
+
+}  // namespace platform

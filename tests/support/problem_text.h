@@ -1,0 +1,17 @@
+// The reason of a text file's problem, or the empty text when there is none,
+// so that an assertion on an open, create or close shows why it failed.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/file_problem.h"
+
+namespace testsupport {
+
+inline std::string problemText(const std::optional<platform::FileProblem>& problem)
+{
+    return problem ? problem->reason : std::string();
+}
+
+}  // namespace testsupport
