@@ -22,17 +22,22 @@
 
 namespace {
 
-// Asks with a dialog of its own, so that it opens with an empty name; the
-// chosen full path, or an empty text on cancel.
-QString askFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString& title, const QString& filter)
+// Asks with a dialog of its own, so that it opens with an empty name, in
+// the folder of the window's last chosen file; the chosen full path, or an
+// empty text on cancel.
+QString askFile(QWidget* parent, windows::DialogFolder& folder, QFileDialog::AcceptMode mode, const QString& title,
+                const QString& filter)
 {
     QFileDialog dialog(parent);
     windows::prepareFileDialog(dialog, mode);
     dialog.setNameFilter(filter);
     dialog.setWindowTitle(title);
+    folder.applyTo(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().first();
+    const QString chosen = dialog.selectedFiles().first();
+    folder.remember(chosen);
+    return chosen;
 }
 
 }  // namespace
@@ -178,7 +183,7 @@ void MyForm::tell(const std::string& text)
 
 bool MyForm::runAnalysis()
 {
-    const QString input = askFile(this, QFileDialog::AcceptOpen, "入力データファイル名？", "Text File (*.txt)");
+    const QString input = askFile(this, dialogFolder_, QFileDialog::AcceptOpen, "入力データファイル名？", "Text File (*.txt)");
     if (input.isEmpty())
         return false;
     const std::string inputPath = input.toStdString();
@@ -198,7 +203,7 @@ bool MyForm::runAnalysis()
         tell(engine::cannotOpenMessage(inputPath, problem->reason));
         return false;
     }
-    const QString chosen = askFile(this, QFileDialog::AcceptSave, "出力ファイル名", "TextFile (*.txt)");
+    const QString chosen = askFile(this, dialogFolder_, QFileDialog::AcceptSave, "出力ファイル名", "TextFile (*.txt)");
     if (chosen.isEmpty()) {
         fin.close();
         return false;

@@ -12,6 +12,7 @@
 #include "engine/data_set.h"
 #include "engine/input_file.h"
 #include "platform/report_writer.h"
+#include "windows/file_dialog.h"
 
 class QCloseEvent;
 class QKeyEvent;
@@ -85,4 +86,5 @@ private:
     engine::DataSet timedData_;                       // read by timing_ until likelihoodTimed()
     std::thread timing_;
     app::RunController run_;
+    windows::DialogFolder dialogFolder_;  // where the next open or report dialog opens
 };

@@ -541,6 +541,50 @@ TEST_F(DistriRTest, EverySaveDialogOpensWithAnEmptyName)
     EXPECT_EQ(shownNames, std::vector<std::string>({"", ""}));
 }
 
+// A user saving several pictures is not sent back to the starting folder
+// each time: every Save dialog opens in the folder of the window's last
+// chosen name; a cancelled dialog leaves that folder as it was.
+TEST_F(DistriRTest, SaveDialogOpensInTheFolderOfTheLastSavedPicture)
+{
+    window.DrawDistri_r();
+    ASSERT_TRUE(QDir(path(QString())).mkpath("first"));
+    ASSERT_TRUE(QDir(path(QString())).mkpath("second"));
+    const QString first = QFileInfo(path("first")).canonicalFilePath();
+    const QString second = QFileInfo(path("second")).canonicalFilePath();
+    ASSERT_NE(QDir::current().canonicalPath(), first);
+    const struct {
+        QString target;  // empty: cancel
+        QString opensIn;
+    } steps[] = {
+        {first + "/one.bmp", QString()},
+        {first + "/two.png", first},
+        {QString(), first},
+        {second + "/three.png", first},
+        {second + "/four.bmp", second},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.target.toStdString());
+        QString shownIn;
+        QString message;
+        testsupport::whenModal<QFileDialog>([&](QFileDialog* fd) {
+            shownIn = QFileInfo(fd->directory().absolutePath()).canonicalFilePath();
+            if (step.target.isEmpty()) {
+                testsupport::rejectDialog(fd);
+                return;
+            }
+            testsupport::whenModal<QMessageBox>(testsupport::pressOk(&message));
+            testsupport::acceptFileDialog(fd, step.target);
+        });
+        window.buttonSave->click();
+        if (!step.opensIn.isEmpty()) {
+            EXPECT_EQ(shownIn.toStdString(), step.opensIn.toStdString());
+        }
+        if (!step.target.isEmpty()) {
+            EXPECT_EQ(message, step.target + " was saved.");
+        }
+    }
+}
+
 TEST_F(DistriRTest, CancelledSaveWritesNothingAndSaysNothing)
 {
     window.DrawDistri_r();
