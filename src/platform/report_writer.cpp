@@ -34,6 +34,8 @@ struct ReportWriter::Impl {
     }
 };
 
+ReportWriter::ReportWriter() = default;
+
 ReportWriter::~ReportWriter()
 {
     if (impl_)
@@ -52,7 +54,7 @@ std::optional<FileProblem> ReportWriter::create(const std::string& path)
         return std::move(*problem);
     impl->file = std::move(std::get<NativeFile>(created));
     impl->path = path;
-    impl_ = impl.release();
+    impl_ = std::move(impl);
     return std::nullopt;
 }
 
@@ -88,8 +90,7 @@ std::optional<FileProblem> ReportWriter::close()
         problem = FileProblem{0, d.error};
     closedPath_ = d.path;
     closedFailed_ = problem.has_value();
-    delete impl_;
-    impl_ = nullptr;
+    impl_.reset();
     return problem;
 }
 

@@ -2,6 +2,7 @@
 // the system's converter (text_codec.h), whatever the program's UTF-8 text.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,7 @@ namespace platform {
 // represent are written as '?'.
 class ReportWriter {
 public:
-    ReportWriter() = default;
+    ReportWriter();
     ~ReportWriter();
     ReportWriter(const ReportWriter&) = delete;
     ReportWriter& operator=(const ReportWriter&) = delete;
@@ -40,7 +41,7 @@ public:
 
 private:
     struct Impl;
-    Impl* impl_ = nullptr;
+    std::unique_ptr<Impl> impl_;
     std::string closedPath_;
     bool closedFailed_ = false;
 };

@@ -169,6 +169,8 @@ struct TextLineReader::Impl {
     }
 };
 
+TextLineReader::TextLineReader() = default;
+
 TextLineReader::~TextLineReader() { close(); }
 
 std::optional<FileProblem> TextLineReader::open(const std::string& path)
@@ -189,7 +191,7 @@ std::optional<FileProblem> TextLineReader::open(const std::string& path, TextEnc
     impl->file = std::move(std::get<NativeFile>(opened));
     if (!impl->start(encoding))
         return FileProblem{0, std::move(impl->problem->reason)};  // about the file, not a line
-    impl_ = impl.release();
+    impl_ = std::move(impl);
     return std::nullopt;
 }
 
@@ -257,8 +259,7 @@ const std::optional<FileProblem>& TextLineReader::problem() const
 
 void TextLineReader::close()
 {
-    delete impl_;
-    impl_ = nullptr;
+    impl_.reset();
 }
 
 bool TextLineReader::isOpen() const { return impl_ != nullptr; }

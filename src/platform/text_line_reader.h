@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -28,7 +29,7 @@ public:
     // a binary or line-end-free file is opened by mistake.
     static constexpr std::size_t kMaxLineBytes = 1024 * 1024;
 
-    TextLineReader() = default;
+    TextLineReader();
     ~TextLineReader();
     TextLineReader(const TextLineReader&) = delete;
     TextLineReader& operator=(const TextLineReader&) = delete;
@@ -52,7 +53,7 @@ public:
 
 private:
     struct Impl;
-    Impl* impl_ = nullptr;
+    std::unique_ptr<Impl> impl_;
 };
 
 // The encoding of the file at `path`, decided from all its bytes, or why it
