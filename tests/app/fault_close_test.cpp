@@ -36,6 +36,11 @@ Act answer(QMessageBox::StandardButton button, QString* text)
 {
     return [button, text](QDialog* d) {
         auto* box = qobject_cast<QMessageBox*>(d);
+        if (!box || !box->button(button)) {
+            ADD_FAILURE() << "no question with that button: " << d->windowTitle().toStdString();
+            d->reject();
+            return;
+        }
         *text = box->text();
         box->button(button)->click();
     };

@@ -17,15 +17,19 @@
 
 namespace testsupport {
 
-// Whether a user could act on the modal dialog now: shown, and the window
-// that has the keyboard. A dialog is visible before the window system has
-// activated it; a file dialog acted on in between has no focus in its name
-// box, so the typed path is taken over by the list's selection (a bare name,
-// read later against the dialog's folder) and the run saves somewhere else.
+// Whether a test can act on the modal dialog now as a user would: shown,
+// and a file dialog also the active window with the focus in its name box.
+// A dialog is visible before the window system has activated it; a file
+// dialog typed into in between has no focus in its name box, so the typed
+// path is taken over by the list's selection (a bare name, read later
+// against the dialog's folder) and the run saves somewhere else. Buttons
+// are clicked alike either way.
 inline bool readyForUser(QWidget* dialog)
 {
-    return dialog && dialog->isVisible() && dialog->isActiveWindow()
-           && (!qobject_cast<QFileDialog*>(dialog) || dialog->findChild<QLineEdit*>("fileNameEdit")->hasFocus());
+    if (!dialog || !dialog->isVisible())
+        return false;
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    return !files || (files->isActiveWindow() && files->findChild<QLineEdit*>("fileNameEdit")->hasFocus());
 }
 
 // Polls every 10 ms for a modal dialog of type T that is ready for the user
