@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <system_error>
+#include <utility>
 #include <variant>
 
 #include "app/estimation_stage.h"
@@ -136,6 +137,13 @@ void MyForm::askToStopRun()
     box.setDefaultButton(QMessageBox::No);
     const bool stop = box.exec() == QMessageBox::Yes;
     asking_ = false;
+    if (std::exchange(endedWhileAsking_, false)) {
+        // Whole, with nothing left to stop; from the event loop, as the end
+        // comes otherwise, since a close asked from inside the close that
+        // asked the question would be ignored.
+        QMetaObject::invokeMethod(this, &MyForm::estimationEnded, Qt::QueuedConnection);
+        return;
+    }
     if (stop)
         run_.requestStop();
 }
@@ -299,6 +307,13 @@ void MyForm::likelihoodTimed(double perEvaluation)
 // Show the graph window (which appends its own lines), then close the report.
 void MyForm::estimationEnded()
 {
+    // The chains can end while the stop question is open: the graph window
+    // would open over the question, which would then stay behind it. The
+    // end waits for the answer instead.
+    if (asking_) {
+        endedWhileAsking_ = true;
+        return;
+    }
     platform::ReportWriter& report = *report_;
     app::EstimationOutcome outcome = app::finishEstimationStage(run_, report);
     report.flush();

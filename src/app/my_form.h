@@ -81,6 +81,7 @@ private:
     bool busy_ = false;
     bool closeRequested_ = false;
     bool asking_ = false;  // the stop question is open
+    bool endedWhileAsking_ = false;  // the run's end waits for the question's answer
     std::unique_ptr<platform::ReportWriter> report_;  // open from the data stage to the run's end
     std::string inputPath_;                           // of the run under way, for the graph window
     engine::DataSet timedData_;                       // read by timing_ until likelihoodTimed()
