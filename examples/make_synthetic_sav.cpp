@@ -43,9 +43,8 @@ int main(int argc, char** argv)
         }
         variables.push_back(v);
     }
-    std::string error;
-    if (!import::writePackageFile(argv[1], import::PackageFormat::spss, variables, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (const auto problem = import::writePackageFile(argv[1], import::PackageFormat::spss, variables)) {
+        std::fprintf(stderr, "%s\n", problem->message.c_str());
         return 1;
     }
     return 0;

@@ -178,8 +178,8 @@ if [ -x "$linux_build/polychoric-bayes" ]; then
     if cmp -s <(tail -n +2 "$out/$name.report.txt") <(tail -n +2 "$out/$name.linux.txt"); then
       log "$name: the report is byte-identical to the Linux build's from its second line"
     else
-      log "$name: the report DIFFERS from the Linux build's (first differing lines below)"
       diff <(tail -n +2 "$out/$name.report.txt") <(tail -n +2 "$out/$name.linux.txt") | head -n 8 || true
+      fail "$name: the GUI's report differs from the Linux build's from its second line (first differing lines above)"
     fi
   done
 else

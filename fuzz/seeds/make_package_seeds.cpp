@@ -66,9 +66,8 @@ bool write(const std::string& folder, const char* name, import::PackageFormat fo
     for (auto& v : variables)
         if (v.name == "visit")
             v.format = dateFormat;
-    std::string error;
-    if (!import::writePackageFile(folder + "/" + name, format, variables, error)) {
-        std::fprintf(stderr, "%s/%s: %s\n", folder.c_str(), name, error.c_str());
+    if (const auto problem = import::writePackageFile(folder + "/" + name, format, variables)) {
+        std::fprintf(stderr, "%s/%s: %s\n", folder.c_str(), name, problem->message.c_str());
         return false;
     }
     return true;

@@ -1,6 +1,5 @@
 #include "cli/matrix_command.h"
 
-#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <variant>
@@ -48,14 +47,14 @@ std::vector<MatrixOutput> outputsOf(const std::string& prefix)
             {"JSON", absolutePath(prefix + ".json")}};
 }
 
-std::optional<std::string> refuseOutputs(const std::string& input, const std::vector<MatrixOutput>& outputs)
+std::optional<OutputProblem> refuseOutputs(const std::string& input, const std::vector<MatrixOutput>& outputs)
 {
     for (const MatrixOutput& o : outputs)
         if (engine::isSameFile(input, o.path))
-            return sameAsInputMessage(o.what, o.path);
+            return OutputProblem{OutputProblem::Kind::sameAsInput, o.what, o.path, {}, {}};
     for (const MatrixOutput& o : outputs)
         if (auto problem = platform::whyCannotWrite(o.path, platform::Replacement::throughCopy))
-            return cannotCreateOutputMessage(o.what, o.path, problem->reason);
+            return OutputProblem{OutputProblem::Kind::cannotCreate, o.what, o.path, {}, problem->reason};
     return std::nullopt;
 }
 
@@ -92,22 +91,20 @@ public:
                                       + (items.items.size() == 1 ? " column is an item" : " columns are items")
                                       + "; a matrix needs at least two.");
         const std::vector<MatrixOutput> outputs = outputsOf(request_.out);
-        if (auto why = refuseOutputs(input, outputs))
-            return tell(kRefused, *why);
+        if (auto problem = refuseOutputs(input, outputs))
+            return tell(kRefused, outputProblemMessage(*problem));
 
-        std::atomic<bool> stopFlag{false};
-        const std::stop_callback onStop(stop_, [&stopFlag] { stopFlag = true; });
         const std::size_t pairs = items.items.size() * (items.items.size() - 1) / 2;
         progress_.note(count(items.items.size()) + " items, " + count(pairs) + (pairs == 1 ? " pair, " : " pairs, ")
                        + import::decimalText(items.rows) + " cases.");
         // Items named beyond an answer scale's size can make a run of hours:
         // say how long before it starts (a script is not asked; it can stop us).
         if (mode_ != ProgressMode::quiet && !matrix::wideItems(items).empty())
-            progress_.note(matrix::forecastSentence(matrix::forecastRun(items, request_.jobs, stopFlag), platform::RegionalSymbols{}));
+            progress_.note(matrix::forecastSentence(matrix::forecastRun(items, request_.jobs, stop_), platform::RegionalSymbols{}));
         progress_.beginStage("pairs", 1);
         const auto started = ProgressDisplay::Clock::now();
         const matrix::MatrixRun run =
-            matrix::runMatrix(items, {request_.jobs, false}, stopFlag, [&](std::size_t done, std::size_t total) {
+            matrix::runMatrix(items, {request_.jobs, false}, stop_, [&](std::size_t done, std::size_t total) {
                 const double seconds =
                     std::chrono::duration<double>(ProgressDisplay::Clock::now() - started).count();
                 progress_.setDetail(remainingText(done, total, seconds, request_.jobs));

@@ -21,6 +21,19 @@ std::string cannotCreateOutputMessage(const std::string& what, const std::string
     return "The " + what + " file cannot be created:\n" + path + "\n" + reason;
 }
 
+std::string outputProblemMessage(const OutputProblem& problem)
+{
+    switch (problem.kind) {
+    case OutputProblem::Kind::sameAsInput:
+        return sameAsInputMessage(problem.what, problem.path);
+    case OutputProblem::Kind::sameAsOtherOutput:
+        return sameAsOtherOutputMessage(problem.what, problem.other, problem.path);
+    case OutputProblem::Kind::cannotCreate:
+        break;
+    }
+    return cannotCreateOutputMessage(problem.what, problem.path, problem.reason);
+}
+
 std::string outputFailedMessage(const std::string& what, const std::string& path, const std::string& reason)
 {
     return "The " + what + " file could not be written:\n" + path + "\n" + reason

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cli/output_problem.h"
 #include "engine/posterior_density.h"
 
 namespace cli {
@@ -14,6 +15,8 @@ std::string sameAsOtherOutputMessage(const std::string& what, const std::string&
                                      const std::string& path);
 std::string cannotCreateOutputMessage(const std::string& what, const std::string& path,
                                       const std::string& reason);
+// One of the three above, as `problem` says.
+std::string outputProblemMessage(const OutputProblem& problem);
 std::string outputFailedMessage(const std::string& what, const std::string& path,
                                 const std::string& reason);
 std::string stoppedMessage(const std::string& reportPath);

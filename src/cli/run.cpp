@@ -62,20 +62,31 @@ std::vector<Output> outputsOf(const AnalyseRequest& r)
 }
 
 // The first refusal among the outputs, checked before any file is touched.
-std::optional<std::string> refuseOutputs(const std::string& input, const std::vector<Output>& outputs)
+std::optional<OutputProblem> refuseOutputs(const std::string& input, const std::vector<Output>& outputs)
 {
+    using Kind = OutputProblem::Kind;
     for (const Output& o : outputs)
         if (engine::isSameFile(input, o.path))
-            return o.what == "report" ? engine::sameFileMessage(o.path) : sameAsInputMessage(o.what, o.path);
+            return OutputProblem{Kind::sameAsInput, o.what, o.path, {}, {}};
     for (std::size_t i = 0; i < outputs.size(); ++i)
         for (std::size_t j = i + 1; j < outputs.size(); ++j)
             if (engine::isSameFile(outputs[i].path, outputs[j].path))
-                return sameAsOtherOutputMessage(outputs[j].what, outputs[i].what, outputs[j].path);
+                return OutputProblem{Kind::sameAsOtherOutput, outputs[j].what, outputs[j].path, outputs[i].what,
+                                     {}};
     for (const Output& o : outputs)
         if (auto problem = platform::whyCannotWrite(o.path, o.how))
-            return o.what == "report" ? engine::cannotCreateMessage(o.path, problem->reason)
-                                      : cannotCreateOutputMessage(o.what, o.path, problem->reason);
+            return OutputProblem{Kind::cannotCreate, o.what, o.path, {}, problem->reason};
     return std::nullopt;
+}
+
+// The report is refused in the words the windows use for it.
+std::string refusalMessage(const OutputProblem& problem)
+{
+    if (problem.what == "report" && problem.kind == OutputProblem::Kind::sameAsInput)
+        return engine::sameFileMessage(problem.path);
+    if (problem.what == "report" && problem.kind == OutputProblem::Kind::cannotCreate)
+        return engine::cannotCreateMessage(problem.path, problem.reason);
+    return outputProblemMessage(problem);
 }
 
 DataFacts dataFacts(const engine::InputHeader& header, const engine::DataSet& d)
@@ -140,8 +151,8 @@ int AnalyseRun::run()
     const engine::InputHeader header = std::get<engine::InputHeader>(first);
     if (auto problem = engine::refuseDeclaredSizes(header))
         return tell(kRefused, engine::describeProblem(input_, *problem));
-    if (auto why = refuseOutputs(input_, outputs_))
-        return tell(kRefused, *why);
+    if (auto problem = refuseOutputs(input_, outputs_))
+        return tell(kRefused, refusalMessage(*problem));
 
     engine::SecondPass fin;
     if (auto problem = fin.open(input_, header.encoding))
@@ -241,10 +252,10 @@ int AnalyseRun::writeOutputs(const EstimationOutcome& estimation, const std::opt
         if (o.what == "picture") {
             const OffscreenGui gui;
             const QString path = QString::fromStdString(o.path);
-            QString why;
-            if (!distri::writePicture(path, distri::pictureFormatFor(path).value_or(distri::PictureFormat::Bmp),
-                                      QSize(request_.size.width, request_.size.height), *last, why))
-                problem = platform::FileProblem{0, why.toStdString()};
+            if (const auto unwritten =
+                    distri::writePicture(path, distri::pictureFormatFor(path).value_or(distri::PictureFormat::Bmp),
+                                         QSize(request_.size.width, request_.size.height), *last))
+                problem = platform::FileProblem{0, unwritten->reason.toStdString()};
         } else if (o.what == "draws") {
             problem = writeWholeFile(o.path, drawsCsv(estimation.chains));
         } else {

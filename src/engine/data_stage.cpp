@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/estimation_refusal.h"
 #include "numerics/correlation.h"
 #include "numerics/root_finders.h"
 #include "platform/number_text.h"
@@ -48,8 +49,6 @@ std::optional<InputProblem> refuseCount(std::int32_t k, int which)
     return std::nullopt;
 }
 
-std::string cannotRun(const std::string& why) { return "The estimation cannot run: " + why; }
-
 // Case i is echoed when it is one of the first ten or of the last nine.
 void writeEcho(platform::ReportWriter& report, const DataSet& d)
 {
@@ -83,45 +82,6 @@ void writeLines(platform::ReportWriter& report, const char* name, const std::vec
     for (std::size_t j = 0; j < v.size(); ++j)
         report.writeLine(std::string(name) + "[" + integerText(static_cast<std::int64_t>(j))
                          + "] = " + fixedText(v[j]));
-}
-
-bool oneCategoryHoldsAll(const std::vector<std::int32_t>& counts, std::int32_t n)
-{
-    for (std::int32_t c : counts)
-        if (c == n)
-            return true;
-    return false;
-}
-
-// Why these data cannot go on to the thresholds and the chains, or nothing.
-// The quantile function has no root at 0, 1 or NaN, the cell table needs two
-// categories per variable, and a NaN correlation cannot start a chain.
-std::optional<std::string> cannotEstimateReason(const DataSet& d,
-                                                const std::vector<std::int32_t>* counts[2],
-                                                const std::vector<double>* cums[2])
-{
-    if (d.N == 0)
-        return cannotRun("the data block has no cases.");
-    const std::int32_t k[2] = {d.Kx, d.Ky};
-    for (int v = 0; v < 2; ++v)
-        if (k[v] < 2)
-            return cannotRun(std::string("the ") + variableWord(v)
-                             + " variable has only one category.");
-    if (!std::isfinite(d.r)) {
-        for (int v = 0; v < 2; ++v)
-            if (oneCategoryHoldsAll(*counts[v], d.N))
-                return cannotRun("the correlation coefficient is not a number, because all codes of the "
-                                 + std::string(variableWord(v)) + " variable are equal.");
-        return cannotRun("the correlation coefficient is not a number.");
-    }
-    for (int v = 0; v < 2; ++v)
-        for (double c : *cums[v])
-            if (!(c > 0.0 && c < 1.0)) {
-                const std::int32_t category = c < 1.0 ? 1 : k[v];
-                return cannotRun("category " + integerText(category) + " of the "
-                                 + variableWord(v) + " variable has no cases.");
-            }
-    return std::nullopt;
 }
 
 DataStageOutcome ended(DataStageEnd end, std::string lead)
@@ -201,7 +161,7 @@ DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& h
         d.Y.assign(static_cast<std::size_t>(d.N), 0);
     } catch (const std::bad_alloc&) {
         fin.close();
-        std::string line = cannotRun("the " + integerText(d.N) + " cases do not fit in memory.");
+        std::string line = cannotRunSentence("the " + integerText(d.N) + " cases do not fit in memory.");
         report.writeLine(line);
         return ended(DataStageEnd::cannotEstimate, std::move(line));
     }
@@ -248,11 +208,9 @@ DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& h
     writeLines(report, "Cumy", cumy);
     report.writeLine("");
 
-    const std::vector<std::int32_t>* counts[2] = {&d.countX, &d.countY};
-    const std::vector<double>* cums[2] = {&cumx, &cumy};
-    if (auto why = cannotEstimateReason(d, counts, cums)) {
-        report.writeLine(*why);
-        return ended(DataStageEnd::cannotEstimate, *why);
+    if (const auto refused = refuseEstimation(d.N, {d.Kx, d.Ky}, d.r, {d.countX, d.countY}, {cumx, cumy})) {
+        report.writeLine(refused->message);
+        return ended(DataStageEnd::cannotEstimate, refused->message);
     }
 
     d.Cx.resize(cumx.size());

@@ -4,6 +4,7 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "numerics/elementary.h"
@@ -57,15 +58,29 @@ double k_ave(double x, const double* samples, double w, std::int32_t n_data)
 // others in the same ascending order, gives the same bits. The draws are
 // ascending and fl(x - c) falls as c grows, so the skipped draws are a prefix
 // and a suffix, found by binary search.
+//
+// The terms that remain are the kernel's own operations, with the
+// exponentials of a run of draws taken side by side (myExpBatch gives each
+// lane the bits of myExp) and then added one by one in ascending order, as
+// the written sum adds them.
 double k_ave_sorted(double x, const double* samples, double w, std::int32_t n_data)
 {
     const double reach = 40.0 * w;
     const double* end = samples + n_data;
     const double* first = std::partition_point(samples, end, [x, reach](double c) { return x - c >= reach; });
     const double* last = std::partition_point(first, end, [x, reach](double c) { return x - c > -reach; });
+    constexpr std::ptrdiff_t kRun = 256;
+    std::array<double, kRun> terms;
     double sum = 0.0;
-    for (const double* c = first; c != last; ++c)
-        sum += kernel(x, *c, w);
+    for (const double* c = first; c != last;) {
+        const auto m = static_cast<std::int32_t>(std::min(kRun, last - c));
+        for (std::int32_t i = 0; i < m; ++i)
+            terms[static_cast<std::size_t>(i)] = sqr((x - c[i]) / w) * -0.5;
+        cmmn::myExpBatch(terms.data(), terms.data(), m);
+        for (std::int32_t i = 0; i < m; ++i)
+            sum += terms[static_cast<std::size_t>(i)];
+        c += m;
+    }
     return normalise(sum, w, n_data);
 }
 

@@ -39,14 +39,12 @@ char tagAt(const WrittenVariable& v, std::size_t row)
 
 }  // namespace
 
-bool writePackageFile(const std::string& path, PackageFormat format,
-                      const std::vector<WrittenVariable>& variables, std::string& error)
+std::optional<PackageWriteProblem> writePackageFile(const std::string& path, PackageFormat format,
+                                                    const std::vector<WrittenVariable>& variables)
 {
     std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = "cannot create " + path;
-        return false;
-    }
+    if (!file)
+        return PackageWriteProblem{"cannot create " + path};
     std::unique_ptr<readstat_writer_t, WriterFree> w(readstat_writer_init());
     readstat_set_data_writer(w.get(), writeBytes);
     readstat_writer_set_file_timestamp(w.get(), kFixedTimestamp);
@@ -110,15 +108,11 @@ bool writePackageFile(const std::string& path, PackageFormat format,
     }
     if (status == READSTAT_OK)
         status = readstat_end_writing(w.get());
-    if (status != READSTAT_OK) {
-        error = std::string("ReadStat: ") + readstat_error_message(status);
-        return false;
-    }
-    if (std::fflush(file.get()) != 0) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    if (status != READSTAT_OK)
+        return PackageWriteProblem{std::string("ReadStat: ") + readstat_error_message(status)};
+    if (std::fflush(file.get()) != 0)
+        return PackageWriteProblem{"cannot write " + path};
+    return std::nullopt;
 }
 
 }  // namespace import

@@ -4,6 +4,7 @@
 // bytes on every run (the file's creation time is fixed).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,8 +24,14 @@ struct WrittenVariable {
     std::string format;                              // display format, e.g. "%td" or "DATE11"
 };
 
-// False with a reason when the file cannot be written.
-bool writePackageFile(const std::string& path, PackageFormat format,
-                      const std::vector<WrittenVariable>& variables, std::string& error);
+// Why a package file was not written: one sentence that names the file
+// (or ReadStat's reason).
+struct PackageWriteProblem {
+    std::string message;
+};
+
+// Writes `variables` as one SPSS or Stata file at `path`, or says why not.
+std::optional<PackageWriteProblem> writePackageFile(const std::string& path, PackageFormat format,
+                                                    const std::vector<WrittenVariable>& variables);
 
 }  // namespace import

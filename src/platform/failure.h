@@ -30,6 +30,4 @@
 //
 // Not used: a bool with a reason in an out-parameter, a bare string as the
 // problem, a NaN that stands for "no value" (say std::optional<double>).
-// The few places that still have these shapes are converted when they are
-// next changed (docs/architecture.md names them).
 #pragma once

@@ -117,10 +117,9 @@ void DiagnosticsWindow::save()
     // else the filter; a bitmap file holds exactly the pixels shown.
     const distri::PictureFormat format =
         distri::pictureFormatFor(path).value_or(distri::filterFormat(dialog.selectedNameFilter()));
-    QString reason;
     const auto paint = [this](QPainter& g, QPaintDevice& device) { paintTrace(g, device, chains_); };
-    if (!distri::writePicture(path, format, picture_.size(), paint, QStringLiteral("Trace plot of rho"), reason)) {
-        showPlainMessage(path + QStringLiteral(" could not be saved: ") + reason);
+    if (const auto problem = distri::writePicture(path, format, picture_.size(), paint, QStringLiteral("Trace plot of rho"))) {
+        showPlainMessage(path + QStringLiteral(" could not be saved: ") + problem->reason);
         return;
     }
     showPlainMessage(path + QStringLiteral(" was saved."));

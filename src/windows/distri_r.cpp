@@ -431,9 +431,8 @@ void Distri_r::buttonSave_Click()
         showPlainMessage(*refusal);
         return;
     }
-    QString reason;
-    if (!savePicture(path, dialog.selectedNameFilter(), reason)) {
-        showPlainMessage(path + QStringLiteral(" could not be saved: ") + reason);
+    if (const std::optional<distri::PictureProblem> problem = savePicture(path, dialog.selectedNameFilter())) {
+        showPlainMessage(path + QStringLiteral(" could not be saved: ") + problem->reason);
         return;
     }
     showPlainMessage(path + QStringLiteral(" was saved."));
@@ -456,15 +455,13 @@ std::optional<QString> Distri_r::refusedPicturePath(const QString& path) const
 }
 
 // The format follows the name's extension, else the filter the user chose.
-bool Distri_r::savePicture(const QString& path, const QString& filter, QString& reason) const
+std::optional<distri::PictureProblem> Distri_r::savePicture(const QString& path, const QString& filter) const
 {
-    if (!lastPass_) {
-        reason = QStringLiteral("nothing has been drawn yet.");
-        return false;
-    }
+    if (!lastPass_)
+        return distri::PictureProblem{QStringLiteral("nothing has been drawn yet.")};
     const distri::PictureFormat format = distri::pictureFormatFor(path).value_or(
         distri::filterFormat(filter));
-    return distri::writePicture(path, format, lastSize_, *lastPass_, reason);
+    return distri::writePicture(path, format, lastSize_, *lastPass_);
 }
 
 void Distri_r::buttonClose_Click() { close(); }

@@ -19,6 +19,7 @@
 #include "windows/diagnostics_window.h"
 #include "windows/file_dialog.h"
 #include "windows/label_layout.h"
+#include "windows/picture_file.h"
 #include "windows/picture_frame.h"
 #include "engine/posterior_density.h"
 
@@ -92,7 +93,7 @@ public:
 
     // Writes the last pass's picture at its size to `path` (BMP, PNG, SVG or
     // PDF by the name's extension, else by the save dialog's `filter`).
-    bool savePicture(const QString& path, const QString& filter, QString& reason) const;
+    std::optional<distri::PictureProblem> savePicture(const QString& path, const QString& filter) const;
 
     // The first show asks for the maximised state; Distri_r_Load follows
     // when the window system gives the new size (or after kMaximiseWaitMs

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <variant>
 
@@ -29,6 +30,7 @@
 #include "engine/matrix/matrix_files.h"
 #include "import/data_file.h"
 #include "import/decimal_text.h"
+#include "platform/file_problem.h"
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
 #include "windows/distri_r.h"
@@ -66,15 +68,15 @@ QColor colourOf(double r)
     return QColor(mix(255, end.red()), mix(255, end.green()), mix(255, end.blue()));
 }
 
-bool writeBytes(const QString& path, const std::string& bytes, QString& why)
+// The whole file or, with the system's reason, nothing: the file of that
+// name is replaced only once every byte is written.
+std::optional<platform::FileProblem> writeBytes(const QString& path, const std::string& bytes)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
-        || !f.commit()) {
-        why = f.errorString();
-        return false;
-    }
-    return true;
+        || !f.commit())
+        return platform::FileProblem{0, f.errorString().toStdString()};
+    return std::nullopt;
 }
 
 const char* const kNoDataFile =
@@ -197,7 +199,7 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
 
 MatrixWindow::~MatrixWindow()
 {
-    stop_ = true;
+    stop_.request_stop();
     joinWorker();
 }
 
@@ -210,7 +212,7 @@ void MatrixWindow::joinWorker()
 void MatrixWindow::closeEvent(QCloseEvent* event)
 {
     // A run in progress is stopped; what finished is kept until the window goes.
-    stop_ = true;
+    stop_.request_stop();
     joinWorker();
     QDialog::closeEvent(event);
 }
@@ -350,7 +352,7 @@ void MatrixWindow::startRun()
     cancel_->setEnabled(true);
     export_->setEnabled(false);
     picture_->setEnabled(false);
-    stop_ = false;
+    stop_ = std::stop_source();
     if (matrix::wideItems(chosen_).empty()) {
         beginRun({});
         return;
@@ -358,8 +360,8 @@ void MatrixWindow::startRun()
     // Timing the pairs of a wide item takes up to a quarter of a second a
     // pair: on the worker, so that the window stays responsive.
     status_->setText("Estimating how long the run will take…");
-    worker_ = std::thread([this] {
-        const matrix::RunForecast forecast = matrix::forecastRun(chosen_, 0, stop_);
+    worker_ = std::thread([this, stop = stop_.get_token()] {
+        const matrix::RunForecast forecast = matrix::forecastRun(chosen_, 0, stop);
         QMetaObject::invokeMethod(this, [this, forecast] { forecastReady(forecast); }, Qt::QueuedConnection);
     });
 }
@@ -368,8 +370,9 @@ void MatrixWindow::forecastReady(const matrix::RunForecast& forecast)
 {
     joinWorker();
     // Cancel while the pairs were timed leaves a partial estimate: not worth telling.
-    const QString sentence = stop_ ? QString() : q(matrix::forecastSentence(forecast, platform::userSymbols()));
-    if (stop_ || !userStartsLongRun(forecast)) {
+    const QString sentence =
+        stop_.stop_requested() ? QString() : q(matrix::forecastSentence(forecast, platform::userSymbols()));
+    if (stop_.stop_requested() || !userStartsLongRun(forecast)) {
         run_->setEnabled(true);
         open_->setEnabled(true);
         cancel_->setEnabled(false);
@@ -398,9 +401,9 @@ void MatrixWindow::beginRun(const QString& forecast)
     progress_->setTextVisible(true);
     status_->setText(forecast.isEmpty() ? QString("Running…") : "Running… " + forecast);
     clock_.start();
-    worker_ = std::thread([this] {
+    worker_ = std::thread([this, stop = stop_.get_token()] {
         auto run = std::make_unique<matrix::MatrixRun>(matrix::runMatrix(
-            chosen_, {0, true}, stop_, [this](std::size_t done, std::size_t total) {
+            chosen_, {0, true}, stop, [this](std::size_t done, std::size_t total) {
                 QMetaObject::invokeMethod(this, [this, done, total] { pairDone(done, total); }, Qt::QueuedConnection);
             }));
         QMetaObject::invokeMethod(
@@ -414,7 +417,7 @@ void MatrixWindow::beginRun(const QString& forecast)
 
 void MatrixWindow::cancelRun()
 {
-    stop_ = true;
+    stop_.request_stop();
     cancel_->setEnabled(false);
     status_->setText("Stopping…");
 }
@@ -424,7 +427,7 @@ void MatrixWindow::pairDone(std::size_t done, std::size_t total)
     // The bar follows every pair that finishes, also those finishing after
     // Cancel; the status line keeps saying that the run is stopping.
     progress_->setValue(static_cast<int>(done));
-    if (stop_)
+    if (stop_.stop_requested())
         return;
     const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
     std::string text = platform::formatInteger(static_cast<std::int64_t>(done), platform::userSymbols()) + " of "
@@ -563,9 +566,8 @@ bool MatrixWindow::exportFiles(const QString& prefix)
         {prefix + "-matrix.csv", matrix::meansCsv(chosen_, *result_)},
         {prefix + ".json", matrix::matrixJson(chosen_, *result_, check, {"polychoric-bayes " POLYCHORIC_VERSION, absolutePath(path_), 0}, words)}};
     for (const auto& [path, bytes] : files) {
-        QString why;
-        if (!writeBytes(path, bytes, why)) {
-            status_->setText(path + " could not be saved: " + why);
+        if (const auto problem = writeBytes(path, bytes)) {
+            status_->setText(path + " could not be saved: " + QString::fromStdString(problem->reason));
             return false;
         }
     }
@@ -589,9 +591,8 @@ bool MatrixWindow::savePicture(const QString& path)
     const distri::PictureFormat format =
         path.endsWith(".svg", Qt::CaseInsensitive) ? distri::PictureFormat::Svg : distri::PictureFormat::Png;
     const auto paint = [this](QPainter& g, QPaintDevice&) { matrixview::paintPicture(g, *table_); };
-    QString reason;
-    if (!distri::writePicture(path, format, matrixview::pictureSize(*table_), paint, "Correlation matrix", reason)) {
-        status_->setText(path + " could not be saved: " + reason);
+    if (const auto problem = distri::writePicture(path, format, matrixview::pictureSize(*table_), paint, "Correlation matrix")) {
+        status_->setText(path + " could not be saved: " + problem->reason);
         return false;
     }
     status_->setText(path + " was saved.");

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <thread>
 
 #include "engine/matrix/matrix_run.h"
@@ -110,7 +111,7 @@ private:
     std::vector<std::string> byDefault_;  // the items chosen when the file was opened
     import::ItemSet chosen_;  // the items of the last run
     std::optional<matrix::MatrixRun> result_;
-    std::atomic<bool> stop_{false};
+    std::stop_source stop_;
     std::thread worker_;
     std::unique_ptr<matrix::MatrixRun> pending_;  // written by the worker, taken on the window's thread
     QElapsedTimer clock_;

@@ -53,15 +53,14 @@ const char* suffixOf(PictureFormat format)
     return "bmp";
 }
 
-bool writeBitmapFile(QSaveFile& file, const QImage& image, const char* format, QString& reason)
+std::optional<PictureProblem> writeBitmapFile(QSaveFile& file, const QImage& image, const char* format)
 {
     QImageWriter writer(&file, format);
     if (writer.write(image))
-        return true;
+        return std::nullopt;
     // A failed file write leaves the writer with only "Unknown error": the
     // caller asks the file for the system's reason.
-    reason = writer.errorString();
-    return false;
+    return PictureProblem{writer.errorString()};
 }
 
 // The SVG names the fonts the window asks for ("ＭＳ ゴシック"), which a viewer
@@ -97,12 +96,12 @@ QImage renderBitmapOf(QSize size, const PicturePainter& paint)
     return bitmap;
 }
 
-bool paintSvg(QSaveFile& file, QSize size, const PicturePainter& paint, const QString& title, QString& reason)
+std::optional<PictureProblem> paintSvg(QSaveFile& file, QSize size, const PicturePainter& paint,
+                                       const QString& title)
 {
 #if !POLYCHORIC_HAVE_SVG
     (void)file, (void)size, (void)paint, (void)title;
-    reason = QStringLiteral("this build of the program has no SVG output.");
-    return false;
+    return PictureProblem{QStringLiteral("this build of the program has no SVG output.")};
 #else
     QBuffer drawing;
     drawing.open(QIODevice::WriteOnly);
@@ -114,39 +113,37 @@ bool paintSvg(QSaveFile& file, QSize size, const PicturePainter& paint, const QS
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(title);
         QPainter g;
-        if (!g.begin(&svg)) {
-            reason = QStringLiteral("the SVG drawing could not be started.");
-            return false;
-        }
+        if (!g.begin(&svg))
+            return PictureProblem{QStringLiteral("the SVG drawing could not be started.")};
         paint(g, svg);
         g.end();
     }
     const QByteArray text = withFallbackFonts(drawing.data());
-    return file.write(text) == text.size();
+    // A short write leaves its reason with the file, where the caller reads it.
+    if (file.write(text) != text.size())
+        return PictureProblem{};
+    return std::nullopt;
 #endif
 }
 
 // One page of size.width() x size.height() points, drawn at 72 units per
 // inch so that a pixel of the bitmap becomes a point of the page.
-bool paintPdf(QSaveFile& file, QSize size, const PicturePainter& paint, const QString& title, QString& reason)
+std::optional<PictureProblem> paintPdf(QSaveFile& file, QSize size, const PicturePainter& paint,
+                                       const QString& title)
 {
     QPdfWriter pdf(&file);
     pdf.setResolution(72);
     pdf.setCreator(QStringLiteral("polychoric-bayes"));
     pdf.setTitle(title);
     const QPageSize page(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch);
-    if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)))) {
-        reason = QStringLiteral("a page of this size cannot be made.");
-        return false;
-    }
+    if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0))))
+        return PictureProblem{QStringLiteral("a page of this size cannot be made.")};
     QPainter g;
-    if (!g.begin(&pdf)) {
-        reason = QStringLiteral("the PDF drawing could not be started.");
-        return false;
-    }
+    if (!g.begin(&pdf))
+        return PictureProblem{QStringLiteral("the PDF drawing could not be started.")};
     paint(g, pdf);
     g.end();
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -194,53 +191,48 @@ QImage renderBitmap(QSize size, const DensityPass& p)
     return bitmap;
 }
 
-bool writePicture(const QString& path, PictureFormat format, QSize size, const DensityPass& p,
-                  QString& reason)
+std::optional<PictureProblem> writePicture(const QString& path, PictureFormat format, QSize size,
+                                           const DensityPass& p)
 {
     return writePicture(
         path, format, size, [&p](QPainter& g, QPaintDevice& device) { paintPicture(g, device, p); },
-        QStringLiteral("Posterior density of rho"), reason);
+        QStringLiteral("Posterior density of rho"));
 }
 
-bool writePicture(const QString& path, PictureFormat format, QSize size, const PicturePainter& paint,
-                  const QString& title, QString& reason)
+std::optional<PictureProblem> writePicture(const QString& path, PictureFormat format, QSize size,
+                                           const PicturePainter& paint, const QString& title)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-        return false;
-    }
-    bool drawn = false;
+    if (!file.open(QIODevice::WriteOnly))
+        return PictureProblem{file.errorString()};
+    std::optional<PictureProblem> undrawn;
     switch (format) {
     case PictureFormat::Bmp:
-        drawn = writeBitmapFile(file, renderBitmapOf(size, paint), "BMP", reason);
+        undrawn = writeBitmapFile(file, renderBitmapOf(size, paint), "BMP");
         break;
     case PictureFormat::Png:
-        drawn = writeBitmapFile(file, renderBitmapOf(size, paint), "PNG", reason);
+        undrawn = writeBitmapFile(file, renderBitmapOf(size, paint), "PNG");
         break;
     case PictureFormat::Svg:
-        drawn = paintSvg(file, size, paint, title, reason);
+        undrawn = paintSvg(file, size, paint, title);
         break;
     case PictureFormat::Pdf:
-        drawn = paintPdf(file, size, paint, title, reason);
+        undrawn = paintPdf(file, size, paint, title);
         break;
     }
     if (file.error() != QFileDevice::NoError) {
         // A failed write is only named once the commit is refused; the
         // refused commit leaves the target as it was.
         file.commit();
-        reason = file.errorString();
-        return false;
+        return PictureProblem{file.errorString()};
     }
-    if (!drawn) {
+    if (undrawn) {
         file.cancelWriting();
-        return false;
+        return undrawn;
     }
-    if (!file.commit()) {
-        reason = file.errorString();
-        return false;
-    }
-    return true;
+    if (!file.commit())
+        return PictureProblem{file.errorString()};
+    return std::nullopt;
 }
 
 }  // namespace distri

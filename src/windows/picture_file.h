@@ -37,18 +37,24 @@ PictureFormat filterFormat(const QString& filter);
 // The picture of pass `p` as a bitmap of `size` pixels.
 QImage renderBitmap(QSize size, const DensityPass& p);
 
+// Why a picture file was not written: a sentence for the user, without the
+// file's name, which the caller knows and names.
+struct PictureProblem {
+    QString reason;
+};
+
 // Writes the picture of `p` at `size` pixels (a vector page of that many
 // points) to `path`. The file is replaced only when it is complete: a failed
-// write leaves whatever was there before. False with a reason on failure.
-bool writePicture(const QString& path, PictureFormat format, QSize size, const DensityPass& p,
-                  QString& reason);
+// write leaves whatever was there before, and says why.
+std::optional<PictureProblem> writePicture(const QString& path, PictureFormat format, QSize size,
+                                           const DensityPass& p);
 
 // Paints a whole picture over the device that the painter paints on.
 using PicturePainter = std::function<void(QPainter& g, QPaintDevice& device)>;
 
 // The same for any picture: `paint` draws it on a bitmap or a vector page of
 // `size`, and `title` names it in the vector formats.
-bool writePicture(const QString& path, PictureFormat format, QSize size, const PicturePainter& paint,
-                  const QString& title, QString& reason);
+std::optional<PictureProblem> writePicture(const QString& path, PictureFormat format, QSize size,
+                                           const PicturePainter& paint, const QString& title);
 
 }  // namespace distri

@@ -47,8 +47,8 @@ TEST(PackageFile, SpssLabelsSystemAndUserMissingValues)
     WrittenVariable q2{"q2", {2, 2, 1, 1, 3, kNaN}, {}, {}, {}, {}, ""};
     WrittenVariable name{"name", {}, {"a", "b", "c", "d", "e", "f"}, {}, {}, {}, ""};
     WrittenVariable day{"day", {22000, 22001, 22002, 22000, 22001, 22002}, {}, {}, {}, {}, "DATE11"};
-    std::string error;
-    ASSERT_TRUE(import::writePackageFile(path, PackageFormat::spss, {q1, q2, name, day}, error)) << error;
+    const auto unwritten = import::writePackageFile(path, PackageFormat::spss, {q1, q2, name, day});
+    ASSERT_FALSE(unwritten) << unwritten->message;
 
     const import::ItemSet set = readItems(path);
     EXPECT_EQ(set.rows, 6);
@@ -72,8 +72,8 @@ TEST(PackageFile, StataDotAndTaggedMissingValues)
     const std::string path = dir.file("survey.dta");
     WrittenVariable a{"a", {4, 5, kNaN, 6, 5, 4}, {}, {{4, "low"}, {5, "mid"}, {6, "high"}}, {}, {{4, 'a'}}, ""};
     WrittenVariable b{"b", {1, 0, 1, 0, kNaN, 1}, {}, {}, {}, {{0, 'z'}}, ""};
-    std::string error;
-    ASSERT_TRUE(import::writePackageFile(path, PackageFormat::stata, {a, b}, error)) << error;
+    const auto unwritten = import::writePackageFile(path, PackageFormat::stata, {a, b});
+    ASSERT_FALSE(unwritten) << unwritten->message;
 
     const import::ItemSet set = readItems(path);
     ASSERT_EQ(set.items.size(), 2u);
@@ -87,8 +87,8 @@ TEST(PackageFile, SpssValueThatIsNoCodeIsRefusedByCase)
     testsupport::ScratchDir dir;
     const std::string path = dir.file("typo.sav");
     WrittenVariable q{"q", {1, 2, 3, 2.5, 1, 2, 3}, {}, {}, {}, {}, ""};
-    std::string error;
-    ASSERT_TRUE(import::writePackageFile(path, PackageFormat::spss, {q}, error)) << error;
+    const auto unwritten = import::writePackageFile(path, PackageFormat::spss, {q});
+    ASSERT_FALSE(unwritten) << unwritten->message;
     auto raw = import::readDataFile(path);
     ASSERT_TRUE(std::holds_alternative<import::RawTable>(raw));
     auto set = import::chooseItems(std::get<import::RawTable>(raw), {});
@@ -96,6 +96,17 @@ TEST(PackageFile, SpssValueThatIsNoCodeIsRefusedByCase)
     EXPECT_EQ(std::get<import::ImportProblem>(set).message,
               path + ": case 4, column 1 (q): \"2.5\" is neither a whole number nor a labelled value; "
                      "an item's answers must be category codes.");
+}
+
+TEST(PackageFile, AFolderThatDoesNotExistIsNamedAndNothingIsWritten)
+{
+    testsupport::ScratchDir dir;
+    const std::string path = dir.file("missing/q.sav");
+    WrittenVariable q{"q", {1, 2, 3}, {}, {}, {}, {}, ""};
+    const auto unwritten = import::writePackageFile(path, PackageFormat::spss, {q});
+    ASSERT_TRUE(unwritten);
+    EXPECT_EQ(unwritten->message, "cannot create " + path);
+    EXPECT_TRUE(std::holds_alternative<import::ImportProblem>(import::readDataFile(path)));
 }
 
 TEST(PackageFile, AFileThatIsNoneOfItsKindIsRefusedByName)

@@ -249,8 +249,8 @@ TEST(MatrixWindow, ItemDetailsNameTheCategoriesByTheirValueLabels)
     q1.userMissing = {9};
     import::WrittenVariable q2{"q2", {1, 2, 2, 9, 3, 1, 2, 3, 3, 1}, {}, q1.labels, {9}, {}, {}};
     import::WrittenVariable q3{"q3", {4, 5, 4, 5, 5, 4, 4, 5, 4, 5}, {}, {}, {}, {}, {}};
-    std::string error;
-    ASSERT_TRUE(import::writePackageFile(data, import::PackageFormat::spss, {q1, q2, q3}, error)) << error;
+    const auto unwritten = import::writePackageFile(data, import::PackageFormat::spss, {q1, q2, q3});
+    ASSERT_FALSE(unwritten) << unwritten->message;
 
     MatrixWindow w;
     w.show();

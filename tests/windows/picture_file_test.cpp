@@ -88,8 +88,8 @@ TEST_F(PictureFile, BitmapFormatsHoldTheRenderedPixels)
          {std::tuple{"p.bmp", distri::PictureFormat::Bmp, QByteArray("BM")},
           std::tuple{"p.png", distri::PictureFormat::Png, QByteArray("\x89PNG")}}) {
         SCOPED_TRACE(name);
-        QString reason;
-        ASSERT_TRUE(distri::writePicture(path(name), format, size, pass, reason)) << reason.toStdString();
+        const auto problem = distri::writePicture(path(name), format, size, pass);
+        ASSERT_FALSE(problem) << problem->reason.toStdString();
         EXPECT_TRUE(bytesOf(path(name)).startsWith(magic));
         QImage back;
         ASSERT_TRUE(back.load(path(name)));
@@ -104,9 +104,8 @@ TEST_F(PictureFile, BitmapFormatsHoldTheRenderedPixels)
 
 TEST_F(PictureFile, VectorFormatsDrawTheSameMarksWithoutAnyBitmap)
 {
-    QString reason;
-    ASSERT_TRUE(distri::writePicture(path("p.svg"), distri::PictureFormat::Svg, size, pass, reason));
-    ASSERT_TRUE(distri::writePicture(path("p.pdf"), distri::PictureFormat::Pdf, size, pass, reason));
+    ASSERT_FALSE(distri::writePicture(path("p.svg"), distri::PictureFormat::Svg, size, pass));
+    ASSERT_FALSE(distri::writePicture(path("p.pdf"), distri::PictureFormat::Pdf, size, pass));
 
     const QByteArray svg = bytesOf(path("p.svg"));
     EXPECT_TRUE(svg.contains("viewBox=\"0 0 900 500\""));
@@ -143,9 +142,9 @@ TEST_F(PictureFile, VectorFormatsDrawTheSameMarksWithoutAnyBitmap)
 
 TEST_F(PictureFile, AFailedWriteLeavesNothingAndSaysWhy)
 {
-    QString reason;
-    EXPECT_FALSE(distri::writePicture(path("none/p.png"), distri::PictureFormat::Png, size, pass, reason));
-    EXPECT_FALSE(reason.isEmpty());
+    const auto problem = distri::writePicture(path("none/p.png"), distri::PictureFormat::Png, size, pass);
+    ASSERT_TRUE(problem);
+    EXPECT_FALSE(problem->reason.isEmpty());
     EXPECT_FALSE(QFile::exists(path("none/p.png")));
 }
 

@@ -2,15 +2,38 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
 #include <tbb/task_arena.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
+#include <numeric>
 
 #include "engine/matrix/pair_analysis.h"
 #include "import/pair_cases.h"
 
 namespace matrix {
+
+namespace {
+
+// The pairs in the order they are started: the largest tables first, so
+// that the run does not end with one costly pair on one core while the
+// others wait. A pair's cost grows with its cells; pairs of one size keep
+// their order.
+std::vector<std::size_t> startingOrder(const import::ItemSet& items, const std::vector<PairResult>& pairs)
+{
+    std::vector<std::size_t> order(pairs.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto cells = [&](std::size_t k) {
+        return static_cast<std::int64_t>(items.items[pairs[k].first].K()) * items.items[pairs[k].second].K();
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cells(a) > cells(b); });
+    return order;
+}
+
+}  // namespace
 
 std::size_t pairIndex(std::size_t i, std::size_t j, std::size_t n)
 {
@@ -18,8 +41,8 @@ std::size_t pairIndex(std::size_t i, std::size_t j, std::size_t n)
     return i * (2 * n - i - 1) / 2 + (j - i - 1);
 }
 
-MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings,
-                    const std::atomic<bool>& stop, const PairDone& done)
+MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings, std::stop_token stop,
+                    const PairDone& done)
 {
     const auto started = std::chrono::steady_clock::now();
     const std::size_t n = items.items.size();
@@ -32,35 +55,60 @@ MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings
             p.message = "The analysis was stopped before this pair was started.";
             run.pairs.push_back(std::move(p));
         }
+    const std::vector<std::size_t> order = startingOrder(items, run.pairs);
 
+    std::atomic<std::size_t> next{0};
     std::mutex reportMutex;
     std::size_t finished = 0;
     const std::size_t total = run.pairs.size();
     const int threads = settings.jobs > 0 ? settings.jobs : tbb::task_arena::automatic;
     tbb::task_arena arena(threads);
     arena.execute([&] {
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, total, 1), [&](const tbb::blocked_range<std::size_t>& r) {
-            for (std::size_t k = r.begin(); k != r.end(); ++k) {
-                if (stop.load(std::memory_order_relaxed))
-                    return;
-                PairResult& p = run.pairs[k];
-                const import::PairCases cases = import::pairCases(items.items[p.first], items.items[p.second]);
-                analysePair(cases, stop, p);
-                if (!settings.keepDraws) {
-                    std::vector<double>().swap(p.draws);
-                    std::vector<std::vector<double>>().swap(p.chains);
-                    p.diagnostics.reset();
+        const auto cores = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+        // One task per pair: a pair costs seconds, so the pool's overhead is
+        // nothing beside it, and a core that runs out of pairs takes the
+        // next one rather than waiting for a chunk of several. The pool
+        // splits the range from the middle, so each task takes the next pair
+        // of the starting order instead of the pair of its own index.
+        tbb::parallel_for(
+            tbb::blocked_range<std::size_t>(0, total, 1),
+            [&](const tbb::blocked_range<std::size_t>& r) {
+                for (std::size_t k = r.begin(); k != r.end(); ++k) {
+                    if (stop.stop_requested())
+                        return;
+                    const std::size_t position = next.fetch_add(1, std::memory_order_relaxed);
+                    PairResult& p = run.pairs[order[position]];
+                    const import::PairCases cases =
+                        import::pairCases(items.items[p.first], items.items[p.second]);
+                    if (total - position > cores) {
+                        analysePair(cases, settings.cells, stop, p);
+                    } else {
+                        // The run's last pairs: their tuning chains, one
+                        // after another, would leave all but a few cores
+                        // idle at the end. Their tables are cut for several
+                        // cores, and the thread that runs such a pair takes
+                        // only that pair's tasks while it waits for them, so
+                        // that a waiting table is not held up behind a whole
+                        // chain of another pair.
+                        tbb::this_task_arena::isolate(
+                            [&] { analysePair(cases, settings.lastCells, stop, p); });
+                    }
+                    if (!settings.keepDraws) {
+                        std::vector<double>().swap(p.draws);
+                        std::vector<std::vector<double>>().swap(p.chains);
+                        p.diagnostics.reset();
+                    }
+                    if (p.status != PairStatus::cancelled) {
+                        std::lock_guard<std::mutex> lock(reportMutex);
+                        ++finished;
+                        if (done)
+                            done(finished, total);
+                    }
                 }
-                if (p.status != PairStatus::cancelled) {
-                    std::lock_guard<std::mutex> lock(reportMutex);
-                    ++finished;
-                    if (done)
-                        done(finished, total);
-                }
-            }
-        });
+            },
+            tbb::simple_partitioner());
     });
-    run.cancelled = stop.load();
+    run.cancelled = stop.stop_requested();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return run;
 }

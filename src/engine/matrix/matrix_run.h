@@ -3,19 +3,27 @@
 // keeps the pairs that finished.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <stop_token>
 #include <vector>
 
 #include "engine/matrix/pair_result.h"
 #include "import/item_coding.h"
+#include "numerics/evaluation.h"
 
 namespace matrix {
 
 struct MatrixSettings {
     int jobs = 0;             // threads of the run's arena; 0: all cores
     bool keepDraws = true;    // false: keep the figures only, not the draws, chains and diagnostics
+    // The cell tables of the pairs; every mode gives the same bits. `cells`
+    // while more pairs wait to start than the run has threads (each table on
+    // its chain's own thread: pair_analysis.h says why), `lastCells` for the
+    // pairs that start after that, so that the threads which find no pair
+    // left take pieces of their tables.
+    cmmn::CellEvaluation cells = cmmn::CellEvaluation::Shared;
+    cmmn::CellEvaluation lastCells = cmmn::CellEvaluation::SharedParallel;
 };
 
 // Called after each pair, from the worker that finished it, one call at a time.
@@ -30,7 +38,10 @@ struct MatrixRun {
 // Index of pair (i, j), i < j, of n items in MatrixRun::pairs.
 std::size_t pairIndex(std::size_t i, std::size_t j, std::size_t n);
 
-MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings,
-                    const std::atomic<bool>& stop, const PairDone& done = {});
+// A stop request, from any thread, reaches every pair's analysis at once
+// (engine::Analysis::requestStop): the pairs running end as cancelled within
+// one cell group of their chains, and the pairs not begun are not started.
+MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings, std::stop_token stop,
+                    const PairDone& done = {});
 
 }  // namespace matrix

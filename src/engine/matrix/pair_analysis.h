@@ -4,9 +4,13 @@
 // matrix takes from the single-pair method passes through this one file.
 #pragma once
 
-#include <atomic>
+#include <stop_token>
+#include <string>
+#include <variant>
 
+#include "engine/data_set.h"
 #include "engine/matrix/pair_result.h"
+#include "engine/settings.h"
 #include "import/pair_cases.h"
 
 namespace matrix {
@@ -14,9 +18,24 @@ namespace matrix {
 // The default bandwidth of the density pass, whose MAP the matrix reports.
 inline constexpr double kMapBandwidth = 0.005;
 
+// The data set that the one-pair data stage makes of a file holding these
+// cases, or the sentence with which it refuses them.
+std::variant<engine::DataSet, std::string> pairDataSet(const import::PairCases& cases);
+
+// How each pair's analysis uses the machine while many pairs run side by
+// side (none of it changes a bit of the results): the main chains are tasks
+// of the pool, and the cell tables are computed as `cells` says. The
+// matrix's default, CellEvaluation::Shared, computes each table on its
+// chain's own thread, group after group: the pairs and chains already keep
+// every core busy, and cutting a table into pieces for several cores costs
+// the values that the cells beside each cut would have shared, and a pool
+// task of a few microseconds for each piece.
+engine::Settings pairSettings(cmmn::CellEvaluation cells = cmmn::CellEvaluation::Shared);
+
 // Fills N, Kx, Ky, status, message, figures and draws. The four main chains
-// run as tasks of the calling thread's oneTBB arena. A set `stop` ends the
-// analysis within a few hundred iterations, as cancelled.
-void analysePair(const import::PairCases& cases, const std::atomic<bool>& stop, PairResult& out);
+// run as tasks of the calling thread's oneTBB arena. A stop request ends the
+// analysis within one cell group, as cancelled.
+void analysePair(const import::PairCases& cases, cmmn::CellEvaluation cells, std::stop_token stop,
+                 PairResult& out);
 
 }  // namespace matrix

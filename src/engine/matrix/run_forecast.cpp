@@ -71,7 +71,7 @@ std::vector<WideItem> wideItems(const import::ItemSet& items)
     return wide;
 }
 
-RunForecast forecastRun(const import::ItemSet& items, int jobs, const std::atomic<bool>& stop)
+RunForecast forecastRun(const import::ItemSet& items, int jobs, std::stop_token stop)
 {
     RunForecast f;
     f.wide = wideItems(items);
@@ -83,7 +83,7 @@ RunForecast forecastRun(const import::ItemSet& items, int jobs, const std::atomi
     double coreSeconds = 0.0;
     const std::size_t n = items.items.size();
     for (std::size_t i = 0; i + 1 < n; ++i)
-        for (std::size_t j = i + 1; j < n && !stop.load(std::memory_order_relaxed); ++j) {
+        for (std::size_t j = i + 1; j < n && !stop.stop_requested(); ++j) {
             engine::DataSet data;
             if (!pairData(import::pairCases(items.items[i], items.items[j]), data))
                 continue;

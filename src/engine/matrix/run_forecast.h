@@ -6,7 +6,7 @@
 // its own, and the pairs are spread over the run's threads.
 #pragma once
 
-#include <atomic>
+#include <stop_token>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -36,9 +36,9 @@ struct RunForecast {
 
 // Times a likelihood evaluation of every pair that can be estimated (a pair
 // the run refuses costs nothing), on the calling thread. `jobs` as the run
-// takes it: 0 for all cores. A set `stop` ends the timing after the pair at
+// takes it: 0 for all cores. A stop request ends the timing after the pair at
 // hand (a table of 1000 categories takes a second an evaluation).
-RunForecast forecastRun(const import::ItemSet& items, int jobs, const std::atomic<bool>& stop);
+RunForecast forecastRun(const import::ItemSet& items, int jobs, std::stop_token stop);
 
 // The threads a run given `jobs` works on (0: all cores).
 int runThreads(int jobs);

@@ -3,9 +3,11 @@
 // number of threads; a stop keeps exactly the pairs that finished.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <optional>
+#include <stop_token>
+#include <thread>
 
 #include "engine/matrix/matrix_run.h"
 #include "engine/matrix/questionnaire.h"
@@ -27,12 +29,13 @@ void expectSameFigures(const matrix::PairResult& a, const matrix::PairResult& b)
     EXPECT_EQ(a.status, b.status);
     EXPECT_EQ(a.message, b.message);
     EXPECT_EQ(a.N, b.N);
-    const std::optional<double> fa[] = {a.figures.mean, a.figures.sd, a.figures.q025, a.figures.q25, a.figures.q50,
-                         a.figures.q75, a.figures.q975, a.figures.map};
-    const std::optional<double> fb[] = {b.figures.mean, b.figures.sd, b.figures.q025, b.figures.q25, b.figures.q50,
-                         b.figures.q75, b.figures.q975, b.figures.map};
-    for (std::size_t k = 0; k < std::size(fa); ++k)
-        EXPECT_TRUE(sameBits(fa[k], fb[k])) << "figure " << k << " of pair " << a.first << "," << a.second;
+    using F = matrix::PairFigures;
+    static constexpr std::optional<double> F::*figures[] = {&F::mean, &F::sd, &F::q025, &F::q25, &F::q50, &F::q75, &F::q975,
+                                             &F::hpdLower, &F::hpdUpper, &F::map, &F::rhat, &F::essBulk,
+                                             &F::essTail, &F::mlEstimate, &F::mlSe, &F::g2, &F::df, &F::pValue};
+    for (std::size_t k = 0; k < std::size(figures); ++k)
+        EXPECT_TRUE(sameBits(a.figures.*figures[k], b.figures.*figures[k]))
+            << "figure " << k << " of pair " << a.first << "," << a.second;
     EXPECT_EQ(a.draws, b.draws);
 }
 
@@ -65,10 +68,9 @@ TEST(MatrixRun, PairIndexWalksTheUpperTriangleRowByRow)
 TEST(MatrixRun, EveryPairOnceWithTheOnePairSentenceWhereTheDataRefuse)
 {
     const import::ItemSet set = fourItems();
-    std::atomic<bool> stop{false};
     std::size_t calls = 0;
     const matrix::MatrixRun run =
-        matrix::runMatrix(set, {2, true}, stop, [&](std::size_t done, std::size_t total) {
+        matrix::runMatrix(set, {2, true}, {}, [&](std::size_t done, std::size_t total) {
             ++calls;
             EXPECT_EQ(done, calls);
             EXPECT_EQ(total, 6u);
@@ -106,24 +108,32 @@ TEST(MatrixRun, OneThreadAndSeveralGiveTheSameBits)
 {
     const import::ItemSet set = testsupport::questionnaire(60, {{-0.4, 0.4}, {0.0}, {-0.6, 0.1, 0.8}},
                                                            {0.8, 0.5, 0.6}, {0, 4, 9});
-    std::atomic<bool> stop{false};
-    const matrix::MatrixRun one = matrix::runMatrix(set, {1, true}, stop);
-    const matrix::MatrixRun many = matrix::runMatrix(set, {4, true}, stop);
+    const matrix::MatrixRun one = matrix::runMatrix(set, {1, true}, {});
+    const matrix::MatrixRun many = matrix::runMatrix(set, {4, true}, {});
+    // On four threads every pair is among the last to start, and their
+    // tables are cut into pieces for several cores; one thread cuts only the
+    // last pair's; here none is cut.
+    const matrix::MatrixRun whole =
+        matrix::runMatrix(set, {4, true, cmmn::CellEvaluation::Shared, cmmn::CellEvaluation::Shared}, {});
     ASSERT_EQ(one.pairs.size(), many.pairs.size());
-    for (std::size_t k = 0; k < one.pairs.size(); ++k)
+    ASSERT_EQ(one.pairs.size(), whole.pairs.size());
+    for (std::size_t k = 0; k < one.pairs.size(); ++k) {
         expectSameFigures(one.pairs[k], many.pairs[k]);
+        expectSameFigures(one.pairs[k], whole.pairs[k]);
+    }
 }
 
 TEST(MatrixRun, StopKeepsThePairsThatFinishedAndNothingHalfDone)
 {
     const import::ItemSet set = testsupport::questionnaire(60, {{-0.4, 0.4}, {0.0}, {-0.6, 0.1}, {0.2}},
                                                            {0.8, 0.5, 0.6, 0.7}, {0, 4, 9, 0});
-    std::atomic<bool> never{false};
-    const matrix::MatrixRun whole = matrix::runMatrix(set, {1, true}, never);
+    const matrix::MatrixRun whole = matrix::runMatrix(set, {1, true}, {});
 
-    std::atomic<bool> stop{false};
-    const matrix::MatrixRun part =
-        matrix::runMatrix(set, {1, true}, stop, [&](std::size_t done, std::size_t) { if (done == 2) stop = true; });
+    std::stop_source stop;
+    const matrix::MatrixRun part = matrix::runMatrix(set, {1, true}, stop.get_token(), [&](std::size_t done, std::size_t) {
+        if (done == 2)
+            stop.request_stop();
+    });
     EXPECT_TRUE(part.cancelled);
     std::size_t kept = 0;
     for (std::size_t k = 0; k < part.pairs.size(); ++k) {
@@ -139,18 +149,53 @@ TEST(MatrixRun, StopKeepsThePairsThatFinishedAndNothingHalfDone)
     }
     EXPECT_EQ(kept, 2u);  // one thread: the stop comes before the third pair starts
 
-    std::atomic<bool> early{true};
-    const matrix::MatrixRun none = matrix::runMatrix(set, {2, true}, early);
+    std::stop_source early;
+    early.request_stop();
+    const matrix::MatrixRun none = matrix::runMatrix(set, {2, true}, early.get_token());
     for (const matrix::PairResult& p : none.pairs)
         EXPECT_EQ(p.status, PairStatus::cancelled);
+}
+
+// The pair of the largest table starts first: one thread stopped after the
+// first pair has finished that pair alone, wherever it stands in the matrix.
+TEST(MatrixRun, TheLargestTableStartsFirst)
+{
+    const import::ItemSet set = testsupport::questionnaire(60, {{0.0}, {-0.4, 0.4}, {-0.6, 0.0, 0.6}},
+                                                           {0.7, 0.6, 0.5}, {0, 0, 0});
+    std::stop_source stop;
+    const matrix::MatrixRun run =
+        matrix::runMatrix(set, {1, true}, stop.get_token(), [&](std::size_t, std::size_t) { stop.request_stop(); });
+    for (const matrix::PairResult& p : run.pairs) {
+        const bool largest = p.first == 1 && p.second == 2;  // 3 x 4 cells
+        EXPECT_EQ(p.status, largest ? PairStatus::estimated : PairStatus::cancelled) << p.first << "," << p.second;
+    }
+}
+
+// A stop from another thread ends the pair that is running, not only the
+// pairs after it: a pair of this size runs for seconds, the stop comes
+// after a few milliseconds, and nothing of the pair is kept.
+TEST(MatrixRun, AStopEndsThePairThatIsRunning)
+{
+    const import::ItemSet set = testsupport::questionnaire(2000, {{-1.2, -0.6, 0.0, 0.6, 1.2}, {-1.0, -0.3, 0.3, 1.0, 1.5}},
+                                                           {0.7, 0.6}, {0, 0});
+    std::stop_source stop;
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop.request_stop();
+    });
+    const matrix::MatrixRun run = matrix::runMatrix(set, {1, true}, stop.get_token());
+    stopper.join();
+    EXPECT_TRUE(run.cancelled);
+    ASSERT_EQ(run.pairs.size(), 1u);
+    EXPECT_EQ(run.pairs[0].status, PairStatus::cancelled);
+    EXPECT_TRUE(run.pairs[0].draws.empty());
 }
 
 TEST(MatrixRun, WithoutDrawsKeepsTheFigures)
 {
     const import::ItemSet set = testsupport::questionnaire(50, {{0.0}, {0.0}}, {0.7, 0.7}, {0, 0});
-    std::atomic<bool> stop{false};
-    const matrix::MatrixRun withDraws = matrix::runMatrix(set, {1, true}, stop);
-    const matrix::MatrixRun without = matrix::runMatrix(set, {1, false}, stop);
+    const matrix::MatrixRun withDraws = matrix::runMatrix(set, {1, true}, {});
+    const matrix::MatrixRun without = matrix::runMatrix(set, {1, false}, {});
     EXPECT_TRUE(without.pairs[0].draws.empty());
     EXPECT_TRUE(sameBits(withDraws.pairs[0].figures.mean, without.pairs[0].figures.mean));
 }

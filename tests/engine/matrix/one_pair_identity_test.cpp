@@ -4,7 +4,6 @@
 // them, and every figure must agree to the last bit.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -56,8 +55,7 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
             q2[i] = 0;
     set.items[1].observed = static_cast<std::int64_t>(std::count_if(q2.begin(), q2.end(), [](int c) { return c > 0; }));
 
-    std::atomic<bool> stop{false};
-    const matrix::MatrixRun run = matrix::runMatrix(set, {3, true}, stop);
+    const matrix::MatrixRun run = matrix::runMatrix(set, {3, true}, {});
     testsupport::ScratchDir dir;
     std::size_t compared = 0, refused = 0;
     for (const matrix::PairResult& p : run.pairs) {

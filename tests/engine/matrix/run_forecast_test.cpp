@@ -3,7 +3,7 @@
 // the run can estimate, spread over the run's threads, and told in words.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <stop_token>
 
 #include "engine/matrix/questionnaire.h"
 #include "engine/matrix/run_forecast.h"
@@ -35,7 +35,7 @@ TEST(RunForecast, OnlyItemsBeyondAnAnswerScaleAreWide)
 
 TEST(RunForecast, TheWholeRunsCoreTimeIsSpreadOverItsThreads)
 {
-    const std::atomic<bool> go{false};
+    const std::stop_token go;
     const import::ItemSet set = wideAndNarrow();
     const matrix::RunForecast one = matrix::forecastRun(set, 1, go);
     EXPECT_EQ(one.threads, 1);
@@ -57,13 +57,14 @@ TEST(RunForecast, PairsTheRunRefusesAndAStoppedForecastCostNothing)
     import::ItemSet set = testsupport::questionnaire(40, {evenCuts(24), {0.0}}, {0.6, 0.6}, {0, 0});
     for (std::size_t i = 0; i < set.items[1].codes.size(); ++i)
         set.items[i % 2].codes[i] = 0;
-    const std::atomic<bool> go{false};
+    const std::stop_token go;
     const matrix::RunForecast refused = matrix::forecastRun(set, 2, go);
     EXPECT_EQ(refused.seconds, 0.0);
     EXPECT_EQ(refused.slowestPair, 0.0);
 
-    const std::atomic<bool> stop{true};
-    const matrix::RunForecast stopped = matrix::forecastRun(wideAndNarrow(), 2, stop);
+    std::stop_source stop;
+    stop.request_stop();
+    const matrix::RunForecast stopped = matrix::forecastRun(wideAndNarrow(), 2, stop.get_token());
     EXPECT_EQ(stopped.seconds, 0.0);
     EXPECT_EQ(stopped.wide.size(), 1u);
 }
