@@ -11,6 +11,8 @@
 #include <memory>
 #include <string_view>
 
+#include <string.h>
+
 #include "import/decimal_text.h"
 
 namespace import {
@@ -22,7 +24,23 @@ struct Reading {
     std::vector<std::string> labelSetOf;  // per variable, its value-label set's name
     std::map<std::string, std::vector<ValueLabel>> labelSets;
     std::string error;
+    PackageFormat format = PackageFormat::spss;
+    int formatVersion = 0;  // the file's release, once the metadata came
 };
+
+// A Stata file names each variable's value-label set in a field of fixed
+// width (9 bytes before release 110, 33 before 118, 129 since) that need not
+// end in a zero byte, and ReadStat hands on a pointer into that field: read
+// no further than the field. An SPSS file's set names are ReadStat's own.
+std::string labelSetName(const Reading& r, const char* valLabels)
+{
+    if (!valLabels)
+        return {};
+    if (r.format == PackageFormat::spss)
+        return valLabels;
+    const std::size_t width = r.formatVersion >= 118 ? 129 : r.formatVersion >= 110 ? 33 : 9;
+    return std::string(valLabels, strnlen(valLabels, width));
+}
 
 // Display formats of dates and times: Stata's %t.. and %d, SPSS's DATE,
 // TIME, ADATE and the like.
@@ -40,6 +58,7 @@ int onMetadata(readstat_metadata_t* metadata, void* ctx)
 {
     auto& r = *static_cast<Reading*>(ctx);
     r.table.rows = readstat_get_row_count(metadata);
+    r.formatVersion = readstat_get_file_format_version(metadata);
     return READSTAT_HANDLER_OK;
 }
 
@@ -62,7 +81,7 @@ int onVariable(int index, readstat_variable_t* variable, const char* valLabels, 
     if (static_cast<std::size_t>(index) != r.table.columns.size())
         return READSTAT_HANDLER_ABORT;
     r.table.columns.push_back(std::move(col));
-    r.labelSetOf.emplace_back(valLabels ? valLabels : "");
+    r.labelSetOf.push_back(labelSetName(r, valLabels));
     return READSTAT_HANDLER_OK;
 }
 
@@ -145,6 +164,7 @@ Imported<RawTable> readPackageFile(const std::string& path, PackageFormat format
 
     Reading r;
     r.table.path = path;
+    r.format = format;
     const readstat_error_t status = format == PackageFormat::spss
                                         ? readstat_parse_sav(parser.get(), path.c_str(), &r)
                                         : readstat_parse_dta(parser.get(), path.c_str(), &r);

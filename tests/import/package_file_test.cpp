@@ -80,6 +80,14 @@ TEST(PackageFile, StataDotAndTaggedMissingValues)
     EXPECT_EQ(set.items[0].codes, (std::vector<std::int32_t>{1, 2, 0, 3, 0, 1}));  // . and .a
     EXPECT_EQ(set.items[0].categories, (std::vector<std::string>{"low", "mid", "high"}));
     EXPECT_EQ(set.items[1].codes, (std::vector<std::int32_t>{0, 1, 2, 1, 0, 2}));  // .z and .
+
+    // A label set whose name fills most of its field (the writer names it
+    // labels_ and the variable): read whole, it still finds its labels.
+    const std::string longName = dir.file("long.dta");
+    a.name = "satisfaction_with_the_course_materials_overall_x";
+    const auto longUnwritten = import::writePackageFile(longName, PackageFormat::stata, {a, b});
+    ASSERT_FALSE(longUnwritten) << longUnwritten->message;
+    EXPECT_EQ(readItems(longName).items[0].categories, (std::vector<std::string>{"low", "mid", "high"}));
 }
 
 TEST(PackageFile, SpssValueThatIsNoCodeIsRefusedByCase)
@@ -123,8 +131,8 @@ TEST(PackageFile, AFileThatIsNoneOfItsKindIsRefusedByName)
 }
 
 // Damaged files the fuzz target found (fuzz/regressions/package_import/):
-// one whose second variable has no name, one whose header claims billions
-// of cases. Each is read or refused by name; neither may bring the reader down.
+// one whose second variable has no name, one whose label set's name has no
+// end, one whose header claims billions of cases. Each is read or refused by name; neither may bring the reader down.
 TEST(PackageFile, DamagedFilesAreReadOrRefusedByName)
 {
     const std::string folder = std::string(POLYCHORIC_EXAMPLES_DIR) + "/../fuzz/regressions/package_import/";
@@ -135,6 +143,12 @@ TEST(PackageFile, DamagedFilesAreReadOrRefusedByName)
     for (const import::RawColumn& c : std::get<import::RawTable>(raw).columns)
         names.push_back(c.name);
     EXPECT_EQ(names, (std::vector<std::string>{"id", "variable 2", "b", "same", "note", "visit"}));
+
+    // Its label set's name fills the whole field with no zero byte after it.
+    const std::string unended = folder + "stata_label_set_name_without_end.dta";
+    raw = import::readPackageFile(unended, import::PackageFormat::stata);
+    if (auto* p = std::get_if<import::ImportProblem>(&raw))
+        EXPECT_EQ(p->message.rfind(unended + ": ", 0), 0u) << p->message;
 
     const std::string claims = folder + "spss_claims_billions_of_cases.sav";
     raw = import::readPackageFile(claims, import::PackageFormat::spss);
