@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <system_error>
+#include <utility>
 #include <variant>
 
 #include "app/estimation_stage.h"
@@ -22,17 +23,22 @@
 
 namespace {
 
-// Asks with a dialog of its own, so that it opens with an empty name; the
-// chosen full path, or an empty text on cancel.
-QString askFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString& title, const QString& filter)
+// Asks with a dialog of its own, so that it opens with an empty name, in
+// the folder of the window's last chosen file; the chosen full path, or an
+// empty text on cancel.
+QString askFile(QWidget* parent, windows::DialogFolder& folder, QFileDialog::AcceptMode mode, const QString& title,
+                const QString& filter)
 {
     QFileDialog dialog(parent);
     windows::prepareFileDialog(dialog, mode);
     dialog.setNameFilter(filter);
     dialog.setWindowTitle(title);
+    folder.applyTo(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().first();
+    const QString chosen = dialog.selectedFiles().first();
+    folder.remember(chosen);
+    return chosen;
 }
 
 }  // namespace
@@ -131,6 +137,13 @@ void MyForm::askToStopRun()
     box.setDefaultButton(QMessageBox::No);
     const bool stop = box.exec() == QMessageBox::Yes;
     asking_ = false;
+    if (std::exchange(endedWhileAsking_, false)) {
+        // Whole, with nothing left to stop; from the event loop, as the end
+        // comes otherwise, since a close asked from inside the close that
+        // asked the question would be ignored.
+        QMetaObject::invokeMethod(this, &MyForm::estimationEnded, Qt::QueuedConnection);
+        return;
+    }
     if (stop)
         run_.requestStop();
 }
@@ -178,7 +191,7 @@ void MyForm::tell(const std::string& text)
 
 bool MyForm::runAnalysis()
 {
-    const QString input = askFile(this, QFileDialog::AcceptOpen, "入力データファイル名？", "Text File (*.txt)");
+    const QString input = askFile(this, dialogFolder_, QFileDialog::AcceptOpen, "入力データファイル名？", "Text File (*.txt)");
     if (input.isEmpty())
         return false;
     const std::string inputPath = input.toStdString();
@@ -198,7 +211,7 @@ bool MyForm::runAnalysis()
         tell(engine::cannotOpenMessage(inputPath, problem->reason));
         return false;
     }
-    const QString chosen = askFile(this, QFileDialog::AcceptSave, "出力ファイル名", "TextFile (*.txt)");
+    const QString chosen = askFile(this, dialogFolder_, QFileDialog::AcceptSave, "出力ファイル名", "TextFile (*.txt)");
     if (chosen.isEmpty()) {
         fin.close();
         return false;
@@ -294,6 +307,13 @@ void MyForm::likelihoodTimed(double perEvaluation)
 // Show the graph window (which appends its own lines), then close the report.
 void MyForm::estimationEnded()
 {
+    // The chains can end while the stop question is open: the graph window
+    // would open over the question, which would then stay behind it. The
+    // end waits for the answer instead.
+    if (asking_) {
+        endedWhileAsking_ = true;
+        return;
+    }
     platform::ReportWriter& report = *report_;
     app::EstimationOutcome outcome = app::finishEstimationStage(run_, report);
     report.flush();

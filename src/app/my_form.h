@@ -12,6 +12,7 @@
 #include "engine/data_set.h"
 #include "engine/input_file.h"
 #include "platform/report_writer.h"
+#include "windows/file_dialog.h"
 
 class QCloseEvent;
 class QKeyEvent;
@@ -80,9 +81,11 @@ private:
     bool busy_ = false;
     bool closeRequested_ = false;
     bool asking_ = false;  // the stop question is open
+    bool endedWhileAsking_ = false;  // the run's end waits for the question's answer
     std::unique_ptr<platform::ReportWriter> report_;  // open from the data stage to the run's end
     std::string inputPath_;                           // of the run under way, for the graph window
     engine::DataSet timedData_;                       // read by timing_ until likelihoodTimed()
     std::thread timing_;
     app::RunController run_;
+    windows::DialogFolder dialogFolder_;  // where the next open or report dialog opens
 };

@@ -127,6 +127,7 @@ json diagnosticsPart(const std::optional<engine::diagnostics::Diagnostics>& diag
         {"g2", number(d.fit.g2)},
         {"df", d.fit.df},
         {"p_value", figure(d.fit.pValue)},
+        {"smallest_expected_count", number(d.fit.smallestExpected)},
         {"depth_limit_hits", {{"ml_table", d.fit.depthLimitHits}, {"chains", d.chainDepthLimitHits}}},
         {"chain_means", means},
         {"warnings", warnings},

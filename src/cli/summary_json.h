@@ -17,11 +17,14 @@
 //     "diagnostics": {"rhat", "ess_bulk", "ess_tail", "mcse_mean", "mcse_q2.5",
 //                     "mcse_q97.5", "sd", "hpd_lower", "hpd_upper", "ml_estimate",
 //                     "ml_se", "ml_at_boundary", "g2", "df", "p_value",
+//                     "smallest_expected_count",
 //                     "depth_limit_hits": {"ml_table", "chains"}, "chain_means": [...],
 //                     "warnings": [{"kind", "value", "limit", "chain", "text"}...]} }
 //
 // A diagnostic the draws leave undefined (chains that never moved) is null;
-// p_value is null without degrees of freedom (a 2 x 2 table). "chain" is in
+// p_value is null without degrees of freedom (a 2 x 2 table).
+// smallest_expected_count is the least N p over the table's cells at
+// ml_estimate, the figure the G2 test's doubt rests on. "chain" is in
 // a warning about one chain only. The texts use a decimal point.
 //
 // Later additions only add keys; no key changes its meaning.

@@ -419,12 +419,14 @@ void Distri_r::buttonSave_Click()
     windows::prepareFileDialog(dialog, QFileDialog::AcceptSave);
     distri::offerPictureFormats(dialog);
     distri::followFilterWithSuffix(dialog);
+    saveFolder_.applyTo(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())
         return;
     const QString path = chosen.first();
+    saveFolder_.remember(path);
     if (const std::optional<QString> refusal = refusedPicturePath(path)) {
         showPlainMessage(*refusal);
         return;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "windows/diagnostics_window.h"
+#include "windows/file_dialog.h"
 #include "windows/label_layout.h"
 #include "windows/picture_file.h"
 #include "windows/picture_frame.h"
@@ -150,6 +151,7 @@ private:
     QString openingText_;   // the box's text when the window was shown
     std::optional<distri::DensityPass> lastPass_;  // what Save writes, in any format
     QSize lastSize_;
+    windows::DialogFolder saveFolder_;  // where the next Save dialog opens
     std::unique_ptr<const windows::DiagnosticsData> diagnostics_;
     std::string inputPath_;
     std::vector<double> ownDraws_;

@@ -13,4 +13,17 @@ namespace windows {
 // the replace question Qt asks).
 void prepareFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode);
 
+// The folder where a window's next file dialog opens: that of the file last
+// chosen in one of its dialogs. A fresh dialog would open in the working
+// folder every time and send a user who saves several files back there.
+// Nothing chosen yet: the dialog keeps Qt's own start.
+class DialogFolder {
+public:
+    void applyTo(QFileDialog& dialog) const;
+    void remember(const QString& chosenFile);
+
+private:
+    QString folder_;
+};
+
 }  // namespace windows

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -36,7 +37,13 @@ Act answer(QMessageBox::StandardButton button, QString* text)
 {
     return [button, text](QDialog* d) {
         auto* box = qobject_cast<QMessageBox*>(d);
-        *text = box->text();
+        if (!box || !box->button(button)) {
+            ADD_FAILURE() << "no question with that button: " << d->windowTitle().toStdString();
+            d->reject();
+            return;
+        }
+        if (text)
+            *text = box->text();
         box->button(button)->click();
     };
 }
@@ -140,6 +147,41 @@ TEST_F(CloseDuringRun, AnsweringYesStopsTheRunAndKeepsTheReportUpToTheStop)
     EXPECT_EQ(readBytes(calm).substr(0, head.size()), head);
     EXPECT_NE(head.find("\r\nCy[0] = "), std::string::npos) << "the data stage's head is kept";
     EXPECT_EQ(bytes.find("Rho_MAP"), std::string::npos);
+}
+
+// The chains end while the stop question is still open: the graph window
+// waits for the answer instead of opening over the question (which would
+// stay behind it), and the report is the whole run's.
+TEST_F(CloseDuringRun, RunThatEndsWhileTheQuestionIsOpenWaitsForTheAnswer)
+{
+    const std::string whole = dir.file("whole.txt");
+    Disturbance disturbance;
+    disturbance.closeMainWindowOnce = true;
+    QPointer<QDialog> question;
+    bool questionUnderGraph = true;
+    const Act answerNoAfterTheEnd = [&question](QDialog* d) {
+        question = d;
+        MyForm* form = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<MyForm*>(w))
+                form = f;
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([form] { return !form->runController().running(); }, 600000));
+        if (question)
+            answer(QMessageBox::No, nullptr)(question);
+    };
+    const Act noteThenClose = [&question, &questionUnderGraph](QDialog* d) {
+        questionUnderGraph = question && question->isVisible();
+        closeGraph(d);
+    };
+    bool visible = true;
+    const auto seen = runOnce({accept(input), accept(whole), answerNoAfterTheEnd, noteThenClose, ok}, &disturbance,
+                              &visible);
+    EXPECT_EQ(seen, (std::vector<QString>{calmSeen[0], calmSeen[1], "replace?", "other|Distri_r",
+                                          QString::fromStdString("box|" + whole + " was saved.")}));
+    EXPECT_FALSE(questionUnderGraph);
+    EXPECT_FALSE(visible);
+    EXPECT_EQ(readBytes(whole), readBytes(calm));
 }
 
 // A run expected to take longer than the limit is started only after the

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -196,6 +198,27 @@ TEST_F(MainWindow, CancelInTheSaveDialogThenGoAgainStartsAfreshWithEmptyNames)
     EXPECT_EQ(pressGo({accept(input), accept(report), closeGraph, ok}),
               (std::vector<QString>{openPrefix, savePrefix, "other|Distri_r", "box|" + q(report) + " was saved."}));
     EXPECT_EQ(readBytes(report).rfind("Input Data File = " + input + "\r\n", 0), 0u);
+}
+
+// The report dialog opens in the folder of the data file just chosen, and
+// the next run's data dialog there too: not in the working folder each time.
+TEST_F(MainWindow, EachFileDialogOpensInTheFolderOfTheLastChosenFile)
+{
+    const std::string input = copyFixture("survey_sjis.txt");
+    const QString folder = QFileInfo(q(input)).canonicalPath();
+    ASSERT_NE(QDir::current().canonicalPath(), folder);
+    std::vector<QString> opensIn;
+    const auto noting = [&opensIn](Act act) -> Act {
+        return [&opensIn, act](QDialog* d) {
+            opensIn.push_back(QFileInfo(qobject_cast<QFileDialog*>(d)->directory().absolutePath()).canonicalFilePath());
+            act(d);
+        };
+    };
+    EXPECT_EQ(pressGo({noting(accept(input)), noting(cancel)}), (std::vector<QString>{openPrefix, savePrefix}));
+    EXPECT_EQ(pressGo({noting(cancel)}), (std::vector<QString>{openPrefix}));
+    ASSERT_EQ(opensIn.size(), 3u);
+    EXPECT_EQ(opensIn[1].toStdString(), folder.toStdString());
+    EXPECT_EQ(opensIn[2].toStdString(), folder.toStdString());
 }
 
 // Refused before the save dialog: nothing is written and Go stays enabled;

@@ -50,6 +50,11 @@ TEST(CommandLineDiagnostics, SummaryJsonAndClosingLinesOnTheTasteExample)
     EXPECT_NEAR(d["p_value"].get<double>(), *model.at("p_value"), 2e-3);
     EXPECT_NEAR(d["ml_se"].get<double>(), *model.at("se"), 1e-2 * *model.at("se"));
     EXPECT_EQ(d["ml_at_boundary"], false);
+    // N p of the cell that R's fitted probabilities expect least in, at R's
+    // own maximum: both searches stop within a hair of the same rho.
+    const auto counts = fixtures::expected("expected_counts.txt");
+    EXPECT_NEAR(d["smallest_expected_count"].get<double>(), *counts.at("taste").at("smallest_expected"),
+                1e-5 * *counts.at("taste").at("smallest_expected"));
     EXPECT_TRUE(d["warnings"].is_array());
     EXPECT_TRUE(d["warnings"].empty());
     ASSERT_EQ(d["chain_means"].size(), 4u);
@@ -79,8 +84,12 @@ TEST(CommandLineDiagnostics, SparseCornersDoubtTheModelTest)
     const testsupport::ProgramRun r = testsupport::runProgram(
         {"analyse", input, "--report", dir.file("r.txt"), "--summary", dir.file("s.json")}, scratch.file(""));
     ASSERT_EQ(r.status, cli::kCompleted) << r.err;
-    const nlohmann::json warnings = nlohmann::json::parse(readBytes(dir.file("s.json")))["diagnostics"]["warnings"];
+    const nlohmann::json diagnostics = nlohmann::json::parse(readBytes(dir.file("s.json")))["diagnostics"];
+    const nlohmann::json& warnings = diagnostics["warnings"];
     const auto counts = fixtures::expected("expected_counts.txt").at("large");
+    // The far corner's count, which moves fastest with rho, as R gives it.
+    EXPECT_NEAR(diagnostics["smallest_expected_count"].get<double>(), *counts.at("smallest_expected"),
+                1e-5 * *counts.at("smallest_expected"));
     ASSERT_EQ(warnings.size(), 1u) << warnings.dump();
     EXPECT_EQ(warnings[0]["kind"], "expected_counts_low");
     EXPECT_EQ(warnings[0]["value"].get<double>(), *counts.at("below_5") / *counts.at("cells"));

@@ -101,7 +101,7 @@ private:
         // moment and must not be taken for the next step.
         std::erase_if(handled_, [](const QPointer<QDialog>& d) { return !d || !d->isVisible(); });
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || std::find(handled_.begin(), handled_.end(), dialog) != handled_.end())
+        if (!readyForUser(dialog) || std::find(handled_.begin(), handled_.end(), dialog) != handled_.end())
             return;
         handled_.emplace_back(dialog);
         seen.push_back(describe(dialog));

@@ -17,9 +17,24 @@
 
 namespace testsupport {
 
-// Polls every 10 ms for a visible modal dialog of type T and hands it to `act`.
-// After `ms` milliseconds it rejects whatever modal dialog is open, so a test
-// fails instead of hanging.
+// Whether a test can act on the modal dialog now as a user would: shown,
+// and a file dialog also the active window with the focus in its name box.
+// A dialog is visible before the window system has activated it; a file
+// dialog typed into in between has no focus in its name box, so the typed
+// path is taken over by the list's selection (a bare name, read later
+// against the dialog's folder) and the run saves somewhere else. Buttons
+// are clicked alike either way.
+inline bool readyForUser(QWidget* dialog)
+{
+    if (!dialog || !dialog->isVisible())
+        return false;
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    return !files || (files->isActiveWindow() && files->findChild<QLineEdit*>("fileNameEdit")->hasFocus());
+}
+
+// Polls every 10 ms for a modal dialog of type T that is ready for the user
+// and hands it to `act`. After about `ms` milliseconds of polling it rejects
+// whatever modal dialog is open, so a test fails instead of hanging.
 template <class T>
 void whenModal(std::function<void(T*)> act, int ms = 5000)
 {
@@ -27,7 +42,7 @@ void whenModal(std::function<void(T*)> act, int ms = 5000)
     auto elapsed = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, act, elapsed, ms] {
         *elapsed += 10;
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); readyForUser(w)) {
             timer->stop();
             timer->deleteLater();
             act(w);

@@ -541,20 +541,68 @@ TEST_F(DistriRTest, EverySaveDialogOpensWithAnEmptyName)
     EXPECT_EQ(shownNames, std::vector<std::string>({"", ""}));
 }
 
+// A user saving several pictures is not sent back to the starting folder
+// each time: every Save dialog opens in the folder of the window's last
+// chosen name; a cancelled dialog leaves that folder as it was.
+TEST_F(DistriRTest, SaveDialogOpensInTheFolderOfTheLastSavedPicture)
+{
+    window.DrawDistri_r();
+    ASSERT_TRUE(QDir(path(QString())).mkpath("first"));
+    ASSERT_TRUE(QDir(path(QString())).mkpath("second"));
+    const QString first = QFileInfo(path("first")).canonicalFilePath();
+    const QString second = QFileInfo(path("second")).canonicalFilePath();
+    ASSERT_NE(QDir::current().canonicalPath(), first);
+    const struct {
+        QString target;  // empty: cancel
+        QString opensIn;
+    } steps[] = {
+        {first + "/one.bmp", QString()},
+        {first + "/two.png", first},
+        {QString(), first},
+        {second + "/three.png", first},
+        {second + "/four.bmp", second},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.target.toStdString());
+        QString shownIn;
+        QString message;
+        testsupport::whenModal<QFileDialog>([&](QFileDialog* fd) {
+            shownIn = QFileInfo(fd->directory().absolutePath()).canonicalFilePath();
+            if (step.target.isEmpty()) {
+                testsupport::rejectDialog(fd);
+                return;
+            }
+            testsupport::whenModal<QMessageBox>(testsupport::pressOk(&message));
+            testsupport::acceptFileDialog(fd, step.target);
+        });
+        window.buttonSave->click();
+        if (!step.opensIn.isEmpty()) {
+            EXPECT_EQ(shownIn.toStdString(), step.opensIn.toStdString());
+        }
+        if (!step.target.isEmpty()) {
+            EXPECT_EQ(message, step.target + " was saved.");
+        }
+    }
+}
+
 TEST_F(DistriRTest, CancelledSaveWritesNothingAndSaysNothing)
 {
     window.DrawDistri_r();
     testsupport::whenModal<QFileDialog>([](QFileDialog* fd) { testsupport::rejectDialog(fd); });
+    // A message would be shown, and closed, before the click returns: a
+    // watcher that lives exactly as long as the click sees any of them,
+    // however slowly the dialog goes.
     bool messageShown = false;
-    QObject guard;
-    QTimer::singleShot(300, &guard, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
             messageShown = true;
             box->button(QMessageBox::Ok)->click();
         }
     });
+    watch.start(10);
     window.buttonSave->click();
-    QTest::qWait(400);
+    watch.stop();
     EXPECT_FALSE(messageShown);
     EXPECT_EQ(QDir(testsupport::qPath(dir)).entryList({QStringLiteral("*.bmp")}, QDir::Files), QStringList());
 }
@@ -590,7 +638,8 @@ TEST_F(DistriRTest, OpeningMaximisesPlacesThePictureOnceAndDraws)
 
     window.showNormal();
     window.resize(500, 400);
-    QTest::qWait(50);
+    // The window system applies the new size later: Draw must come after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(500, 400); }, 60000));
     window.buttonDraw->click();
     EXPECT_EQ(window.pictureBox1->geometry(), placed);
     EXPECT_EQ(window.picture().size(), placed.size());
