@@ -101,11 +101,11 @@ TEST(ProgressDisplay, RedrawWithoutEscapeBlanksTheRestOfTheOldLine)
         {"ab", 7, false, "\rab     "},
         {"abcdef", 3, false, "\rabcdef"},
         {"abc", 3, false, "\rabc"},
-        {"\u4e71\u6570 1/2", 10, false, "\r\u4e71\u6570 1/2     "},
+        {"\u4e71\u6570 1/2", 10, false, "\r\u4e71\u6570 1/2    "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cli::redrawnLine(c.text, c.previous, c.escape), c.expected) << c.text << " over " << c.previous;
-    EXPECT_EQ(cli::characterCount("\u4e71\u6570 1/2"), 5u);
+    EXPECT_EQ(cli::characterCount("\u4e71\u6570 1/2"), 6u);
     EXPECT_EQ(cli::characterCount(""), 0u);
 }
 
