@@ -121,21 +121,30 @@ EraseLineEscape::EraseLineEscape(std::FILE* stream)
     DWORD mode = 0;
     if (console == nullptr || GetConsoleMode(console, &mode) == 0)
         return;  // a file or pipe: the escape goes into it as bytes, as elsewhere
-    if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0)
-        return;
-    if (SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) {
-        works_ = false;
-        return;
+    if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) {
+        if (SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) {
+            works_ = false;
+            return;
+        }
+        console_ = console;
+        previousMode_ = mode;
     }
-    // Some consoles accept the flag and keep ignoring it: trust only what they report.
-    DWORD now = 0;
-    if (GetConsoleMode(console, &now) == 0 || (now & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) {
-        SetConsoleMode(console, mode);
-        works_ = false;
+    // Wine's console window accepts the flag, reports it set, and still
+    // shows the escape as characters: only the cursor tells. An escape that
+    // was taken leaves it where it was; one that was shown is blanked out.
+    CONSOLE_SCREEN_BUFFER_INFO before{};
+    CONSOLE_SCREEN_BUFFER_INFO after{};
+    DWORD written = 0;
+    if (GetConsoleScreenBufferInfo(console, &before) == 0
+        || WriteConsoleW(console, L"\x1b[K", 3, &written, nullptr) == 0
+        || GetConsoleScreenBufferInfo(console, &after) == 0)
         return;
-    }
-    console_ = console;
-    previousMode_ = mode;
+    if (after.dwCursorPosition.X == before.dwCursorPosition.X && after.dwCursorPosition.Y == before.dwCursorPosition.Y)
+        return;
+    SetConsoleCursorPosition(console, before.dwCursorPosition);
+    WriteConsoleW(console, L"   ", 3, &written, nullptr);
+    SetConsoleCursorPosition(console, before.dwCursorPosition);
+    works_ = false;
 }
 
 EraseLineEscape::~EraseLineEscape()
