@@ -35,6 +35,7 @@
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
 #include "windows/distri_r.h"
+#include "windows/pair_mark.h"
 
 namespace {
 
@@ -262,10 +263,24 @@ void MatrixWindow::forgetResult()
     picture_->setEnabled(false);
 }
 
+QString MatrixWindow::askFile(QFileDialog::AcceptMode mode, const QString& title, const QString& filter)
+{
+    QFileDialog dialog(this, title);
+    windows::prepareFileDialog(dialog, mode);
+    if (!filter.isEmpty())
+        dialog.setNameFilter(filter);
+    folder_.applyTo(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    const QString chosen = dialog.selectedFiles().first();
+    folder_.remember(chosen);
+    return chosen;
+}
+
 void MatrixWindow::chooseData()
 {
-    const QString path = QFileDialog::getOpenFileName(this, "Questionnaire data file", QString(),
-                                                      "Questionnaire data (*.csv *.tsv *.txt *.sav *.zsav *.dta);;All files (*)");
+    const QString path = askFile(QFileDialog::AcceptOpen, "Questionnaire data file",
+                                 "Questionnaire data (*.csv *.tsv *.txt *.sav *.zsav *.dta);;All files (*)");
     if (!path.isEmpty())
         openData(path);
 }
@@ -513,7 +528,7 @@ void MatrixWindow::fillTable()
             } else {
                 const matrix::PairFigures& f = p.figures;
                 // An estimated pair has its mean and interval.
-                cell->setText(q(fixed(*f.mean, 2) + (p.warnings.empty() ? "" : " !")));
+                cell->setText(q(fixed(*f.mean, 2) + windows::pairMark(p.warnings)));
                 cell->setBackground(colourOf(*f.mean));
                 cell->setForeground(std::fabs(*f.mean) > 0.6 ? Qt::white : Qt::black);
                 tip += "posterior mean " + fixed(*f.mean, 3) + ", 95% interval [" + fixed(*f.q025, 3) + ", "
@@ -548,7 +563,7 @@ void MatrixWindow::showPair(int row, int column)
 
 void MatrixWindow::chooseExport()
 {
-    const QString prefix = QFileDialog::getSaveFileName(this, "Export tables: the prefix of the three files", QString());
+    const QString prefix = askFile(QFileDialog::AcceptSave, "Export tables: the prefix of the three files", QString());
     if (!prefix.isEmpty())
         exportFiles(prefix);
 }
@@ -578,9 +593,8 @@ bool MatrixWindow::exportFiles(const QString& prefix)
 
 void MatrixWindow::choosePicture()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, "Save the coloured matrix", QString(),
-        distri::svgPicturesBuilt() ? "PNG picture (*.png);;SVG drawing (*.svg)" : "PNG picture (*.png)");
+    const QString path = askFile(QFileDialog::AcceptSave, "Save the coloured matrix",
+                                 distri::svgPicturesBuilt() ? "PNG picture (*.png);;SVG drawing (*.svg)" : "PNG picture (*.png)");
     if (!path.isEmpty())
         savePicture(path);
 }

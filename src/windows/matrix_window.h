@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QString>
 
 #include <atomic>
@@ -19,6 +20,7 @@
 #include "engine/matrix/matrix_run.h"
 #include "engine/matrix/run_forecast.h"
 #include "import/item_coding.h"
+#include "windows/file_dialog.h"
 
 class QLabel;
 class QListWidget;
@@ -80,6 +82,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The chosen file's full path, or an empty text on cancel; the dialog
+    // opens in the folder of the window's last chosen file.
+    QString askFile(QFileDialog::AcceptMode mode, const QString& title, const QString& filter);
     void chooseData();
     void chooseExport();
     void choosePicture();
@@ -115,4 +120,5 @@ private:
     std::thread worker_;
     std::unique_ptr<matrix::MatrixRun> pending_;  // written by the worker, taken on the window's thread
     QElapsedTimer clock_;
+    windows::DialogFolder folder_;
 };

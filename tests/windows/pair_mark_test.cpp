@@ -1,0 +1,31 @@
+#include "windows/pair_mark.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::diagnostics::Warning;
+using engine::diagnostics::WarningKind;
+
+TEST(PairMark, TheSparseTableAloneGetsTheLighterMarkEveryOtherWarningTheStrongOne)
+{
+    const Warning sparse{WarningKind::ExpectedCountsLow, 0.4, 0.2};
+    const Warning rhat{WarningKind::RhatHigh, 1.05, 1.01};
+    const Warning acceptance{WarningKind::AcceptanceOutOfRange, 0.05, 0.0, 3};
+    const struct {
+        const char* name;
+        std::vector<Warning> warnings;
+        std::string mark;
+    } rows[] = {
+        {"no warning", {}, ""},
+        {"sparse table only", {sparse}, " °"},
+        {"R-hat only", {rhat}, " !"},
+        {"a chain's acceptance only", {acceptance}, " !"},
+        {"sparse table and R-hat", {sparse, rhat}, " !"},
+        {"R-hat and sparse table", {rhat, sparse}, " !"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(windows::pairMark(row.warnings), row.mark) << row.name;
+}
+
+}  // namespace
