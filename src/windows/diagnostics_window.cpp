@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableWidget>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "platform/number_text.h"
@@ -47,6 +49,11 @@ DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsData& data, QWidget* paren
     figures->resizeColumnsToContents();
     figures->horizontalHeader()->setStretchLastSection(true);
     figures->setMinimumWidth(figures->horizontalHeader()->length() + 24);
+    // Every figure in sight without scrolling: rows as tall as their text,
+    // and the table at least as tall as all of them.
+    figures->resizeRowsToContents();
+    figures->setMinimumHeight(figures->horizontalHeader()->sizeHint().height() + figures->verticalHeader()->length()
+                              + 2 * figures->frameWidth());
 
     QString text;
     for (const auto& w : data.figures.warnings)
@@ -86,7 +93,7 @@ DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsData& data, QWidget* paren
 
     connect(buttonSave, &QPushButton::clicked, this, &DiagnosticsWindow::save);
     connect(buttonClose, &QPushButton::clicked, this, &DiagnosticsWindow::close);
-    resize(1100, 640);
+    resize(1100, std::max(640, sizeHint().height()));
 }
 
 void DiagnosticsWindow::resizeEvent(QResizeEvent* event)

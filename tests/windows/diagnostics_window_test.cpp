@@ -11,9 +11,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTest>
 
 #include <cmath>
 #include <set>
@@ -148,6 +152,20 @@ TEST(DiagnosticsWindow, TableAndWarningsShowTheFigures)
     EXPECT_TRUE(w.warnings->text().contains("R-hat is 1.063"));
     EXPECT_TRUE(w.warnings->text().contains("Chain 4 accepted 5.0%"));
     EXPECT_EQ(w.picture().size(), w.trace->size());
+}
+
+// The last figure, below the new rows of the model check, is in sight at
+// the window's opening size: no figure hides behind a scroll bar.
+TEST(DiagnosticsWindow, EveryFigureShowsWithoutScrolling)
+{
+    windows::DiagnosticsWindow w(sample());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const int last = w.figures->rowCount() - 1;
+    const QRect lastRow = w.figures->visualItemRect(w.figures->item(last, 0));
+    EXPECT_GE(lastRow.top(), 0);
+    EXPECT_LE(lastRow.bottom(), w.figures->viewport()->height()) << "row " << last << " of " << last + 1;
+    EXPECT_FALSE(w.figures->verticalScrollBar()->isVisible());
 }
 
 // Saved like the density picture: a bare name gets .bmp with the shown
