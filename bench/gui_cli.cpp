@@ -50,7 +50,9 @@ double windowRun(const QTemporaryDir& dir)
     std::remove(report.c_str());  // the save dialog would ask before replacing it
     MyForm form;
     form.show();
-    QTest::qWaitForWindowExposed(&form);
+    // A window that never shows would time nothing but the wait for it.
+    if (!QTest::qWaitForWindowExposed(&form))
+        return -1.0;
     testsupport::Script script({testsupport::accept(kInput), testsupport::accept(report),
                                 testsupport::closeGraph, testsupport::ok});
     const auto t0 = Clock::now();
@@ -90,6 +92,10 @@ void BM_CommandLineOverWindowRun(benchmark::State& state)
     for (auto _ : state) {
         const double cpu0 = cpuSeconds(RUSAGE_SELF);
         const double window = windowRun(dir);
+        if (window < 0) {
+            state.SkipWithError("the main window was never shown");
+            return;
+        }
         const double cpu1 = cpuSeconds(RUSAGE_SELF);
         const double inProcess = commandLineInProcess(dir);
         const double cpu2 = cpuSeconds(RUSAGE_SELF);

@@ -35,7 +35,13 @@ void ChainTextsProgress::started()
 void ChainTextsProgress::reached(std::int32_t done, std::int32_t total)
 {
     const platform::RegionalSymbols& s = platform::userSymbols();
-    texts_->show("\n" + platform::formatInteger(done, s) + "/" + platform::formatInteger(total, s));
+    // Appended piece by piece: GCC 12 warns (wrongly, -Wrestrict) about a
+    // literal put before a temporary string.
+    std::string line = "\n";
+    line += platform::formatInteger(done, s);
+    line += '/';
+    line += platform::formatInteger(total, s);
+    texts_->show(line);
 }
 
 void ChainTextsProgress::ended() { texts_->close(); }

@@ -56,8 +56,20 @@ ProgressDisplay::ProgressDisplay(ProgressMode mode, std::FILE* out) : mode_(mode
 void ProgressDisplay::beginStage(const std::string& name, std::int32_t chains)
 {
     std::lock_guard lock(mutex_);
+    beginLocked(name, chains, false);
+}
+
+void ProgressDisplay::beginCount(const std::string& what)
+{
+    std::lock_guard lock(mutex_);
+    beginLocked(what, 1, true);
+}
+
+void ProgressDisplay::beginLocked(const std::string& name, std::int32_t chains, bool counting)
+{
     stage_ = name;
     detail_.clear();
+    counting_ = counting;
     chains_.assign(static_cast<std::size_t>(chains > 0 ? chains : 0), ChainCount{});
     stageStart_ = Clock::now();
     if (mode_ == ProgressMode::terminalLine)
@@ -134,6 +146,14 @@ std::string ProgressDisplay::currentLine() const
 
 std::string ProgressDisplay::lineLocked(Clock::time_point now) const
 {
+    const std::string elapsed = elapsedText(secondsBetween(stageStart_, now));
+    if (counting_) {
+        const ChainCount& c = chains_.empty() ? ChainCount{} : chains_[0];
+        std::string line = c.total > 0 ? std::to_string(c.done) + " of " + std::to_string(c.total) + " " + stage_
+                                       : stage_;
+        line += ", " + elapsed;
+        return detail_.empty() ? line : line + ", " + detail_;
+    }
     std::string line = stage_;
     if (!detail_.empty())
         line += " " + detail_;
@@ -149,7 +169,7 @@ std::string ProgressDisplay::lineLocked(Clock::time_point now) const
         for (std::size_t c = 0; c < chains_.size(); ++c)
             line += "  chain " + std::to_string(c + 1) + " " + count(chains_[c]);
     }
-    return line + "  (" + elapsedText(secondsBetween(stageStart_, now)) + ")";
+    return line + "  (" + elapsed + ")";
 }
 
 void ProgressDisplay::drawLocked(Clock::time_point now)

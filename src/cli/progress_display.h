@@ -26,6 +26,10 @@ public:
 
     // A stage begins; `chains` is how many chains it counts (0 for none).
     void beginStage(const std::string& name, std::int32_t chains = 0);
+    // A stage that counts things rather than chains' iterations: its line
+    // reads "42 of 45 pairs, 14.1 s" (`what` is "pairs") with the detail
+    // after the time. Report the count as chain 0's.
+    void beginCount(const std::string& what);
     // A word on where the stage is ("cycle 3"), shown after its name.
     void setDetail(const std::string& detail);
     // Chain `chain` (0-based within the stage) is at iteration `done` of
@@ -49,6 +53,7 @@ private:
         std::int32_t total = 0;
     };
 
+    void beginLocked(const std::string& name, std::int32_t chains, bool counting);
     std::string lineLocked(Clock::time_point now) const;
     void drawLocked(Clock::time_point now);
 
@@ -62,6 +67,7 @@ private:
     mutable std::mutex mutex_;
     std::string stage_;
     std::string detail_;
+    bool counting_ = false;
     std::vector<ChainCount> chains_;
     Clock::time_point stageStart_{};
     Clock::time_point lastDrawn_{};

@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QString>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <stop_token>

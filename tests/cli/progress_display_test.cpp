@@ -109,6 +109,32 @@ TEST(ProgressDisplay, RedrawWithoutEscapeBlanksTheRestOfTheOldLine)
     EXPECT_EQ(cli::characterCount(""), 0u);
 }
 
+// A stage that counts things reads as a sentence: how many of how many, the
+// time so far, then the detail (the matrix's estimate of the time left).
+TEST(ProgressDisplay, TerminalCountsThingsInPlainWords)
+{
+    std::FILE* f = std::tmpfile();
+    cli::ProgressDisplay p(cli::ProgressMode::terminalLine, f);
+    p.beginCount("pairs");
+    EXPECT_EQ(p.currentLine().rfind("pairs, ", 0), 0u) << p.currentLine();
+    p.setDetail("about 1.0 s left");
+    p.chainReached(0, 42, 45);
+    const std::string line = p.currentLine();
+    EXPECT_EQ(line.rfind("42 of 45 pairs, ", 0), 0u) << line;
+    ASSERT_GE(line.size(), std::string(", about 1.0 s left").size());
+    EXPECT_EQ(line.substr(line.size() - std::string(", about 1.0 s left").size()), ", about 1.0 s left") << line;
+    EXPECT_NE(line.find(" s, about"), std::string::npos) << line;
+    p.endStage("45 of 45 estimated");
+    // A stage begun after it counts chains again.
+    p.beginStage("tuning", 1);
+    p.chainReached(0, 200, 2000);
+    EXPECT_EQ(p.currentLine().rfind("tuning: 200/2000  (", 0), 0u) << p.currentLine();
+    p.endStage("3 cycles");
+    const std::string text = written(f);
+    std::fclose(f);
+    EXPECT_NE(text.find("\r\x1b[Kpairs: 45 of 45 estimated, "), std::string::npos) << text;
+}
+
 TEST(ProgressDisplay, QuietWritesNothing)
 {
     std::FILE* f = std::tmpfile();

@@ -288,8 +288,9 @@ TEST(SameFile, OtherNamesAndLinksOfTheInputAreTheInput)
         {dir.file("missing/new.txt"), false},
     };
     for (const auto& row : rows)
-        if (!(noLink && row.report == dir.file("soft.txt")))
+        if (!(noLink && row.report == dir.file("soft.txt"))) {
             EXPECT_EQ(engine::isSameFile(input, row.report), row.same) << row.report;
+        }
 }
 
 }  // namespace

@@ -147,8 +147,9 @@ TEST(PackageFile, DamagedFilesAreReadOrRefusedByName)
     // Its label set's name fills the whole field with no zero byte after it.
     const std::string unended = folder + "stata_label_set_name_without_end.dta";
     raw = import::readPackageFile(unended, import::PackageFormat::stata);
-    if (auto* p = std::get_if<import::ImportProblem>(&raw))
+    if (auto* p = std::get_if<import::ImportProblem>(&raw)) {
         EXPECT_EQ(p->message.rfind(unended + ": ", 0), 0u) << p->message;
+    }
 
     const std::string claims = folder + "spss_claims_billions_of_cases.sav";
     raw = import::readPackageFile(claims, import::PackageFormat::spss);

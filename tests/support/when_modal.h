@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,7 +14,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 
 namespace testsupport {
 
@@ -33,22 +33,23 @@ inline bool readyForUser(QWidget* dialog)
 }
 
 // Polls every 10 ms for a modal dialog of type T that is ready for the user
-// and hands it to `act`. After about `ms` milliseconds of polling it rejects
-// whatever modal dialog is open, so a test fails instead of hanging.
+// and hands it to `act`. Once `ms` milliseconds have passed since the call it
+// rejects whatever modal dialog is open, so a test fails instead of hanging.
+// The time is the clock's, not a count of polls: a busy event loop (a run
+// drawing its pictures) delivers far fewer ticks than one every 10 ms.
 template <class T>
 void whenModal(std::function<void(T*)> act, int ms = 5000)
 {
     auto* timer = new QTimer(qApp);
-    auto elapsed = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, elapsed, ms] {
-        *elapsed += 10;
+    const QDeadlineTimer deadline(ms);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, deadline] {
         if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); readyForUser(w)) {
             timer->stop();
             timer->deleteLater();
             act(w);
             return;
         }
-        if (*elapsed > ms) {
+        if (deadline.hasExpired()) {
             timer->stop();
             timer->deleteLater();
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))

@@ -20,7 +20,9 @@ bool sameBox(const LabelBox& a, const LabelBox& b)
 
 std::string show(const LabelBox& b)
 {
-    return "(" + std::to_string(b.left) + ", " + std::to_string(b.top) + ", row " + std::to_string(b.row) + ")";
+    std::string text = "(";  // appended, as GCC 12 wrongly warns about "(" + a temporary string
+    text += std::to_string(b.left) + ", " + std::to_string(b.top) + ", row " + std::to_string(b.row) + ")";
+    return text;
 }
 
 TEST(PlaceLabels, EachCaseMovesOnlyWhatCollidesOrStandsOut)
@@ -82,9 +84,10 @@ TEST(PlaceLabels, PiledLabelsEndInsideAndApart)
             EXPECT_EQ(a.top, kArea.firstRowTop + 20.0 * a.row) << column;
             for (std::size_t j = 0; j < i; ++j) {
                 const LabelBox& b = got[j];
-                if (a.row == b.row)
+                if (a.row == b.row) {
                     EXPECT_TRUE(a.left >= b.left + b.width + kArea.gap || b.left >= a.left + a.width + kArea.gap)
                         << column << ": labels " << j << " and " << i;
+                }
             }
         }
     }

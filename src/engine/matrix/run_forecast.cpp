@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include "engine/data_set.h"
+#include "engine/matrix/pair_analysis.h"
 #include "engine/run_time_estimate.h"
 #include "engine/settings.h"
 #include "import/pair_cases.h"
-#include "numerics/correlation.h"
-#include "numerics/root_finders.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/main_stage.h"
 
@@ -22,38 +22,6 @@ namespace {
 // main chains (side by side, but each costs its own core time).
 constexpr double kLikelihoodsPerPair = 2.0 * MyMCMC::kTuningIterations
                                        + static_cast<double>(MyMCMC::kMainChains) * MyMCMC::kMainIterations;
-
-// The pair's table as the run would analyse it, or false when the run
-// refuses the pair before any chain starts (no cases, an empty end category).
-bool pairData(const import::PairCases& cases, engine::DataSet& data)
-{
-    data.Kx = cases.Kx;
-    data.Ky = cases.Ky;
-    data.N = cases.N();
-    if (data.N < 2 || data.Kx < 2 || data.Ky < 2)
-        return false;
-    data.X = cases.X;
-    data.Y = cases.Y;
-    data.r = cmmn::CalcCor(data.X.data(), data.Y.data(), data.N);
-    if (!std::isfinite(data.r))
-        return false;
-    const auto thresholds = [n = data.N](const std::vector<std::int32_t>& codes, std::int32_t k,
-                                         std::vector<double>& c) {
-        std::vector<std::int32_t> counts(static_cast<std::size_t>(k), 0);
-        for (std::int32_t code : codes)
-            ++counts[static_cast<std::size_t>(code - 1)];
-        double s = 0.0;
-        for (std::int32_t j = 0; j + 1 < k; ++j) {
-            s += counts[static_cast<std::size_t>(j)];
-            const double p = s / n;
-            if (!(p > 0.0 && p < 1.0))
-                return false;
-            c.push_back(calcC::calc_z_normal(p));
-        }
-        return true;
-    };
-    return thresholds(data.X, data.Kx, data.Cx) && thresholds(data.Y, data.Ky, data.Cy);
-}
 
 std::string number(double v, int decimals, const platform::RegionalSymbols& symbols)
 {
@@ -84,10 +52,13 @@ RunForecast forecastRun(const import::ItemSet& items, int jobs, std::stop_token 
     const std::size_t n = items.items.size();
     for (std::size_t i = 0; i + 1 < n; ++i)
         for (std::size_t j = i + 1; j < n && !stop.stop_requested(); ++j) {
-            engine::DataSet data;
-            if (!pairData(import::pairCases(items.items[i], items.items[j]), data))
+            // The table exactly as the run would analyse it; a pair the run
+            // refuses before any chain starts costs nothing.
+            const auto data = pairDataSet(import::pairCases(items.items[i], items.items[j]));
+            const auto* table = std::get_if<engine::DataSet>(&data);
+            if (table == nullptr)
                 continue;
-            const double perEvaluation = engine::secondsPerLikelihood(data, settings);
+            const double perEvaluation = engine::secondsPerLikelihood(*table, settings);
             coreSeconds += perEvaluation * kLikelihoodsPerPair;
             f.slowestPair = std::max(f.slowestPair, engine::estimatedRunSeconds(perEvaluation));
         }
