@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace testsupport {
 
@@ -33,23 +33,25 @@ inline bool readyForUser(QWidget* dialog)
 }
 
 // Polls every 10 ms for a modal dialog of type T that is ready for the user
-// and hands it to `act`. Once `ms` milliseconds have passed since the call it
-// rejects whatever modal dialog is open, so a test fails instead of hanging.
-// The time is the clock's, not a count of polls: a busy event loop (a run
-// drawing its pictures) delivers far fewer ticks than one every 10 ms.
+// and hands it to `act`. After `ms` / 10 polls it rejects whatever modal
+// dialog is open, so a test fails instead of hanging. The limit counts polls,
+// not the clock, on purpose: while the event loop is busy (a run drawing its
+// pictures under a sanitizer on a loaded machine) polls come late, and a
+// clock would run out before the dialog it waits for has even appeared.
 template <class T>
 void whenModal(std::function<void(T*)> act, int ms = 5000)
 {
     auto* timer = new QTimer(qApp);
-    const QDeadlineTimer deadline(ms);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, deadline] {
+    auto elapsed = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, elapsed, ms] {
+        *elapsed += 10;
         if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); readyForUser(w)) {
             timer->stop();
             timer->deleteLater();
             act(w);
             return;
         }
-        if (deadline.hasExpired()) {
+        if (*elapsed > ms) {
             timer->stop();
             timer->deleteLater();
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
