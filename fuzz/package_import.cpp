@@ -11,66 +11,20 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "import/item_coding.h"
-#include "import/pair_cases.h"
 #include "import/readstat_reader.h"
 
+#include "import_checks.h"
 #include "mem_file.h"
 
+using fuzzsupport::check;
+using fuzzsupport::checkItems;
+using fuzzsupport::checkProblem;
 using fuzzsupport::MemFile;
-
-namespace {
-
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
-
-void checkProblem(const import::ImportProblem& p, const std::string& path)
-{
-    check(p.message.rfind(path + ": ", 0) == 0, "a refusal that does not start with the file");
-    check(p.message.size() > path.size() + 2, "a refusal without a reason");
-}
-
-void checkItems(const import::RawTable& table, const import::ItemSet& set, bool everyColumn)
-{
-    if (everyColumn)
-        check(set.items.size() + set.skipped.size() == table.columns.size(), "a column neither item nor skipped");
-    for (const import::Item& item : set.items) {
-        check(item.K() >= 2 && item.K() <= import::kMaxItemCategories, "an item with an odd number of categories");
-        check(std::is_sorted(item.values.begin(), item.values.end())
-                  && std::adjacent_find(item.values.begin(), item.values.end()) == item.values.end(),
-              "category values not strictly ascending");
-        check(item.categories.size() == item.values.size(), "a category without a name");
-        check(item.codes.size() == static_cast<std::size_t>(table.rows), "codes of another length");
-        std::int64_t observed = 0;
-        std::vector<bool> used(static_cast<std::size_t>(item.K()), false);
-        for (std::int32_t code : item.codes) {
-            check(code >= 0 && code <= item.K(), "a code outside its item's categories");
-            if (code > 0) {
-                ++observed;
-                used[static_cast<std::size_t>(code - 1)] = true;
-            }
-        }
-        check(observed == item.observed, "the count of answers");
-        check(std::all_of(used.begin(), used.end(), [](bool u) { return u; }), "a category nobody answered");
-    }
-    if (set.items.size() >= 2) {
-        const import::PairCases p = import::pairCases(set.items[0], set.items[1]);
-        check(p.X.size() == p.Y.size() && p.X.size() <= static_cast<std::size_t>(table.rows), "pair cases");
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -94,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkProblem(*p, input.path);
         return 0;
     }
-    checkItems(table, std::get<import::ItemSet>(chosen), true);
+    checkItems(table, std::get<import::ItemSet>(chosen), true, import::kMaxItemCategories);
 
     // Every column named explicitly, as --items does: the wide ones too.
     std::vector<std::string> names;
@@ -106,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkProblem(*p, input.path);
         return 0;
     }
-    checkItems(table, std::get<import::ItemSet>(named), false);
+    checkItems(table, std::get<import::ItemSet>(named), false, import::kMaxItemCategories);
     return 0;
 }
