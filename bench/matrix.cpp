@@ -10,6 +10,9 @@
 // one-core figure of the same run. BM_MatrixProcesses: the same 45 pairs
 // shared round-robin among as many one-thread processes, which shows what
 // the machine gives for that many cores (clock, memory) without our pool.
+// BM_MatrixCopies: as many one-thread processes, each doing the same first
+// pairs: no share of the work is larger than another, so its scaling is the
+// most that this work can get from that many cores of this machine.
 // BM_MatrixTenItemsCutTables: as BM_MatrixTenItems with every cell table cut
 // into pieces for several cores; ...WholeTables: with none cut, also not the
 // last pairs' (the matrix cuts only those). BM_MatrixWhole: all 300 pairs at
@@ -154,16 +157,17 @@ void BM_MatrixTenItemsWholeTables(benchmark::State& state)
 }
 void BM_MatrixWhole(benchmark::State& state) { runOn(state, 25, "threads"); }
 
-// The child's part of BM_MatrixProcesses: pairs k, k + n, k + 2n ... of the
-// ten items' 45, one after another on one thread.
-int runSlice(int slice, int slices)
+// A child process's part: the pairs k of the ten items' 45 (in the order of
+// the matrix) that `mine` takes, one after another on one thread.
+template <class Mine>
+int runPairs(Mine mine)
 {
     const import::ItemSet set = itemSet(kScalingItems);
     tbb::task_arena arena(1);
     std::size_t k = 0;
     for (std::size_t i = 0; i < set.items.size(); ++i)
         for (std::size_t j = i + 1; j < set.items.size(); ++j, ++k)
-            if (static_cast<int>(k % static_cast<std::size_t>(slices)) == slice)
+            if (mine(k))
                 arena.execute([&] {
                     matrix::PairResult p;
                     matrix::analysePair(import::pairCases(set.items[i], set.items[j]),
@@ -173,19 +177,35 @@ int runSlice(int slice, int slices)
     return 0;
 }
 
-void BM_MatrixProcesses(benchmark::State& state)
+// BM_MatrixProcesses' child: pairs slice, slice + slices, slice + 2 slices ...
+int runSlice(int slice, int slices)
+{
+    return runPairs([&](std::size_t k) { return static_cast<int>(k % static_cast<std::size_t>(slices)) == slice; });
+}
+
+// BM_MatrixCopies' child: the first `count` pairs.
+int runFirst(int count)
+{
+    return runPairs([&](std::size_t k) { return k < static_cast<std::size_t>(count); });
+}
+
+constexpr int kCopiedPairs = 5;
+
+// Runs `cores` children of this program at once, child c with the argument
+// childArgument(c), and reports them as `pairs` pairs under `kind`.
+template <class ChildArgument>
+void runProcesses(benchmark::State& state, const std::string& kind, double pairs, ChildArgument childArgument)
 {
     const int cores = coresOf(state);
-    const double pairs = kScalingItems * (kScalingItems - 1) / 2;
     double wall = 0.0;
     const double cpuBefore = childrenCpuSeconds();
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         std::vector<pid_t> children;
         for (int c = 0; c < cores; ++c) {
-            std::string sliceArg = "--pair-slice=" + std::to_string(c) + "/" + std::to_string(cores);
+            std::string argument = childArgument(c, cores);
             char program[] = "/proc/self/exe";
-            char* argv[] = {program, sliceArg.data(), nullptr};
+            char* argv[] = {program, argument.data(), nullptr};
             pid_t pid = 0;
             if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
                 state.SkipWithError("could not start a process");
@@ -203,7 +223,20 @@ void BM_MatrixProcesses(benchmark::State& state)
         wall += s;
         state.SetIterationTime(s);
     }
-    report(state, "processes", cores, pairs, wall, childrenCpuSeconds() - cpuBefore);
+    report(state, kind, cores, pairs, wall, childrenCpuSeconds() - cpuBefore);
+}
+
+void BM_MatrixProcesses(benchmark::State& state)
+{
+    runProcesses(state, "processes", kScalingItems * (kScalingItems - 1) / 2, [](int c, int cores) {
+        return "--pair-slice=" + std::to_string(c) + "/" + std::to_string(cores);
+    });
+}
+
+void BM_MatrixCopies(benchmark::State& state)
+{
+    runProcesses(state, "copies", kCopiedPairs * coresOf(state),
+                 [](int, int) { return "--first-pairs=" + std::to_string(kCopiedPairs); });
 }
 
 // Marks the moment each stage of one analysis begins: the engine asks for a
@@ -265,6 +298,7 @@ BENCHMARK(BM_MatrixTenItems)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Iterations(1)->Use
 BENCHMARK(BM_MatrixTenItemsCutTables)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_MatrixTenItemsWholeTables)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_MatrixProcesses)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_MatrixCopies)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_MatrixWhole)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
@@ -281,6 +315,14 @@ int main(int argc, char** argv)
         if (b.ec != std::errc() || b.ptr != end || slices < 1)
             return 2;
         return runSlice(slice, slices);
+    }
+    if (argc == 2 && std::strncmp(argv[1], "--first-pairs=", 14) == 0) {
+        const char* end = argv[1] + std::strlen(argv[1]);
+        int count = 0;
+        const auto a = std::from_chars(argv[1] + 14, end, count);
+        if (a.ec != std::errc() || a.ptr != end || count < 1)
+            return 2;
+        return runFirst(count);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
