@@ -4,9 +4,12 @@
 
 #include <signal.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <stop_token>
 #include <thread>
 
+#include "cli/matrix_command.h"
 #include "cli/program.h"
 
 namespace {
@@ -80,7 +83,7 @@ TEST_F(MatrixCommand, RefusalsNameTheProblemAndWriteNothing)
 {
     const std::string bad = scratch.file("typo.csv");
     std::string csv = questionnaireCsv(30);
-    csv.replace(csv.find("\n1007,") + 6, 1, "x");  // the 8th case's q1
+    csv[csv.find("\n1007,") + 6] = 'x';  // the 8th case's q1
     testsupport::writeBytes(bad, csv);
     auto r = run({bad, "--out", scratch.file("typo")});
     EXPECT_EQ(r.status, 1);
@@ -165,6 +168,36 @@ TEST_F(MatrixCommand, CtrlCStopsTheRunAndWritesNothing)
     EXPECT_EQ(r.status, 130) << r.err;
     EXPECT_NE(r.err.find("Stopped by the user; no file was written."), std::string::npos) << r.err;
     EXPECT_FALSE(anyOutput(out));
+}
+
+// On a terminal the pairs' progress line is open when the stop comes: the
+// message starts on a line of its own instead of being glued onto it.
+TEST_F(MatrixCommand, AStopOnATerminalIsToldBelowTheProgressLine)
+{
+    const std::string data = scratch.file("survey.csv");
+    testsupport::writeBytes(data, questionnaireCsv());
+    cli::MatrixRequest request;
+    request.data = data;
+    request.out = scratch.file("stopped");
+    request.jobs = 1;
+    std::stop_source stop;
+    stop.request_stop();
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    const int status = cli::runMatrixCommand(request, stop.get_token(), err, cli::ProgressMode::terminalLine);
+    std::fflush(err);
+    std::rewind(err);
+    std::string text;
+    for (int c; (c = std::fgetc(err)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(err);
+    EXPECT_EQ(status, 130) << text;
+    const std::size_t progress = text.find("\r\x1b[Kpairs, ");
+    ASSERT_NE(progress, std::string::npos) << text;
+    const std::size_t stopped = text.find("Stopped by the user; no file was written.\n", progress);
+    ASSERT_NE(stopped, std::string::npos) << text;
+    EXPECT_EQ(text[stopped - 1], '\n') << text;
+    EXPECT_FALSE(anyOutput(request.out));
 }
 
 }  // namespace
