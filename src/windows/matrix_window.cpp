@@ -263,24 +263,10 @@ void MatrixWindow::forgetResult()
     picture_->setEnabled(false);
 }
 
-QString MatrixWindow::askFile(QFileDialog::AcceptMode mode, const QString& title, const QString& filter)
-{
-    QFileDialog dialog(this, title);
-    windows::prepareFileDialog(dialog, mode);
-    if (!filter.isEmpty())
-        dialog.setNameFilter(filter);
-    folder_.applyTo(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    const QString chosen = dialog.selectedFiles().first();
-    folder_.remember(chosen);
-    return chosen;
-}
-
 void MatrixWindow::chooseData()
 {
-    const QString path = askFile(QFileDialog::AcceptOpen, "Questionnaire data file",
-                                 "Questionnaire data (*.csv *.tsv *.txt *.sav *.zsav *.dta);;All files (*)");
+    const QString path = windows::askFile(this, folder_, QFileDialog::AcceptOpen, "Questionnaire data file",
+                                          "Questionnaire data (*.csv *.tsv *.txt *.sav *.zsav *.dta);;All files (*)");
     if (!path.isEmpty())
         openData(path);
 }
@@ -563,7 +549,8 @@ void MatrixWindow::showPair(int row, int column)
 
 void MatrixWindow::chooseExport()
 {
-    const QString prefix = askFile(QFileDialog::AcceptSave, "Export tables: the prefix of the three files", QString());
+    const QString prefix =
+        windows::askFile(this, folder_, QFileDialog::AcceptSave, "Export tables: the prefix of the three files", QString());
     if (!prefix.isEmpty())
         exportFiles(prefix);
 }
@@ -593,8 +580,8 @@ bool MatrixWindow::exportFiles(const QString& prefix)
 
 void MatrixWindow::choosePicture()
 {
-    const QString path = askFile(QFileDialog::AcceptSave, "Save the coloured matrix",
-                                 distri::svgPicturesBuilt() ? "PNG picture (*.png);;SVG drawing (*.svg)" : "PNG picture (*.png)");
+    const QString path = windows::askFile(this, folder_, QFileDialog::AcceptSave, "Save the coloured matrix",
+                                          distri::svgPicturesBuilt() ? "PNG picture (*.png);;SVG drawing (*.svg)" : "PNG picture (*.png)");
     if (!path.isEmpty())
         savePicture(path);
 }
