@@ -151,6 +151,7 @@ public:
 private:
     int tell(int status, const std::string& message)
     {
+        progress_.endLine();  // a pairs' line left open on a terminal
         platform::writeText(err_, message + "\n");
         std::fflush(err_);
         return status;
