@@ -46,7 +46,8 @@ public:
     bool running() const { return worker_.joinable(); }
 
     // The three files of the command line, PREFIX-pairs.csv, PREFIX-matrix.csv
-    // and PREFIX.json; false with the reason shown.
+    // and PREFIX.json; false with the reason shown. Those that exist are
+    // replaced only after the user agrees; one that is the data file, never.
     bool exportFiles(const QString& prefix);
     // The coloured table as PNG or SVG, by the file's extension.
     bool savePicture(const QString& path);
@@ -83,7 +84,8 @@ protected:
 private:
     // The chosen file's full path, or an empty text on cancel; the dialog
     // opens in the folder of the window's last chosen file.
-    QString askFile(QFileDialog::AcceptMode mode, const QString& title, const QString& filter);
+    QString askFile(QFileDialog::AcceptMode mode, const QString& title, const QString& filter,
+                    QFileDialog::Options options = {});
     void chooseData();
     void chooseExport();
     void choosePicture();
