@@ -115,8 +115,9 @@ TEST(ProgressDisplay, TerminalCountsThingsInPlainWords)
 {
     std::FILE* f = std::tmpfile();
     cli::ProgressDisplay p(cli::ProgressMode::terminalLine, f);
-    p.beginCount("pairs");
-    EXPECT_EQ(p.currentLine().rfind("pairs, ", 0), 0u) << p.currentLine();
+    // Before the first pair ends the line already says how many there are.
+    p.beginCount("pairs", 45);
+    EXPECT_EQ(p.currentLine().rfind("0 of 45 pairs, 0.", 0), 0u) << p.currentLine();
     p.setDetail("about 1.0 s left");
     p.chainReached(0, 42, 45);
     const std::string line = p.currentLine();
