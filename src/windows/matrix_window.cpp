@@ -265,27 +265,10 @@ void MatrixWindow::forgetResult()
     picture_->setEnabled(false);
 }
 
-QString MatrixWindow::askFile(QFileDialog::AcceptMode mode, const QString& title, const QString& filter,
-                              QFileDialog::Options options)
-{
-    QFileDialog dialog(this, title);
-    windows::prepareFileDialog(dialog, mode);
-    if (options)
-        dialog.setOptions(dialog.options() | options);
-    if (!filter.isEmpty())
-        dialog.setNameFilter(filter);
-    folder_.applyTo(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    const QString chosen = dialog.selectedFiles().first();
-    folder_.remember(chosen);
-    return chosen;
-}
-
 void MatrixWindow::chooseData()
 {
-    const QString path = askFile(QFileDialog::AcceptOpen, "Questionnaire data file",
-                                 "Questionnaire data (*.csv *.tsv *.txt *.sav *.zsav *.dta);;All files (*)");
+    const QString path = windows::askFile(this, folder_, QFileDialog::AcceptOpen, "Questionnaire data file",
+                                          "Questionnaire data (*.csv *.tsv *.txt *.sav *.zsav *.dta);;All files (*)");
     if (!path.isEmpty())
         openData(path);
 }
@@ -571,8 +554,10 @@ void MatrixWindow::chooseExport()
     // The name typed is a prefix, not a file that is written: Qt's question
     // about replacing it would ask about the wrong file. exportFiles asks
     // about the three it writes.
-    const QString prefix = askFile(QFileDialog::AcceptSave, "Export tables: the prefix of the three files", QString(),
-                                   QFileDialog::DontConfirmOverwrite);
+    const auto offer = [](QFileDialog& dialog) { dialog.setOption(QFileDialog::DontConfirmOverwrite, true); };
+    const auto chosen = windows::askFileAndFilter(this, folder_, QFileDialog::AcceptSave,
+                                                  "Export tables: the prefix of the three files", offer);
+    const QString prefix = chosen ? chosen->path : QString();
     if (!prefix.isEmpty())
         exportFiles(prefix);
 }
@@ -615,8 +600,8 @@ bool MatrixWindow::exportFiles(const QString& prefix)
 
 void MatrixWindow::choosePicture()
 {
-    const QString path = askFile(QFileDialog::AcceptSave, "Save the coloured matrix",
-                                 distri::svgPicturesBuilt() ? "PNG picture (*.png);;SVG drawing (*.svg)" : "PNG picture (*.png)");
+    const QString path = windows::askFile(this, folder_, QFileDialog::AcceptSave, "Save the coloured matrix",
+                                          distri::svgPicturesBuilt() ? "PNG picture (*.png);;SVG drawing (*.svg)" : "PNG picture (*.png)");
     if (!path.isEmpty())
         savePicture(path);
 }

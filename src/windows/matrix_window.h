@@ -8,7 +8,6 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QString>
 
 #include <memory>
@@ -82,10 +81,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The chosen file's full path, or an empty text on cancel; the dialog
-    // opens in the folder of the window's last chosen file.
-    QString askFile(QFileDialog::AcceptMode mode, const QString& title, const QString& filter,
-                    QFileDialog::Options options = {});
     void chooseData();
     void chooseExport();
     void choosePicture();
