@@ -101,7 +101,7 @@ public:
         // say how long before it starts (a script is not asked; it can stop us).
         if (mode_ != ProgressMode::quiet && !matrix::wideItems(items).empty())
             progress_.note(matrix::forecastSentence(matrix::forecastRun(items, request_.jobs, stop_), platform::RegionalSymbols{}));
-        progress_.beginCount("pairs");
+        progress_.beginCount("pairs", static_cast<std::int32_t>(pairs));
         const auto started = ProgressDisplay::Clock::now();
         const matrix::MatrixRun run =
             matrix::runMatrix(items, {request_.jobs, false}, stop_, [&](std::size_t done, std::size_t total) {

@@ -96,18 +96,18 @@ void ProgressDisplay::beginStage(const std::string& name, std::int32_t chains)
     beginLocked(name, chains, false);
 }
 
-void ProgressDisplay::beginCount(const std::string& what)
+void ProgressDisplay::beginCount(const std::string& what, std::int32_t total)
 {
     std::lock_guard lock(mutex_);
-    beginLocked(what, 1, true);
+    beginLocked(what, 1, true, total);
 }
 
-void ProgressDisplay::beginLocked(const std::string& name, std::int32_t chains, bool counting)
+void ProgressDisplay::beginLocked(const std::string& name, std::int32_t chains, bool counting, std::int32_t total)
 {
     stage_ = name;
     detail_.clear();
     counting_ = counting;
-    chains_.assign(static_cast<std::size_t>(chains > 0 ? chains : 0), ChainCount{});
+    chains_.assign(static_cast<std::size_t>(chains > 0 ? chains : 0), ChainCount{0, total});
     stageStart_ = Clock::now();
     if (mode_ == ProgressMode::terminalLine)
         drawLocked(stageStart_);

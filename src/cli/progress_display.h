@@ -27,10 +27,11 @@ public:
 
     // A stage begins; `chains` is how many chains it counts (0 for none).
     void beginStage(const std::string& name, std::int32_t chains = 0);
-    // A stage that counts things rather than chains' iterations: its line
-    // reads "42 of 45 pairs, 14.1 s" (`what` is "pairs") with the detail
-    // after the time. Report the count as chain 0's.
-    void beginCount(const std::string& what);
+    // A stage that counts `total` things rather than chains' iterations: its
+    // line reads "42 of 45 pairs, 14.1 s" (`what` is "pairs") with the detail
+    // after the time, "0 of 45 pairs" until the first is done. Report the
+    // count as chain 0's.
+    void beginCount(const std::string& what, std::int32_t total);
     // A word on where the stage is ("cycle 3"), shown after its name.
     void setDetail(const std::string& detail);
     // Chain `chain` (0-based within the stage) is at iteration `done` of
@@ -57,7 +58,7 @@ private:
         std::int32_t total = 0;
     };
 
-    void beginLocked(const std::string& name, std::int32_t chains, bool counting);
+    void beginLocked(const std::string& name, std::int32_t chains, bool counting, std::int32_t total = 0);
     // The line in pieces a narrow terminal may drop from the end; `compact`
     // leaves out the words that only name the chains.
     std::vector<std::string> piecesLocked(Clock::time_point now, bool compact) const;

@@ -45,7 +45,8 @@ public:
     bool running() const { return worker_.joinable(); }
 
     // The three files of the command line, PREFIX-pairs.csv, PREFIX-matrix.csv
-    // and PREFIX.json; false with the reason shown.
+    // and PREFIX.json; false with the reason shown. Those that exist are
+    // replaced only after the user agrees; one that is the data file, never.
     bool exportFiles(const QString& prefix);
     // The coloured table as PNG or SVG, by the file's extension.
     bool savePicture(const QString& path);

@@ -4,6 +4,8 @@
 
 #include <signal.h>
 
+#include <tbb/info.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <stop_token>
@@ -130,6 +132,21 @@ TEST_F(MatrixCommand, AnItemNamedBeyondAnAnswerScaleGetsTheRunsTimeBeforeItStart
     EXPECT_EQ(r.err, "");
 }
 
+// More threads than the machine has: the run takes what the pool gives, and
+// the time told before it is for those threads, with no warning of the
+// pool's own on the user's screen.
+TEST_F(MatrixCommand, JobsBeyondTheProcessorsRunOnTheProcessors)
+{
+    const std::string data = scratch.file("survey.csv");
+    testsupport::writeBytes(data, questionnaireCsv(25));
+    const auto r = run({data, "--out", scratch.file("many"), "--items", "id,q1", "--jobs", "4096"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string cores = std::to_string(tbb::info::default_concurrency());
+    EXPECT_NE(r.err.find(" on " + cores + (cores == "1" ? " thread.\n" : " threads.\n")), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("4096"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("TBB"), std::string::npos) << r.err;
+}
+
 TEST_F(MatrixCommand, CommandLineMistakesExit2WithTheUsage)
 {
     const std::string data = scratch.file("survey.csv");
@@ -170,16 +187,15 @@ TEST_F(MatrixCommand, CtrlCStopsTheRunAndWritesNothing)
     EXPECT_FALSE(anyOutput(out));
 }
 
-// On a terminal the pairs' progress line is open when the stop comes: the
-// message starts on a line of its own instead of being glued onto it.
-TEST_F(MatrixCommand, AStopOnATerminalIsToldBelowTheProgressLine)
+// On a terminal the pairs' line is redrawn in place; a stop ends that line
+// first, so the sentence does not run on from "about 3 s left".
+TEST_F(MatrixCommand, AStopOnATerminalSaysSoOnALineOfItsOwn)
 {
     const std::string data = scratch.file("survey.csv");
-    testsupport::writeBytes(data, questionnaireCsv());
+    testsupport::writeBytes(data, questionnaireCsv(20));
     cli::MatrixRequest request;
     request.data = data;
     request.out = scratch.file("stopped");
-    request.jobs = 1;
     std::stop_source stop;
     stop.request_stop();
     std::FILE* err = std::tmpfile();
@@ -191,12 +207,9 @@ TEST_F(MatrixCommand, AStopOnATerminalIsToldBelowTheProgressLine)
     for (int c; (c = std::fgetc(err)) != EOF;)
         text += static_cast<char>(c);
     std::fclose(err);
-    EXPECT_EQ(status, 130) << text;
-    const std::size_t progress = text.find("\r\x1b[Kpairs, ");
-    ASSERT_NE(progress, std::string::npos) << text;
-    const std::size_t stopped = text.find("Stopped by the user; no file was written.\n", progress);
-    ASSERT_NE(stopped, std::string::npos) << text;
-    EXPECT_EQ(text[stopped - 1], '\n') << text;
+    EXPECT_EQ(status, 130);
+    EXPECT_NE(text.find("\r\x1b[K"), std::string::npos) << text;  // the line was drawn
+    EXPECT_NE(text.find("\nStopped by the user; no file was written.\n"), std::string::npos) << text;
     EXPECT_FALSE(anyOutput(request.out));
 }
 

@@ -118,8 +118,9 @@ TEST(ProgressDisplay, TerminalCountsThingsInPlainWords)
 {
     std::FILE* f = std::tmpfile();
     cli::ProgressDisplay p(cli::ProgressMode::terminalLine, f);
-    p.beginCount("pairs");
-    EXPECT_EQ(p.currentLine().rfind("pairs, ", 0), 0u) << p.currentLine();
+    // Before the first pair ends the line already says how many there are.
+    p.beginCount("pairs", 45);
+    EXPECT_EQ(p.currentLine().rfind("0 of 45 pairs, 0.", 0), 0u) << p.currentLine();
     p.setDetail("about 1.0 s left");
     p.chainReached(0, 42, 45);
     const std::string line = p.currentLine();
@@ -229,7 +230,7 @@ TEST(ProgressDisplay, MessageClosesAnOpenProgressLine)
     for (const Case& c : cases) {
         std::FILE* f = std::tmpfile();
         cli::ProgressDisplay p(c.mode, f);
-        p.beginCount("pairs");
+        p.beginCount("pairs", 45);
         p.chainReached(0, 3, 45);
         p.message("Stopped by the user.");
         const std::string text = written(f);
@@ -239,7 +240,7 @@ TEST(ProgressDisplay, MessageClosesAnOpenProgressLine)
         if (c.mode != cli::ProgressMode::terminalLine)
             EXPECT_EQ(text, c.expected);
         else
-            EXPECT_EQ(text.rfind("\r\x1b[Kpairs, ", 0), 0u) << text;
+            EXPECT_EQ(text.rfind("\r\x1b[K0 of 45 pairs, ", 0), 0u) << text;
     }
 }
 
