@@ -21,28 +21,6 @@
 #include "windows/layout_scale.h"
 #include "windows/matrix_window.h"
 
-namespace {
-
-// Asks with a dialog of its own, so that it opens with an empty name, in
-// the folder of the window's last chosen file; the chosen full path, or an
-// empty text on cancel.
-QString askFile(QWidget* parent, windows::DialogFolder& folder, QFileDialog::AcceptMode mode, const QString& title,
-                const QString& filter)
-{
-    QFileDialog dialog(parent);
-    windows::prepareFileDialog(dialog, mode);
-    dialog.setNameFilter(filter);
-    dialog.setWindowTitle(title);
-    folder.applyTo(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    const QString chosen = dialog.selectedFiles().first();
-    folder.remember(chosen);
-    return chosen;
-}
-
-}  // namespace
-
 MyForm::MyForm(QWidget* parent) : QDialog(parent)
 {
     InitializeComponent();
@@ -191,7 +169,8 @@ void MyForm::tell(const std::string& text)
 
 bool MyForm::runAnalysis()
 {
-    const QString input = askFile(this, dialogFolder_, QFileDialog::AcceptOpen, "入力データファイル名？", "Text File (*.txt)");
+    const QString input =
+        windows::askFile(this, dialogFolder_, QFileDialog::AcceptOpen, "入力データファイル名？", "Text File (*.txt)");
     if (input.isEmpty())
         return false;
     const std::string inputPath = input.toStdString();
@@ -211,7 +190,8 @@ bool MyForm::runAnalysis()
         tell(engine::cannotOpenMessage(inputPath, problem->reason));
         return false;
     }
-    const QString chosen = askFile(this, dialogFolder_, QFileDialog::AcceptSave, "出力ファイル名", "TextFile (*.txt)");
+    const QString chosen =
+        windows::askFile(this, dialogFolder_, QFileDialog::AcceptSave, "出力ファイル名", "TextFile (*.txt)");
     if (chosen.isEmpty()) {
         fin.close();
         return false;

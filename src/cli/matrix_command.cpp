@@ -15,7 +15,6 @@
 #include "import/data_file.h"
 #include "import/decimal_text.h"
 #include "import/item_coding.h"
-#include "platform/console.h"
 #include "platform/file_access.h"
 #include "platform/filesystem_path.h"
 #include "texts/diagnostics_text.h"
@@ -71,7 +70,7 @@ std::string remainingText(std::size_t done, std::size_t total, double seconds, i
 class MatrixCommand {
 public:
     MatrixCommand(const MatrixRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode)
-        : request_(request), stop_(std::move(stop)), err_(err), mode_(mode), progress_(mode, err)
+        : request_(request), stop_(std::move(stop)), mode_(mode), progress_(mode, err)
     {
     }
 
@@ -102,7 +101,7 @@ public:
         // say how long before it starts (a script is not asked; it can stop us).
         if (mode_ != ProgressMode::quiet && !matrix::wideItems(items).empty())
             progress_.note(matrix::forecastSentence(matrix::forecastRun(items, request_.jobs, stop_), platform::RegionalSymbols{}));
-        progress_.beginCount("pairs");
+        progress_.beginCount("pairs", static_cast<std::int32_t>(pairs));
         const auto started = ProgressDisplay::Clock::now();
         const matrix::MatrixRun run =
             matrix::runMatrix(items, {request_.jobs, false}, stop_, [&](std::size_t done, std::size_t total) {
@@ -151,14 +150,12 @@ public:
 private:
     int tell(int status, const std::string& message)
     {
-        platform::writeText(err_, message + "\n");
-        std::fflush(err_);
+        progress_.message(message);
         return status;
     }
 
     const MatrixRequest& request_;
     std::stop_token stop_;
-    std::FILE* err_;
     ProgressMode mode_;
     ProgressDisplay progress_;
 };

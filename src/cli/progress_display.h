@@ -1,7 +1,8 @@
 // Progress of a command-line analysis on standard error. On a terminal one
 // line per stage is redrawn in place (stage, chains, iterations done, elapsed
-// time); into a file or a pipe each stage gives one plain line when it ends;
-// quiet gives nothing. Chains report from their own threads.
+// time), kept within the terminal's width; into a file or a pipe each stage
+// gives one plain line when it ends; quiet gives nothing. Chains report from
+// their own threads.
 #pragma once
 
 #include <chrono>
@@ -26,10 +27,11 @@ public:
 
     // A stage begins; `chains` is how many chains it counts (0 for none).
     void beginStage(const std::string& name, std::int32_t chains = 0);
-    // A stage that counts things rather than chains' iterations: its line
-    // reads "42 of 45 pairs, 14.1 s" (`what` is "pairs") with the detail
-    // after the time. Report the count as chain 0's.
-    void beginCount(const std::string& what);
+    // A stage that counts `total` things rather than chains' iterations: its
+    // line reads "42 of 45 pairs, 14.1 s" (`what` is "pairs") with the detail
+    // after the time, "0 of 45 pairs" until the first is done. Report the
+    // count as chain 0's.
+    void beginCount(const std::string& what, std::int32_t total);
     // A word on where the stage is ("cycle 3"), shown after its name.
     void setDetail(const std::string& detail);
     // Chain `chain` (0-based within the stage) is at iteration `done` of
@@ -39,6 +41,9 @@ public:
     void endStage(const std::string& result);
     // A line of its own, whatever the mode except quiet.
     void note(const std::string& line);
+    // A message the user must see (a refusal, a stop), in every mode: on a
+    // line of its own after a progress line left open, not glued onto it.
+    void message(const std::string& text);
 
     // Ends a progress line left open on a terminal, so that a message of
     // the caller's starts on a line of its own.
@@ -53,9 +58,13 @@ private:
         std::int32_t total = 0;
     };
 
-    void beginLocked(const std::string& name, std::int32_t chains, bool counting);
-    std::string lineLocked(Clock::time_point now) const;
+    void beginLocked(const std::string& name, std::int32_t chains, bool counting, std::int32_t total = 0);
+    // The line in pieces a narrow terminal may drop from the end; `compact`
+    // leaves out the words that only name the chains.
+    std::vector<std::string> piecesLocked(Clock::time_point now, bool compact) const;
     void drawLocked(Clock::time_point now);
+    void endLineLocked();
+    void writeLineLocked(const std::string& line);
 
     void redrawLocked(const std::string& text);
     void writeLocked(const std::string& text);
@@ -78,6 +87,12 @@ private:
 // back to the line's start, then the text and the erase-to-end escape, or,
 // on a console without it, blanks over what the text leaves of the old line.
 std::string redrawnLine(const std::string& text, std::size_t previousWidth, bool eraseEscape);
+
+// `pieces` joined when that is at most `width` characters; otherwise as
+// many pieces from the start as fit with "..." after them, so that a redrawn
+// line never wraps onto a second row (its erase would clear the last row
+// only). A first piece too long on its own is cut to fit.
+std::string fittedLine(const std::vector<std::string>& pieces, std::size_t width);
 
 // The characters of UTF-8 text (not its bytes).
 std::size_t characterCount(const std::string& utf8);

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <optional>
 #include <QVBoxLayout>
 
 #include "platform/number_text.h"
@@ -110,20 +111,16 @@ void DiagnosticsWindow::drawTrace()
 
 void DiagnosticsWindow::save()
 {
-    QFileDialog dialog(this);
-    windows::prepareFileDialog(dialog, QFileDialog::AcceptSave);
-    distri::offerPictureFormats(dialog);
-    distri::followFilterWithSuffix(dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    windows::DialogFolder thisSaveOnly;  // the window keeps none: each Save opens where Qt starts
+    const std::optional<windows::ChosenFile> chosen =
+        windows::askFileAndFilter(this, thisSaveOnly, QFileDialog::AcceptSave, QString(), distri::offerPictureFormats);
+    if (!chosen)
         return;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty())
-        return;
-    const QString path = chosen.first();
+    const QString& path = chosen->path;
     // Like the density picture: the name's extension chooses the format,
     // else the filter; a bitmap file holds exactly the pixels shown.
     const distri::PictureFormat format =
-        distri::pictureFormatFor(path).value_or(distri::filterFormat(dialog.selectedNameFilter()));
+        distri::pictureFormatFor(path).value_or(distri::filterFormat(chosen->nameFilter));
     const auto paint = [this](QPainter& g, QPaintDevice& device) { paintTrace(g, device, chains_); };
     if (const auto problem = distri::writePicture(path, format, picture_.size(), paint, QStringLiteral("Trace plot of rho"))) {
         showPlainMessage(path + QStringLiteral(" could not be saved: ") + problem->reason);

@@ -415,23 +415,16 @@ void Distri_r::buttonDraw_Click()
 void Distri_r::buttonSave_Click()
 {
     finishOpening();
-    QFileDialog dialog(this);
-    windows::prepareFileDialog(dialog, QFileDialog::AcceptSave);
-    distri::offerPictureFormats(dialog);
-    distri::followFilterWithSuffix(dialog);
-    saveFolder_.applyTo(dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<windows::ChosenFile> chosen =
+        windows::askFileAndFilter(this, saveFolder_, QFileDialog::AcceptSave, QString(), distri::offerPictureFormats);
+    if (!chosen)
         return;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty())
-        return;
-    const QString path = chosen.first();
-    saveFolder_.remember(path);
+    const QString& path = chosen->path;
     if (const std::optional<QString> refusal = refusedPicturePath(path)) {
         showPlainMessage(*refusal);
         return;
     }
-    if (const std::optional<distri::PictureProblem> problem = savePicture(path, dialog.selectedNameFilter())) {
+    if (const std::optional<distri::PictureProblem> problem = savePicture(path, chosen->nameFilter)) {
         showPlainMessage(path + QStringLiteral(" could not be saved: ") + problem->reason);
         return;
     }

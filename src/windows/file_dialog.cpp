@@ -23,4 +23,29 @@ void DialogFolder::remember(const QString& chosenFile)
         folder_ = QFileInfo(chosenFile).absolutePath();
 }
 
+std::optional<ChosenFile> askFileAndFilter(QWidget* parent, DialogFolder& folder, QFileDialog::AcceptMode mode,
+                                           const QString& title, const std::function<void(QFileDialog&)>& offer)
+{
+    QFileDialog dialog(parent, title);
+    prepareFileDialog(dialog, mode);
+    offer(dialog);
+    folder.applyTo(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    ChosenFile chosen{dialog.selectedFiles().first(), dialog.selectedNameFilter()};
+    folder.remember(chosen.path);
+    return chosen;
+}
+
+QString askFile(QWidget* parent, DialogFolder& folder, QFileDialog::AcceptMode mode, const QString& title,
+                const QString& filter)
+{
+    const auto offer = [&filter](QFileDialog& dialog) {
+        if (!filter.isEmpty())
+            dialog.setNameFilter(filter);
+    };
+    const std::optional<ChosenFile> chosen = askFileAndFilter(parent, folder, mode, title, offer);
+    return chosen ? chosen->path : QString();
+}
+
 }  // namespace windows

@@ -26,6 +26,7 @@
 #include <system_error>
 #include <variant>
 
+#include "engine/data_stage.h"
 #include "engine/matrix/definiteness.h"
 #include "engine/matrix/matrix_files.h"
 #include "import/data_file.h"
@@ -35,6 +36,7 @@
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
 #include "windows/distri_r.h"
+#include "windows/export_targets.h"
 #include "windows/pair_mark.h"
 
 namespace {
@@ -263,24 +265,10 @@ void MatrixWindow::forgetResult()
     picture_->setEnabled(false);
 }
 
-QString MatrixWindow::askFile(QFileDialog::AcceptMode mode, const QString& title, const QString& filter)
-{
-    QFileDialog dialog(this, title);
-    windows::prepareFileDialog(dialog, mode);
-    if (!filter.isEmpty())
-        dialog.setNameFilter(filter);
-    folder_.applyTo(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    const QString chosen = dialog.selectedFiles().first();
-    folder_.remember(chosen);
-    return chosen;
-}
-
 void MatrixWindow::chooseData()
 {
-    const QString path = askFile(QFileDialog::AcceptOpen, "Questionnaire data file",
-                                 "Questionnaire data (*.csv *.tsv *.txt *.sav *.zsav *.dta);;All files (*)");
+    const QString path = windows::askFile(this, folder_, QFileDialog::AcceptOpen, "Questionnaire data file",
+                                          "Questionnaire data (*.csv *.tsv *.txt *.sav *.zsav *.dta);;All files (*)");
     if (!path.isEmpty())
         openData(path);
 }
@@ -563,7 +551,13 @@ void MatrixWindow::showPair(int row, int column)
 
 void MatrixWindow::chooseExport()
 {
-    const QString prefix = askFile(QFileDialog::AcceptSave, "Export tables: the prefix of the three files", QString());
+    // The name typed is a prefix, not a file that is written: Qt's question
+    // about replacing it would ask about the wrong file. exportFiles asks
+    // about the three it writes.
+    const auto offer = [](QFileDialog& dialog) { dialog.setOption(QFileDialog::DontConfirmOverwrite, true); };
+    const auto chosen = windows::askFileAndFilter(this, folder_, QFileDialog::AcceptSave,
+                                                  "Export tables: the prefix of the three files", offer);
+    const QString prefix = chosen ? chosen->path : QString();
     if (!prefix.isEmpty())
         exportFiles(prefix);
 }
@@ -576,11 +570,24 @@ bool MatrixWindow::exportFiles(const QString& prefix)
     const matrix::WarningWords words = [&plain](const engine::diagnostics::Warning& w) {
         return texts::warningText(w, plain);
     };
+    const QStringList paths = windows::exportPaths(prefix);
+    // The data file read again under an output's name would be lost.
+    for (const QString& path : paths)
+        if (engine::isSameFile(absolutePath(path_), absolutePath(path))) {
+            status_->setText(path + " is the data file; choose another prefix. Nothing was exported.");
+            return false;
+        }
+    if (const QString question = windows::replaceQuestion(paths); !question.isEmpty()
+        && QMessageBox::question(this, "Export tables", question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes) {
+        status_->setText("Nothing was exported.");
+        return false;
+    }
     const matrix::DefinitenessCheck check = matrix::checkDefiniteness(*result_, chosen_.items.size());
     const std::pair<QString, std::string> files[] = {
-        {prefix + "-pairs.csv", matrix::pairsCsv(chosen_, *result_, words)},
-        {prefix + "-matrix.csv", matrix::meansCsv(chosen_, *result_)},
-        {prefix + ".json", matrix::matrixJson(chosen_, *result_, check, {"polychoric-bayes " POLYCHORIC_VERSION, absolutePath(path_), 0}, words)}};
+        {paths[0], matrix::pairsCsv(chosen_, *result_, words)},
+        {paths[1], matrix::meansCsv(chosen_, *result_)},
+        {paths[2], matrix::matrixJson(chosen_, *result_, check, {"polychoric-bayes " POLYCHORIC_VERSION, absolutePath(path_), 0}, words)}};
     for (const auto& [path, bytes] : files) {
         if (const auto problem = writeBytes(path, bytes)) {
             status_->setText(path + " could not be saved: " + QString::fromStdString(problem->reason));
@@ -593,8 +600,8 @@ bool MatrixWindow::exportFiles(const QString& prefix)
 
 void MatrixWindow::choosePicture()
 {
-    const QString path = askFile(QFileDialog::AcceptSave, "Save the coloured matrix",
-                                 distri::svgPicturesBuilt() ? "PNG picture (*.png);;SVG drawing (*.svg)" : "PNG picture (*.png)");
+    const QString path = windows::askFile(this, folder_, QFileDialog::AcceptSave, "Save the coloured matrix",
+                                          distri::svgPicturesBuilt() ? "PNG picture (*.png);;SVG drawing (*.svg)" : "PNG picture (*.png)");
     if (!path.isEmpty())
         savePicture(path);
 }

@@ -8,7 +8,6 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QString>
 
 #include <memory>
@@ -46,7 +45,8 @@ public:
     bool running() const { return worker_.joinable(); }
 
     // The three files of the command line, PREFIX-pairs.csv, PREFIX-matrix.csv
-    // and PREFIX.json; false with the reason shown.
+    // and PREFIX.json; false with the reason shown. Those that exist are
+    // replaced only after the user agrees; one that is the data file, never.
     bool exportFiles(const QString& prefix);
     // The coloured table as PNG or SVG, by the file's extension.
     bool savePicture(const QString& path);
@@ -81,9 +81,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The chosen file's full path, or an empty text on cancel; the dialog
-    // opens in the folder of the window's last chosen file.
-    QString askFile(QFileDialog::AcceptMode mode, const QString& title, const QString& filter);
     void chooseData();
     void chooseExport();
     void choosePicture();

@@ -165,10 +165,6 @@ void offerPictureFormats(QFileDialog& dialog)
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
     dialog.setDefaultSuffix(QString::fromLatin1(kFormats.front().suffix));
-}
-
-void followFilterWithSuffix(QFileDialog& dialog)
-{
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
         dialog.setDefaultSuffix(QString::fromLatin1(suffixOf(filterFormat(filter))));
     });

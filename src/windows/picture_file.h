@@ -30,7 +30,6 @@ bool svgPicturesBuilt();
 // The save dialog's filters, one per format, BMP first and selected; the
 // suffix added to a bare name follows the chosen filter.
 void offerPictureFormats(QFileDialog& dialog);
-void followFilterWithSuffix(QFileDialog& dialog);
 // The format of one of the filters offerPictureFormats sets (BMP otherwise).
 PictureFormat filterFormat(const QString& filter);
 

@@ -4,9 +4,14 @@
 
 #include <signal.h>
 
+#include <tbb/info.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <stop_token>
 #include <thread>
 
+#include "cli/matrix_command.h"
 #include "cli/program.h"
 
 namespace {
@@ -80,7 +85,7 @@ TEST_F(MatrixCommand, RefusalsNameTheProblemAndWriteNothing)
 {
     const std::string bad = scratch.file("typo.csv");
     std::string csv = questionnaireCsv(30);
-    csv.replace(csv.find("\n1007,") + 6, 1, "x");  // the 8th case's q1
+    csv[csv.find("\n1007,") + 6] = 'x';  // the 8th case's q1
     testsupport::writeBytes(bad, csv);
     auto r = run({bad, "--out", scratch.file("typo")});
     EXPECT_EQ(r.status, 1);
@@ -127,6 +132,21 @@ TEST_F(MatrixCommand, AnItemNamedBeyondAnAnswerScaleGetsTheRunsTimeBeforeItStart
     EXPECT_EQ(r.err, "");
 }
 
+// More threads than the machine has: the run takes what the pool gives, and
+// the time told before it is for those threads, with no warning of the
+// pool's own on the user's screen.
+TEST_F(MatrixCommand, JobsBeyondTheProcessorsRunOnTheProcessors)
+{
+    const std::string data = scratch.file("survey.csv");
+    testsupport::writeBytes(data, questionnaireCsv(25));
+    const auto r = run({data, "--out", scratch.file("many"), "--items", "id,q1", "--jobs", "4096"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string cores = std::to_string(tbb::info::default_concurrency());
+    EXPECT_NE(r.err.find(" on " + cores + (cores == "1" ? " thread.\n" : " threads.\n")), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("4096"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("TBB"), std::string::npos) << r.err;
+}
+
 TEST_F(MatrixCommand, CommandLineMistakesExit2WithTheUsage)
 {
     const std::string data = scratch.file("survey.csv");
@@ -165,6 +185,32 @@ TEST_F(MatrixCommand, CtrlCStopsTheRunAndWritesNothing)
     EXPECT_EQ(r.status, 130) << r.err;
     EXPECT_NE(r.err.find("Stopped by the user; no file was written."), std::string::npos) << r.err;
     EXPECT_FALSE(anyOutput(out));
+}
+
+// On a terminal the pairs' line is redrawn in place; a stop ends that line
+// first, so the sentence does not run on from "about 3 s left".
+TEST_F(MatrixCommand, AStopOnATerminalSaysSoOnALineOfItsOwn)
+{
+    const std::string data = scratch.file("survey.csv");
+    testsupport::writeBytes(data, questionnaireCsv(20));
+    cli::MatrixRequest request;
+    request.data = data;
+    request.out = scratch.file("stopped");
+    std::stop_source stop;
+    stop.request_stop();
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    const int status = cli::runMatrixCommand(request, stop.get_token(), err, cli::ProgressMode::terminalLine);
+    std::fflush(err);
+    std::rewind(err);
+    std::string text;
+    for (int c; (c = std::fgetc(err)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(err);
+    EXPECT_EQ(status, 130);
+    EXPECT_NE(text.find("\r\x1b[K"), std::string::npos) << text;  // the line was drawn
+    EXPECT_NE(text.find("\nStopped by the user; no file was written.\n"), std::string::npos) << text;
+    EXPECT_FALSE(anyOutput(request.out));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMessageBox>
@@ -175,6 +176,85 @@ TEST(MatrixWindow, AfterCancelTheBarCountsTheFinishedPairsAndTheyCanBeExported)
     if (w.lastRun()->cancelled) {
         EXPECT_NE(testsupport::readBytes(dir.file("part.json")).find("\"cancelled\": true"), std::string::npos);
     }
+}
+
+// The prefix typed for Export names no file of its own: the question asked
+// is about the three files that would be replaced, and No keeps every one of
+// them. An output that is the data file itself is refused without a question.
+TEST(MatrixWindow, ExportAsksAboutTheFilesItWouldReplaceAndNeverTakesTheDataFile)
+{
+    testsupport::ScratchDir dir;
+    const std::string data = dir.file("survey.csv");
+    testsupport::writeBytes(data, surveyCsv());
+    MatrixWindow w;
+    w.show();
+    ASSERT_TRUE(w.openData(QString::fromStdString(data)));
+    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    w.startRun();
+    ASSERT_TRUE(finished.wait(120000));
+
+    // The user's own files: one named as the prefix, one as an output.
+    const std::string mine = dir.file("mine");
+    testsupport::writeBytes(mine, "my notes\n");
+    testsupport::writeBytes(dir.file("mine-matrix.csv"), "my matrix\n");
+    QStringList questions;
+    testsupport::whenModal<QFileDialog>([&questions, &mine](QFileDialog* dialog) {
+        testsupport::whenModal<QMessageBox>([&questions](QMessageBox* box) {
+            questions << box->text();
+            box->button(QMessageBox::No)->click();
+            // A No to a question of the file dialog leaves it open.
+            QTimer::singleShot(0, [] {
+                if (auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                    open->reject();
+            });
+        });
+        testsupport::acceptFileDialog(dialog, QString::fromStdString(mine));
+    });
+    QTest::mouseClick(w.exportButton(), Qt::LeftButton);
+    EXPECT_EQ(questions, QStringList{"mine-matrix.csv already exists.\nDo you want to replace it?"});
+    EXPECT_EQ(testsupport::readBytes(mine), "my notes\n");
+    EXPECT_EQ(testsupport::readBytes(dir.file("mine-matrix.csv")), "my matrix\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("mine-pairs.csv")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("mine.json")));
+
+    // Yes replaces it; the file named as the prefix stays as it was.
+    QString asked;
+    testsupport::whenModal<QMessageBox>([&asked](QMessageBox* box) {
+        asked = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    ASSERT_TRUE(w.exportFiles(QString::fromStdString(mine))) << w.statusText().toStdString();
+    EXPECT_EQ(asked, "mine-matrix.csv already exists.\nDo you want to replace it?");
+    EXPECT_EQ(testsupport::readBytes(dir.file("mine-matrix.csv")).substr(0, 10), ",q1,q2,q3\n");
+    EXPECT_EQ(testsupport::readBytes(mine), "my notes\n");
+
+    // All three there: one question names them all.
+    asked.clear();
+    testsupport::whenModal<QMessageBox>([&asked](QMessageBox* box) {
+        asked = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_FALSE(w.exportFiles(QString::fromStdString(mine)));
+    EXPECT_EQ(asked, "mine-pairs.csv, mine-matrix.csv and mine.json already exist.\nDo you want to replace them?");
+
+    // The data file under an output's name: refused, the data kept.
+    const std::string named = dir.file("d-pairs.csv");
+    testsupport::writeBytes(named, surveyCsv());
+    ASSERT_TRUE(w.openData(QString::fromStdString(named)));
+    QSignalSpy again(&w, &MatrixWindow::runFinished);
+    w.startRun();
+    ASSERT_TRUE(again.wait(120000));
+    bool questioned = false;
+    testsupport::whenModal<QMessageBox>([&questioned](QMessageBox* box) {
+        questioned = true;
+        box->button(QMessageBox::No)->click();
+    }, 500);
+    EXPECT_FALSE(w.exportFiles(QString::fromStdString(dir.file("d"))));
+    QTest::qWait(600);  // the watch for a question ends within this test
+    EXPECT_FALSE(questioned);
+    EXPECT_EQ(testsupport::readBytes(named), surveyCsv());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("d.json")));
+    EXPECT_TRUE(w.statusText().contains("is the data file")) << w.statusText().toStdString();
 }
 
 // The window writes the JSON the command line writes for the same file and

@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "engine/matrix/pair_analysis.h"
+#include "engine/matrix/run_forecast.h"
 #include "import/pair_cases.h"
 
 namespace matrix {
@@ -61,8 +62,7 @@ MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings
     std::mutex reportMutex;
     std::size_t finished = 0;
     const std::size_t total = run.pairs.size();
-    const int threads = settings.jobs > 0 ? settings.jobs : tbb::task_arena::automatic;
-    tbb::task_arena arena(threads);
+    tbb::task_arena arena(runThreads(settings.jobs));
     arena.execute([&] {
         const auto cores = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
         // One task per pair: a pair costs seconds, so the pool's overhead is

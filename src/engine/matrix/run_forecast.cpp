@@ -66,7 +66,13 @@ RunForecast forecastRun(const import::ItemSet& items, int jobs, std::stop_token 
     return f;
 }
 
-int runThreads(int jobs) { return jobs > 0 ? jobs : std::max(1, tbb::info::default_concurrency()); }
+int runThreads(int jobs)
+{
+    // The pool never runs more threads than the machine's processors (it
+    // warns and ignores a larger request), so a larger --jobs gets those.
+    const int cores = std::max(1, tbb::info::default_concurrency());
+    return jobs > 0 ? std::min(jobs, cores) : cores;
+}
 
 std::optional<double> remainingSeconds(std::size_t done, std::size_t total, double elapsed, int threads)
 {

@@ -3,6 +3,9 @@
 // the run can estimate, spread over the run's threads, and told in words.
 #include <gtest/gtest.h>
 
+#include <tbb/info.h>
+
+#include <algorithm>
 #include <stop_token>
 
 #include "engine/matrix/questionnaire.h"
@@ -44,10 +47,15 @@ TEST(RunForecast, TheWholeRunsCoreTimeIsSpreadOverItsThreads)
     // pair's tuning and four main chains at least, where alone its four
     // main chains run side by side: (2*2000 + 4*3000) / (2*2000 + 3000).
     EXPECT_GE(one.seconds, one.slowestPair * 16000.0 / 7000.0 * 0.999);
+    // Asked for 64 threads, the run gets the processors there are.
     const matrix::RunForecast many = matrix::forecastRun(set, 64, go);
-    EXPECT_EQ(many.threads, 64);
-    // Three pairs on 64 threads: no faster than the slowest pair alone.
-    EXPECT_DOUBLE_EQ(many.seconds, many.slowestPair);
+    EXPECT_EQ(many.threads, std::min(64, tbb::info::default_concurrency()));
+    // Three pairs on at least as many threads: no faster than the slowest
+    // pair alone.
+    if (many.threads >= 3)
+        EXPECT_DOUBLE_EQ(many.seconds, many.slowestPair);
+    else
+        EXPECT_GT(many.seconds, many.slowestPair);
     EXPECT_EQ(many.wide.size(), 1u);
 }
 
@@ -93,8 +101,13 @@ TEST(RunForecast, TheTimeLeftCountsThePairsRunningSideBySide)
     }
     EXPECT_FALSE(matrix::remainingSeconds(0, 45, 1.0, 13).has_value());
     EXPECT_FALSE(matrix::remainingSeconds(45, 45, 9.0, 13).has_value());
-    EXPECT_EQ(matrix::runThreads(3), 3);
-    EXPECT_GE(matrix::runThreads(0), 1);
+    // More threads than the pool has are not made (the pool would refuse
+    // them): the run, its forecast and its time left count what it gets.
+    const int cores = tbb::info::default_concurrency();
+    EXPECT_EQ(matrix::runThreads(3), std::min(3, cores));
+    EXPECT_EQ(matrix::runThreads(1), 1);
+    EXPECT_EQ(matrix::runThreads(0), cores);
+    EXPECT_EQ(matrix::runThreads(4096), cores);
 }
 
 TEST(RunForecast, DurationsInWordsFollowTheUsersSymbols)
