@@ -165,6 +165,17 @@ TEST_F(MatrixCommand, CommandLineMistakesExit2WithTheUsage)
         EXPECT_NE(r.err.find("polychoric-bayes matrix DATA --out PREFIX"), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(scratch.file("x-pairs.csv")));
+
+    // A prefix that ends in a folder would make hidden files named only by
+    // their endings (".json") inside it.
+    fs::create_directory(scratch.file("folder"));
+    for (const std::string& prefix : {scratch.file("folder") + "/", scratch.file("folder") + "/.",
+                                      scratch.file("folder") + "/.."}) {
+        const auto r = run({data, "--out", prefix, "--quiet"});
+        EXPECT_EQ(r.status, 2) << prefix << ": " << r.err;
+        EXPECT_NE(r.err.find("--out " + prefix + ": "), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(fs::is_empty(scratch.file("folder")));
 }
 
 TEST_F(MatrixCommand, CtrlCStopsTheRunAndWritesNothing)
