@@ -224,4 +224,37 @@ TEST_F(MatrixCommand, AStopOnATerminalSaysSoOnALineOfItsOwn)
     EXPECT_FALSE(anyOutput(request.out));
 }
 
+// A pair of a wide item takes seconds: meanwhile the terminal's line goes on
+// counting the time instead of standing at "0 of 3 pairs, 0.0 s".
+TEST_F(MatrixCommand, OnATerminalTheTimeRunsOnWhileAPairIsUnderWay)
+{
+    std::string csv = "id,q1,q2\n";
+    for (int i = 0; i < 100; ++i)
+        csv += std::to_string(i) + "," + std::to_string(i % 4 + 1) + "," + std::to_string((i / 2) % 4 + 1) + "\n";
+    const std::string data = scratch.file("wide.csv");
+    testsupport::writeBytes(data, csv);
+    cli::MatrixRequest request;
+    request.data = data;
+    request.out = scratch.file("wide");
+    request.items = {"id", "q1", "q2"};
+    request.jobs = 1;
+    std::stop_source stop;
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    std::jthread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        stop.request_stop();
+    });
+    const int status = cli::runMatrixCommand(request, stop.get_token(), err, cli::ProgressMode::terminalLine);
+    std::fflush(err);
+    std::rewind(err);
+    std::string text;
+    for (int c; (c = std::fgetc(err)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(err);
+    EXPECT_EQ(status, 130);
+    // The first pair (100 categories by 4) is not done within the first second.
+    EXPECT_NE(text.find("\r\x1b[K0 of 3 pairs, 1."), std::string::npos) << text;
+}
+
 }  // namespace
