@@ -20,7 +20,6 @@
 #include "import/data_file.h"
 #include "import/decimal_text.h"
 #include "import/item_coding.h"
-#include "platform/console.h"
 #include "platform/file_access.h"
 #include "platform/filesystem_path.h"
 #include "texts/diagnostics_text.h"
@@ -76,7 +75,7 @@ std::string remainingText(std::size_t done, std::size_t total, double seconds, i
 class MatrixCommand {
 public:
     MatrixCommand(const MatrixRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode)
-        : request_(request), stop_(std::move(stop)), err_(err), mode_(mode), progress_(mode, err)
+        : request_(request), stop_(std::move(stop)), mode_(mode), progress_(mode, err)
     {
     }
 
@@ -169,15 +168,12 @@ public:
 private:
     int tell(int status, const std::string& message)
     {
-        progress_.endLine();  // a pairs' line left open on a terminal
-        platform::writeText(err_, message + "\n");
-        std::fflush(err_);
+        progress_.message(message);
         return status;
     }
 
     const MatrixRequest& request_;
     std::stop_token stop_;
-    std::FILE* err_;
     ProgressMode mode_;
     ProgressDisplay progress_;
 };

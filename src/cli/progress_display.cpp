@@ -15,6 +15,14 @@ double secondsBetween(ProgressDisplay::Clock::time_point a, ProgressDisplay::Clo
     return std::chrono::duration<double>(b - a).count();
 }
 
+std::string joined(const std::vector<std::string>& pieces)
+{
+    std::string text;
+    for (const std::string& piece : pieces)
+        text += piece;
+    return text;
+}
+
 }  // namespace
 
 std::size_t characterCount(const std::string& utf8)
@@ -32,6 +40,35 @@ std::string redrawnLine(const std::string& text, std::size_t previousWidth, bool
         return "\r\x1b[K" + text;
     const std::size_t width = characterCount(text);
     return "\r" + text + std::string(previousWidth > width ? previousWidth - width : 0, ' ');
+}
+
+std::string fittedLine(const std::vector<std::string>& pieces, std::size_t width)
+{
+    const std::string whole = joined(pieces);
+    if (characterCount(whole) <= width)
+        return whole;
+    const std::string more = "...";
+    std::string kept;
+    std::size_t keptWidth = 0;
+    for (const std::string& piece : pieces) {
+        const std::size_t pieceWidth = characterCount(piece);
+        if (keptWidth + pieceWidth + more.size() > width)
+            break;
+        kept += piece;
+        keptWidth += pieceWidth;
+    }
+    if (!kept.empty())
+        return kept + more;
+    // Not even the first piece fits: its first characters, then the dots if
+    // there is room for any text before them.
+    const std::size_t room = width > more.size() ? width - more.size() : width;
+    std::size_t characters = 0;
+    std::size_t bytes = 0;
+    for (; bytes < whole.size(); ++bytes) {
+        if ((static_cast<unsigned char>(whole[bytes]) & 0xC0) != 0x80 && characters++ == room)
+            break;
+    }
+    return whole.substr(0, bytes) + (room < width ? more : std::string());
 }
 
 std::string elapsedText(double seconds)
@@ -109,6 +146,8 @@ void ProgressDisplay::endStage(const std::string& result)
     const std::string elapsed = elapsedText(secondsBetween(stageStart_, now));
     const std::string line = stage_ + ": " + (result.empty() ? "" : result + ", ") + elapsed;
     if (mode_ == ProgressMode::terminalLine) {
+        // Left whole even on a narrow terminal: it is never redrawn, so
+        // wrapping leaves nothing behind.
         redrawLocked(line);
         writeLocked("\n");
         drawnWidth_ = 0;
@@ -123,13 +162,19 @@ void ProgressDisplay::endStage(const std::string& result)
 void ProgressDisplay::note(const std::string& line)
 {
     std::lock_guard lock(mutex_);
-    if (mode_ == ProgressMode::quiet)
-        return;
-    if (lineOpen_) {
-        writeLocked("\n");
-        drawnWidth_ = 0;
-        lineOpen_ = false;
-    }
+    if (mode_ != ProgressMode::quiet)
+        writeLineLocked(line);
+}
+
+void ProgressDisplay::message(const std::string& text)
+{
+    std::lock_guard lock(mutex_);
+    writeLineLocked(text);
+}
+
+void ProgressDisplay::writeLineLocked(const std::string& line)
+{
+    endLineLocked();
     writeLocked(line + "\n");
     std::fflush(out_);
 }
@@ -137,6 +182,11 @@ void ProgressDisplay::note(const std::string& line)
 void ProgressDisplay::endLine()
 {
     std::lock_guard lock(mutex_);
+    endLineLocked();
+}
+
+void ProgressDisplay::endLineLocked()
+{
     if (lineOpen_) {
         writeLocked("\n");
         std::fflush(out_);
@@ -148,40 +198,49 @@ void ProgressDisplay::endLine()
 std::string ProgressDisplay::currentLine() const
 {
     std::lock_guard lock(mutex_);
-    return lineLocked(Clock::now());
+    return joined(piecesLocked(Clock::now(), false));
 }
 
-std::string ProgressDisplay::lineLocked(Clock::time_point now) const
+std::vector<std::string> ProgressDisplay::piecesLocked(Clock::time_point now, bool compact) const
 {
     const std::string elapsed = elapsedText(secondsBetween(stageStart_, now));
     if (counting_) {
         const ChainCount& c = chains_.empty() ? ChainCount{} : chains_[0];
-        std::string line = c.total > 0 ? std::to_string(c.done) + " of " + std::to_string(c.total) + " " + stage_
-                                       : stage_;
-        line += ", " + elapsed;
-        return detail_.empty() ? line : line + ", " + detail_;
+        std::vector<std::string> pieces{
+            c.total > 0 ? std::to_string(c.done) + " of " + std::to_string(c.total) + " " + stage_ : stage_,
+            ", " + elapsed};
+        if (!detail_.empty())
+            pieces.push_back(", " + detail_);
+        return pieces;
     }
-    std::string line = stage_;
-    if (!detail_.empty())
-        line += " " + detail_;
+    std::vector<std::string> pieces{detail_.empty() ? stage_ : stage_ + " " + detail_};
     // A chain that has not reported yet shows a dash instead of a count.
     const auto count = [](const ChainCount& c) {
         return c.total > 0 ? std::to_string(c.done) + "/" + std::to_string(c.total) : std::string("-");
     };
     if (chains_.size() == 1) {
         if (chains_[0].total > 0)
-            line += ": " + count(chains_[0]);
+            pieces.front() += ": " + count(chains_[0]);
     } else if (!chains_.empty()) {
-        line += ":";
+        pieces.front() += ":";
         for (std::size_t c = 0; c < chains_.size(); ++c)
-            line += "  chain " + std::to_string(c + 1) + " " + count(chains_[c]);
+            pieces.push_back(compact ? "  " + count(chains_[c])
+                                     : "  chain " + std::to_string(c + 1) + " " + count(chains_[c]));
     }
-    return line + "  (" + elapsed + ")";
+    // The time first among what a narrow terminal drops: the counts matter more.
+    pieces.push_back("  (" + elapsed + ")");
+    return pieces;
 }
 
 void ProgressDisplay::drawLocked(Clock::time_point now)
 {
-    redrawLocked(lineLocked(now));
+    std::string line = joined(piecesLocked(now, false));
+    // Asked at every drawing, since the window may be resized meanwhile. The
+    // last column stays empty: a Windows console moves to the next row as
+    // soon as it is written into.
+    if (const auto columns = platform::terminalColumns(out_); columns && characterCount(line) >= *columns)
+        line = fittedLine(piecesLocked(now, true), *columns - 1);
+    redrawLocked(line);
     std::fflush(out_);
     lastDrawn_ = now;
     lineOpen_ = true;

@@ -1,7 +1,8 @@
 // Progress of a command-line analysis on standard error. On a terminal one
 // line per stage is redrawn in place (stage, chains, iterations done, elapsed
-// time); into a file or a pipe each stage gives one plain line when it ends;
-// quiet gives nothing. Chains report from their own threads.
+// time), kept within the terminal's width; into a file or a pipe each stage
+// gives one plain line when it ends; quiet gives nothing. Chains report from
+// their own threads.
 #pragma once
 
 #include <chrono>
@@ -43,6 +44,9 @@ public:
     void endStage(const std::string& result);
     // A line of its own, whatever the mode except quiet.
     void note(const std::string& line);
+    // A message the user must see (a refusal, a stop), in every mode: on a
+    // line of its own after a progress line left open, not glued onto it.
+    void message(const std::string& text);
 
     // Ends a progress line left open on a terminal, so that a message of
     // the caller's starts on a line of its own.
@@ -58,8 +62,12 @@ private:
     };
 
     void beginLocked(const std::string& name, std::int32_t chains, bool counting, std::int32_t total = 0);
-    std::string lineLocked(Clock::time_point now) const;
+    // The line in pieces a narrow terminal may drop from the end; `compact`
+    // leaves out the words that only name the chains.
+    std::vector<std::string> piecesLocked(Clock::time_point now, bool compact) const;
     void drawLocked(Clock::time_point now);
+    void endLineLocked();
+    void writeLineLocked(const std::string& line);
 
     void redrawLocked(const std::string& text);
     void writeLocked(const std::string& text);
@@ -82,6 +90,12 @@ private:
 // back to the line's start, then the text and the erase-to-end escape, or,
 // on a console without it, blanks over what the text leaves of the old line.
 std::string redrawnLine(const std::string& text, std::size_t previousWidth, bool eraseEscape);
+
+// `pieces` joined when that is at most `width` characters; otherwise as
+// many pieces from the start as fit with "..." after them, so that a redrawn
+// line never wraps onto a second row (its erase would clear the last row
+// only). A first piece too long on its own is cut to fit.
+std::string fittedLine(const std::vector<std::string>& pieces, std::size_t width);
 
 // The characters of UTF-8 text (not its bytes).
 std::size_t characterCount(const std::string& utf8);

@@ -107,7 +107,7 @@ class AnalyseRun {
 public:
     AnalyseRun(const AnalyseRequest& request, std::stop_token stop, std::FILE* err, ProgressMode mode,
                std::FILE* out)
-        : request_(request), stop_(std::move(stop)), err_(err), out_(out), progress_(mode, err),
+        : request_(request), stop_(std::move(stop)), out_(out), progress_(mode, err),
           input_(absolutePath(request.input)), outputs_(outputsOf(request))
     {
     }
@@ -117,9 +117,7 @@ public:
 private:
     int tell(int status, const std::string& message)
     {
-        progress_.endLine();
-        platform::writeText(err_, message + "\n");
-        std::fflush(err_);
+        progress_.message(message);
         return status;
     }
     // Closes the report; `status` unless the report could not be completed.
@@ -134,7 +132,6 @@ private:
 
     const AnalyseRequest& request_;
     const std::stop_token stop_;
-    std::FILE* const err_;
     std::FILE* const out_;  // the closing summary; null for none
     ProgressDisplay progress_;
     const std::string input_;
@@ -202,8 +199,7 @@ int AnalyseRun::run()
         distri::DensityPass pass = estimation.densityPass(bandwidths[i]);
         // As in the graph window: a bandwidth that draws no curve writes nothing.
         if (const distri::DensityFault fault = distri::densityFault(pass); fault != distri::DensityFault::none) {
-            progress_.endLine();
-            platform::writeText(err_, undrawableBandwidthMessage(pass, fault == distri::DensityFault::allZero) + "\n");
+            progress_.message(undrawableBandwidthMessage(pass, fault == distri::DensityFault::allZero));
             refusedPass = true;
             continue;
         }

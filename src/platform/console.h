@@ -1,18 +1,25 @@
 // What a command-line front end needs of the console it runs in: whether
-// standard error is a terminal, a watch for Ctrl-C, UTF-8 output and the
-// erase-line escape of a redrawn progress line.
+// standard error is a terminal and how wide it is, a watch for Ctrl-C, UTF-8
+// output and the erase-line escape of a redrawn progress line.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace platform {
 
 // True when standard error is a terminal (so a progress line may be redrawn).
 bool standardErrorIsTerminal();
+
+// How many characters a row of the terminal or console behind `stream` holds
+// now (a longer line wraps onto the next row); none for a file, a pipe, or a
+// terminal that does not say. Asked again each time: the user may resize it.
+std::optional<std::size_t> terminalColumns(std::FILE* stream);
 
 // While it lives, Ctrl-C (SIGINT) and a termination request (SIGTERM) do not
 // end the process: the first one calls `onInterrupt` once, on a thread of the

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,16 @@
 namespace platform {
 
 bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+std::optional<std::size_t> terminalColumns(std::FILE* stream)
+{
+    const int descriptor = fileno(stream);
+    winsize size{};
+    // A terminal that was never given a size (a bare pty, a serial line) reports 0.
+    if (descriptor < 0 || ioctl(descriptor, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return std::nullopt;
+    return size.ws_col;
+}
 
 // The signals are blocked in every thread and taken by sigtimedwait on the
 // watch's thread: nothing runs inside a signal handler, and no process-wide

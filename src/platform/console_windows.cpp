@@ -32,6 +32,21 @@ HANDLE consoleOf(std::FILE* stream)
     return handle;
 }
 
+}  // namespace
+
+std::optional<std::size_t> terminalColumns(std::FILE* stream)
+{
+    const HANDLE console = consoleOf(stream);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    // The buffer's width, not the window's: text wraps at the buffer's edge
+    // (a window narrower than its buffer scrolls sideways instead).
+    if (console == nullptr || GetConsoleScreenBufferInfo(console, &info) == 0 || info.dwSize.X <= 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(info.dwSize.X);
+}
+
+namespace {
+
 struct WatchState {
     std::function<void()> onInterrupt;
     std::atomic<bool> interrupted{false};

@@ -85,7 +85,7 @@ TEST_F(MatrixCommand, RefusalsNameTheProblemAndWriteNothing)
 {
     const std::string bad = scratch.file("typo.csv");
     std::string csv = questionnaireCsv(30);
-    csv.replace(csv.find("\n1007,") + 6, 1, "x");  // the 8th case's q1
+    csv[csv.find("\n1007,") + 6] = 'x';  // the 8th case's q1
     testsupport::writeBytes(bad, csv);
     auto r = run({bad, "--out", scratch.file("typo")});
     EXPECT_EQ(r.status, 1);

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/pseudo_terminal.h"
 
 namespace {
 
@@ -134,6 +137,111 @@ TEST(ProgressDisplay, TerminalCountsThingsInPlainWords)
     const std::string text = written(f);
     std::fclose(f);
     EXPECT_NE(text.find("\r\x1b[Kpairs: 45 of 45 estimated, "), std::string::npos) << text;
+}
+
+// A line wider than the terminal would wrap, and the next drawing would
+// clear its last row only. It is cut between its pieces, never inside a
+// count, and marked; a first piece too wide on its own is cut short.
+TEST(ProgressDisplay, FittedLineDropsWholePiecesFromTheEnd)
+{
+    struct Case {
+        std::vector<std::string> pieces;
+        std::size_t width;
+        std::string expected;
+    };
+    const std::vector<std::string> pairs{"42 of 45 pairs", ", 14.1 s", ", about 1.0 s left"};
+    const std::vector<Case> cases = {
+        {pairs, 40, "42 of 45 pairs, 14.1 s, about 1.0 s left"},
+        {pairs, 39, "42 of 45 pairs, 14.1 s..."},
+        {pairs, 25, "42 of 45 pairs, 14.1 s..."},
+        {pairs, 24, "42 of 45 pairs..."},
+        {pairs, 17, "42 of 45 pairs..."},
+        {pairs, 16, "42 of 45 pair..."},
+        {pairs, 3, "42 "},
+        {pairs, 0, ""},
+        {{"main chains:", "  1200/3000", "  -", "  (3.4 s)"}, 26, "main chains:  1200/3000..."},
+        // Counted in characters, not bytes.
+        {{"\u4e71\u6570:", " 1/2", " 3/4"}, 10, "\u4e71\u6570: 1/2..."},
+        {{"\u4e71\u6570\u4e71\u6570\u4e71\u6570"}, 5, "\u4e71\u6570..."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cli::fittedLine(c.pieces, c.width), c.expected) << c.pieces.front() << " in " << c.width;
+}
+
+// What a terminal shows after each drawing: the text between one line start
+// and the next, without the erase escape.
+std::vector<std::string> drawnLines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while ((at = bytes.find('\r', at)) != std::string::npos) {
+        ++at;
+        if (bytes.compare(at, 3, "\x1b[K") == 0)
+            at += 3;
+        const std::size_t end = bytes.find_first_of("\r\n", at);
+        lines.push_back(bytes.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    }
+    return lines;
+}
+
+// On a real terminal narrower than the four chains' line: the chains'
+// counts without their names, then whole pieces dropped from the end, each
+// drawing at most one column short of the width the terminal has then.
+TEST(ProgressDisplay, TerminalLineNeverWiderThanTheTerminal)
+{
+    testsupport::PseudoTerminal tty(40);
+    cli::ProgressDisplay p(cli::ProgressMode::terminalLine, tty.terminal());
+    p.beginStage("main chains", 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));  // past the redraw interval
+    p.chainReached(0, 1200, 3000);
+    tty.resize(30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    p.chainReached(3, 600, 3000);
+    const std::vector<std::string> lines = drawnLines(tty.written());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("main chains:  -  -  -  -  (0.", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "main chains:  1200/3000  -  -  -...");
+    EXPECT_EQ(lines[2], "main chains:  1200/3000  -...") << lines[2];
+    EXPECT_LE(cli::characterCount(lines[0]), 39u);
+    EXPECT_LE(cli::characterCount(lines[1]), 39u);
+    // A wide terminal shows the whole line, as before.
+    tty.resize(200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    p.chainReached(1, 900, 3000);
+    const std::vector<std::string> wide = drawnLines(tty.written());
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(wide[0].rfind("main chains:  chain 1 1200/3000  chain 2 900/3000  chain 3 -  chain 4 600/3000  (0.", 0), 0u)
+        << wide[0];
+}
+
+// A refusal or a stop while a progress line is open starts on a line of its
+// own, in every mode; quiet keeps only such messages.
+TEST(ProgressDisplay, MessageClosesAnOpenProgressLine)
+{
+    struct Case {
+        cli::ProgressMode mode;
+        std::string expected;  // from the message's start to the end
+    };
+    const std::vector<Case> cases = {
+        {cli::ProgressMode::terminalLine, "\nStopped by the user.\n"},
+        {cli::ProgressMode::plainLines, "Stopped by the user.\n"},
+        {cli::ProgressMode::quiet, "Stopped by the user.\n"},
+    };
+    for (const Case& c : cases) {
+        std::FILE* f = std::tmpfile();
+        cli::ProgressDisplay p(c.mode, f);
+        p.beginCount("pairs", 45);
+        p.chainReached(0, 3, 45);
+        p.message("Stopped by the user.");
+        const std::string text = written(f);
+        std::fclose(f);
+        ASSERT_GE(text.size(), c.expected.size()) << text;
+        EXPECT_EQ(text.substr(text.size() - c.expected.size()), c.expected) << text;
+        if (c.mode != cli::ProgressMode::terminalLine)
+            EXPECT_EQ(text, c.expected);
+        else
+            EXPECT_EQ(text.rfind("\r\x1b[K0 of 45 pairs, ", 0), 0u) << text;
+    }
 }
 
 TEST(ProgressDisplay, QuietWritesNothing)
