@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -598,20 +599,45 @@ bool MatrixWindow::exportFiles(const QString& prefix)
     return true;
 }
 
-void MatrixWindow::choosePicture()
+namespace {
+
+constexpr const char* kPngFilter = "PNG picture (*.png)";
+constexpr const char* kSvgFilter = "SVG drawing (*.svg)";
+
+// The picture types of the save dialog, PNG first and selected; a bare name
+// takes the ending of the type chosen, as in the graph window.
+void offerMatrixPictures(QFileDialog& dialog)
 {
-    const QString path = windows::askFile(this, folder_, QFileDialog::AcceptSave, "Save the coloured matrix",
-                                          distri::svgPicturesBuilt() ? "PNG picture (*.png);;SVG drawing (*.svg)" : "PNG picture (*.png)");
-    if (!path.isEmpty())
-        savePicture(path);
+    QStringList filters{kPngFilter};
+    if (distri::svgPicturesBuilt())
+        filters << kSvgFilter;
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.first());
+    dialog.setDefaultSuffix("png");
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter == kSvgFilter ? "svg" : "png");
+    });
 }
 
-bool MatrixWindow::savePicture(const QString& path)
+}  // namespace
+
+void MatrixWindow::choosePicture()
+{
+    const auto chosen =
+        windows::askFileAndFilter(this, folder_, QFileDialog::AcceptSave, "Save the coloured matrix", offerMatrixPictures);
+    if (chosen)
+        savePicture(chosen->path, chosen->nameFilter == kSvgFilter ? distri::PictureFormat::Svg : distri::PictureFormat::Png);
+}
+
+bool MatrixWindow::savePicture(const QString& path, distri::PictureFormat otherwise)
 {
     // The whole table as drawn by the picture painter: a window too small
     // for a long questionnaire would otherwise save only what it shows.
-    const distri::PictureFormat format =
-        path.endsWith(".svg", Qt::CaseInsensitive) ? distri::PictureFormat::Svg : distri::PictureFormat::Png;
+    // The name's ending decides the format; another ending gets `otherwise`.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const distri::PictureFormat format = suffix == "svg"   ? distri::PictureFormat::Svg
+                                         : suffix == "png" ? distri::PictureFormat::Png
+                                                           : otherwise;
     const auto paint = [this](QPainter& g, QPaintDevice&) { matrixview::paintPicture(g, *table_); };
     if (const auto problem = distri::writePicture(path, format, matrixview::pictureSize(*table_), paint, "Correlation matrix")) {
         status_->setText(path + " could not be saved: " + problem->reason);

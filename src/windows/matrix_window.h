@@ -19,6 +19,7 @@
 #include "engine/matrix/run_forecast.h"
 #include "import/item_coding.h"
 #include "windows/file_dialog.h"
+#include "windows/picture_file.h"
 
 class QLabel;
 class QListWidget;
@@ -48,8 +49,10 @@ public:
     // and PREFIX.json; false with the reason shown. Those that exist are
     // replaced only after the user agrees; one that is the data file, never.
     bool exportFiles(const QString& prefix);
-    // The coloured table as PNG or SVG, by the file's extension.
-    bool savePicture(const QString& path);
+    // The coloured table as PNG or SVG, by the file's extension; a name
+    // with another ending is written as `otherwise` (the type chosen in
+    // the save dialog).
+    bool savePicture(const QString& path, distri::PictureFormat otherwise = distri::PictureFormat::Png);
     // What a double click on a cell opens: the pair's graph window (its own
     // draws, no report, with its diagnostics), or why the pair has none.
     void showPair(int row, int column);
