@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -192,6 +193,11 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
     layout->addLayout(saveRow);
     resize(900, 620);
 
+    // A pair can take minutes (a wide item's table): the time shown goes on
+    // between the pairs' ends.
+    tick_ = new QTimer(this);
+    tick_->setInterval(1000);
+    connect(tick_, &QTimer::timeout, this, &MatrixWindow::showProgress);
     connect(open_, &QPushButton::clicked, this, &MatrixWindow::chooseData);
     connect(run_, &QPushButton::clicked, this, &MatrixWindow::startRun);
     connect(cancel_, &QPushButton::clicked, this, &MatrixWindow::cancelRun);
@@ -210,6 +216,7 @@ MatrixWindow::~MatrixWindow()
 
 void MatrixWindow::joinWorker()
 {
+    tick_->stop();
     if (worker_.joinable())
         worker_.join();
 }
@@ -405,7 +412,10 @@ void MatrixWindow::beginRun(const QString& forecast)
     progress_->setValue(0);
     progress_->setTextVisible(true);
     status_->setText(forecast.isEmpty() ? QString("Running…") : "Running… " + forecast);
+    forecast_ = forecast;
+    done_ = 0;
     clock_.start();
+    tick_->start();
     worker_ = std::thread([this, stop = stop_.get_token()] {
         auto run = std::make_unique<matrix::MatrixRun>(matrix::runMatrix(
             chosen_, {0, true}, stop, [this](std::size_t done, std::size_t total) {
@@ -427,20 +437,30 @@ void MatrixWindow::cancelRun()
     status_->setText("Stopping…");
 }
 
-void MatrixWindow::pairDone(std::size_t done, std::size_t total)
+void MatrixWindow::pairDone(std::size_t done, std::size_t /*total: the bar's maximum*/)
 {
     // The bar follows every pair that finishes, also those finishing after
     // Cancel; the status line keeps saying that the run is stopping.
     progress_->setValue(static_cast<int>(done));
-    if (stop_.stop_requested())
+    done_ = done;
+    showProgress();
+}
+
+void MatrixWindow::showProgress()
+{
+    if (!running() || stop_.stop_requested())
         return;
+    const auto total = static_cast<std::size_t>(progress_->maximum());
     const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
-    std::string text = platform::formatInteger(static_cast<std::int64_t>(done), platform::userSymbols()) + " of "
+    std::string text = platform::formatInteger(static_cast<std::int64_t>(done_), platform::userSymbols()) + " of "
                        + platform::formatInteger(static_cast<std::int64_t>(total), platform::userSymbols())
                        + " pairs, " + elapsed(seconds) + " elapsed";
-    if (const auto left = matrix::remainingSeconds(done, total, seconds, matrix::runThreads(0)))
+    if (const auto left = matrix::remainingSeconds(done_, total, seconds, matrix::runThreads(0)))
         text += ", about " + elapsed(*left) + " left";
-    status_->setText(q(text + "."));
+    // Before the first pair ends the forecast still says what to expect.
+    const QString before = done_ == 0 ? (forecast_.isEmpty() ? QString("Running… ") : "Running… " + forecast_ + " ")
+                                      : QString();
+    status_->setText(before + q(text + "."));
 }
 
 void MatrixWindow::runEnded()

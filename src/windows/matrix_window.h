@@ -26,6 +26,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 
 class MatrixWindow : public QDialog {
     Q_OBJECT
@@ -92,6 +93,7 @@ private:
     void beginRun(const QString& forecast);
     void showDetails();
     void pairDone(std::size_t done, std::size_t total);
+    void showProgress();
     void runEnded();
     void fillTable();
     void joinWorker();
@@ -119,5 +121,8 @@ private:
     std::thread worker_;
     std::unique_ptr<matrix::MatrixRun> pending_;  // written by the worker, taken on the window's thread
     QElapsedTimer clock_;
+    QTimer* tick_ = nullptr;  // the status line's time, every second of a run
+    std::size_t done_ = 0;    // pairs finished of the run
+    QString forecast_;        // the run's time told before it, if any
     windows::DialogFolder folder_;
 };

@@ -302,6 +302,34 @@ TEST(MatrixWindow, SavePictureWritesTheTypeChosenInTheDialog)
     }
 }
 
+// A pair of two wide items takes many seconds: meanwhile the status line's
+// time goes on, so that the run does not look stuck before its first pair.
+TEST(MatrixWindow, TheTimeElapsedGoesOnWhileAPairIsUnderWay)
+{
+    testsupport::ScratchDir dir;
+    const std::string data = dir.file("wide.csv");
+    std::string csv = "a,b\n";
+    for (int i = 0; i < 120; ++i)
+        csv += std::to_string(i % 60) + "," + std::to_string((i * 7) % 60) + "\n";
+    testsupport::writeBytes(data, csv);
+    MatrixWindow w;
+    w.show();
+    ASSERT_TRUE(w.openData(QString::fromStdString(data)));
+    entry(w.itemList(), "a")->setCheckState(Qt::Checked);
+    entry(w.itemList(), "b")->setCheckState(Qt::Checked);
+    w.longRunSeconds = 1e9;  // no question
+    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    w.startRun();
+    // Its table of 60 by 60 cells takes far longer than the first second.
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.statusText().contains(" 0 of 1 pairs, 1.0 s elapsed."); }, 10000))
+        << w.statusText().toStdString();
+    EXPECT_EQ(w.progressBar()->value(), 0);
+    EXPECT_TRUE(w.statusText().startsWith("Running… The chosen items a (60 categories) and b (60 categories)"))
+        << w.statusText().toStdString();
+    w.cancelRun();
+    ASSERT_TRUE(finished.wait(120000));
+}
+
 // The window writes the JSON the command line writes for the same file and
 // items: its version, the threads asked for (all cores in both by default)
 // and the columns the default choice skipped. Then another data file makes
