@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "platform/filesystem_path.h"
+
 namespace cli {
 
 namespace {
@@ -50,6 +52,13 @@ std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<s
         return UsageError{"DATA: the data file's name is empty"};
     if (request.out.empty())
         return UsageError{"--out: the prefix of the output files is empty"};
+    // The files are the prefix with an ending: after a folder's name they
+    // would be hidden files called only "-pairs.csv" and ".json".
+    if (const std::string last = platform::utf8Text(platform::filesystemPath(request.out).filename());
+        last.empty() || last == "." || last == "..")
+        return UsageError{"--out " + request.out + ": the prefix ends in a folder; add the files' name, such as "
+                          + request.out + (request.out.back() == '/' || request.out.back() == '\\' ? "" : "/")
+                          + "survey"};
     if (itemsOption->count() > 0) {
         request.items = splitNames(items);
         for (const std::string& name : request.items)

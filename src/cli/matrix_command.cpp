@@ -1,7 +1,12 @@
 #include "cli/matrix_command.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <stop_token>
+#include <thread>
 #include <variant>
 
 #include "engine/data_stage.h"
@@ -103,6 +108,18 @@ public:
             progress_.note(matrix::forecastSentence(matrix::forecastRun(items, request_.jobs, stop_), platform::RegionalSymbols{}));
         progress_.beginCount("pairs", static_cast<std::int32_t>(pairs));
         const auto started = ProgressDisplay::Clock::now();
+        // A pair can take seconds (minutes with a wide item): the line's time
+        // goes on meanwhile, so that the run does not look stuck.
+        std::jthread clock;
+        if (mode_ == ProgressMode::terminalLine)
+            clock = std::jthread([this](std::stop_token ended) {
+                std::mutex m;
+                std::condition_variable_any tick;
+                std::unique_lock lock(m);
+                while (!tick.wait_for(lock, ended, std::chrono::seconds(1), [] { return false; })
+                       && !ended.stop_requested())
+                    progress_.refresh();
+            });
         const matrix::MatrixRun run =
             matrix::runMatrix(items, {request_.jobs, false}, stop_, [&](std::size_t done, std::size_t total) {
                 const double seconds =
@@ -110,6 +127,7 @@ public:
                 progress_.setDetail(remainingText(done, total, seconds, request_.jobs));
                 progress_.chainReached(0, static_cast<std::int32_t>(done), static_cast<std::int32_t>(total));
             });
+        clock = std::jthread();  // stopped and joined before the line ends
         if (run.cancelled)
             return tell(kInterrupted, "Stopped by the user; no file was written.");
 

@@ -130,6 +130,13 @@ void ProgressDisplay::chainReached(std::int32_t chain, std::int32_t done, std::i
         drawLocked(now);
 }
 
+void ProgressDisplay::refresh()
+{
+    std::lock_guard lock(mutex_);
+    if (mode_ == ProgressMode::terminalLine && lineOpen_)
+        drawLocked(Clock::now());
+}
+
 void ProgressDisplay::endStage(const std::string& result)
 {
     std::lock_guard lock(mutex_);

@@ -37,6 +37,9 @@ public:
     // Chain `chain` (0-based within the stage) is at iteration `done` of
     // `total`. Any thread.
     void chainReached(std::int32_t chain, std::int32_t done, std::int32_t total);
+    // Redraws a terminal's line with the time so far, for a stage whose
+    // counts come seconds apart. Any thread.
+    void refresh();
     // The stage has ended; `result` says briefly what it gave.
     void endStage(const std::string& result);
     // A line of its own, whatever the mode except quiet.

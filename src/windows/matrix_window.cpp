@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -191,6 +193,11 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
     layout->addLayout(saveRow);
     resize(900, 620);
 
+    // A pair can take minutes (a wide item's table): the time shown goes on
+    // between the pairs' ends.
+    tick_ = new QTimer(this);
+    tick_->setInterval(1000);
+    connect(tick_, &QTimer::timeout, this, &MatrixWindow::showProgress);
     connect(open_, &QPushButton::clicked, this, &MatrixWindow::chooseData);
     connect(run_, &QPushButton::clicked, this, &MatrixWindow::startRun);
     connect(cancel_, &QPushButton::clicked, this, &MatrixWindow::cancelRun);
@@ -209,6 +216,7 @@ MatrixWindow::~MatrixWindow()
 
 void MatrixWindow::joinWorker()
 {
+    tick_->stop();
     if (worker_.joinable())
         worker_.join();
 }
@@ -404,7 +412,10 @@ void MatrixWindow::beginRun(const QString& forecast)
     progress_->setValue(0);
     progress_->setTextVisible(true);
     status_->setText(forecast.isEmpty() ? QString("Running…") : "Running… " + forecast);
+    forecast_ = forecast;
+    done_ = 0;
     clock_.start();
+    tick_->start();
     worker_ = std::thread([this, stop = stop_.get_token()] {
         auto run = std::make_unique<matrix::MatrixRun>(matrix::runMatrix(
             chosen_, {0, true}, stop, [this](std::size_t done, std::size_t total) {
@@ -426,20 +437,30 @@ void MatrixWindow::cancelRun()
     status_->setText("Stopping…");
 }
 
-void MatrixWindow::pairDone(std::size_t done, std::size_t total)
+void MatrixWindow::pairDone(std::size_t done, std::size_t /*total: the bar's maximum*/)
 {
     // The bar follows every pair that finishes, also those finishing after
     // Cancel; the status line keeps saying that the run is stopping.
     progress_->setValue(static_cast<int>(done));
-    if (stop_.stop_requested())
+    done_ = done;
+    showProgress();
+}
+
+void MatrixWindow::showProgress()
+{
+    if (!running() || stop_.stop_requested())
         return;
+    const auto total = static_cast<std::size_t>(progress_->maximum());
     const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
-    std::string text = platform::formatInteger(static_cast<std::int64_t>(done), platform::userSymbols()) + " of "
+    std::string text = platform::formatInteger(static_cast<std::int64_t>(done_), platform::userSymbols()) + " of "
                        + platform::formatInteger(static_cast<std::int64_t>(total), platform::userSymbols())
                        + " pairs, " + elapsed(seconds) + " elapsed";
-    if (const auto left = matrix::remainingSeconds(done, total, seconds, matrix::runThreads(0)))
+    if (const auto left = matrix::remainingSeconds(done_, total, seconds, matrix::runThreads(0)))
         text += ", about " + elapsed(*left) + " left";
-    status_->setText(q(text + "."));
+    // Before the first pair ends the forecast still says what to expect.
+    const QString before = done_ == 0 ? (forecast_.isEmpty() ? QString("Running… ") : "Running… " + forecast_ + " ")
+                                      : QString();
+    status_->setText(before + q(text + "."));
 }
 
 void MatrixWindow::runEnded()
@@ -598,20 +619,45 @@ bool MatrixWindow::exportFiles(const QString& prefix)
     return true;
 }
 
-void MatrixWindow::choosePicture()
+namespace {
+
+constexpr const char* kPngFilter = "PNG picture (*.png)";
+constexpr const char* kSvgFilter = "SVG drawing (*.svg)";
+
+// The picture types of the save dialog, PNG first and selected; a bare name
+// takes the ending of the type chosen, as in the graph window.
+void offerMatrixPictures(QFileDialog& dialog)
 {
-    const QString path = windows::askFile(this, folder_, QFileDialog::AcceptSave, "Save the coloured matrix",
-                                          distri::svgPicturesBuilt() ? "PNG picture (*.png);;SVG drawing (*.svg)" : "PNG picture (*.png)");
-    if (!path.isEmpty())
-        savePicture(path);
+    QStringList filters{kPngFilter};
+    if (distri::svgPicturesBuilt())
+        filters << kSvgFilter;
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.first());
+    dialog.setDefaultSuffix("png");
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter == kSvgFilter ? "svg" : "png");
+    });
 }
 
-bool MatrixWindow::savePicture(const QString& path)
+}  // namespace
+
+void MatrixWindow::choosePicture()
+{
+    const auto chosen =
+        windows::askFileAndFilter(this, folder_, QFileDialog::AcceptSave, "Save the coloured matrix", offerMatrixPictures);
+    if (chosen)
+        savePicture(chosen->path, chosen->nameFilter == kSvgFilter ? distri::PictureFormat::Svg : distri::PictureFormat::Png);
+}
+
+bool MatrixWindow::savePicture(const QString& path, distri::PictureFormat otherwise)
 {
     // The whole table as drawn by the picture painter: a window too small
     // for a long questionnaire would otherwise save only what it shows.
-    const distri::PictureFormat format =
-        path.endsWith(".svg", Qt::CaseInsensitive) ? distri::PictureFormat::Svg : distri::PictureFormat::Png;
+    // The name's ending decides the format; another ending gets `otherwise`.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const distri::PictureFormat format = suffix == "svg"   ? distri::PictureFormat::Svg
+                                         : suffix == "png" ? distri::PictureFormat::Png
+                                                           : otherwise;
     const auto paint = [this](QPainter& g, QPaintDevice&) { matrixview::paintPicture(g, *table_); };
     if (const auto problem = distri::writePicture(path, format, matrixview::pictureSize(*table_), paint, "Correlation matrix")) {
         status_->setText(path + " could not be saved: " + problem->reason);

@@ -19,12 +19,14 @@
 #include "engine/matrix/run_forecast.h"
 #include "import/item_coding.h"
 #include "windows/file_dialog.h"
+#include "windows/picture_file.h"
 
 class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 
 class MatrixWindow : public QDialog {
     Q_OBJECT
@@ -48,8 +50,10 @@ public:
     // and PREFIX.json; false with the reason shown. Those that exist are
     // replaced only after the user agrees; one that is the data file, never.
     bool exportFiles(const QString& prefix);
-    // The coloured table as PNG or SVG, by the file's extension.
-    bool savePicture(const QString& path);
+    // The coloured table as PNG or SVG, by the file's extension; a name
+    // with another ending is written as `otherwise` (the type chosen in
+    // the save dialog).
+    bool savePicture(const QString& path, distri::PictureFormat otherwise = distri::PictureFormat::Png);
     // What a double click on a cell opens: the pair's graph window (its own
     // draws, no report, with its diagnostics), or why the pair has none.
     void showPair(int row, int column);
@@ -89,6 +93,7 @@ private:
     void beginRun(const QString& forecast);
     void showDetails();
     void pairDone(std::size_t done, std::size_t total);
+    void showProgress();
     void runEnded();
     void fillTable();
     void joinWorker();
@@ -116,5 +121,8 @@ private:
     std::thread worker_;
     std::unique_ptr<matrix::MatrixRun> pending_;  // written by the worker, taken on the window's thread
     QElapsedTimer clock_;
+    QTimer* tick_ = nullptr;  // the status line's time, every second of a run
+    std::size_t done_ = 0;    // pairs finished of the run
+    QString forecast_;        // the run's time told before it, if any
     windows::DialogFolder folder_;
 };

@@ -165,6 +165,17 @@ TEST_F(MatrixCommand, CommandLineMistakesExit2WithTheUsage)
         EXPECT_NE(r.err.find("polychoric-bayes matrix DATA --out PREFIX"), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(scratch.file("x-pairs.csv")));
+
+    // A prefix that ends in a folder would make hidden files named only by
+    // their endings (".json") inside it.
+    fs::create_directory(scratch.file("folder"));
+    for (const std::string& prefix : {scratch.file("folder") + "/", scratch.file("folder") + "/.",
+                                      scratch.file("folder") + "/.."}) {
+        const auto r = run({data, "--out", prefix, "--quiet"});
+        EXPECT_EQ(r.status, 2) << prefix << ": " << r.err;
+        EXPECT_NE(r.err.find("--out " + prefix + ": "), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(fs::is_empty(scratch.file("folder")));
 }
 
 TEST_F(MatrixCommand, CtrlCStopsTheRunAndWritesNothing)
@@ -211,6 +222,39 @@ TEST_F(MatrixCommand, AStopOnATerminalSaysSoOnALineOfItsOwn)
     EXPECT_NE(text.find("\r\x1b[K"), std::string::npos) << text;  // the line was drawn
     EXPECT_NE(text.find("\nStopped by the user; no file was written.\n"), std::string::npos) << text;
     EXPECT_FALSE(anyOutput(request.out));
+}
+
+// A pair of a wide item takes seconds: meanwhile the terminal's line goes on
+// counting the time instead of standing at "0 of 3 pairs, 0.0 s".
+TEST_F(MatrixCommand, OnATerminalTheTimeRunsOnWhileAPairIsUnderWay)
+{
+    std::string csv = "id,q1,q2\n";
+    for (int i = 0; i < 100; ++i)
+        csv += std::to_string(i) + "," + std::to_string(i % 4 + 1) + "," + std::to_string((i / 2) % 4 + 1) + "\n";
+    const std::string data = scratch.file("wide.csv");
+    testsupport::writeBytes(data, csv);
+    cli::MatrixRequest request;
+    request.data = data;
+    request.out = scratch.file("wide");
+    request.items = {"id", "q1", "q2"};
+    request.jobs = 1;
+    std::stop_source stop;
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    std::jthread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        stop.request_stop();
+    });
+    const int status = cli::runMatrixCommand(request, stop.get_token(), err, cli::ProgressMode::terminalLine);
+    std::fflush(err);
+    std::rewind(err);
+    std::string text;
+    for (int c; (c = std::fgetc(err)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(err);
+    EXPECT_EQ(status, 130);
+    // The first pair (100 categories by 4) is not done within the first second.
+    EXPECT_NE(text.find("\r\x1b[K0 of 3 pairs, 1."), std::string::npos) << text;
 }
 
 }  // namespace

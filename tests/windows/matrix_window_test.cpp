@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
@@ -34,6 +35,7 @@
 #include "support/when_modal.h"
 #include "windows/distri_r.h"
 #include "windows/matrix_window.h"
+#include "windows/picture_file.h"
 
 namespace {
 
@@ -255,6 +257,77 @@ TEST(MatrixWindow, ExportAsksAboutTheFilesItWouldReplaceAndNeverTakesTheDataFile
     EXPECT_EQ(testsupport::readBytes(named), surveyCsv());
     EXPECT_FALSE(std::filesystem::exists(dir.file("d.json")));
     EXPECT_TRUE(w.statusText().contains("is the data file")) << w.statusText().toStdString();
+}
+
+// Save picture as in the graph window: a bare name takes the ending of the
+// type chosen in the dialog, an ending of the two formats decides the format,
+// and another ending gets the chosen type's format.
+TEST(MatrixWindow, SavePictureWritesTheTypeChosenInTheDialog)
+{
+    if (!distri::svgPicturesBuilt())
+        GTEST_SKIP() << "this build writes no SVG";
+    testsupport::ScratchDir dir;
+    const std::string data = dir.file("survey.csv");
+    testsupport::writeBytes(data, surveyCsv());
+    MatrixWindow w;
+    w.show();
+    ASSERT_TRUE(w.openData(QString::fromStdString(data)));
+    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    w.startRun();
+    ASSERT_TRUE(finished.wait(120000));
+    const struct {
+        QString filter;
+        std::string typed;
+        std::string written;
+        std::string magic;
+    } cases[] = {
+        {"PNG picture (*.png)", "a", "a.png", "\x89PNG"},
+        {"SVG drawing (*.svg)", "b", "b.svg", "<?xml"},
+        {"SVG drawing (*.svg)", "c.png", "c.png", "\x89PNG"},  // the ending decides
+        {"PNG picture (*.png)", "d.SVG", "d.SVG", "<?xml"},
+        {"SVG drawing (*.svg)", "e.dat", "e.dat", "<?xml"},  // else the type chosen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        testsupport::whenModal<QFileDialog>([&](QFileDialog* fd) {
+            auto* types = fd->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(types, nullptr);
+            for (int i = 0; i < 2 && types->currentText() != c.filter; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            testsupport::acceptFileDialog(fd, QString::fromStdString(dir.file(c.typed)));
+        });
+        QTest::mouseClick(w.pictureButton(), Qt::LeftButton);
+        ASSERT_TRUE(std::filesystem::exists(dir.file(c.written))) << w.statusText().toStdString();
+        EXPECT_EQ(testsupport::readBytes(dir.file(c.written)).substr(0, c.magic.size()), c.magic);
+    }
+}
+
+// A pair of two wide items takes many seconds: meanwhile the status line's
+// time goes on, so that the run does not look stuck before its first pair.
+TEST(MatrixWindow, TheTimeElapsedGoesOnWhileAPairIsUnderWay)
+{
+    testsupport::ScratchDir dir;
+    const std::string data = dir.file("wide.csv");
+    std::string csv = "a,b\n";
+    for (int i = 0; i < 120; ++i)
+        csv += std::to_string(i % 60) + "," + std::to_string((i * 7) % 60) + "\n";
+    testsupport::writeBytes(data, csv);
+    MatrixWindow w;
+    w.show();
+    ASSERT_TRUE(w.openData(QString::fromStdString(data)));
+    entry(w.itemList(), "a")->setCheckState(Qt::Checked);
+    entry(w.itemList(), "b")->setCheckState(Qt::Checked);
+    w.longRunSeconds = 1e9;  // no question
+    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    w.startRun();
+    // Its table of 60 by 60 cells takes far longer than the first second.
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.statusText().contains(" 0 of 1 pairs, 1.0 s elapsed."); }, 10000))
+        << w.statusText().toStdString();
+    EXPECT_EQ(w.progressBar()->value(), 0);
+    EXPECT_TRUE(w.statusText().startsWith("Running… The chosen items a (60 categories) and b (60 categories)"))
+        << w.statusText().toStdString();
+    w.cancelRun();
+    ASSERT_TRUE(finished.wait(120000));
 }
 
 // The window writes the JSON the command line writes for the same file and
