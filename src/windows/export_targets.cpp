@@ -9,6 +9,16 @@ QStringList exportPaths(const QString& prefix)
     return {prefix + "-pairs.csv", prefix + "-matrix.csv", prefix + ".json"};
 }
 
+QString exportPrefix(const QString& chosen)
+{
+    const QString fileName = QFileInfo(chosen).fileName();
+    for (const QString& ending : exportPaths(QString()))
+        // Windows names ignore case; a bare ending names no prefix.
+        if (fileName.size() > ending.size() && fileName.endsWith(ending, Qt::CaseInsensitive))
+            return chosen.left(chosen.size() - ending.size());
+    return chosen;
+}
+
 QString replaceQuestion(const QStringList& paths)
 {
     QStringList there;

@@ -578,7 +578,7 @@ void MatrixWindow::chooseExport()
     const auto offer = [](QFileDialog& dialog) { dialog.setOption(QFileDialog::DontConfirmOverwrite, true); };
     const auto chosen = windows::askFileAndFilter(this, folder_, QFileDialog::AcceptSave,
                                                   "Export tables: the prefix of the three files", offer);
-    const QString prefix = chosen ? chosen->path : QString();
+    const QString prefix = chosen ? windows::exportPrefix(chosen->path) : QString();
     if (!prefix.isEmpty())
         exportFiles(prefix);
 }

@@ -259,6 +259,35 @@ TEST(MatrixWindow, ExportAsksAboutTheFilesItWouldReplaceAndNeverTakesTheDataFile
     EXPECT_TRUE(w.statusText().contains("is the data file")) << w.statusText().toStdString();
 }
 
+// Picking an earlier export's file in the dialog means its prefix: the
+// question is about that export's files, and nothing new appears beside them.
+TEST(MatrixWindow, ExportOverAnEarlierExportsFileMeansItsPrefix)
+{
+    testsupport::ScratchDir dir;
+    const std::string data = dir.file("survey.csv");
+    testsupport::writeBytes(data, surveyCsv());
+    MatrixWindow w;
+    w.show();
+    ASSERT_TRUE(w.openData(QString::fromStdString(data)));
+    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    w.startRun();
+    ASSERT_TRUE(finished.wait(120000));
+    testsupport::writeBytes(dir.file("mine-pairs.csv"), "my pairs\n");
+    QStringList questions;
+    testsupport::whenModal<QFileDialog>([&questions, &dir](QFileDialog* dialog) {
+        testsupport::whenModal<QMessageBox>([&questions](QMessageBox* box) {
+            questions << box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        testsupport::acceptFileDialog(dialog, QString::fromStdString(dir.file("mine-pairs.csv")));
+    });
+    QTest::mouseClick(w.exportButton(), Qt::LeftButton);
+    EXPECT_EQ(questions, QStringList{"mine-pairs.csv already exists.\nDo you want to replace it?"})
+        << w.statusText().toStdString();
+    EXPECT_EQ(testsupport::readBytes(dir.file("mine-pairs.csv")), "my pairs\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("mine-pairs.csv-pairs.csv")));
+}
+
 // Save picture as in the graph window: a bare name takes the ending of the
 // type chosen in the dialog, an ending of the two formats decides the format,
 // and another ending gets the chosen type's format.
