@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -350,7 +351,10 @@ TEST(MatrixWindow, TheTimeElapsedGoesOnWhileAPairIsUnderWay)
     QSignalSpy finished(&w, &MatrixWindow::runFinished);
     w.startRun();
     // Its table of 60 by 60 cells takes far longer than the first second.
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.statusText().contains(" 0 of 1 pairs, 1.0 s elapsed."); }, 10000))
+    // The tick that says so may come late on a loaded machine: any second
+    // counted will do.
+    const QRegularExpression counted(R"( 0 of 1 pairs, [1-9][0-9]*\.[0-9] s elapsed\.)");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.statusText().contains(counted); }, 10000))
         << w.statusText().toStdString();
     EXPECT_EQ(w.progressBar()->value(), 0);
     EXPECT_TRUE(w.statusText().startsWith("Running… The chosen items a (60 categories) and b (60 categories)"))
