@@ -19,6 +19,10 @@
 // all cores, its scaling against the ten items' one-core rate.
 // core_s_per_pair is wall time x cores / pairs; cpu_s_per_pair the CPU time
 // used per pair, which a loaded machine inflates far less.
+// On a virtual machine the host may run other guests on the processors it
+// lends us, most when all of ours are busy: that time is the guest's steal
+// time (/proc/stat). cores_given is the cores less the time stolen from the
+// whole machine during the run, and scaling_given the scaling against those.
 //
 //     taskset -c 2-14 build/bench/bench_matrix
 #include <benchmark/benchmark.h>
@@ -36,6 +40,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -102,6 +107,18 @@ double childrenCpuSeconds()
     return seconds(u);
 }
 
+// Seconds of all processors' time that the host took for itself since the
+// machine started (the steal field of /proc/stat); 0 where it is not told.
+double stolenSeconds()
+{
+    std::ifstream stat("/proc/stat");
+    std::string cpu;
+    long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+    if (!(stat >> cpu >> user >> nice >> system >> idle >> iowait >> irq >> softirq >> steal) || cpu != "cpu")
+        return 0.0;
+    return static_cast<double>(steal) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 // The one-core pairs per second of this run's first measurement at one core.
 std::map<std::string, double>& oneCoreRates()
 {
@@ -109,9 +126,11 @@ std::map<std::string, double>& oneCoreRates()
     return rates;
 }
 
-void report(benchmark::State& state, const std::string& kind, int cores, double pairs, double wall, double cpu)
+void report(benchmark::State& state, const std::string& kind, int cores, double pairs, double wall, double cpu,
+            double stolen)
 {
     const double rate = pairs / wall;
+    const double given = cores - stolen / wall;
     if (cores == 1)
         oneCoreRates()[kind] = rate;
     state.counters["cores"] = cores;
@@ -121,8 +140,11 @@ void report(benchmark::State& state, const std::string& kind, int cores, double 
     // The share of the cores' time that the run used: below 1 where its
     // threads waited (the end of the run, or another program on the cores).
     state.counters["busy"] = cpu / (wall * cores);
-    if (const auto one = oneCoreRates().find(kind); one != oneCoreRates().end())
+    state.counters["cores_given"] = given;
+    if (const auto one = oneCoreRates().find(kind); one != oneCoreRates().end()) {
         state.counters["scaling"] = rate / (one->second * cores);
+        state.counters["scaling_given"] = rate / (one->second * given);
+    }
 }
 
 void runOn(benchmark::State& state, int items, const std::string& kind,
@@ -134,13 +156,14 @@ void runOn(benchmark::State& state, int items, const std::string& kind,
     const import::ItemSet set = itemSet(items);
     double pairs = 0.0, wall = 0.0;
     const double cpuBefore = processCpuSeconds();
+    const double stolenBefore = stolenSeconds();
     for (auto _ : state) {
         const matrix::MatrixRun run = matrix::runMatrix(set, {cores, false, cells, lastCells}, {});
         pairs += static_cast<double>(run.pairs.size());
         wall += run.seconds;
         state.SetIterationTime(run.seconds);
     }
-    report(state, kind, cores, pairs, wall, processCpuSeconds() - cpuBefore);
+    report(state, kind, cores, pairs, wall, processCpuSeconds() - cpuBefore, stolenSeconds() - stolenBefore);
 }
 
 void BM_MatrixTenItems(benchmark::State& state) { runOn(state, kScalingItems, "threads"); }
@@ -199,6 +222,7 @@ void runProcesses(benchmark::State& state, const std::string& kind, double pairs
     const int cores = coresOf(state);
     double wall = 0.0;
     const double cpuBefore = childrenCpuSeconds();
+    const double stolenBefore = stolenSeconds();
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         std::vector<pid_t> children;
@@ -223,7 +247,7 @@ void runProcesses(benchmark::State& state, const std::string& kind, double pairs
         wall += s;
         state.SetIterationTime(s);
     }
-    report(state, kind, cores, pairs, wall, childrenCpuSeconds() - cpuBefore);
+    report(state, kind, cores, pairs, wall, childrenCpuSeconds() - cpuBefore, stolenSeconds() - stolenBefore);
 }
 
 void BM_MatrixProcesses(benchmark::State& state)
