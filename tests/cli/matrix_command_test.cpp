@@ -13,6 +13,7 @@
 
 #include "cli/matrix_command.h"
 #include "cli/program.h"
+#include "support/stream_text.h"
 
 namespace {
 
@@ -209,15 +210,10 @@ TEST_F(MatrixCommand, AStopOnATerminalSaysSoOnALineOfItsOwn)
     request.out = scratch.file("stopped");
     std::stop_source stop;
     stop.request_stop();
-    std::FILE* err = std::tmpfile();
-    ASSERT_NE(err, nullptr);
-    const int status = cli::runMatrixCommand(request, stop.get_token(), err, cli::ProgressMode::terminalLine);
-    std::fflush(err);
-    std::rewind(err);
-    std::string text;
-    for (int c; (c = std::fgetc(err)) != EOF;)
-        text += static_cast<char>(c);
-    std::fclose(err);
+    int status = 0;
+    const std::string text = testsupport::writtenBy([&](std::FILE* err) {
+        status = cli::runMatrixCommand(request, stop.get_token(), err, cli::ProgressMode::terminalLine);
+    });
     EXPECT_EQ(status, 130);
     EXPECT_NE(text.find("\r\x1b[K"), std::string::npos) << text;  // the line was drawn
     EXPECT_NE(text.find("\nStopped by the user; no file was written.\n"), std::string::npos) << text;
@@ -239,19 +235,14 @@ TEST_F(MatrixCommand, OnATerminalTheTimeRunsOnWhileAPairIsUnderWay)
     request.items = {"id", "q1", "q2"};
     request.jobs = 1;
     std::stop_source stop;
-    std::FILE* err = std::tmpfile();
-    ASSERT_NE(err, nullptr);
     std::jthread stopper([&stop] {
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         stop.request_stop();
     });
-    const int status = cli::runMatrixCommand(request, stop.get_token(), err, cli::ProgressMode::terminalLine);
-    std::fflush(err);
-    std::rewind(err);
-    std::string text;
-    for (int c; (c = std::fgetc(err)) != EOF;)
-        text += static_cast<char>(c);
-    std::fclose(err);
+    int status = 0;
+    const std::string text = testsupport::writtenBy([&](std::FILE* err) {
+        status = cli::runMatrixCommand(request, stop.get_token(), err, cli::ProgressMode::terminalLine);
+    });
     EXPECT_EQ(status, 130);
     // The first pair (100 categories by 4) is not done within the first second.
     EXPECT_NE(text.find("\r\x1b[K0 of 3 pairs, 1."), std::string::npos) << text;

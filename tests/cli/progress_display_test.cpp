@@ -11,18 +11,11 @@
 #include <vector>
 
 #include "support/pseudo_terminal.h"
+#include "support/stream_text.h"
 
 namespace {
 
-std::string written(std::FILE* f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    std::string text;
-    for (int c; (c = std::fgetc(f)) != EOF;)
-        text += static_cast<char>(c);
-    return text;
-}
+using testsupport::written;
 
 void oneAnalysis(cli::ProgressDisplay& p)
 {

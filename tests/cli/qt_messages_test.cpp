@@ -7,21 +7,13 @@
 #include <cstdio>
 #include <string>
 
+#include "support/stream_text.h"
+
 namespace {
 
 std::string writtenFor(QtMsgType type, const QString& message)
 {
-    std::FILE* f = std::tmpfile();
-    if (f == nullptr)
-        return "(no temporary file)";
-    cli::writeQtMessage(f, type, message);
-    std::fflush(f);
-    std::rewind(f);
-    std::string text;
-    for (int c; (c = std::fgetc(f)) != EOF;)
-        text += static_cast<char>(c);
-    std::fclose(f);
-    return text;
+    return testsupport::writtenBy([&](std::FILE* f) { cli::writeQtMessage(f, type, message); });
 }
 
 TEST(QtMessages, OnlyCriticalOnesReachTheUserAsUtf8)
