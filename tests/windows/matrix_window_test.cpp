@@ -59,6 +59,14 @@ QListWidgetItem* entry(QListWidget* list, const QString& name)
     return nullptr;
 }
 
+// Runs the window's checked items to the end: false if it did not finish.
+bool runToEnd(MatrixWindow& w)
+{
+    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    w.startRun();
+    return finished.wait(120000);
+}
+
 TEST(MatrixWindow, RunsTheCheckedItemsAndColoursTheTable)
 {
     testsupport::ScratchDir dir;
@@ -192,9 +200,7 @@ TEST(MatrixWindow, ExportAsksAboutTheFilesItWouldReplaceAndNeverTakesTheDataFile
     MatrixWindow w;
     w.show();
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
-    w.startRun();
-    ASSERT_TRUE(finished.wait(120000));
+    ASSERT_TRUE(runToEnd(w));
 
     // The user's own files: one named as the prefix, one as an output.
     const std::string mine = dir.file("mine");
@@ -244,9 +250,7 @@ TEST(MatrixWindow, ExportAsksAboutTheFilesItWouldReplaceAndNeverTakesTheDataFile
     const std::string named = dir.file("d-pairs.csv");
     testsupport::writeBytes(named, surveyCsv());
     ASSERT_TRUE(w.openData(QString::fromStdString(named)));
-    QSignalSpy again(&w, &MatrixWindow::runFinished);
-    w.startRun();
-    ASSERT_TRUE(again.wait(120000));
+    ASSERT_TRUE(runToEnd(w));
     bool questioned = false;
     testsupport::whenModal<QMessageBox>([&questioned](QMessageBox* box) {
         questioned = true;
@@ -270,9 +274,7 @@ TEST(MatrixWindow, ExportOverAnEarlierExportsFileMeansItsPrefix)
     MatrixWindow w;
     w.show();
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
-    w.startRun();
-    ASSERT_TRUE(finished.wait(120000));
+    ASSERT_TRUE(runToEnd(w));
     testsupport::writeBytes(dir.file("mine-pairs.csv"), "my pairs\n");
     QStringList questions;
     testsupport::whenModal<QFileDialog>([&questions, &dir](QFileDialog* dialog) {
@@ -302,9 +304,7 @@ TEST(MatrixWindow, SavePictureWritesTheTypeChosenInTheDialog)
     MatrixWindow w;
     w.show();
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
-    w.startRun();
-    ASSERT_TRUE(finished.wait(120000));
+    ASSERT_TRUE(runToEnd(w));
     const struct {
         QString filter;
         std::string typed;
@@ -374,9 +374,7 @@ TEST(MatrixWindow, WritesTheCommandLinesJsonAndForgetsTheResultWithANewFile)
     testsupport::writeBytes(data, surveyCsv());
     MatrixWindow w;
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
-    w.startRun();
-    ASSERT_TRUE(finished.wait(120000));
+    ASSERT_TRUE(runToEnd(w));
     ASSERT_TRUE(w.exportFiles(QString::fromStdString(dir.file("out"))));
     const std::string json = testsupport::readBytes(dir.file("out.json"));
 
@@ -449,9 +447,7 @@ TEST(MatrixWindow, ItemDetailsNameTheCategoriesByTheirValueLabels)
     w.itemList()->setCurrentRow(2);  // no labels: the values alone
     EXPECT_EQ(w.itemDetails(), "q3: 10 answers of 10 cases, 2 categories\nvalues 4, 5");
 
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
-    w.startRun();
-    ASSERT_TRUE(finished.wait(120000));
+    ASSERT_TRUE(runToEnd(w));
     // The table's headers carry the same details on hover.
     ASSERT_EQ(w.table()->columnCount(), 3);
     EXPECT_EQ(w.table()->horizontalHeaderItem(0)->toolTip(), q1Details);
