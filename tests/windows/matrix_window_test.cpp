@@ -67,6 +67,16 @@ bool runToEnd(MatrixWindow& w)
     return finished.wait(120000);
 }
 
+// The survey, written as survey.csv in `dir`, opened in the shown window and
+// run to the end with its default items: false if any step failed.
+bool runSurveyShown(MatrixWindow& w, const testsupport::ScratchDir& dir)
+{
+    const std::string data = dir.file("survey.csv");
+    testsupport::writeBytes(data, surveyCsv());
+    w.show();
+    return w.openData(QString::fromStdString(data)) && runToEnd(w);
+}
+
 TEST(MatrixWindow, RunsTheCheckedItemsAndColoursTheTable)
 {
     testsupport::ScratchDir dir;
@@ -195,12 +205,8 @@ TEST(MatrixWindow, AfterCancelTheBarCountsTheFinishedPairsAndTheyCanBeExported)
 TEST(MatrixWindow, ExportAsksAboutTheFilesItWouldReplaceAndNeverTakesTheDataFile)
 {
     testsupport::ScratchDir dir;
-    const std::string data = dir.file("survey.csv");
-    testsupport::writeBytes(data, surveyCsv());
     MatrixWindow w;
-    w.show();
-    ASSERT_TRUE(w.openData(QString::fromStdString(data)));
-    ASSERT_TRUE(runToEnd(w));
+    ASSERT_TRUE(runSurveyShown(w, dir)) << w.statusText().toStdString();
 
     // The user's own files: one named as the prefix, one as an output.
     const std::string mine = dir.file("mine");
@@ -269,12 +275,8 @@ TEST(MatrixWindow, ExportAsksAboutTheFilesItWouldReplaceAndNeverTakesTheDataFile
 TEST(MatrixWindow, ExportOverAnEarlierExportsFileMeansItsPrefix)
 {
     testsupport::ScratchDir dir;
-    const std::string data = dir.file("survey.csv");
-    testsupport::writeBytes(data, surveyCsv());
     MatrixWindow w;
-    w.show();
-    ASSERT_TRUE(w.openData(QString::fromStdString(data)));
-    ASSERT_TRUE(runToEnd(w));
+    ASSERT_TRUE(runSurveyShown(w, dir)) << w.statusText().toStdString();
     testsupport::writeBytes(dir.file("mine-pairs.csv"), "my pairs\n");
     QStringList questions;
     testsupport::whenModal<QFileDialog>([&questions, &dir](QFileDialog* dialog) {
@@ -299,12 +301,8 @@ TEST(MatrixWindow, SavePictureWritesTheTypeChosenInTheDialog)
     if (!distri::svgPicturesBuilt())
         GTEST_SKIP() << "this build writes no SVG";
     testsupport::ScratchDir dir;
-    const std::string data = dir.file("survey.csv");
-    testsupport::writeBytes(data, surveyCsv());
     MatrixWindow w;
-    w.show();
-    ASSERT_TRUE(w.openData(QString::fromStdString(data)));
-    ASSERT_TRUE(runToEnd(w));
+    ASSERT_TRUE(runSurveyShown(w, dir)) << w.statusText().toStdString();
     const struct {
         QString filter;
         std::string typed;
