@@ -7,31 +7,14 @@
 #include "engine/analysis.h"
 #include "engine/analysis_diagnostics.h"
 #include "engine/diagnostics/diagnostics.h"
-#include "engine/estimation_refusal.h"
+#include "engine/pair_codes.h"
 #include "engine/report_lines.h"
-#include "numerics/correlation.h"
-#include "numerics/root_finders.h"
 #include "platform/number_text.h"
 #include "engine/posterior_density.h"
 
 namespace matrix {
 
 namespace {
-
-std::vector<double> cumulative(const std::vector<std::int32_t>& codes, std::int32_t k, std::int32_t n,
-                               std::vector<std::int32_t>& counts)
-{
-    counts.assign(static_cast<std::size_t>(k), 0);
-    for (std::int32_t c : codes)
-        ++counts[static_cast<std::size_t>(c - 1)];
-    std::vector<double> cum(static_cast<std::size_t>(k - 1));
-    double s = 0.0;
-    for (std::int32_t j = 0; j + 1 < k; ++j) {
-        s = static_cast<double>(counts[static_cast<std::size_t>(j)]) + s;
-        cum[static_cast<std::size_t>(j)] = s / static_cast<double>(n);
-    }
-    return cum;
-}
 
 // The figures of the sorted pool (its density pass at the default
 // bandwidth) and the diagnostics of the four chains and the table.
@@ -73,32 +56,11 @@ void takeFigures(const engine::Analysis& analysis, PairResult& out)
 
 std::variant<engine::DataSet, std::string> pairDataSet(const import::PairCases& cases)
 {
-    engine::DataSet data;
-    data.N = cases.N();
-    data.Kx = cases.Kx;
-    data.Ky = cases.Ky;
-    const std::int32_t k[2] = {cases.Kx, cases.Ky};
-    data.r = cmmn::CalcCor(cases.X.data(), cases.Y.data(), data.N);
-    std::vector<std::int32_t> counts[2];
-    std::vector<double> cums[2];
-    if (data.N > 0 && k[0] >= 2 && k[1] >= 2) {
-        cums[0] = cumulative(cases.X, k[0], data.N, counts[0]);
-        cums[1] = cumulative(cases.Y, k[1], data.N, counts[1]);
-    }
-    if (auto refused =
-            engine::refuseEstimation(data.N, {k[0], k[1]}, data.r, {counts[0], counts[1]}, {cums[0], cums[1]}))
+    std::variant<engine::DataSet, engine::EstimationProblem> data =
+        engine::pairDataSet({cases.Kx, cases.Ky, cases.X, cases.Y, {}, {}});
+    if (auto* refused = std::get_if<engine::EstimationProblem>(&data))
         return std::move(refused->message);
-    data.X = cases.X;
-    data.Y = cases.Y;
-    data.countX = std::move(counts[0]);
-    data.countY = std::move(counts[1]);
-    data.cumx = std::move(cums[0]);
-    data.cumy = std::move(cums[1]);
-    for (double c : data.cumx)
-        data.Cx.push_back(calcC::calc_z_normal(c));
-    for (double c : data.cumy)
-        data.Cy.push_back(calcC::calc_z_normal(c));
-    return data;
+    return std::move(std::get<engine::DataSet>(data));
 }
 
 engine::Settings pairSettings(cmmn::CellEvaluation cells)

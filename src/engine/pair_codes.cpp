@@ -1,0 +1,73 @@
+#include "engine/pair_codes.h"
+
+#include <stdexcept>
+
+#include "numerics/correlation.h"
+#include "numerics/root_finders.h"
+
+namespace engine {
+
+namespace {
+
+// Marginal counts of codes 1..k, then the running proportions of the
+// categories below the last one.
+std::vector<double> cumulative(const std::vector<std::int32_t>& codes, std::int32_t k, std::int32_t n,
+                               std::vector<std::int32_t>& counts)
+{
+    counts.assign(static_cast<std::size_t>(k), 0);
+    for (std::int32_t c : codes)
+        ++counts[static_cast<std::size_t>(c - 1)];
+    std::vector<double> cum(static_cast<std::size_t>(k - 1));
+    double s = 0.0;
+    for (std::int32_t j = 0; j + 1 < k; ++j) {
+        s = static_cast<double>(counts[static_cast<std::size_t>(j)]) + s;
+        cum[static_cast<std::size_t>(j)] = s / static_cast<double>(n);
+    }
+    return cum;
+}
+
+void checkCodes(const std::vector<std::int32_t>& codes, std::int32_t k)
+{
+    for (std::int32_t c : codes)
+        if (c < 1 || c > k)
+            throw std::invalid_argument("engine::pairDataSet: a code lies outside 1..K");
+}
+
+}  // namespace
+
+std::variant<DataSet, EstimationProblem> pairDataSet(PairCodes codes)
+{
+    if (codes.X.size() != codes.Y.size())
+        throw std::invalid_argument("engine::pairDataSet: X and Y differ in length");
+    checkCodes(codes.X, codes.Kx);
+    checkCodes(codes.Y, codes.Ky);
+    DataSet data;
+    data.N = static_cast<std::int32_t>(codes.X.size());
+    data.Kx = codes.Kx;
+    data.Ky = codes.Ky;
+    data.r = cmmn::CalcCor(codes.X.data(), codes.Y.data(), data.N);
+    std::vector<std::int32_t> counts[2];
+    std::vector<double> cums[2];
+    if (data.N > 0 && data.Kx >= 2 && data.Ky >= 2) {
+        cums[0] = cumulative(codes.X, data.Kx, data.N, counts[0]);
+        cums[1] = cumulative(codes.Y, data.Ky, data.N, counts[1]);
+    }
+    if (auto refused = refuseEstimation(data.N, {data.Kx, data.Ky}, data.r, {counts[0], counts[1]},
+                                        {cums[0], cums[1]}))
+        return *refused;
+    data.X = std::move(codes.X);
+    data.Y = std::move(codes.Y);
+    data.firstName = std::move(codes.firstName);
+    data.secondName = std::move(codes.secondName);
+    data.countX = std::move(counts[0]);
+    data.countY = std::move(counts[1]);
+    data.cumx = std::move(cums[0]);
+    data.cumy = std::move(cums[1]);
+    for (double c : data.cumx)
+        data.Cx.push_back(calcC::calc_z_normal(c));
+    for (double c : data.cumy)
+        data.Cy.push_back(calcC::calc_z_normal(c));
+    return data;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// The data set of one pair from its codes in memory: the counts, the Pearson
+// correlation, the cumulative proportions and the thresholds, or the refusal
+// with which the one-pair run ends. A file's data stage, each pair of the
+// matrix and the R and Python packages build a pair's numbers here, so that
+// the same codes give the same bits whichever way they came in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/data_set.h"
+#include "engine/estimation_refusal.h"
+
+namespace engine {
+
+struct PairCodes {
+    std::int32_t Kx = 0;
+    std::int32_t Ky = 0;
+    std::vector<std::int32_t> X;  // codes 1..Kx, one per case
+    std::vector<std::int32_t> Y;  // codes 1..Ky, as many as X
+    std::string firstName;
+    std::string secondName;
+};
+
+// Codes outside 1..K, or X and Y of different lengths, are the caller's
+// mistake (std::invalid_argument): a file's codes are checked, and reported
+// line by line, by its data stage before they come here.
+std::variant<DataSet, EstimationProblem> pairDataSet(PairCodes codes);
+
+}  // namespace engine

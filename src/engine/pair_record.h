@@ -1,0 +1,79 @@
+// Everything one run of one pair found, as plain numbers: the figures that
+// the summary JSON holds, the diagnostics with their warnings, and the draws
+// when they were asked for. Filled by engine::runPair (engine/pair_run.h);
+// writers and the R and Python packages read nothing else of the run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/diagnostics/diagnostics.h"
+
+namespace engine {
+
+enum class PairEnd {
+    completed,  // every part below is filled
+    refused,    // the data cannot be estimated; `message` is the report's last line
+    failed,     // the estimation broke off; `message` is the report's last line
+    cancelled,  // stopped on request; only `data` is filled
+};
+
+struct PairDataFacts {
+    std::int32_t N = 0;
+    std::int32_t Kx = 0;
+    std::int32_t Ky = 0;
+    std::string firstName;
+    std::string secondName;
+    double pearsonR = 0.0;
+    std::vector<double> cumx;  // Kx - 1 cumulative proportions (empty when refused before them)
+    std::vector<double> cumy;
+    std::vector<double> Cx;    // Kx - 1 thresholds (empty when refused)
+    std::vector<double> Cy;
+};
+
+struct TuningCycleFacts {
+    std::int32_t cycle = 0;   // from 1
+    double start = 0.0;       // the chain's starting value
+    double proposalSd = 0.0;  // the proposal standard deviation it ran with
+    std::int32_t accepted = 0;
+    std::int32_t iterations = 0;
+};
+
+struct MainChainFacts {
+    std::int32_t iterations = 0;  // states after the start
+    std::int32_t accepted = 0;
+    std::vector<double> states;   // those states in order, when the draws were asked for
+};
+
+struct PosteriorFigures {
+    std::int32_t draws = 0;
+    double mean = 0.0;
+    double Q1 = 0.0;
+    double Med = 0.0;
+    double Q3 = 0.0;
+    double lower95 = 0.0;
+    double upper95 = 0.0;
+};
+
+struct PassFigures {
+    double kw = 0.0;
+    double rhoMap = 0.0;
+};
+
+struct PairRecord {
+    PairEnd end = PairEnd::cancelled;
+    std::string message;
+    PairDataFacts data;
+    std::vector<TuningCycleFacts> tuning;
+    double mainStart = 0.0;
+    double mainProposalSd = 0.0;
+    std::vector<MainChainFacts> chains;  // the main chains, by number
+    PosteriorFigures posterior;
+    std::vector<PassFigures> passes;     // one per drawable bandwidth, in the order asked
+    std::vector<double> undrawable;      // the bandwidths that draw no curve, in order
+    std::optional<diagnostics::Diagnostics> diagnostics;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/pair_run.h"
+
+#include <cstdint>
+#include <utility>
+#include <variant>
+
+#include "engine/analysis.h"
+#include "engine/analysis_diagnostics.h"
+#include "engine/report_lines.h"
+#include "platform/number_text.h"
+
+namespace engine {
+
+namespace {
+
+PairDataFacts factsOf(const DataSet& d)
+{
+    return {d.N, d.Kx, d.Ky, d.firstName, d.secondName, d.r, d.cumx, d.cumy, d.Cx, d.Cy};
+}
+
+void takeResults(const Analysis& analysis, const PairRunOptions& options, PairRecord& out)
+{
+    const Results& r = *analysis.results();
+    std::int32_t cycle = 0;
+    for (const MyMCMC::TuningCycle& c : r.tuning.history)
+        out.tuning.push_back({++cycle, c.start, c.sgm, c.accepted, MyMCMC::kTuningIterations});
+    out.mainStart = r.tuning.start;
+    out.mainProposalSd = r.tuning.sgm;
+    for (const MainChain& c : r.chains)
+        out.chains.push_back({static_cast<std::int32_t>(c.states.size()), c.accepted,
+                              options.keepDraws ? c.states : std::vector<double>{}});
+    const MyMCMC::PosteriorSummary& s = r.summary;
+    out.posterior = {static_cast<std::int32_t>(r.pooled.size()), s.mean, s.Q1, s.Med, s.Q3, s.L95, s.U95};
+    // As in the graph window: a bandwidth that draws no curve gives no MAP.
+    for (double kw : options.bandwidths) {
+        const distri::DensityPass pass = analysis.densityPass(kw);
+        if (distri::densityFault(pass) == distri::DensityFault::none)
+            out.passes.push_back({pass.kw, pass.rho_MAP});
+        else
+            out.undrawable.push_back(kw);
+    }
+    out.diagnostics = diagnose(analysis);
+}
+
+}  // namespace
+
+PairRecord runPair(DataSet data, const PairRunOptions& options, std::stop_token stop, Progress* progress)
+{
+    PairRecord out;
+    out.data = factsOf(data);
+    Analysis analysis(std::move(data), options.settings);
+    const std::stop_callback forward(stop, [&analysis] { analysis.requestStop(); });
+    switch (analysis.run(progress)) {
+    case RunEnd::completed:
+        takeResults(analysis, options, out);
+        out.end = PairEnd::completed;
+        break;
+    case RunEnd::failed:
+        out.end = PairEnd::failed;
+        out.message = failureLine(*analysis.failure(), platform::userSymbols());
+        break;
+    default:
+        out.end = PairEnd::cancelled;
+        break;
+    }
+    return out;
+}
+
+PairRecord runPair(PairCodes codes, const PairRunOptions& options, std::stop_token stop, Progress* progress)
+{
+    PairRecord out;
+    out.data = {static_cast<std::int32_t>(codes.X.size()), codes.Kx, codes.Ky, codes.firstName, codes.secondName};
+    std::variant<DataSet, EstimationProblem> data = pairDataSet(std::move(codes));
+    if (auto* refused = std::get_if<EstimationProblem>(&data)) {
+        out.end = PairEnd::refused;
+        out.message = std::move(refused->message);
+        return out;
+    }
+    return runPair(std::move(std::get<DataSet>(data)), options, std::move(stop), progress);
+}
+
+}  // namespace engine
