@@ -1,0 +1,256 @@
+#include "numerics/bivariate_normal.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "numerics/elementary.h"
+#include "numerics/exp_log.h"
+#include "numerics/normal.h"
+
+namespace cmmn {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// Below this the Drezner-Wesolowsky integral over asin(rho); above it the
+// expansion around |rho| = 1, whose integrand stays smooth there.
+constexpr double kHighCorrelation = 0.925;
+
+// Where the upper tail leaves the series (normal.h) for the continued
+// fraction: below 2 the subtraction from 1/2 loses under two digits.
+constexpr double kContinuedFractionFrom = 2.0;
+
+// The Gauss-Legendre rule of n points on [-1, 1]: Newton's method on the
+// three-term recurrence from the usual cosine guesses.
+struct LegendreRule {
+    int n = 0;
+    double x[20] = {};
+    double w[20] = {};
+    explicit LegendreRule(int points) : n(points)
+    {
+        for (int i = 0; i < n; ++i) {
+            const double angle = kPi * (i + 0.75) / (n + 0.5);
+            double r = angle <= kPi / 2.0 ? seriesCos(angle) : -seriesCos(kPi - angle);
+            double dp = 1.0;
+            for (int iteration = 0; iteration < 100; ++iteration) {
+                double p0 = 1.0;
+                double p1 = r;
+                for (int k = 1; k < n; ++k) {
+                    const double p2 = ((2 * k + 1) * r * p1 - k * p0) / (k + 1);
+                    p0 = p1;
+                    p1 = p2;
+                }
+                dp = n * (r * p1 - p0) / (r * r - 1.0);
+                const double step = p1 / dp;
+                r -= step;
+                if (std::fabs(step) < 1e-17)
+                    break;
+            }
+            x[i] = r;
+            w[i] = 2.0 / ((1.0 - r * r) * dp * dp);
+        }
+    }
+};
+
+const LegendreRule& rule(int branch)
+{
+    static const LegendreRule rules[3] = {LegendreRule(6), LegendreRule(12), LegendreRule(20)};
+    return rules[branch];
+}
+
+// asin(r) for |r| < 1: Newton's method on sin(y) = r from y = r, from
+// below, where it converges quadratically.
+double arcSin(double r)
+{
+    double y = r;
+    for (int iteration = 0; iteration < 12; ++iteration)
+        y -= (seriesSin(y) - r) / seriesCos(y);
+    return y;
+}
+
+// The Mills ratio P(Z > z) / phi(z) for z >= 2, by its continued fraction
+// z + 1/(z + 2/(z + 3/(z + ...))) evaluated from a depth that converges
+// below double rounding.
+double millsRatio(double z)
+{
+    const int depth = 30 + static_cast<int>(900.0 / (z * z));
+    double t = 0.0;
+    for (int k = depth; k >= 1; --k)
+        t = k / (z + t);
+    return 1.0 / (z + t);
+}
+
+}  // namespace
+
+double seriesSin(double x)
+{
+    const double x2 = x * x;
+    double s = 1.0;
+    for (int k = 12; k >= 1; --k)
+        s = 1.0 - x2 / ((2.0 * k) * (2.0 * k + 1.0)) * s;
+    return x * s;
+}
+
+double seriesCos(double x)
+{
+    const double x2 = x * x;
+    double s = 1.0;
+    for (int k = 12; k >= 1; --k)
+        s = 1.0 - x2 / ((2.0 * k - 1.0) * (2.0 * k)) * s;
+    return s;
+}
+
+double normalUpper(double z)
+{
+    if (std::isnan(z))
+        return z;
+    if (z >= 0.0) {
+        if (z < kContinuedFractionFrom)
+            return 0.5 - normal_0_to_z(z);
+        if (std::isinf(z))
+            return 0.0;
+        return phi(z) * millsRatio(z);
+    }
+    if (z > -kContinuedFractionFrom)
+        return 0.5 + normal_0_to_z(-z);
+    if (std::isinf(z))
+        return 1.0;
+    return 1.0 - phi(-z) * millsRatio(-z);
+}
+
+BivariateNormal::BivariateNormal(double rho) : rho_(rho)
+{
+    if (!(rho >= -1.0 && rho <= 1.0))
+        throw std::invalid_argument("a correlation within [-1, 1]");
+    const double r = std::fabs(rho);
+    oneMinus_ = (1.0 - rho) * (1.0 + rho);
+    branch_ = r < 0.3 ? 0 : r < 0.75 ? 1 : r < kHighCorrelation ? 2 : 3;
+    const LegendreRule& gl = rule(branch_ == 3 ? 2 : branch_);
+    nodes_ = gl.n;
+    for (int i = 0; i < nodes_; ++i)
+        w_[i] = gl.w[i];
+    if (branch_ < 3) {
+        asr_ = arcSin(rho);
+        for (int i = 0; i < nodes_; ++i)
+            sn_[i] = seriesSin(asr_ * (1.0 + gl.x[i]) / 2.0);
+    } else {
+        const double a = std::sqrt(oneMinus_) / 2.0;
+        for (int i = 0; i < nodes_; ++i) {
+            xs_[i] = sqr(a * (gl.x[i] + 1.0));
+            rs_[i] = std::sqrt(1.0 - xs_[i]);
+        }
+    }
+}
+
+// P(X > h, Y > k) for finite h and k, at rho (negated: at -rho).
+double BivariateNormal::upperFinite(double h, double k, bool negated) const
+{
+    if (branch_ < 3) {
+        const double hs = (h * h + k * k) / 2.0;
+        const double hk = negated ? -(h * k) : h * k;
+        double sum = 0.0;
+        for (int i = 0; i < nodes_; ++i)
+            sum += w_[i] * myExp((sn_[i] * hk - hs) / (1.0 - sn_[i] * sn_[i]));
+        const double asr = negated ? -asr_ : asr_;
+        return sum * asr / (4.0 * kPi) + normalUpper(h) * normalUpper(k);
+    }
+
+    const bool positive = (rho_ > 0.0) != negated;
+    if (!positive)
+        k = -k;
+    const double hk = h * k;
+    double bvn = 0.0;
+    if (oneMinus_ > 0.0) {
+        const double as = oneMinus_;
+        double a = std::sqrt(as);
+        const double bs = sqr(h - k);
+        const double c = (4.0 - hk) / 8.0;
+        const double d = (12.0 - hk) / 16.0;
+        const double exponent = -(bs / as + hk) / 2.0;
+        if (exponent > -100.0)
+            bvn = a * myExp(exponent) * (1.0 - c * (bs - as) * (1.0 - d * bs / 5.0) / 3.0 + c * d * as * as / 5.0);
+        if (-hk < 100.0) {
+            const double b = std::sqrt(bs);
+            bvn -= myExp(-hk / 2.0) * kSqrtTwoPi * normalUpper(b / a) * b * (1.0 - c * bs * (1.0 - d * bs / 5.0) / 3.0);
+        }
+        a = a / 2.0;
+        for (int i = 0; i < nodes_; ++i) {
+            const double xs = xs_[i];
+            const double e = -(bs / xs + hk) / 2.0;
+            if (e > -100.0) {
+                const double rs = rs_[i];
+                const double sp = 1.0 + c * xs * (1.0 + d * xs);
+                const double ep = myExp(-hk * (1.0 - rs) / (2.0 * (1.0 + rs))) / rs;
+                bvn += a * w_[i] * myExp(e) * (ep - sp);
+            }
+        }
+        bvn = -bvn / kTwoPi;
+    }
+    if (positive)
+        return bvn + normalUpper(h > k ? h : k);
+    bvn = -bvn;
+    if (k > h) {
+        if (h < 0.0)
+            bvn += normalUpper(-k) - normalUpper(-h);
+        else
+            bvn += normalUpper(h) - normalUpper(k);
+    }
+    return bvn;
+}
+
+double BivariateNormal::upper(double h, double k) const
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    if (h == inf || k == inf)
+        return 0.0;
+    if (h == -inf)
+        return normalUpper(k);
+    if (k == -inf)
+        return normalUpper(h);
+    const double p = upperFinite(h, k, false);
+    return p < 0.0 ? 0.0 : p;
+}
+
+double BivariateNormal::rectangle(double a1, double a2, double b1, double b2) const
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const bool flipX = a2 <= 0.0;
+    const bool flipY = b2 <= 0.0;
+    const double h1 = flipX ? -a2 : a1;
+    const double h2 = flipX ? -a1 : a2;
+    const double k1 = flipY ? -b2 : b1;
+    const double k2 = flipY ? -b1 : b2;
+    const bool negated = flipX != flipY;
+    const auto orthant = [&](double h, double k) {
+        if (h == inf || k == inf)
+            return 0.0;
+        if (h == -inf)
+            return normalUpper(k);
+        if (k == -inf)
+            return normalUpper(h);
+        return upperFinite(h, k, negated);
+    };
+    const double p = (orthant(h1, k1) - orthant(h1, k2)) - (orthant(h2, k1) - orthant(h2, k2));
+    return p < 0.0 ? 0.0 : p;
+}
+
+double BivariateNormal::density(double h, double k) const
+{
+    if (!(oneMinus_ > 0.0) || std::isinf(h) || std::isinf(k))
+        return 0.0;
+    const double q = h * h - 2.0 * rho_ * h * k + k * k;
+    return myExp(-q / (2.0 * oneMinus_)) / (kTwoPi * std::sqrt(oneMinus_));
+}
+
+double BivariateNormal::densitySlope(double h, double k) const
+{
+    if (!(oneMinus_ > 0.0) || std::isinf(h) || std::isinf(k))
+        return 0.0;
+    const double q = h * h - 2.0 * rho_ * h * k + k * k;
+    const double slope = rho_ / oneMinus_ + (h * k * oneMinus_ - rho_ * q) / (oneMinus_ * oneMinus_);
+    return density(h, k) * slope;
+}
+
+}  // namespace cmmn
