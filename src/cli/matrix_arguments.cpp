@@ -4,26 +4,10 @@
 
 #include <charconv>
 
+#include "import/name_list.h"
 #include "platform/filesystem_path.h"
 
 namespace cli {
-
-namespace {
-
-std::vector<std::string> splitNames(const std::string& list)
-{
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = list.find(',', start);
-        names.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            return names;
-        start = comma + 1;
-    }
-}
-
-}  // namespace
 
 std::string matrixUsageLine()
 {
@@ -60,7 +44,10 @@ std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<s
                           + request.out + (request.out.back() == '/' || request.out.back() == '\\' ? "" : "/")
                           + "survey"};
     if (itemsOption->count() > 0) {
-        request.items = splitNames(items);
+        auto names = import::splitNameList(items);
+        if (auto* p = std::get_if<import::NameListProblem>(&names))
+            return UsageError{"--items " + items + ": " + p->reason};
+        request.items = std::move(std::get<std::vector<std::string>>(names));
         for (const std::string& name : request.items)
             if (name.empty())
                 return UsageError{"--items " + items + ": give the item names separated by commas, such as q1,q2,q3"};

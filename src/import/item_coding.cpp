@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "import/decimal_text.h"
+#include "import/name_list.h"
 
 namespace import {
 
@@ -156,7 +157,7 @@ Imported<ItemSet> chooseItems(const RawTable& table, const std::vector<std::stri
         if (at == table.columns.end()) {
             std::string names;
             for (const RawColumn& c : table.columns)
-                names += (names.empty() ? "" : ", ") + c.name;
+                names += (names.empty() ? "" : ", ") + listedName(c.name);
             return ImportProblem{table.path + ": there is no column named \"" + chosen[i]
                                  + "\"; the columns are " + names + "."};
         }

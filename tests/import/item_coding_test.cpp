@@ -141,6 +141,10 @@ TEST(ItemCoding, RefusesAValueThatIsNoCodeWithItsRowColumnAndText)
         {table({column("a", sequence(10, 3))}), {"b"},
          "/data/survey.csv: there is no column named \"b\"; the columns are a."},
         {table({column("a", sequence(10, 3))}), {"a", "a"}, "/data/survey.csv: the item \"a\" is named twice."},
+        // Listed as --items takes them: a name with a comma between quotes.
+        {table({column("Q1, taste", sequence(10, 3)), column("say \"yes\"", sequence(10, 2))}), {"Q1 taste"},
+         "/data/survey.csv: there is no column named \"Q1 taste\"; the columns are \"Q1, taste\", "
+         "\"say \"\"yes\"\"\"."},
         {table({column("big", sequence(1001, 1001))}), {"big"},
          "/data/survey.csv: column 1 (big) has 1001 distinct values, more than an answer scale's 20 "
          "(an identifier or an age?); at most 1000 can be analysed."},
