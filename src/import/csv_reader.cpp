@@ -97,11 +97,40 @@ std::string delimiterName(char d)
     case '\t': return "tab";
     case ',': return "comma";
     case ';': return "semicolon";
+    case ' ': return "blank";
     default: return std::string("'") + d + "'";
     }
 }
 
-Imported<Collector> parse(const std::string& path, const std::string& text, char delimiter)
+int isTabOnly(unsigned char c) { return c == '\t'; }
+
+// Excel's declaration of the delimiter, a first line "sep=;" (also quoted, as
+// some programs write it): the delimiter, or a problem when the line starts
+// so but declares no single character; nothing when there is no such line.
+struct Declaration {
+    char delimiter = 0;
+    std::size_t length = 0;  // of the line with its end
+};
+
+std::optional<Imported<Declaration>> declaredDelimiter(const std::string& path, std::string_view text)
+{
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
+        line = line.substr(1, line.size() - 2);
+    if (line.size() < 4 || (line[0] | 0x20) != 's' || (line[1] | 0x20) != 'e' || (line[2] | 0x20) != 'p'
+        || line[3] != '=')
+        return std::nullopt;
+    const std::string_view declared = line.substr(4);
+    const auto c = declared.size() == 1 ? static_cast<unsigned char>(declared.front()) : 0;
+    if (!(c == '\t' || (c >= 0x20 && c < 0x7F && c != '"')))
+        return Imported<Declaration>{ImportProblem{
+            path + ": line 1: \"" + std::string(text.substr(0, end)) + "\" declares no delimiter; Excel's "
+            "declaration is sep= followed by the one character between fields, such as sep=;"}};
+    return Imported<Declaration>{Declaration{static_cast<char>(c), end == std::string_view::npos ? text.size() : end + 1}};
+}
+
+Imported<Collector> parse(const std::string& path, std::string_view text, char delimiter, std::int64_t firstLine)
 {
     std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
     if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL) != 0) {
@@ -111,8 +140,12 @@ Imported<Collector> parse(const std::string& path, const std::string& text, char
     csv_set_delim(parser.get(), static_cast<unsigned char>(delimiter));
     if (delimiter == '\t')
         csv_set_space_func(parser.get(), isBlankOnly);  // a tab is a field end here, not a blank
+    if (delimiter == ' ')
+        csv_set_space_func(parser.get(), isTabOnly);
 
     Collector c;
+    c.currentLine = firstLine - 1;
+    c.rowStart = firstLine;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -149,11 +182,26 @@ Imported<RawTable> readDelimitedFile(const std::string& path)
     // file): saying that is plainer than a missing delimiter.
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
         return ImportProblem{path + ": the file is empty; a data table needs a header row with at least two items."};
-    const auto delimiter = guessDelimiter(text);
+    std::string_view tableText = text;
+    std::optional<char> delimiter;
+    std::int64_t firstLine = 1;
+    if (auto declared = declaredDelimiter(path, text)) {
+        if (auto* p = std::get_if<ImportProblem>(&*declared))
+            return *p;
+        const Declaration& d = std::get<Declaration>(*declared);
+        delimiter = d.delimiter;
+        tableText.remove_prefix(d.length);
+        firstLine = 2;
+        if (tableText.find_first_not_of(" \t\r\n") == std::string::npos)
+            return ImportProblem{path + ": there is no header row after Excel's line \"sep="
+                                 + std::string(1, d.delimiter) + "\"; a data table needs a header row with at least two items."};
+    } else {
+        delimiter = guessDelimiter(text);
+    }
     if (!delimiter)
         return ImportProblem{path + ": the first line has no tab, comma, semicolon or '|' between item "
                                     "names; a data table needs a header row with at least two items."};
-    auto parsed = parse(path, text, *delimiter);
+    auto parsed = parse(path, tableText, *delimiter, firstLine);
     if (auto* p = std::get_if<ImportProblem>(&parsed))
         return *p;
     Collector& c = std::get<Collector>(parsed);
@@ -161,6 +209,10 @@ Imported<RawTable> readDelimitedFile(const std::string& path)
     RawTable table;
     table.path = path;
     const std::vector<std::string>& header = c.rows.front();
+    if (firstLine > 1 && header.size() < 2)
+        return ImportProblem{path + ": line 2 has no " + delimiterName(*delimiter) + " between item names, "
+                             + "although line 1 declares it (sep=" + std::string(1, *delimiter)
+                             + "); a data table needs a header row with at least two items."};
     for (std::size_t k = 0; k < header.size(); ++k) {
         RawColumn col;
         col.name = std::string(trimmed(header[k]));

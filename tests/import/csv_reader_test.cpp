@@ -130,6 +130,30 @@ TEST(DelimitedFile, ReadsNamesInEveryEncodingAnEditorSaves)
     }
 }
 
+// Excel's "sep=" first line declares the delimiter; the header is the next line.
+TEST(DelimitedFile, HonoursExcelsDelimiterLine)
+{
+    auto read = import::readDelimitedFile(POLYCHORIC_SOURCE_DIR "/tests/import/fixtures/excel_sep_semicolon.csv");
+    ASSERT_TRUE(std::holds_alternative<RawTable>(read)) << std::get<import::ImportProblem>(read).message;
+    const RawTable& t = std::get<RawTable>(read);
+    EXPECT_EQ(names(t), (std::vector<std::string>{"Q1", "Q2", "note"}));
+    EXPECT_EQ(t.rowLines, (std::vector<std::int64_t>{3, 4, 5}));
+    EXPECT_EQ(t.columns[2].cells[0].text, "a; b");
+    EXPECT_EQ(t.columns[1].cells[2].kind, RawCell::Kind::missing);
+
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"\"sep=,\"\na;b,c\n1;2,3\n", {"a;b", "c"}},     // quoted, as some programs write it
+        {"SEP=|\r\na|b\n1|2\n", {"a", "b"}},
+        {"\xEF\xBB\xBFsep=\t\na b\tc\n1\t2\n", {"a b", "c"}},
+        {"sep= \na b\n1 2\n", {"a", "b"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(names(readOk(c.bytes)), c.expected) << c.bytes;
+}
+
 TEST(DelimitedFile, RefusesMalformedFilesNamingTheLine)
 {
     struct Case {
@@ -143,6 +167,13 @@ TEST(DelimitedFile, RefusesMalformedFilesNamingTheLine)
                         "a data table needs a header row with at least two items."},
         {"", "the file is empty; a data table needs a header row with at least two items."},
         {"\xEF\xBB\xBF\r\n\n", "the file is empty; a data table needs a header row with at least two items."},
+        {"sep=;\nq1;q2\n1;2;3\n", "line 3 has 3 fields separated by semicolon, but the header row has 2."},
+        {"sep=;\nq1,q2\n1,2\n", "line 2 has no semicolon between item names, although line 1 declares it "
+                                "(sep=;); a data table needs a header row with at least two items."},
+        {"sep=;\r\n", "there is no header row after Excel's line \"sep=;\"; a data table needs a header row "
+                        "with at least two items."},
+        {"sep=\nq1,q2\n", "line 1: \"sep=\" declares no delimiter; Excel's declaration is sep= followed by the "
+                          "one character between fields, such as sep=;"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(problemOf(c.bytes), c.expected) << c.bytes;
