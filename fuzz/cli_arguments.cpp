@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -51,8 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (r->input.empty() || r->report.empty())
         broken("an empty path");
     if (r->picture) {
-        const std::string& p = *r->picture;
-        if (p.size() < 5 || p[p.size() - 4] != '.')
+        // The file system library's reading of the name: ".png" is a hidden
+        // file's name without an ending.
+        if (std::filesystem::path(*r->picture).extension().string().size() != 4)
             broken("a picture name without its extension");
     }
     return 0;

@@ -9,19 +9,24 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 #include <system_error>
 
 namespace cli {
 
 namespace {
 
+// The ending after the file name's last dot, in lower case. A leading dot
+// starts a hidden file's name rather than an ending (".png" is a name
+// without one), and "." and ".." have none, as for std::filesystem.
 std::string pictureSuffix(const std::string& path)
 {
-    const std::size_t dot = path.find_last_of('.');
     const std::size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    const std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos || dot == 0 || name == "..")
         return {};
-    std::string suffix = path.substr(dot + 1);
+    std::string suffix(name.substr(dot + 1));
     std::transform(suffix.begin(), suffix.end(), suffix.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
     return suffix;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <clocale>
+#include <filesystem>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -118,6 +120,27 @@ TEST(Arguments, MistakesAreRefusedWithWhatIsWrong)
         ASSERT_NE(e, nullptr);
         EXPECT_FALSE(e->message.empty());
         EXPECT_NE(e->message.find(c.mentions), std::string::npos) << e->message;
+    }
+}
+
+// A picture's ending is the one the file system library reads from the name:
+// a hidden file's name such as ".png" has none, and is refused like "picture".
+TEST(Arguments, APictureNameIsTakenByTheEndingTheFileSystemLibraryReads)
+{
+    const char* names[] = {
+        "p.png", "P.PNG", "..png", ".hidden.pdf", "a.b.bmp", "dir/p.svg", ".png", "dir/.png", ".PDF",
+        "png", "a.png/", "a.png/.", "a.png/..", ".", "..", "p.png.txt", "p.", "d.png/p",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        std::string ending = std::filesystem::path(name).extension().string();
+        for (char& c : ending)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const bool known = ending == ".png" || ending == ".pdf" || ending == ".bmp"
+                           || (ending == ".svg" && distri::svgPicturesBuilt());
+        const cli::Command parsed = cli::parseArguments({"analyse", "in.txt", "--report", "r.txt", "--picture", name});
+        const auto* e = std::get_if<cli::UsageError>(&parsed);
+        EXPECT_EQ(e == nullptr, known) << (e ? e->message : "accepted");
     }
 }
 
