@@ -91,7 +91,8 @@ Command check(AnalyseRequest request, const std::vector<std::string>& kws,
             return UsageError{"an output file's name is empty"};
     if (request.picture && !hasPictureSuffix(*request.picture))
         return UsageError{"--picture " + *request.picture
-                          + ": the file name must end in .bmp, .png, .svg or .pdf"};
+                          + ": the file name must end in .bmp, .png, .svg or .pdf after its name,"
+                            " such as posterior.png"};
     if (request.picture && pictureSuffix(*request.picture) == "svg" && !distri::svgPicturesBuilt())
         return UsageError{"--picture " + *request.picture
                           + ": this build of the program has no SVG output; use .bmp, .png or .pdf"};
