@@ -1,5 +1,6 @@
 #include "windows/matrix_picture.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
@@ -21,10 +22,20 @@ QString headerText(const QTableWidget& table, int k, Qt::Orientation o)
     return item ? item->text() : QString();
 }
 
+// The table's font at the pixel size it has on screen: a point size would
+// shrink on a PDF page of 72 units per inch, away from the cells laid out
+// in screen pixels.
+QFont pictureFont(const QTableWidget& table)
+{
+    QFont font = table.font();
+    font.setPixelSize(QFontInfo(table.font()).pixelSize());
+    return font;
+}
+
 // The row names' column: as wide as the widest name.
 int nameWidth(const QTableWidget& table)
 {
-    const QFontMetrics m(table.font());
+    const QFontMetrics m(pictureFont(table));
     int widest = 0;
     for (int r = 0; r < table.rowCount(); ++r)
         widest = std::max(widest, m.horizontalAdvance(headerText(table, r, Qt::Vertical)));
@@ -48,9 +59,10 @@ void paintPicture(QPainter& g, const QTableWidget& table)
 {
     const QSize size = pictureSize(table);
     const int left = nameWidth(table);
-    const QFontMetrics m(table.font());
+    const QFont font = pictureFont(table);
+    const QFontMetrics m(font);
     g.save();
-    g.setFont(table.font());
+    g.setFont(font);
     g.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     const QColor grid(200, 200, 200);
     for (int c = 0; c < table.columnCount(); ++c) {

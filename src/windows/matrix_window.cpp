@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -623,6 +622,14 @@ namespace {
 
 constexpr const char* kPngFilter = "PNG picture (*.png)";
 constexpr const char* kSvgFilter = "SVG drawing (*.svg)";
+constexpr const char* kPdfFilter = "PDF drawing (*.pdf)";
+
+distri::PictureFormat filterFormat(const QString& filter)
+{
+    return filter == kSvgFilter ? distri::PictureFormat::Svg
+           : filter == kPdfFilter ? distri::PictureFormat::Pdf
+                                  : distri::PictureFormat::Png;
+}
 
 // The picture types of the save dialog, PNG first and selected; a bare name
 // takes the ending of the type chosen, as in the graph window.
@@ -631,11 +638,15 @@ void offerMatrixPictures(QFileDialog& dialog)
     QStringList filters{kPngFilter};
     if (distri::svgPicturesBuilt())
         filters << kSvgFilter;
+    filters << kPdfFilter;
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
     dialog.setDefaultSuffix("png");
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        dialog.setDefaultSuffix(filter == kSvgFilter ? "svg" : "png");
+        const distri::PictureFormat format = filterFormat(filter);
+        dialog.setDefaultSuffix(format == distri::PictureFormat::Svg   ? "svg"
+                                : format == distri::PictureFormat::Pdf ? "pdf"
+                                                                       : "png");
     });
 }
 
@@ -646,18 +657,16 @@ void MatrixWindow::choosePicture()
     const auto chosen =
         windows::askFileAndFilter(this, folder_, QFileDialog::AcceptSave, "Save the coloured matrix", offerMatrixPictures);
     if (chosen)
-        savePicture(chosen->path, chosen->nameFilter == kSvgFilter ? distri::PictureFormat::Svg : distri::PictureFormat::Png);
+        savePicture(chosen->path, filterFormat(chosen->nameFilter));
 }
 
 bool MatrixWindow::savePicture(const QString& path, distri::PictureFormat otherwise)
 {
     // The whole table as drawn by the picture painter: a window too small
     // for a long questionnaire would otherwise save only what it shows.
-    // The name's ending decides the format; another ending gets `otherwise`.
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const distri::PictureFormat format = suffix == "svg"   ? distri::PictureFormat::Svg
-                                         : suffix == "png" ? distri::PictureFormat::Png
-                                                           : otherwise;
+    // The name's ending decides the format, as in the graph window and the
+    // command line; another ending gets `otherwise`.
+    const distri::PictureFormat format = distri::pictureFormatFor(path).value_or(otherwise);
     const auto paint = [this](QPainter& g, QPaintDevice&) { matrixview::paintPicture(g, *table_); };
     if (const auto problem = distri::writePicture(path, format, matrixview::pictureSize(*table_), paint, "Correlation matrix")) {
         status_->setText(path + " could not be saved: " + problem->reason);

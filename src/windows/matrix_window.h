@@ -50,9 +50,9 @@ public:
     // and PREFIX.json; false with the reason shown. Those that exist are
     // replaced only after the user agrees; one that is the data file, never.
     bool exportFiles(const QString& prefix);
-    // The coloured table as PNG or SVG, by the file's extension; a name
-    // with another ending is written as `otherwise` (the type chosen in
-    // the save dialog).
+    // The coloured table as a bitmap (PNG, BMP) or a vector drawing (SVG,
+    // PDF), by the file's extension; a name with another ending is written
+    // as `otherwise` (the type chosen in the save dialog).
     bool savePicture(const QString& path, distri::PictureFormat otherwise = distri::PictureFormat::Png);
     // What a double click on a cell opens: the pair's graph window (its own
     // draws, no report, with its diagnostics), or why the pair has none.

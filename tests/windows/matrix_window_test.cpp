@@ -35,6 +35,7 @@
 #include "texts/diagnostics_text.h"
 #include "support/when_modal.h"
 #include "windows/distri_r.h"
+#include "windows/matrix_picture.h"
 #include "windows/matrix_window.h"
 #include "windows/picture_file.h"
 
@@ -294,8 +295,9 @@ TEST(MatrixWindow, ExportOverAnEarlierExportsFileMeansItsPrefix)
 }
 
 // Save picture as in the graph window: a bare name takes the ending of the
-// type chosen in the dialog, an ending of the two formats decides the format,
-// and another ending gets the chosen type's format.
+// type chosen in the dialog, an ending of a picture format decides the
+// format, and another ending gets the chosen type's format. A PDF is a
+// drawing of one page the picture's size, with no bitmap in it.
 TEST(MatrixWindow, SavePictureWritesTheTypeChosenInTheDialog)
 {
     if (!distri::svgPicturesBuilt())
@@ -314,13 +316,16 @@ TEST(MatrixWindow, SavePictureWritesTheTypeChosenInTheDialog)
         {"SVG drawing (*.svg)", "c.png", "c.png", "\x89PNG"},  // the ending decides
         {"PNG picture (*.png)", "d.SVG", "d.SVG", "<?xml"},
         {"SVG drawing (*.svg)", "e.dat", "e.dat", "<?xml"},  // else the type chosen
+        {"PDF drawing (*.pdf)", "f", "f.pdf", "%PDF-"},
+        {"PNG picture (*.png)", "g.pdf", "g.pdf", "%PDF-"},
+        {"PDF drawing (*.pdf)", "h.bmp", "h.bmp", "BM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         testsupport::whenModal<QFileDialog>([&](QFileDialog* fd) {
             auto* types = fd->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             ASSERT_NE(types, nullptr);
-            for (int i = 0; i < 2 && types->currentText() != c.filter; ++i)
+            for (int i = 0; i < 3 && types->currentText() != c.filter; ++i)
                 QTest::keyClick(types, Qt::Key_Down);
             testsupport::acceptFileDialog(fd, QString::fromStdString(dir.file(c.typed)));
         });
@@ -328,6 +333,11 @@ TEST(MatrixWindow, SavePictureWritesTheTypeChosenInTheDialog)
         ASSERT_TRUE(std::filesystem::exists(dir.file(c.written))) << w.statusText().toStdString();
         EXPECT_EQ(testsupport::readBytes(dir.file(c.written)).substr(0, c.magic.size()), c.magic);
     }
+    const std::string pdf = testsupport::readBytes(dir.file("f.pdf"));
+    EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos) << "drawn, not a bitmap";
+    const QSize size = matrixview::pictureSize(*w.table());
+    const QRegularExpression page(QString(R"(/MediaBox \[0 0 %1(\.0*)? %2(\.0*)?\])").arg(size.width()).arg(size.height()));
+    EXPECT_TRUE(QString::fromLatin1(pdf.data(), static_cast<qsizetype>(pdf.size())).contains(page));
 }
 
 // A pair of two wide items takes many seconds: meanwhile the status line's
