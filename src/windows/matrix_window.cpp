@@ -484,7 +484,8 @@ void MatrixWindow::runEnded()
     std::vector<std::string> names;
     for (const import::Item& item : chosen_.items)
         names.push_back(item.name);
-    check_->setText(q(matrix::describeDefiniteness(matrix::checkDefiniteness(*result_, names.size()), names)));
+    check_->setText(q(matrix::describeDefiniteness(matrix::checkDefiniteness(*result_, names.size()), names,
+                                                   platform::userSymbols())));
     progress_->setValue(static_cast<int>(result_->pairs.size()
                                          - static_cast<std::size_t>(std::count_if(
                                              result_->pairs.begin(), result_->pairs.end(), [](const matrix::PairResult& p) {
@@ -542,7 +543,7 @@ void MatrixWindow::fillTable()
                 tip += "posterior mean " + fixed(*f.mean, 3) + ", 95% interval [" + fixed(*f.q025, 3) + ", "
                        + fixed(*f.q975, 3) + "]";
                 for (const auto& w : p.warnings)
-                    tip += "\n! " + texts::warningText(w, sym);
+                    tip += "\n" + windows::warningMark(w) + " " + texts::warningText(w, sym);
             }
             cell->setToolTip(q(tip));
             table_->setItem(i, j, cell);

@@ -4,14 +4,17 @@
 
 namespace windows {
 
+std::string warningMark(const engine::diagnostics::Warning& warning)
+{
+    return warning.kind == engine::diagnostics::WarningKind::ExpectedCountsLow ? "°" : "!";
+}
+
 std::string pairMark(const std::vector<engine::diagnostics::Warning>& warnings)
 {
-    using engine::diagnostics::WarningKind;
     if (warnings.empty())
         return "";
-    const bool onlyTheTest = std::all_of(warnings.begin(), warnings.end(), [](const auto& w) {
-        return w.kind == WarningKind::ExpectedCountsLow;
-    });
+    const bool onlyTheTest =
+        std::all_of(warnings.begin(), warnings.end(), [](const auto& w) { return warningMark(w) == "°"; });
     return onlyTheTest ? " °" : " !";
 }
 

@@ -200,6 +200,62 @@ TEST(MatrixWindow, AfterCancelTheBarCountsTheFinishedPairsAndTheyCanBeExported)
     }
 }
 
+// Under a decimal comma every figure of the view has the comma, the check's
+// eigenvalue as well as the cells and the times; the files keep the point.
+// A tooltip starts each warning's line with the mark that warning gives a
+// cell alone: the sparse table's lighter one for it, the strong one else.
+TEST(MatrixWindow, OneNotationInTheViewAndTheTooltipsMarksAsTheCells)
+{
+    struct Restore {
+        platform::RegionalSymbols before = platform::userSymbols();
+        ~Restore() { platform::setUserSymbols(before); }
+    } restore;
+    const platform::RegionalSymbols comma{",", "-"};
+    platform::setUserSymbols(comma);
+    testsupport::ScratchDir dir;
+    MatrixWindow w;
+    ASSERT_TRUE(runSurveyShown(w, dir)) << w.statusText().toStdString();
+
+    const QRegularExpression point(R"(\d\.\d)");
+    const QRegularExpression decimalComma(R"(\d,\d)");
+    EXPECT_TRUE(w.checkText().contains("Smallest eigenvalue")) << w.checkText().toStdString();
+    EXPECT_FALSE(w.checkText().contains(point)) << w.checkText().toStdString();
+    EXPECT_TRUE(w.checkText().contains(decimalComma)) << w.checkText().toStdString();
+    EXPECT_FALSE(w.statusText().contains(point)) << w.statusText().toStdString();
+    EXPECT_TRUE(w.statusText().contains(QRegularExpression(R"( in \d+,\d s\.)"))) << w.statusText().toStdString();
+
+    using engine::diagnostics::WarningKind;
+    int sparseOnly = 0;
+    const int n = w.table()->rowCount();
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const QTableWidgetItem* cell = w.table()->item(i, j);
+            EXPECT_FALSE(cell->text().contains(point)) << cell->text().toStdString();
+            EXPECT_FALSE(cell->toolTip().contains(point)) << cell->toolTip().toStdString();
+            if (i == j)
+                continue;
+            const matrix::PairResult& p = w.lastRun()->pairs[matrix::pairIndex(std::min(i, j), std::max(i, j), n)];
+            QStringList lines = cell->toolTip().split('\n');
+            ASSERT_EQ(lines.size(), 2 + static_cast<qsizetype>(p.warnings.size())) << cell->toolTip().toStdString();
+            bool onlySparse = !p.warnings.empty();
+            for (std::size_t k = 0; k < p.warnings.size(); ++k) {
+                const engine::diagnostics::Warning& warning = p.warnings[k];
+                const bool sparse = warning.kind == WarningKind::ExpectedCountsLow;
+                onlySparse = onlySparse && sparse;
+                EXPECT_EQ(lines[static_cast<qsizetype>(k) + 2].toStdString(),
+                          (sparse ? "° " : "! ") + texts::warningText(warning, comma));
+            }
+            sparseOnly += onlySparse ? 1 : 0;
+            EXPECT_EQ(cell->text().endsWith(" °"), onlySparse) << cell->text().toStdString();
+            EXPECT_EQ(cell->text().endsWith(" !"), !onlySparse && !p.warnings.empty()) << cell->text().toStdString();
+        }
+    EXPECT_GT(sparseOnly, 0) << "the survey's tables are sparse for the G² test";
+
+    ASSERT_TRUE(w.exportFiles(QString::fromStdString(dir.file("out"))));
+    const std::string json = testsupport::readBytes(dir.file("out.json"));
+    EXPECT_NE(json.find("Smallest eigenvalue of the matrix of posterior means: 0."), std::string::npos) << json;
+}
+
 // The prefix typed for Export names no file of its own: the question asked
 // is about the three files that would be replaced, and No keeps every one of
 // them. An output that is the data file itself is refused without a question.

@@ -26,6 +26,9 @@ TEST(PairMark, TheSparseTableAloneGetsTheLighterMarkEveryOtherWarningTheStrongOn
     };
     for (const auto& row : rows)
         EXPECT_EQ(windows::pairMark(row.warnings), row.mark) << row.name;
+    // A warning's own mark is the mark of a pair that has only that warning.
+    for (const Warning& w : {sparse, rhat, acceptance})
+        EXPECT_EQ(" " + windows::warningMark(w), windows::pairMark({w}));
 }
 
 }  // namespace

@@ -43,13 +43,23 @@ std::vector<std::size_t> completeItems(const MatrixRun& run, std::size_t n, std:
     }
 }
 
-std::string fixed4(double v)
+std::string fixed4(double v, const platform::RegionalSymbols& symbols)
 {
     // Four decimals are enough to see the size of an eigenvalue; the files
-    // carry the figures in full.
+    // carry the figures in full. The digits are the same whatever the
+    // symbols, which only replace the point and the minus.
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
-    return std::string(buf, r.ptr);
+    std::string text;
+    for (const char* c = buf; c != r.ptr; ++c) {
+        if (*c == '.')
+            text += symbols.decimalSeparator;
+        else if (*c == '-')
+            text += symbols.minusSign;
+        else
+            text += *c;
+    }
+    return text;
 }
 
 }  // namespace
@@ -94,7 +104,8 @@ DefinitenessCheck checkDefiniteness(const MatrixRun& run, std::size_t n)
     return check;
 }
 
-std::string describeDefiniteness(const DefinitenessCheck& check, const std::vector<std::string>& names)
+std::string describeDefiniteness(const DefinitenessCheck& check, const std::vector<std::string>& names,
+                                 const platform::RegionalSymbols& symbols)
 {
     std::string text;
     if (check.missingPairs > 0) {
@@ -114,7 +125,7 @@ std::string describeDefiniteness(const DefinitenessCheck& check, const std::vect
     if (!check.smallestEigenvalue)
         return text + "Fewer than two items have all their pairs estimated; the matrix of posterior means "
                       "cannot be checked.";
-    text += "Smallest eigenvalue of the matrix of posterior means: " + fixed4(*check.smallestEigenvalue) + ". ";
+    text += "Smallest eigenvalue of the matrix of posterior means: " + fixed4(*check.smallestEigenvalue, symbols) + ". ";
     if (check.positiveDefinite)
         return text + "The matrix is positive definite.";
     text += "The matrix is not positive definite, so a factor analysis or a structural equation model "

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/matrix/matrix_run.h"
+#include "platform/number_text.h"
 
 namespace matrix {
 
@@ -36,6 +37,9 @@ inline constexpr std::size_t kPullingPairsNamed = 5;
 DefinitenessCheck checkDefiniteness(const MatrixRun& run, std::size_t items);
 
 // Plain sentences for the user: what was checked, the result, what pulls it.
-std::string describeDefiniteness(const DefinitenessCheck& check, const std::vector<std::string>& names);
+// The eigenvalue is written with `symbols`: the plain ones in the files and
+// on the terminal, the user's in the matrix view beside its other figures.
+std::string describeDefiniteness(const DefinitenessCheck& check, const std::vector<std::string>& names,
+                                 const platform::RegionalSymbols& symbols = {});
 
 }  // namespace matrix

@@ -84,6 +84,30 @@ TEST(Definiteness, NamesThePairsOfTheItemThatContradictsTheOthers)
     EXPECT_NE(text.find("–q5"), std::string::npos) << text;
 }
 
+// The eigenvalue in the user's notation for the matrix view, the same digits
+// as the plain text of the files: 3 items at -0.6 have 1 + 2 * -0.6 = -0.2.
+TEST(Definiteness, TheEigenvalueTakesTheSymbolsAskedForAndKeepsItsDigits)
+{
+    const auto check = matrix::checkDefiniteness(runWith(3, [](auto, auto) { return -0.6; }, none), 3);
+    const struct {
+        platform::RegionalSymbols symbols;
+        std::string eigenvalue;
+    } rows[] = {
+        {{}, "-0.2000"},
+        {{",", "-"}, "-0,2000"},
+        {{",", "\u2212"}, "\u22120,2000"},
+        {{"\u066B", "\u061C-"}, "\u061C-0\u066B2000"},
+    };
+    for (const auto& row : rows)
+        EXPECT_NE(matrix::describeDefiniteness(check, {"a", "b", "c"}, row.symbols)
+                      .find("Smallest eigenvalue of the matrix of posterior means: " + row.eigenvalue
+                            + ". The matrix is not positive definite"),
+                  std::string::npos)
+            << row.eigenvalue;
+    EXPECT_EQ(matrix::describeDefiniteness(check, {"a", "b", "c"}),
+              matrix::describeDefiniteness(check, {"a", "b", "c"}, platform::RegionalSymbols{}));
+}
+
 TEST(Definiteness, MissingPairsDropTheItemWithMostOfThemAndSaySo)
 {
     // Missing: q1-q3, q2-q3, q1-q4. q1 and q3 miss two pairs each: q1, the
