@@ -3,7 +3,6 @@
 #include "windows/matrix_picture.h"
 #include "windows/picture_file.h"
 
-#include <QCloseEvent>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -220,12 +219,58 @@ void MatrixWindow::joinWorker()
         worker_.join();
 }
 
-void MatrixWindow::closeEvent(QCloseEvent* event)
+void MatrixWindow::reject()
 {
-    // A run in progress is stopped; what finished is kept until the window goes.
+    const QString loss = closeAgreed_ ? QString() : closingLoss();
+    if (!loss.isEmpty()) {
+        askBeforeClosing(loss);
+        return;
+    }
+    // Nothing to lose: the timing before a run's pairs ends at once.
     stop_.request_stop();
     joinWorker();
-    QDialog::closeEvent(event);
+    closeAgreed_ = false;  // shown again, the window asks again
+    QDialog::reject();
+}
+
+QMessageBox* MatrixWindow::closingQuestion() const { return closingQuestion_; }
+
+QString MatrixWindow::closingLoss() const
+{
+    if (estimating_)
+        return "The correlation matrix is still running.\nStop it and close the window? The pairs that have "
+               "finished are not kept (Cancel keeps them for export).";
+    if (!result_ || exported_
+        || std::none_of(result_->pairs.begin(), result_->pairs.end(),
+                        [](const matrix::PairResult& p) { return p.status == matrix::PairStatus::estimated; }))
+        return {};
+    return "The correlation matrix has not been exported.\nClose the window? Its pairs are not kept (Export "
+           "tables saves them).";
+}
+
+// The question is opened and answered through the event loop, so the run
+// goes on meanwhile and its end is shown; a Yes stops the run, and the run's
+// end (within a second) closes the window.
+void MatrixWindow::askBeforeClosing(const QString& question)
+{
+    if (closingQuestion_)
+        return;
+    auto* box = new QMessageBox(QMessageBox::Question, "Correlation matrix", question,
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this, box] {
+        if (box->clickedButton() != box->button(QMessageBox::Yes))
+            return;
+        closeAgreed_ = true;
+        if (!estimating_) {
+            close();
+            return;
+        }
+        cancelRun();
+    });
+    closingQuestion_ = box;
+    box->open();
 }
 
 QString MatrixWindow::statusText() const { return status_->text(); }
@@ -412,6 +457,7 @@ void MatrixWindow::beginRun(const QString& forecast)
     progress_->setTextVisible(true);
     status_->setText(forecast.isEmpty() ? QString("Running…") : "Running… " + forecast);
     forecast_ = forecast;
+    estimating_ = true;
     done_ = 0;
     clock_.start();
     tick_->start();
@@ -467,6 +513,8 @@ void MatrixWindow::runEnded()
     joinWorker();
     result_ = std::move(*pending_);
     pending_.reset();
+    estimating_ = false;
+    exported_ = false;
     run_->setEnabled(true);
     open_->setEnabled(true);
     cancel_->setEnabled(false);
@@ -494,6 +542,13 @@ void MatrixWindow::runEnded()
     export_->setEnabled(true);
     picture_->setEnabled(true);
     emit runFinished();
+    if (closeAgreed_) {
+        close();
+        return;
+    }
+    // Asked while the run went on: the question now is about the result.
+    if (const QString loss = closingLoss(); closingQuestion_ && !loss.isEmpty())
+        closingQuestion_->setText(loss);
 }
 
 void MatrixWindow::fillTable()
@@ -616,6 +671,7 @@ bool MatrixWindow::exportFiles(const QString& prefix)
         }
     }
     status_->setText(prefix + "-pairs.csv, -matrix.csv and .json were saved.");
+    exported_ = true;
     return true;
 }
 

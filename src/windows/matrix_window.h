@@ -3,11 +3,13 @@
 // a table coloured by the posterior mean with each pair's interval on hover
 // and its warnings flagged; the files of the command line and a picture of
 // the table can be saved. The run works on a thread of its own; the window
-// only shows what it reports, through queued calls.
+// only shows what it reports, through queued calls. Closing the window while
+// pairs run, or with a result not exported, asks first.
 #pragma once
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -23,6 +25,7 @@
 
 class QLabel;
 class QListWidget;
+class QMessageBox;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -45,6 +48,13 @@ public:
     void startRun();
     void cancelRun();
     bool running() const { return worker_.joinable(); }
+
+    // Close, the title bar and Escape: while pairs run, or with a result
+    // that has not been exported, the window asks first (without waiting in
+    // a loop of its own; the question is open in closingQuestion()). Yes
+    // stops a run, and the window closes as soon as it has ended.
+    void reject() override;
+    QMessageBox* closingQuestion() const;
 
     // The three files of the command line, PREFIX-pairs.csv, PREFIX-matrix.csv
     // and PREFIX.json; false with the reason shown. Those that exist are
@@ -81,9 +91,6 @@ public:
 signals:
     void runFinished();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void chooseData();
     void chooseExport();
@@ -98,6 +105,9 @@ private:
     void fillTable();
     void joinWorker();
     void forgetResult();
+    // What closing now would lose, as the question to ask; empty when nothing would be.
+    QString closingLoss() const;
+    void askBeforeClosing(const QString& question);
 
     QPushButton* open_ = nullptr;
     QLabel* file_ = nullptr;
@@ -124,5 +134,9 @@ private:
     QTimer* tick_ = nullptr;  // the status line's time, every second of a run
     std::size_t done_ = 0;    // pairs finished of the run
     QString forecast_;        // the run's time told before it, if any
+    bool estimating_ = false;  // the pairs run (not only the timing before them)
+    bool exported_ = false;    // the last result's tables are saved
+    bool closeAgreed_ = false;  // the user chose to close: the window goes once the run has ended
+    QPointer<QMessageBox> closingQuestion_;
     windows::DialogFolder folder_;
 };

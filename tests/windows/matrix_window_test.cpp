@@ -78,6 +78,21 @@ bool runSurveyShown(MatrixWindow& w, const testsupport::ScratchDir& dir)
     return w.openData(QString::fromStdString(data)) && runToEnd(w);
 }
 
+// Two items of 60 categories each: one pair that takes far longer than any
+// wait of a test, so that only a stop ends it in time.
+void writeWidePair(const std::string& path)
+{
+    std::string csv = "a,b\n";
+    for (int i = 0; i < 120; ++i)
+        csv += std::to_string(i % 60) + "," + std::to_string((i * 7) % 60) + "\n";
+    testsupport::writeBytes(path, csv);
+}
+
+const QString kStillRunning = "The correlation matrix is still running.\nStop it and close the window? The pairs "
+                              "that have finished are not kept (Cancel keeps them for export).";
+const QString kNotExported = "The correlation matrix has not been exported.\nClose the window? Its pairs are not "
+                             "kept (Export tables saves them).";
+
 TEST(MatrixWindow, RunsTheCheckedItemsAndColoursTheTable)
 {
     testsupport::ScratchDir dir;
@@ -402,10 +417,7 @@ TEST(MatrixWindow, TheTimeElapsedGoesOnWhileAPairIsUnderWay)
 {
     testsupport::ScratchDir dir;
     const std::string data = dir.file("wide.csv");
-    std::string csv = "a,b\n";
-    for (int i = 0; i < 120; ++i)
-        csv += std::to_string(i % 60) + "," + std::to_string((i * 7) % 60) + "\n";
-    testsupport::writeBytes(data, csv);
+    writeWidePair(data);
     MatrixWindow w;
     w.show();
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
@@ -425,6 +437,89 @@ TEST(MatrixWindow, TheTimeElapsedGoesOnWhileAPairIsUnderWay)
         << w.statusText().toStdString();
     w.cancelRun();
     ASSERT_TRUE(finished.wait(120000));
+}
+
+// Closing while the pairs run asks, as the main window does; the run goes on
+// while the question is open, No keeps it going, and Yes stops it and closes
+// the window once it has ended.
+TEST(MatrixWindow, ClosingDuringARunAsksAndYesStopsItAndCloses)
+{
+    testsupport::ScratchDir dir;
+    writeWidePair(dir.file("wide.csv"));
+    MatrixWindow w;
+    w.show();
+    ASSERT_TRUE(w.openData(QString::fromStdString(dir.file("wide.csv"))));
+    entry(w.itemList(), "a")->setCheckState(Qt::Checked);
+    entry(w.itemList(), "b")->setCheckState(Qt::Checked);
+    w.longRunSeconds = 1e9;  // no question before the run
+    w.startRun();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.statusText().startsWith("Running… "); }, 60000))
+        << w.statusText().toStdString();
+
+    for (QPushButton* close : w.findChildren<QPushButton*>())
+        if (close->text() == "Close")
+            QTest::mouseClick(close, Qt::LeftButton);
+    QMessageBox* question = w.closingQuestion();
+    ASSERT_NE(question, nullptr) << "no question";
+    EXPECT_EQ(question->text(), kStillRunning);
+    EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::No));
+    QTest::qWait(300);  // the window's thread is free while the question is open
+    EXPECT_TRUE(w.running());
+    question->button(QMessageBox::No)->click();
+    QTest::qWait(300);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.running());
+
+    QTest::keyClick(&w, Qt::Key_Escape);  // Escape closes a dialog: the same question
+    question = w.closingQuestion();
+    ASSERT_NE(question, nullptr) << "no question on Escape";
+    EXPECT_EQ(question->text(), kStillRunning);
+    question->button(QMessageBox::Yes)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.running() && !w.isVisible(); }, 20000))
+        << w.statusText().toStdString();
+    ASSERT_TRUE(w.lastRun().has_value());
+    EXPECT_TRUE(w.lastRun()->cancelled);
+}
+
+// A finished run that was not exported is asked about too; once its tables
+// are exported, or with nothing run, the window closes without a question.
+// A run that ends while the question is open turns it into the question
+// about the result.
+TEST(MatrixWindow, ClosingAsksAboutAResultNotExported)
+{
+    testsupport::ScratchDir dir;
+    MatrixWindow w;
+    w.show();
+    w.close();
+    EXPECT_EQ(w.closingQuestion(), nullptr) << "nothing to lose";
+    EXPECT_FALSE(w.isVisible());
+
+    ASSERT_TRUE(runSurveyShown(w, dir)) << w.statusText().toStdString();
+    w.close();
+    QMessageBox* question = w.closingQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text(), kNotExported);
+    question->button(QMessageBox::No)->click();
+    QTest::qWait(100);
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_TRUE(w.exportFiles(QString::fromStdString(dir.file("out"))));
+    w.close();
+    EXPECT_EQ(w.closingQuestion(), nullptr);
+    EXPECT_FALSE(w.isVisible());
+
+    // Asked during a run that then ends: Yes closes without another question.
+    w.show();
+    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    w.startRun();
+    w.close();
+    question = w.closingQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text(), kStillRunning);
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_EQ(question->text(), kNotExported);
+    question->button(QMessageBox::Yes)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, 5000));
+    EXPECT_FALSE(w.lastRun()->cancelled) << "the run had ended by itself";
 }
 
 // The window writes the JSON the command line writes for the same file and
