@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "support/scratch_dir.h"
 #include "cli/program.h"
@@ -96,6 +97,36 @@ TEST(CommandLineDiagnostics, SparseCornersDoubtTheModelTest)
     EXPECT_EQ(warnings[0]["limit"].get<double>(), 0.2);
     EXPECT_NE(warnings[0]["text"].get<std::string>().find("22.2% of the cells"), std::string::npos);
     EXPECT_NE(r.out.find("\nWarning: Under the fitted model 22.2% of the cells"), std::string::npos) << r.out;
+}
+
+// The classic tetrachoric table with an empty corner (80, 40 / 0, 80): its
+// likelihood rises all the way to rho = 1, so the ML estimate is 1 itself,
+// at the boundary, without a standard error and with the warning, in the
+// JSON and in the closing lines alike.
+TEST(CommandLineDiagnostics, EmptyCornerPutsTheEstimateAtTheEnd)
+{
+    testsupport::ScratchDir dir;
+    testsupport::ScratchDir scratch;
+    std::string text = "empty corner\n/ categories\n2 2\n/ names\nid X Y\n/ data\n";
+    int id = 0;
+    for (const auto& [x, y, n] : {std::tuple{1, 1, 80}, std::tuple{1, 2, 40}, std::tuple{2, 2, 80}})
+        for (int i = 0; i < n; ++i)
+            text += std::to_string(++id) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    testsupport::writeBytes(dir.file("corner.txt"), text + "/ end\n");
+    const testsupport::ProgramRun r = testsupport::runProgram(
+        {"analyse", dir.file("corner.txt"), "--report", dir.file("r.txt"), "--summary", dir.file("s.json")},
+        scratch.file(""));
+    ASSERT_EQ(r.status, cli::kCompleted) << r.err;
+    const nlohmann::json d = nlohmann::json::parse(readBytes(dir.file("s.json")))["diagnostics"];
+    EXPECT_EQ(d["ml_estimate"].get<double>(), 1.0);
+    EXPECT_EQ(d["ml_at_boundary"], true);
+    EXPECT_TRUE(d["ml_se"].is_null());
+    EXPECT_GE(d["g2"].get<double>(), 0.0);
+    ASSERT_EQ(d["warnings"].size(), 1u) << d["warnings"].dump();
+    EXPECT_EQ(d["warnings"][0]["kind"], "fit_at_boundary");
+    EXPECT_NE(r.out.find("\nML estimate 1.00000 (at the limit), SE undefined;"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nWarning: The likelihood is highest at rho = 1.00000"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("No warnings."), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -60,9 +60,11 @@ struct Rule10 {
 // P(a1 < X < a2, b1 < Y < b2) for correlation rho; bounds may be infinite.
 // The density is negligible beyond 12, and panels of 1/16 make the 10-point
 // rule exact to long double rounding even where rho = 0.99 makes the
-// conditional probability change on a scale of 0.14.
+// conditional probability change on a scale of 0.14. Closer to +-1 that
+// scale, sqrt(1 - rho^2), shrinks: give panels a fraction of it. For a given
+// panel width the result is a smooth function of rho, fit for differencing.
 inline long double rectangle(long double rho, long double a1, long double a2, long double b1,
-                             long double b2)
+                             long double b2, long double panel = 1.0L / 16.0L)
 {
     static const Rule10 rule;
     const long double lo = std::fmax(a1, -12.0L);
@@ -71,7 +73,7 @@ inline long double rectangle(long double rho, long double a1, long double a2, lo
         return 0.0L;
     }
     const long double s = std::sqrt(1.0L - rho * rho);
-    const int panels = static_cast<int>(std::ceil((hi - lo) * 16.0L));
+    const int panels = static_cast<int>(std::ceil((hi - lo) / panel));
     const long double width = (hi - lo) / panels;
     long double sum = 0.0L;
     for (int k = 0; k < panels; ++k) {

@@ -9,6 +9,8 @@
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/tools/minima.hpp>
 
+#include "engine/diagnostics/limit_table.h"
+#include "engine/diagnostics/observed_information.h"
 #include "engine/diagnostics/warnings.h"
 #include "numerics/cell_table.h"
 #include "numerics/exp_log.h"
@@ -28,19 +30,12 @@ constexpr int kGridPoints = 40;
 constexpr int kBrentBits = 27;
 constexpr std::uintmax_t kBrentIterations = 200;
 
-// Second differences with this step, checked against half of it: large
-// enough that the roughness of the log-likelihood (about 1e-10 of its value)
-// cannot swamp the curvature, small enough that the quartic term of the
-// expansion changes the standard error by well under 1e-3. Near |rho| = 1 the
-// likelihood bends sharply within the last stretch, so the step is also kept
-// to an eighth of the distance to the end.
-constexpr double kCurvatureStep = 2e-3;
-constexpr double kCurvatureAgreement = 1e-2;
-
-double curvatureStep(double rho)
-{
-    return std::min(kCurvatureStep, (1.0 - std::fabs(rho)) / 8.0);
-}
+// The likelihood at either end of the range is known exactly (the cells
+// of the limit table), while inside it carries the quadrature's error, about
+// 1e-9 of the log-likelihood per case. An end whose likelihood is within
+// this much of the highest point inside is where the likelihood is highest:
+// the search inside only stopped where the rise became too small to see.
+constexpr double kEndTolerancePerCase = 1e-8;
 
 void check(const TableData& t)
 {
@@ -59,14 +54,65 @@ void check(const TableData& t)
         throw std::invalid_argument("the model check needs at least one case");
 }
 
-std::optional<double> standardError(const TableData& t, double rho, double l0, double step)
+// Counts times the floored logarithm of each cell's probability, summed in
+// the chains' order.
+template <typename Probability>
+double sumOfLogs(const TableData& t, Probability probability)
 {
-    if (std::fabs(rho) + step >= kFitLimit)
-        return std::nullopt;
-    const double curvature = (logLikelihood(t, rho + step) - 2.0 * l0 + logLikelihood(t, rho - step)) / (step * step);
-    if (!(curvature < 0.0))
-        return std::nullopt;
-    return 1.0 / std::sqrt(-curvature);
+    double L = 0.0;
+    for (std::int32_t k = 1; k <= t.Kx; ++k)
+        for (std::int32_t h = 1; h <= t.Ky; ++h)
+            L = static_cast<double>(t.counts[static_cast<std::size_t>((k - 1) * t.Ky + (h - 1))])
+                    * MyMCMC::MyLog(probability(k - 1, h - 1))
+                + L;
+    return L;
+}
+
+struct Maximum {
+    double rho = 0.0;
+    double logLikelihood = 0.0;
+};
+
+// The highest point inside [-kFitLimit, kFitLimit].
+Maximum innerMaximum(const TableData& t)
+{
+    int best = 0;
+    double bestL = -std::numeric_limits<double>::infinity();
+    const double gridStep = 2.0 * kFitLimit / kGridPoints;
+    for (int i = 0; i <= kGridPoints; ++i) {
+        const double L = logLikelihood(t, -kFitLimit + gridStep * i);
+        if (L > bestL) {
+            bestL = L;
+            best = i;
+        }
+    }
+    const double lo = best == 0 ? -kFitLimit : -kFitLimit + gridStep * (best - 1);
+    const double hi = best == kGridPoints ? kFitLimit : -kFitLimit + gridStep * (best + 1);
+    std::uintmax_t iterations = kBrentIterations;
+    const auto minimum = boost::math::tools::brent_find_minima(
+        [&t](double rho) { return -logLikelihood(t, rho); }, lo, hi, kBrentBits, iterations);
+    return {minimum.first, -minimum.second};
+}
+
+struct End {
+    int rho = 0;  // -1 or +1
+    double logLikelihood = 0.0;
+    std::vector<double> P;
+};
+
+// The end of the range where the likelihood is higher.
+End higherEnd(const TableData& t)
+{
+    End best;
+    for (const int end : {-1, 1}) {
+        std::vector<double> P = limitCellProbabilities(t, end);
+        const double L = sumOfLogs(t, [&](std::int32_t k, std::int32_t h) {
+            return P[static_cast<std::size_t>(k * t.Ky + h)];
+        });
+        if (best.rho == 0 || L > best.logLikelihood)
+            best = {end, L, std::move(P)};
+    }
+    return best;
 }
 
 }  // namespace
@@ -74,12 +120,7 @@ std::optional<double> standardError(const TableData& t, double rho, double l0, d
 double logLikelihood(const TableData& t, double rho, std::int32_t* depthLimitHits)
 {
     const cmmn::CalcPxy table(rho, t.Kx, t.Ky, t.Cx.data(), t.Cy.data(), t.cells);
-    double L = 0.0;
-    for (std::int32_t k = 1; k <= t.Kx; ++k)
-        for (std::int32_t h = 1; h <= t.Ky; ++h)
-            L = static_cast<double>(t.counts[static_cast<std::size_t>((k - 1) * t.Ky + (h - 1))])
-                    * MyMCMC::MyLog(table.P[k - 1][h - 1])
-                + L;
+    const double L = sumOfLogs(t, [&](std::int32_t k, std::int32_t h) { return table.P[k][h]; });
     if (depthLimitHits)
         *depthLimitHits = table.depth_limit_hits;
     return L;
@@ -103,64 +144,55 @@ ModelFit fitModel(const TableData& t)
 {
     check(t);
     ModelFit fit;
-
-    int best = 0;
-    double bestL = -std::numeric_limits<double>::infinity();
-    const double gridStep = 2.0 * kFitLimit / kGridPoints;
-    for (int i = 0; i <= kGridPoints; ++i) {
-        const double L = logLikelihood(t, -kFitLimit + gridStep * i);
-        if (L > bestL) {
-            bestL = L;
-            best = i;
-        }
-    }
-    const double lo = best == 0 ? -kFitLimit : -kFitLimit + gridStep * (best - 1);
-    const double hi = best == kGridPoints ? kFitLimit : -kFitLimit + gridStep * (best + 1);
-    std::uintmax_t iterations = kBrentIterations;
-    const auto minimum = boost::math::tools::brent_find_minima(
-        [&t](double rho) { return -logLikelihood(t, rho); }, lo, hi, kBrentBits, iterations);
-    fit.estimate = minimum.first;
-    const double l0 = -minimum.second;
-    fit.atBoundary = kFitLimit - std::fabs(fit.estimate) < 1e-6;
-
-    if (!fit.atBoundary) {
-        const double step = curvatureStep(fit.estimate);
-        const std::optional<double> se = standardError(t, fit.estimate, l0, step);
-        const std::optional<double> half = standardError(t, fit.estimate, l0, step / 2.0);
-        // The two steps disagree when the likelihood is too rough or too
-        // far from quadratic there; then no standard error is honest.
-        if (se && half && std::fabs(*se - *half) <= kCurvatureAgreement * *se)
-            fit.se = se;
-    }
-
-    const cmmn::CalcPxy table(fit.estimate, t.Kx, t.Ky, t.Cx.data(), t.Cy.data(), t.cells);
-    fit.depthLimitHits = table.depth_limit_hits;
     double total = 0.0;
     for (const std::int32_t n : t.counts)
         total += n;
-    double g2 = 0.0;
-    for (std::int32_t k = 0; k < t.Kx; ++k) {
-        for (std::int32_t h = 0; h < t.Ky; ++h) {
-            const double n = t.counts[static_cast<std::size_t>(k * t.Ky + h)];
-            if (n > 0.0)
-                g2 += n * (cmmn::myLog(n / total) - MyMCMC::MyLog(table.P[k][h]));
+
+    const Maximum inner = innerMaximum(t);
+    End end = higherEnd(t);
+    std::vector<double> P;
+    if (end.logLikelihood >= inner.logLikelihood - kEndTolerancePerCase * total) {
+        fit.estimate = end.rho;
+        fit.atBoundary = true;
+        P = std::move(end.P);
+    } else {
+        fit.estimate = inner.rho;
+        // A maximum this close to the search's limit lies beyond it, within
+        // 1e-5 of the end, where the cell probabilities are not accurate.
+        fit.atBoundary = kFitLimit - std::fabs(fit.estimate) < 1e-6;
+        const cmmn::CalcPxy table(fit.estimate, t.Kx, t.Ky, t.Cx.data(), t.Cy.data(), t.cells);
+        fit.depthLimitHits = table.depth_limit_hits;
+        if (!fit.atBoundary) {
+            const double information = observedInformation(t, fit.estimate, table.P);
+            if (information > 0.0 && std::isfinite(information))
+                fit.se = 1.0 / std::sqrt(information);
         }
+        for (std::int32_t k = 0; k < t.Kx; ++k)
+            for (std::int32_t h = 0; h < t.Ky; ++h)
+                P.push_back(table.P[k][h]);
     }
-    fit.g2 = 2.0 * g2;
+
+    double g2 = 0.0;
+    for (std::size_t i = 0; i < t.counts.size(); ++i) {
+        const double n = t.counts[i];
+        if (n > 0.0)
+            g2 += n * (cmmn::myLog(n / total) - MyMCMC::MyLog(P[i]));
+    }
+    // The saturated table is the likelihood's least upper bound, so G2 is
+    // never below 0; a value below is the quadrature's error.
+    fit.g2 = std::max(0.0, 2.0 * g2);
     fit.cells = t.Kx * t.Ky;
     fit.smallestExpected = std::numeric_limits<double>::infinity();
-    for (std::int32_t k = 0; k < t.Kx; ++k) {
-        for (std::int32_t h = 0; h < t.Ky; ++h) {
-            const double expected = total * table.P[k][h];
-            if (expected < kSmallExpectedCount)
-                ++fit.smallExpectedCells;
-            fit.smallestExpected = std::min(fit.smallestExpected, expected);
-        }
+    for (const double p : P) {
+        const double expected = total * p;
+        if (expected < kSmallExpectedCount)
+            ++fit.smallExpectedCells;
+        fit.smallestExpected = std::min(fit.smallestExpected, expected);
     }
     fit.df = t.Kx * t.Ky - t.Kx - t.Ky;
     if (fit.df > 0) {
         const boost::math::chi_squared_distribution<double> chi2(fit.df);
-        fit.pValue = boost::math::cdf(boost::math::complement(chi2, std::max(fit.g2, 0.0)));
+        fit.pValue = boost::math::cdf(boost::math::complement(chi2, fit.g2));
     }
     return fit;
 }

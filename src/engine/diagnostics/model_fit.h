@@ -1,7 +1,8 @@
 // The check of the bivariate normal model: the maximum-likelihood estimate
 // of rho at the fixed thresholds (the posterior mode under the chains' flat
-// prior), its standard error from the observed information, and the
-// likelihood-ratio statistic of the saturated table against the fitted model.
+// prior) over the closed range [-1, 1], its standard error from the observed
+// information, and the likelihood-ratio statistic of the saturated table
+// against the fitted model.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +25,13 @@ struct TableData {
 };
 
 struct ModelFit {
-    double estimate = 0.0;         // maximiser within [-kFitLimit, kFitLimit]
-    bool atBoundary = false;       // the maximum lies at (or within tolerance of) a limit
+    // The maximiser: exactly -1 or +1 where the likelihood rises all the way
+    // to an end (a table that fits a correlation of +-1, such as one with an
+    // empty corner cell), otherwise within [-kFitLimit, kFitLimit].
+    double estimate = 0.0;
+    bool atBoundary = false;       // at -1 or +1, or within 1e-6 of the search's limit
     std::optional<double> se;      // undefined at the boundary or without curvature
-    double g2 = 0.0;               // 2 sum n log(n / (N p)) at the estimate; empty cells add 0
+    double g2 = 0.0;               // 2 sum n log(n / (N p)) at the estimate, >= 0; empty cells add 0
     std::int32_t df = 0;           // Kx Ky - Kx - Ky
     std::optional<double> pValue;  // upper tail of chi-square(df); undefined when df is 0
     std::int32_t depthLimitHits = 0;  // in the cell table at the estimate
@@ -39,8 +43,9 @@ struct ModelFit {
     double smallestExpected = 0.0;
 };
 
-// The search covers rho within this distance of neither end of (-1, 1): the
-// cell probabilities need |rho| < 1 and lose their accuracy as |rho| nears 1.
+// The search inside the range stays this far from either end: the
+// quadrature of the cell probabilities needs |rho| < 1 and loses its
+// accuracy as |rho| nears 1. The ends themselves are taken exactly.
 inline constexpr double kFitLimit = 1.0 - 1e-5;
 
 // The log-likelihood the chains use, term by term in their order: counts

@@ -38,6 +38,7 @@ TEST(ModelFit, AgreesWithPolycorTwoStep)
         // G2 at the tight maximum: near rho = -1 polycor's default stopping
         // point alone moves G2 by 5e-3.
         const double g2 = *want.at("g2_tight");
+        EXPECT_GE(fit.g2, 0.0);
         if (fit.df == 0) {
             // A 2 x 2 table is saturated: G2 is zero up to the search's
             // tolerance (polycor's cells add 1e-6 and its optimum is looser).
@@ -59,15 +60,22 @@ TEST(ModelFit, AgreesWithPolycorTwoStep)
     }
 }
 
-// All cases on the diagonal: the likelihood rises all the way to rho = 1.
+// All cases on the diagonal: the likelihood rises all the way to rho = 1,
+// where polycor's search stops short (at 0.9996) and its G2 is still 3.05;
+// at the end itself the table fits exactly.
 TEST(ModelFit, EstimateAtTheLimitHasNoStandardError)
 {
     const fixtures::Table t = fixtures::table("diagonal_only");
     const auto fit = engine::diagnostics::fitModel(view(t));
     EXPECT_TRUE(fit.atBoundary);
     EXPECT_FALSE(fit.se);
+    EXPECT_EQ(fit.estimate, 1.0);
     EXPECT_GT(fit.estimate, *fixtures::expected("model_expected.txt").at("diagonal_only").at("rho_two_step"));
     EXPECT_EQ(fit.df, 3);
+    EXPECT_GE(fit.g2, 0.0);
+    EXPECT_LT(fit.g2, 1e-9);
+    ASSERT_TRUE(fit.pValue);
+    EXPECT_NEAR(*fit.pValue, 1.0, 1e-9);
 }
 
 // The expected counts N p at the estimate against N times polycor's cell
@@ -93,33 +101,6 @@ TEST(ModelFit, ExpectedCountsAgreeWithPolycor)
             EXPECT_NEAR(fit.smallestExpected, smallest, 1e-5 * smallest);
         else
             EXPECT_LT(fit.smallestExpected, 1e-20);
-    }
-}
-
-// The second difference must not depend on its step: the step taken and
-// half of it give the same standard error to 1e-3 where the likelihood is
-// near quadratic, and to the run-time check's 1e-2 within one SE of -1.
-TEST(ModelFit, CurvatureStepAndItsHalfAgree)
-{
-    struct Row {
-        const char* name;
-        double step;
-        double agreement;
-    };
-    for (const Row row : {Row{"taste", 2e-3, 1e-3}, Row{"large", 2e-3, 1e-3}, Row{"zero_cells", 2e-3, 1e-3},
-                          Row{"strong_negative", 4.6e-4, 1e-2}}) {
-        SCOPED_TRACE(row.name);
-        const fixtures::Table t = fixtures::table(row.name);
-        const auto d = view(t);
-        const auto fit = engine::diagnostics::fitModel(d);
-        const double l0 = engine::diagnostics::logLikelihood(d, fit.estimate);
-        ASSERT_TRUE(fit.se);
-        for (const double step : {row.step, row.step / 2.0}) {
-            const double c = (engine::diagnostics::logLikelihood(d, fit.estimate + step) - 2.0 * l0
-                              + engine::diagnostics::logLikelihood(d, fit.estimate - step))
-                             / (step * step);
-            EXPECT_NEAR(1.0 / std::sqrt(-c), *fit.se, row.agreement * *fit.se) << "step " << step;
-        }
     }
 }
 
