@@ -38,6 +38,37 @@ QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 // Labels are in the user's own notation, also where the report is not.
 QString fixed3(double v) { return qs(platform::formatFixed(v, 3, platform::systemRegionalSymbols())); }
 
+// The graph window saves its picture at the size it has on the screen, whose
+// shorter side is at most a 4K screen's 2160 rows: up to there every line
+// keeps the width it was designed with. A larger picture (a poster made
+// with --size) widens its lines in proportion, as its text grows with it.
+constexpr double kLargestWindowSide = 2160.0;
+
+int lineWidth(int designed, const distri::PictureFrame& f)
+{
+    const double scale = std::max(1.0, std::min(f.pw, f.ph) / kLargestWindowSide);
+    return static_cast<int>(std::lround(designed * scale));
+}
+
+// The labels' font: as many pixels as a twentieth of the frame's height, as
+// designed, unless the widest label (the interval's caption) would then be
+// wider than the picture, as in a tall and narrow one; then the largest size
+// at which it fits, so that no label is cut at the picture's edge.
+QFont labelFont(const distri::DensityPass& p, const distri::PictureFrame& f, QPaintDevice& device)
+{
+    QFont font(QString::fromUtf8("ＭＳ ゴシック"));
+    int pixels = std::max(f.pos_y(0) - f.pos_y(0.05), 1);
+    for (;;) {
+        font.setPixelSize(pixels);
+        double widest = 0.0;
+        for (const distri::PictureLabel& l : distri::pictureLabels(p, f, QFontMetricsF(font, &device)))
+            widest = std::max(widest, l.box.width);
+        if (widest <= f.pw || pixels == 1)
+            return font;
+        pixels = std::clamp(static_cast<int>(pixels * (f.pw / widest)), 1, pixels - 1);
+    }
+}
+
 
 }  // namespace
 
@@ -317,12 +348,12 @@ void distri::paintPicture(QPainter& g, QPaintDevice& device, const distri::Densi
     g.setRenderHint(QPainter::Antialiasing, false);
     g.setBrush(Qt::NoBrush);
 
-    QPen black(Qt::black, 2);
+    QPen black(Qt::black, lineWidth(2, f));
     black.setCapStyle(Qt::FlatCap);
     black.setJoinStyle(Qt::MiterJoin);
-    QPen red(Qt::red, 2);
+    QPen red(Qt::red, lineWidth(2, f));
     red.setCapStyle(Qt::FlatCap);
-    QPen blue(Qt::blue, 5);
+    QPen blue(Qt::blue, lineWidth(5, f));
     blue.setCapStyle(Qt::FlatCap);
 
     auto tick = [&](const QPen& pen, double x, double fromY, double toY) {
@@ -338,10 +369,9 @@ void distri::paintPicture(QPainter& g, QPaintDevice& device, const distri::Densi
     tick(black, p.position(p.Q3), 0, -0.03);
     tick(red, p.position(p.mean), 0.03, -0.03);
 
-    QFont labelFont(QString::fromUtf8("ＭＳ ゴシック"));
-    labelFont.setPixelSize(std::max(pos_y(0) - pos_y(0.05), 1));
-    g.setFont(labelFont);
-    const QFontMetricsF fm(labelFont, &device);
+    const QFont font = labelFont(p, f, device);
+    g.setFont(font);
+    const QFontMetricsF fm(font, &device);
     const std::vector<distri::PictureLabel> labels = distri::pictureLabels(p, f, fm);
     std::vector<distri::LabelBox> boxes;
     for (const distri::PictureLabel& l : labels)
@@ -357,7 +387,7 @@ void distri::paintPicture(QPainter& g, QPaintDevice& device, const distri::Densi
     g.setPen(blue);
     g.drawLine(QLineF(pos_x(p.position(p.L95)), pos_y(0), pos_x(p.position(p.U95)), pos_y(0)));
 
-    black.setWidth(3);
+    black.setWidth(lineWidth(3, f));
     black.setCapStyle(Qt::RoundCap);
     g.setPen(black);
     for (std::int32_t i = 0; i < distri::kGridIntervals; ++i) {
