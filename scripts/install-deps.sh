@@ -17,6 +17,9 @@ packages=(
   # The Windows build (scripts/build-windows.sh) and its tests under Wine.
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   wine64 wine nsis zip xz-utils
+  # The Python package (python/) and its tests.
+  python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pandas python3-pytest
+  python3-setuptools python3-venv
 )
 
 missing=()

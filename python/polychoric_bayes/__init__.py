@@ -1,0 +1,147 @@
+"""The polychoric correlation of ordinal variables with its Bayesian
+posterior (four Metropolis chains), computed in-process by the
+polychoric-bayes engine: the same bits as its command line for the same data.
+
+    import pandas as pd, polychoric_bayes as pb
+    data = pd.read_csv("examples/bfi_agreeableness_conscientiousness.csv")
+    one = pb.pair(data["A1"], data["A2"], draws=True)
+    print(one.mean, one.interval_95, one.draws.shape)     # (4, 3000)
+    m = pb.matrix(data)                                   # m.matrix, m.pairs
+"""
+
+import json
+
+import numpy as np
+import pandas as pd
+
+from . import _engine
+from ._columns import column, columns_of
+
+__all__ = ["pair", "matrix", "PairResult", "MatrixResult", "METHODS", "MODELS"]
+__version__ = _engine.version
+
+# What this build of the engine offers, the command line's default first.
+METHODS = ("mcmc",)
+MODELS = ("pairwise",)
+
+# The long CSV's figures, as floats (a missing figure is NaN).
+_FIGURES = ["mean", "sd", "q2.5", "q25", "q50", "q75", "q97.5", "hpd_lower", "hpd_upper", "map", "rhat",
+            "ess_bulk", "ess_tail", "ml_estimate", "ml_se", "g2", "df", "p_value"]
+
+
+def _check_choice(value, offered, what):
+    if value not in offered:
+        raise ValueError(f"{what} {value!r} is not offered by this engine; it offers "
+                         + ", ".join(repr(o) for o in offered) + ".")
+
+
+def _check_seed(seed):
+    if seed is not None:
+        raise ValueError("this engine has no seed to set: every run of the same data gives the same draws "
+                         "(seed=None).")
+
+
+def _name(values, fallback):
+    name = getattr(values, "name", None)
+    return fallback if name is None else str(name)
+
+
+class PairResult:
+    """One pair's posterior: the figures of the command line's summary JSON
+    as attributes (`summary` holds that JSON in full), the diagnostics and
+    their warnings, and the draws shaped (chain, draw) when asked for."""
+
+    def __init__(self, summary, draws):
+        self.summary = summary
+        data, posterior, d = summary["data"], summary["posterior"], summary["diagnostics"]
+        self.names = tuple(data["names"])
+        self.n = data["N"]
+        self.Kx, self.Ky = data["Kx"], data["Ky"]
+        self.thresholds = {k: np.array(v, dtype=float) for k, v in data["thresholds"].items()}
+        self.mean = posterior["mean"]
+        self.quartiles = (posterior["quartiles"]["q1"], posterior["quartiles"]["median"],
+                          posterior["quartiles"]["q3"])
+        self.interval_95 = (posterior["interval_95"]["lower"], posterior["interval_95"]["upper"])
+        self.map = summary["passes"][0]["rho_map"] if summary["passes"] else None
+        self.diagnostics = {k: v for k, v in d.items() if k != "warnings"}
+        self.warnings = d["warnings"]
+        self.draws = draws
+
+    def __repr__(self):
+        return (f"<polychoric_bayes.PairResult {self.names[0]}-{self.names[1]}: n = {self.n}, "
+                f"rho = {self.mean:.4f} [{self.interval_95[0]:.4f}, {self.interval_95[1]:.4f}]>")
+
+    def __str__(self):
+        return "\n".join(self.summary["summary_lines"])
+
+
+class MatrixResult:
+    """Every pair of the chosen items: `pairs` (the pairs CSV's columns),
+    `matrix` (the posterior means, item names as index and columns, ready
+    for factor analysis), `definiteness`, `skipped` and `settings`, and
+    `json`, the command line's matrix JSON in full."""
+
+    def __init__(self, document):
+        self.json = document
+        pairs = pd.DataFrame(document["pairs"], columns=list(_engine.pair_columns))
+        for name in _FIGURES:
+            pairs[name] = pd.to_numeric(pairs[name], errors="coerce").astype(float)
+        self.pairs = pairs
+        names = [item["name"] for item in document["items"]]
+        means = np.array([[np.nan if v is None else v for v in row] for row in document["posterior_means"]],
+                         dtype=float).reshape(len(names), len(names))
+        self.matrix = pd.DataFrame(means, index=names, columns=names)
+        self.definiteness = document["definiteness"]
+        self.skipped = pd.DataFrame(document["skipped_columns"],
+                                    columns=["name", "column", "reason", "can_be_chosen"])
+        self.settings = document["settings"]
+        self.items = document["items"]
+
+    def __repr__(self):
+        n = len(self.matrix)
+        estimated = int((self.pairs["status"] == "estimated").sum()) if len(self.pairs) else 0
+        return (f"<polychoric_bayes.MatrixResult {n} items, {estimated} of {len(self.pairs)} pairs estimated; "
+                f"{self.definiteness['text']}>")
+
+
+def pair(x, y, method="mcmc", draws=False, seed=None):
+    """The posterior of the polychoric correlation of x and y.
+
+    x and y: numpy arrays, pandas Series or lists of one length; each one's
+    distinct observed values in ascending order are its categories (a
+    categorical's categories in their order, those without answers left
+    out). NaN, None and pd.NA are missing; the pair uses its complete cases.
+    A column that cannot be used raises ValueError naming it; Ctrl-C stops
+    the run within a second (KeyboardInterrupt)."""
+    _check_choice(method, METHODS, "method")
+    _check_seed(seed)
+    first, second = _name(x, "x"), _name(y, "y")
+    if first == second:
+        first, second = "x", "y"
+    columns = [column(first, x), column(second, y)]
+    if len(columns[0][1]) != len(columns[1][1]):
+        raise ValueError(f"x and y differ in length ({len(columns[0][1])} and {len(columns[1][1])}).")
+    text, chains = _engine.pair("pair", columns, bool(draws))
+    summary = json.loads(text)
+    if summary["status"] != "completed":
+        raise ValueError(summary["message"]) if summary["status"] == "refused" else RuntimeError(summary["message"])
+    return PairResult(summary, chains)
+
+
+def matrix(data, items=None, method="mcmc", model="pairwise", jobs=None, seed=None):
+    """Every pair of a questionnaire's items, as the command line's
+    `matrix` command analyses a file.
+
+    data: a DataFrame (or a dict of columns, or a 2-D array whose columns are
+    named 1, 2, ...). items=None takes the columns the command line would
+    take and lists the others in `skipped`; a list of names takes exactly
+    those, and a named column that cannot be used raises ValueError naming
+    it. jobs: threads (None: all cores)."""
+    _check_choice(method, METHODS, "method")
+    _check_choice(model, MODELS, "model")
+    _check_seed(seed)
+    if jobs is not None and (not isinstance(jobs, (int, np.integer)) or jobs < 1):
+        raise ValueError(f"jobs must be a whole number of threads of at least 1, not {jobs!r}.")
+    chosen = [] if items is None else [str(i) for i in ([items] if isinstance(items, str) else items)]
+    text = _engine.matrix("data", columns_of(data), chosen, 0 if jobs is None else int(jobs))
+    return MatrixResult(json.loads(text))
