@@ -64,11 +64,14 @@ struct Collector {
     std::vector<std::int64_t> startLines;  // file line each row starts on
     std::int64_t currentLine = 0;          // line being fed to the parser
     std::int64_t rowStart = 1;
+    std::int64_t longFieldLine = 0;        // the line where a field beyond the limit ended
 };
 
 void onField(void* s, std::size_t len, void* data)
 {
     auto& c = *static_cast<Collector*>(data);
+    if (len > kMaxFieldBytes && c.longFieldLine == 0)
+        c.longFieldLine = c.currentLine;
     c.fields.emplace_back(s ? static_cast<const char*>(s) : "", s ? len : 0);
 }
 
@@ -156,6 +159,10 @@ Imported<Collector> parse(const std::string& path, std::string_view text, char d
             return ImportProblem{path + ": line " + decimalText(c.currentLine) + ": "
                                  + csv_strerror(csv_error(parser.get()))
                                  + " (a quote inside a field that does not start with one, or text after a closing quote)."};
+        if (c.longFieldLine > 0)
+            return ImportProblem{path + ": line " + decimalText(c.longFieldLine) + ": a field is longer than "
+                                 + decimalText(static_cast<std::int64_t>(kMaxFieldBytes / (1024 * 1024)))
+                                 + " MiB; this is no answer of a questionnaire."};
         pos = end;
     }
     if (csv_fini(parser.get(), onField, onRowEnd, &c) != 0)
@@ -172,9 +179,9 @@ bool isMissingText(std::string_view field)
     return t.empty() || t == "NA" || t == ".";
 }
 
-Imported<RawTable> readDelimitedFile(const std::string& path)
+Imported<RawTable> readDelimitedFile(const std::string& path, TextChoice encoding)
 {
-    auto decoded = readTextAsUtf8(path);
+    auto decoded = readTextAsUtf8(path, encoding);
     if (auto* p = std::get_if<ImportProblem>(&decoded))
         return *p;
     const std::string& text = std::get<std::string>(decoded);

@@ -7,12 +7,13 @@
 
 #include "import/import_problem.h"
 #include "import/raw_table.h"
+#include "import/text_decoding.h"
 
 namespace import {
 
 // Empty fields, NA and '.' (blanks around them ignored) are missing answers.
 bool isMissingText(std::string_view field);
 
-Imported<RawTable> readDelimitedFile(const std::string& path);
+Imported<RawTable> readDelimitedFile(const std::string& path, TextChoice encoding = TextChoice::guess);
 
 }  // namespace import

@@ -21,7 +21,7 @@ std::string lowerExtension(const std::string& path)
 
 }  // namespace
 
-Imported<RawTable> readDataFile(const std::string& path)
+Imported<RawTable> readDataFile(const std::string& path, TextChoice encoding)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(platform::filesystemPath(path), ec))
@@ -31,7 +31,7 @@ Imported<RawTable> readDataFile(const std::string& path)
         return readPackageFile(path, PackageFormat::spss);
     if (ext == ".dta")
         return readPackageFile(path, PackageFormat::stata);
-    return readDelimitedFile(path);
+    return readDelimitedFile(path, encoding);
 }
 
 }  // namespace import

@@ -6,9 +6,11 @@
 
 #include "import/import_problem.h"
 #include "import/raw_table.h"
+#include "import/text_decoding.h"
 
 namespace import {
 
-Imported<RawTable> readDataFile(const std::string& path);
+// `encoding` applies to delimited text only.
+Imported<RawTable> readDataFile(const std::string& path, TextChoice encoding = TextChoice::guess);
 
 }  // namespace import

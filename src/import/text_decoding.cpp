@@ -1,5 +1,6 @@
 #include "import/text_decoding.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "import/decimal_text.h"
@@ -8,25 +9,77 @@
 
 namespace import {
 
-Imported<std::string> readTextAsUtf8(const std::string& path)
+namespace {
+
+std::string lowered(std::string_view s)
+{
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c); });
+    return out;
+}
+
+platform::TextEncoding chosenEncoding(TextChoice choice)
+{
+    switch (choice) {
+    case TextChoice::utf8: return platform::TextEncoding::Utf8;
+    case TextChoice::windows1252: return platform::TextEncoding::Windows1252;
+    default: return platform::TextEncoding::ShiftJis;
+    }
+}
+
+std::string megabytes(std::uintmax_t bytes) { return decimalText(static_cast<std::int64_t>(bytes / (1024 * 1024))); }
+
+}  // namespace
+
+std::optional<TextChoice> textChoiceNamed(std::string_view name)
+{
+    const std::string n = lowered(name);
+    if (n == "utf-8" || n == "utf8")
+        return TextChoice::utf8;
+    if (n == "shift-jis" || n == "shift_jis" || n == "sjis" || n == "cp932")
+        return TextChoice::shiftJis;
+    if (n == "windows-1252" || n == "cp1252")
+        return TextChoice::windows1252;
+    return std::nullopt;
+}
+
+Imported<std::string> readTextAsUtf8(const std::string& path, TextChoice choice)
 {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(platform::filesystemPath(path), ec);
+    const std::string tooLarge =
+        path + ": the file is larger than " + megabytes(kMaxTextFileBytes) + " MB; this is not a questionnaire's data table.";
     if (!ec && size > kMaxTextFileBytes)
-        return ImportProblem{path + ": the file is larger than "
-                             + decimalText(static_cast<std::int64_t>(kMaxTextFileBytes / (1024 * 1024)))
-                             + " MB; this is not a questionnaire's data table."};
-    platform::TextLineReader reader;
-    if (const std::optional<platform::FileProblem> problem = reader.open(path))
+        return ImportProblem{tooLarge};
+    auto detected = platform::detectFileEncoding(path, platform::LegacyGuess::shiftJisOrWestern);
+    if (auto* problem = std::get_if<platform::FileProblem>(&detected))
+        return ImportProblem{path + ": the file cannot be opened: " + problem->reason};
+    platform::TextEncoding encoding = std::get<platform::TextEncoding>(detected);
+    // A mark says what the file is; the choice replaces only the guess
+    // between the encodings without one.
+    const bool guessed = platform::markLength(encoding) == 0 && !platform::isRefused(encoding);
+    if (guessed && choice != TextChoice::guess)
+        encoding = chosenEncoding(choice);
+
+    // A line may hold several fields of the longest kind; the file's own
+    // limit bounds it (and a device or pipe, whose size is not known).
+    platform::TextLineReader reader(kMaxTextFileBytes);
+    if (const std::optional<platform::FileProblem> problem = reader.open(path, encoding))
         return ImportProblem{path + ": the file cannot be opened: " + problem->reason};
     std::string text;
     while (auto line = reader.readLine()) {
         text += *line;
         text.push_back('\n');
+        if (text.size() > 2 * kMaxTextFileBytes)
+            return ImportProblem{tooLarge};
     }
     if (const std::optional<platform::FileProblem>& problem = reader.problem())
         return ImportProblem{path + ": line " + decimalText(problem->line) + " cannot be read as "
-                             + platform::userName(reader.encoding()) + ": " + problem->reason};
+                             + platform::userName(reader.encoding()) + ": " + problem->reason
+                             + (guessed && choice == TextChoice::guess
+                                    ? "; if you know the file's encoding, choose it (UTF-8, Shift-JIS or Windows-1252)"
+                                    : "")};
     return text;
 }
 

@@ -1,7 +1,8 @@
 // Conversions between the encodings text files come in and the UTF-8 the
 // program works in. The host's own converter does the work: iconv on POSIX
 // systems, the code-page functions on Windows, so that code page 932 means
-// what the user's system means by it.
+// what the user's system means by it. Code page 1252 is decoded by a table
+// of our own on every host (windows_1252.h).
 #pragma once
 
 #include <cstddef>

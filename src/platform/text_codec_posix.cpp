@@ -4,6 +4,8 @@
 
 #include <iconv.h>
 
+#include "platform/windows_1252.h"
+
 namespace platform {
 
 namespace {
@@ -31,6 +33,7 @@ std::size_t characterLength(const char* p, std::size_t left)
 
 struct TextDecoder::Impl {
     iconv_t converter = kNoConverter;
+    bool western = false;  // code page 1252: our own table, the same on every host
     ~Impl()
     {
         if (converter != kNoConverter)
@@ -40,16 +43,19 @@ struct TextDecoder::Impl {
 
 TextDecoder::TextDecoder(TextEncoding encoding) : impl_(std::make_unique<Impl>())
 {
-    if (!isRefused(encoding))
+    impl_->western = encoding == TextEncoding::Windows1252;
+    if (!isRefused(encoding) && !impl_->western)
         impl_->converter = iconv_open("UTF-8", iconvName(encoding));
 }
 
 TextDecoder::~TextDecoder() = default;
 
-bool TextDecoder::ready() const { return impl_->converter != kNoConverter; }
+bool TextDecoder::ready() const { return impl_->western || impl_->converter != kNoConverter; }
 
 TextDecoder::Result TextDecoder::decode(std::string_view bytes, std::string& out)
 {
+    if (impl_->western)
+        return decodeWindows1252(bytes, out);
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
     for (;;) {

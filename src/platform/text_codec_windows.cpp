@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "platform/windows_1252.h"
+
 // Code page 932 goes through the system's own tables (MultiByteToWideChar and
 // WideCharToMultiByte), so the program reads and writes what other Windows
 // programs do. The Unicode forms need no table: they are decoded here.
@@ -253,6 +255,7 @@ TextDecoder::Result TextDecoder::decode(std::string_view bytes, std::string& out
     case TextEncoding::Utf32LeMark: return decodeUtf32(bytes, false, out);
     case TextEncoding::Utf32BeMark: return decodeUtf32(bytes, true, out);
     case TextEncoding::ShiftJis: return decodeCodePage932(bytes, out);
+    case TextEncoding::Windows1252: return decodeWindows1252(bytes, out);
     default: return {0, Stop::Invalid};
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/windows_1252.h"
+
 namespace platform {
 
 const char* iconvName(TextEncoding encoding)
@@ -32,6 +34,7 @@ std::string userName(TextEncoding encoding)
     case TextEncoding::Unmarked16Be: return "UTF-16 (big-endian)";
     case TextEncoding::Unmarked32Le: return "UTF-32 (little-endian)";
     case TextEncoding::Unmarked32Be: return "UTF-32 (big-endian)";
+    case TextEncoding::Windows1252: return "Windows-1252";
     }
     return "";
 }
@@ -54,6 +57,47 @@ bool isRefused(TextEncoding encoding)
            || encoding == TextEncoding::Unmarked32Le || encoding == TextEncoding::Unmarked32Be;
 }
 
+namespace {
+
+bool isLatinLetter(unsigned char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
+
+// Code page 932's lead bytes of rows that hold characters: not 85, 86 (empty
+// rows), EB, EC, EF (empty) nor F0 to F9 (the user-defined area).
+bool isShiftJisLead(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x84) || (b >= 0x87 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEA) || b == 0xED
+           || b == 0xEE || (b >= 0xFA && b <= 0xFC);
+}
+
+bool isShiftJisTrail(unsigned char lead, unsigned char b)
+{
+    if (lead == 0xFC)
+        return b >= 0x40 && b <= 0x4B;  // the last row's twelve characters
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
+bool isShiftJisSingle(unsigned char b) { return b < 0x80 || (b >= 0xA1 && b <= 0xDF); }
+
+}  // namespace
+
+void EncodingDetector::feedLegacy(unsigned char b)
+{
+    western_ = western_ && windows1252Character(b).has_value();
+    if (b >= 0xA1 && afterLatin_)
+        latinSign_ = true;
+    if (lead_ != 0) {
+        shiftJis_ = shiftJis_ && isShiftJisTrail(lead_, b);
+        lead_ = 0;
+        afterLatin_ = false;
+        return;
+    }
+    afterLatin_ = isLatinLetter(b);
+    if (isShiftJisLead(b))
+        lead_ = b;
+    else
+        shiftJis_ = shiftJis_ && isShiftJisSingle(b);
+}
+
 void EncodingDetector::feed(std::span<const unsigned char> bytes)
 {
     for (unsigned char b : bytes) {
@@ -62,6 +106,7 @@ void EncodingDetector::feed(std::span<const unsigned char> bytes)
         if (seen_ < kZeroSample && b == 0)
             ++zerosAt_[seen_ % 4];
         ++seen_;
+        feedLegacy(b);
         if (!validUtf8_)
             continue;
         // Well-formed UTF-8 (Unicode table 3-7): no overlong forms, no
@@ -99,7 +144,7 @@ void EncodingDetector::feed(std::span<const unsigned char> bytes)
     }
 }
 
-TextEncoding EncodingDetector::result() const
+TextEncoding EncodingDetector::result(LegacyGuess guess) const
 {
     const unsigned char* b = head_;
     const std::size_t n = std::min<std::size_t>(seen_, 4);
@@ -135,14 +180,19 @@ TextEncoding EncodingDetector::result() const
     }
     if (validUtf8_ && pending_ == 0 && multiByte_)
         return TextEncoding::Utf8;
+    if (guess == LegacyGuess::shiftJisOrWestern && multiByte_ && western_) {
+        const bool shiftJis = shiftJis_ && lead_ == 0;
+        if (!shiftJis || latinSign_)
+            return TextEncoding::Windows1252;
+    }
     return TextEncoding::ShiftJis;
 }
 
-TextEncoding detectTextEncoding(std::span<const unsigned char> bytes)
+TextEncoding detectTextEncoding(std::span<const unsigned char> bytes, LegacyGuess guess)
 {
     EncodingDetector detector;
     detector.feed(bytes);
-    return detector.result();
+    return detector.result(guess);
 }
 
 }  // namespace platform

@@ -24,7 +24,7 @@ std::string unmarkedWideReason(TextEncoding encoding)
 
 }  // namespace
 
-std::variant<TextEncoding, FileProblem> detectFileEncoding(const std::string& path)
+std::variant<TextEncoding, FileProblem> detectFileEncoding(const std::string& path, LegacyGuess guess)
 {
     std::variant<NativeFile, FileProblem> opened = NativeFile::openForReading(path);
     if (auto* problem = std::get_if<FileProblem>(&opened))
@@ -41,7 +41,7 @@ std::variant<TextEncoding, FileProblem> detectFileEncoding(const std::string& pa
             break;
         detector.feed({reinterpret_cast<const unsigned char*>(chunk.data()), bytes});
     }
-    return detector.result();
+    return detector.result(guess);
 }
 
 std::string refusedEncodingReason(TextEncoding encoding)
@@ -171,6 +171,8 @@ struct TextLineReader::Impl {
 
 TextLineReader::TextLineReader() = default;
 
+TextLineReader::TextLineReader(std::size_t maxLineBytes) : maxLineBytes_(maxLineBytes) {}
+
 TextLineReader::~TextLineReader() { close(); }
 
 std::optional<FileProblem> TextLineReader::open(const std::string& path)
@@ -199,7 +201,7 @@ TextEncoding TextLineReader::encoding() const { return impl_ ? impl_->encoding :
 
 std::optional<std::string> TextLineReader::readLine()
 {
-    constexpr std::size_t kMaxLine = kMaxLineBytes;
+    const std::size_t maxLine = maxLineBytes_;
     if (!impl_ || impl_->problem)
         return std::nullopt;
     Impl& d = *impl_;
@@ -231,8 +233,8 @@ std::optional<std::string> TextLineReader::readLine()
         std::string_view rest(d.decoded.data() + d.decodedPos, d.decoded.size() - d.decodedPos);
         std::size_t end = rest.find_first_of("\r\n");
         std::size_t take = end == std::string_view::npos ? rest.size() : end;
-        if (text.size() + take > kMaxLine) {
-            d.fail(d.line + 1, "this line is longer than " + plainInteger(kMaxLine / (1024 * 1024))
+        if (text.size() + take > maxLine) {
+            d.fail(d.line + 1, "this line is longer than " + plainInteger(maxLine / (1024 * 1024))
                                    + " MiB of text");
             return std::nullopt;
         }

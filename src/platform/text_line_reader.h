@@ -30,6 +30,9 @@ public:
     static constexpr std::size_t kMaxLineBytes = 1024 * 1024;
 
     TextLineReader();
+    // Lines of up to maxLineBytes: a data table's line holds cells that may
+    // be long texts (comments).
+    explicit TextLineReader(std::size_t maxLineBytes);
     ~TextLineReader();
     TextLineReader(const TextLineReader&) = delete;
     TextLineReader& operator=(const TextLineReader&) = delete;
@@ -54,11 +57,13 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::size_t maxLineBytes_ = kMaxLineBytes;
 };
 
 // The encoding of the file at `path`, decided from all its bytes, or why it
 // cannot be opened or read.
-std::variant<TextEncoding, FileProblem> detectFileEncoding(const std::string& path);
+std::variant<TextEncoding, FileProblem> detectFileEncoding(const std::string& path,
+                                                           LegacyGuess guess = LegacyGuess::shiftJis);
 // The user's reason why a file in `encoding` is not read (an unmarked UTF-16
 // or UTF-32 file), or the empty text for an encoding that is read.
 std::string refusedEncodingReason(TextEncoding encoding);

@@ -2,7 +2,9 @@
 // guess, quoting, encodings, missing answers and malformed rows.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -152,6 +154,82 @@ TEST(DelimitedFile, HonoursExcelsDelimiterLine)
     };
     for (const Case& c : cases)
         EXPECT_EQ(names(readOk(c.bytes)), c.expected) << c.bytes;
+}
+
+const std::string kFixtures = POLYCHORIC_SOURCE_DIR "/tests/import/fixtures/";
+
+RawTable readFixture(const std::string& name, import::TextChoice choice = import::TextChoice::guess)
+{
+    auto read = import::readDelimitedFile(kFixtures + name, choice);
+    if (auto* p = std::get_if<import::ImportProblem>(&read))
+        ADD_FAILURE() << p->message;
+    return std::holds_alternative<RawTable>(read) ? std::get<RawTable>(read) : RawTable{};
+}
+
+// Western Windows Excel saves "CSV" in code page 1252; a Japanese file's
+// half-width katakana are the same bytes, so a guess needs the rule and the
+// user a choice.
+TEST(DelimitedFile, ReadsWindows1252AndTheEncodingChosen)
+{
+    const RawTable western = readFixture("excel_western_1252.csv");
+    EXPECT_EQ(names(western), (std::vector<std::string>{"Geschmack", "Gr\u00F6\u00DFe", "Preis (\u20AC)", "Bemerkung"}));
+    ASSERT_EQ(western.rows, 30);
+    EXPECT_EQ(western.columns[3].cells[1].text, "zu s\u00FC\u00DF");
+    EXPECT_EQ(western.columns[3].cells[2].text, "M\u00FCller: \u201Eprima\u201C");
+
+    const std::vector<std::string> katakana = {"\uFF83\uFF9E\uFF70\uFF80", "\uFF71\uFF9D\uFF79\uFF70\uFF84" "1",
+                                               "\uFF71\uFF9D\uFF79\uFF70\uFF84" "2"};
+    EXPECT_EQ(names(readFixture("katakana_sjis.csv")), katakana);
+    EXPECT_EQ(names(readFixture("katakana_sjis.csv", import::TextChoice::shiftJis)), katakana);
+    // The same bytes as code page 1252, when the user says so.
+    EXPECT_EQ(names(readFixture("katakana_sjis.csv", import::TextChoice::windows1252)).front(),
+              "\u00C3\u00DE\u00B0\u00C0");
+
+    // Katakana right after a Latin letter (T-shirt) looks Western to the
+    // guess; choosing Shift-JIS reads it.
+    const std::string tShirt = "T\xBC\xAC\xC2,q\n1,2\n";
+    EXPECT_EQ(names(readOk(tShirt)).front(), "T\u00BC\u00AC\u00C2");
+    testsupport::ScratchDir dir;
+    testsupport::writeBytes(dir.file("t.csv"), tShirt);
+    auto chosen = import::readDelimitedFile(dir.file("t.csv"), import::TextChoice::shiftJis);
+    ASSERT_TRUE(std::holds_alternative<RawTable>(chosen));
+    EXPECT_EQ(names(std::get<RawTable>(chosen)).front(), "T\uFF7C\uFF6C\uFF82");
+    // A mark decides whatever the choice.
+    testsupport::writeBytes(dir.file("m.csv"), "\xEF\xBB\xBF" "caf\xC3\xA9,q\n1,2\n");
+    chosen = import::readDelimitedFile(dir.file("m.csv"), import::TextChoice::windows1252);
+    ASSERT_TRUE(std::holds_alternative<RawTable>(chosen));
+    EXPECT_EQ(names(std::get<RawTable>(chosen)).front(), "caf\u00E9");
+    // UTF-8 chosen for bytes that are not UTF-8: the line that is not.
+    testsupport::writeBytes(dir.file("w.csv"), "a,b\n1,2\ncaf\xE9,3\n");
+    chosen = import::readDelimitedFile(dir.file("w.csv"), import::TextChoice::utf8);
+    ASSERT_TRUE(std::holds_alternative<import::ImportProblem>(chosen));
+    EXPECT_EQ(std::get<import::ImportProblem>(chosen).message,
+              dir.file("w.csv") + ": line 3 cannot be read as UTF-8: this line holds bytes that are not valid UTF-8 text");
+}
+
+TEST(DelimitedFile, EncodingNamesAUserTypes)
+{
+    using import::TextChoice;
+    const std::pair<const char*, std::optional<TextChoice>> cases[] = {
+        {"utf-8", TextChoice::utf8},          {"UTF8", TextChoice::utf8},
+        {"shift-jis", TextChoice::shiftJis},  {"Shift_JIS", TextChoice::shiftJis},
+        {"cp932", TextChoice::shiftJis},      {"windows-1252", TextChoice::windows1252},
+        {"CP1252", TextChoice::windows1252},  {"latin-1", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(import::textChoiceNamed(name), expected) << name;
+}
+
+// A comment of a few MiB is one field; the limit is far beyond it.
+TEST(DelimitedFile, ReadsFieldsOfManyMebibytes)
+{
+    const std::string comment(3 * 1024 * 1024, 'x');
+    const RawTable t = readOk("q1,q2,comment\n1,2,\"" + comment + "\"\n2,1,short\n");
+    ASSERT_EQ(t.rows, 2);
+    EXPECT_EQ(t.columns[2].cells[0].text.size(), comment.size());
+    EXPECT_EQ(problemOf("q,c\n1,2\n2," + std::string(import::kMaxFieldBytes + 1, 'y') + "\n"),
+              "line 3: a field is longer than 64 MiB; this is no answer of a questionnaire.");
 }
 
 TEST(DelimitedFile, RefusesMalformedFilesNamingTheLine)

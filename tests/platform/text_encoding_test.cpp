@@ -95,6 +95,53 @@ TEST(DetectTextEncoding, MarkThenUtf8WithMultiByteSequencesThenShiftJis)
     }
 }
 
+// A data table without a mark that is not UTF-8: Shift-JIS, or code page
+// 1252 as Western Windows Excel saves "CSV". The pair file stays Shift-JIS.
+TEST(DetectTextEncoding, DataTablesMayBeWindows1252)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        TextEncoding expected;
+    } rows[] = {
+        // é followed by a comma cannot be Shift-JIS (no trail byte below 0x40).
+        {"café,", "name,caf\xE9,q\r\n1,2,3\r\n", TextEncoding::Windows1252},
+        // Valid Shift-JIS bytes, but a lead byte (FC) or a half-width
+        // katakana (DF) directly after a Latin letter.
+        {"Müller", "M\xFCller,q\n1,2\n", TextEncoding::Windows1252},
+        {"Straße", "Stra\xDF" "e,q\n1,2\n", TextEncoding::Windows1252},
+        {"Größe", "Gr\xF6\xDF" "e,q\n1,2\n", TextEncoding::Windows1252},
+        {"euro sign", "price \x80,q\n1,2\n", TextEncoding::Windows1252},
+        {"curly quotes", "\x93yes\x94,q\n1,2\n", TextEncoding::Windows1252},
+        // Japanese text: kanji after ASCII letters, half-width katakana
+        // after digits and punctuation, at a field's start.
+        {"kanji after letters", "Q1\x82\xCC\x89\xF1\x93\x9A,A\x8C\x5E\n1,2\n", TextEncoding::ShiftJis},
+        {"half-width katakana", "\xC3\xDE\xB0\xC0,1\xB1\xB2\xB3\n1,2\n", TextEncoding::ShiftJis},
+        {"Shift-JIS names", "id \x8a\xc3\x82\xb3 \x92l\x92i\n", TextEncoding::ShiftJis},
+        // Ä at a field's start is also a half-width katakana: the rule keeps
+        // Shift-JIS (the user can choose the encoding).
+        {"Ärger alone", "\xC4rger,q\n1,2\n", TextEncoding::ShiftJis},
+        // Neither: a byte that code page 1252 leaves undefined.
+        {"undefined 1252 byte", "caf\xE9,\x81\n", TextEncoding::ShiftJis},
+        {"ASCII only", "a,b\n1,2\n", TextEncoding::ShiftJis},
+        {"UTF-8", "caf\xC3\xA9,q\n", TextEncoding::Utf8},
+        {"UTF-8 mark", "\xEF\xBB\xBF" "caf\xE9", TextEncoding::Utf8Mark},
+    };
+    for (const auto& r : rows) {
+        const auto* b = reinterpret_cast<const unsigned char*>(r.bytes.data());
+        EXPECT_EQ(platform::detectTextEncoding({b, r.bytes.size()}, platform::LegacyGuess::shiftJisOrWestern),
+                  r.expected) << r.name;
+        platform::EncodingDetector detector;
+        for (std::size_t i = 0; i < r.bytes.size(); ++i)
+            detector.feed({b + i, 1});
+        EXPECT_EQ(detector.result(platform::LegacyGuess::shiftJisOrWestern), r.expected) << r.name << ", byte by byte";
+        if (r.expected == TextEncoding::Windows1252) {
+            EXPECT_EQ(whole(r.bytes), TextEncoding::ShiftJis) << r.name << ", as a pair file";
+        }
+    }
+    EXPECT_EQ(platform::userName(TextEncoding::Windows1252), "Windows-1252");
+}
+
 TEST(DetectTextEncoding, NamesAndMarks)
 {
     EXPECT_EQ(platform::userName(TextEncoding::Unmarked16Le), "UTF-16 (little-endian)");
