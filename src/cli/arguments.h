@@ -2,7 +2,7 @@
 //
 //   polychoric-bayes analyse INPUT --report REPORT [--kw VALUE]...
 //                    [--picture FILE [--size WxH]] [--draws FILE] [--summary FILE] [--quiet]
-//   polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--quiet]
+//   polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--encoding E] [--quiet]
 //   polychoric-bayes --help | --version
 //
 // Numbers are read with '.' as the decimal separator whatever the regional

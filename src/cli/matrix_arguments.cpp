@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "import/name_list.h"
+#include "import/text_decoding.h"
 #include "platform/filesystem_path.h"
 
 namespace cli {
@@ -12,7 +13,7 @@ namespace cli {
 std::string matrixUsageLine()
 {
     return "       polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N]\n"
-           "                        [--quiet]\n";
+           "                        [--encoding E] [--quiet]\n";
 }
 
 std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<std::string>& args)
@@ -25,6 +26,8 @@ std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<s
     app.add_option("--out", request.out)->required();
     CLI::Option* itemsOption = app.add_option("--items", items);
     CLI::Option* jobsOption = app.add_option("--jobs", jobs);
+    std::string encoding;
+    CLI::Option* encodingOption = app.add_option("--encoding", encoding);
     app.add_flag("--quiet", request.quiet);
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
     try {
@@ -60,6 +63,12 @@ std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<s
         if (r.ec != std::errc() || r.ptr != jobs.data() + jobs.size() || n < 1 || n > 4096)
             return UsageError{"--jobs " + jobs + ": give the number of threads as a whole number from 1, such as 4"};
         request.jobs = n;
+    }
+    if (encodingOption->count() > 0) {
+        const std::optional<import::TextChoice> choice = import::textChoiceNamed(encoding);
+        if (!choice)
+            return UsageError{"--encoding " + encoding + ": give utf-8, shift-jis or windows-1252"};
+        request.encoding = *choice;
     }
     return request;
 }

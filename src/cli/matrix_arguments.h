@@ -1,6 +1,6 @@
 // The command line of the matrix:
 //
-//   polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--quiet]
+//   polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--encoding E] [--quiet]
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/usage_error.h"
+#include "import/text_decoding.h"
 
 namespace cli {
 
@@ -16,6 +17,7 @@ struct MatrixRequest {
     std::string out;                 // PREFIX of PREFIX-pairs.csv, PREFIX-matrix.csv, PREFIX.json
     std::vector<std::string> items;  // empty: every column that looks like an answer scale
     int jobs = 0;                    // 0: all cores
+    import::TextChoice encoding = import::TextChoice::guess;  // of a delimited DATA without a mark
     bool quiet = false;
 };
 

@@ -82,7 +82,7 @@ public:
     int run()
     {
         const std::string input = absolutePath(request_.data);
-        auto raw = import::readDataFile(input);
+        auto raw = import::readDataFile(input, request_.encoding);
         if (auto* p = std::get_if<import::ImportProblem>(&raw))
             return tell(kRefused, p->message);
         auto chosen = import::chooseItems(std::get<import::RawTable>(raw), request_.items);

@@ -1,5 +1,5 @@
 // The matrix command given files as users have them (tests/import/fixtures):
-// item names that need quotes after --items.
+// item names that need quotes after --items, Western Windows Excel's CSV.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,6 +56,24 @@ TEST_F(MatrixImport, AnItemWhoseNameHoldsACommaCanBeNamed)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("there is no column named \"Q1\"; the columns are id, \"Q1, taste\", Q2, Q4."),
               std::string::npos) << r.err;
+}
+
+TEST_F(MatrixImport, WesternExcelsCsvIsReadAndTheEncodingCanBeChosen)
+{
+    const std::string data = kFixtures + "excel_western_1252.csv";
+    auto r = run({data, "--out", scratch.file("western"), "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string matrix = testsupport::readBytes(scratch.file("western-matrix.csv"));
+    EXPECT_EQ(matrix.substr(0, matrix.find('\n')), ",Geschmack,Gr\u00F6\u00DFe,Preis (\u20AC)");
+
+    // Chosen as UTF-8, the same bytes are refused at the line that is not.
+    r = run({data, "--out", scratch.file("utf8"), "--encoding", "utf-8"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(data + ": line 2 cannot be read as UTF-8"), std::string::npos) << r.err;
+
+    r = run({data, "--out", scratch.file("latin"), "--encoding", "latin-1"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--encoding latin-1: give utf-8, shift-jis or windows-1252"), std::string::npos) << r.err;
 }
 
 }  // namespace
