@@ -4,6 +4,7 @@
 #include "windows/picture_file.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -204,6 +205,20 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     connect(table_, &QTableWidget::cellDoubleClicked, this, &MatrixWindow::showPair);
     connect(items_, &QListWidget::currentRowChanged, this, &MatrixWindow::showDetails);
+
+    // Last, so that the other controls keep their places and tab order.
+    auto* encodingLabel = new QLabel("Encoding:", this);
+    encoding_ = new QComboBox(this);
+    encoding_->addItem("Automatic", static_cast<int>(import::TextChoice::guess));
+    encoding_->addItem("UTF-8", static_cast<int>(import::TextChoice::utf8));
+    encoding_->addItem("Shift-JIS", static_cast<int>(import::TextChoice::shiftJis));
+    encoding_->addItem("Windows-1252", static_cast<int>(import::TextChoice::windows1252));
+    encoding_->setToolTip("How a CSV or TSV file is decoded. Automatic: by its byte-order mark, else UTF-8 if it "
+                          "is valid UTF-8, else Shift-JIS or Windows-1252 as the guide's rule says.");
+    encodingLabel->setBuddy(encoding_);
+    fileRow->addWidget(encodingLabel);
+    fileRow->addWidget(encoding_);
+    connect(encoding_, &QComboBox::activated, this, &MatrixWindow::encodingChosen);
 }
 
 MatrixWindow::~MatrixWindow()
@@ -317,6 +332,12 @@ void MatrixWindow::forgetResult()
     picture_->setEnabled(false);
 }
 
+void MatrixWindow::encodingChosen()
+{
+    if (!asked_.isEmpty())
+        openData(asked_);
+}
+
 void MatrixWindow::chooseData()
 {
     const QString path = windows::askFile(this, folder_, QFileDialog::AcceptOpen, "Questionnaire data file",
@@ -329,7 +350,9 @@ bool MatrixWindow::openData(const QString& path)
 {
     if (running())
         return false;
-    auto raw = import::readDataFile(path.toStdString());
+    asked_ = path;
+    auto raw = import::readDataFile(path.toStdString(),
+                                    static_cast<import::TextChoice>(encoding_->currentData().toInt()));
     items_->clear();
     details_->clear();
     byDefault_.clear();
@@ -405,6 +428,7 @@ void MatrixWindow::startRun()
     }
     run_->setEnabled(false);
     open_->setEnabled(false);
+    encoding_->setEnabled(false);
     cancel_->setEnabled(true);
     export_->setEnabled(false);
     picture_->setEnabled(false);
@@ -431,6 +455,7 @@ void MatrixWindow::forecastReady(const matrix::RunForecast& forecast)
     if (stop_.stop_requested() || !userStartsLongRun(forecast)) {
         run_->setEnabled(true);
         open_->setEnabled(true);
+        encoding_->setEnabled(true);
         cancel_->setEnabled(false);
         status_->setText(sentence.isEmpty() ? QString("The run was not started.") : sentence + " The run was not started.");
         return;
@@ -517,6 +542,7 @@ void MatrixWindow::runEnded()
     exported_ = false;
     run_->setEnabled(true);
     open_->setEnabled(true);
+    encoding_->setEnabled(true);
     cancel_->setEnabled(false);
     std::size_t estimated = 0;
     for (const matrix::PairResult& p : result_->pairs)

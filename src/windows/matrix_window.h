@@ -23,6 +23,7 @@
 #include "windows/file_dialog.h"
 #include "windows/picture_file.h"
 
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QMessageBox;
@@ -82,6 +83,9 @@ public:
     QString itemDetails() const;
     // The data file named above the item list.
     QString fileText() const;
+    // How a CSV file without a byte-order mark is decoded: Automatic (the
+    // guess) or the encoding chosen; a new choice reads the file again.
+    QComboBox* encodingBox() const { return encoding_; }
 
     // A run expected to take longer than this (seconds) is started only
     // after the user agrees.
@@ -105,6 +109,7 @@ private:
     void fillTable();
     void joinWorker();
     void forgetResult();
+    void encodingChosen();
     // What closing now would lose, as the question to ask; empty when nothing would be.
     QString closingLoss() const;
     void askBeforeClosing(const QString& question);
@@ -121,8 +126,10 @@ private:
     QLabel* check_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* picture_ = nullptr;
+    QComboBox* encoding_ = nullptr;
 
     QString path_;
+    QString asked_;  // the file last asked for, also when it was refused
     std::optional<import::RawTable> raw_;
     std::vector<std::string> byDefault_;  // the items chosen when the file was opened
     import::ItemSet chosen_;  // the items of the last run
