@@ -27,11 +27,8 @@ MyForm::MyForm(QWidget* parent) : QDialog(parent)
     connect(&run_, &app::RunController::finished, this, &MyForm::estimationEnded);
 }
 
-MyForm::~MyForm()
-{
-    if (timing_.joinable())
-        timing_.join();
-}
+// The timing worker waits for an evaluation still under way.
+MyForm::~MyForm() = default;
 
 void MyForm::InitializeComponent()
 {
@@ -242,15 +239,15 @@ bool MyForm::continueWithEstimation(engine::DataSet data)
     // later still leaves what it had written.
     report_->flush();
     timedData_ = std::move(data);
-    timing_ = std::thread([this] {
-        double seconds = 0.0;
-        try {
-            seconds = engine::secondsPerLikelihood(timedData_);
-        } catch (...) {
-            // No estimate: the run itself reports what goes wrong.
-        }
-        QMetaObject::invokeMethod(this, [this, seconds] { likelihoodTimed(seconds); }, Qt::QueuedConnection);
-    });
+    timing_.start(
+        [this](std::stop_token) {
+            try {
+                return engine::secondsPerLikelihood(timedData_);
+            } catch (...) {
+                return 0.0;  // no estimate: the run itself reports what goes wrong
+            }
+        },
+        [this](double seconds) { likelihoodTimed(seconds); });
     return true;
 }
 
@@ -258,7 +255,6 @@ bool MyForm::continueWithEstimation(engine::DataSet data)
 // run goes on in estimationEnded().
 void MyForm::likelihoodTimed(double perEvaluation)
 {
-    timing_.join();
     const engine::DataSet data = std::move(timedData_);
     if (!userStartsLongRun(data, perEvaluation)) {
         const std::string line = "The estimation was not started: the user stopped it before it began.";

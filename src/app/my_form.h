@@ -6,13 +6,13 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/run_controller.h"
 #include "engine/data_set.h"
 #include "engine/input_file.h"
 #include "platform/report_writer.h"
 #include "windows/file_dialog.h"
+#include "windows/worker.h"
 
 class QCloseEvent;
 class QKeyEvent;
@@ -85,7 +85,7 @@ private:
     std::unique_ptr<platform::ReportWriter> report_;  // open from the data stage to the run's end
     std::string inputPath_;                           // of the run under way, for the graph window
     engine::DataSet timedData_;                       // read by timing_ until likelihoodTimed()
-    std::thread timing_;
+    windows::Worker timing_;
     app::RunController run_;
     windows::DialogFolder dialogFolder_;  // where the next open or report dialog opens
 };

@@ -1,16 +1,16 @@
 // Runs one analysis at a time off the GUI thread for the windows. start()
-// returns at once; the analysis runs on a worker thread of its own, and
-// finished() arrives through the GUI thread's event loop once the worker has
+// returns at once; the analysis runs on the thread of a windows::Worker, and
+// finished() arrives through the GUI thread's event loop once that thread has
 // ended and been joined, so nothing on the GUI thread ever waits for it.
 #pragma once
 
 #include <QObject>
 
 #include <memory>
-#include <thread>
 
 #include "engine/analysis.h"
 #include "engine/progress.h"
+#include "windows/worker.h"
 
 namespace app {
 
@@ -34,7 +34,7 @@ public:
     // usual. Harmless when nothing runs. Call on the controller's thread.
     void requestStop();
 
-    bool running() const { return running_; }
+    bool running() const { return worker_.running(); }
 
     // The analysis of the last start(): complete once finished() has come.
     const engine::Analysis* analysis() const { return analysis_.get(); }
@@ -43,12 +43,9 @@ signals:
     void finished(engine::RunEnd end);
 
 private:
-    void workerEnded();
-
     std::unique_ptr<engine::Analysis> analysis_;
     std::unique_ptr<engine::Progress> progress_;
-    std::thread worker_;
-    bool running_ = false;
+    windows::Worker worker_;  // last: it stops and joins the run before the analysis goes
 };
 
 }  // namespace app

@@ -221,18 +221,8 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
     connect(encoding_, &QComboBox::activated, this, &MatrixWindow::encodingChosen);
 }
 
-MatrixWindow::~MatrixWindow()
-{
-    stop_.request_stop();
-    joinWorker();
-}
-
-void MatrixWindow::joinWorker()
-{
-    tick_->stop();
-    if (worker_.joinable())
-        worker_.join();
-}
+// The job reads the window's items: it ends before they go.
+MatrixWindow::~MatrixWindow() { worker_.stopAndWait(); }
 
 void MatrixWindow::reject()
 {
@@ -242,8 +232,7 @@ void MatrixWindow::reject()
         return;
     }
     // Nothing to lose: the timing before a run's pairs ends at once.
-    stop_.request_stop();
-    joinWorker();
+    worker_.stopAndWait();
     closeAgreed_ = false;  // shown again, the window asks again
     QDialog::reject();
 }
@@ -432,7 +421,6 @@ void MatrixWindow::startRun()
     cancel_->setEnabled(true);
     export_->setEnabled(false);
     picture_->setEnabled(false);
-    stop_ = std::stop_source();
     if (matrix::wideItems(chosen_).empty()) {
         beginRun({});
         return;
@@ -440,19 +428,16 @@ void MatrixWindow::startRun()
     // Timing the pairs of a wide item takes up to a quarter of a second a
     // pair: on the worker, so that the window stays responsive.
     status_->setText("Estimating how long the run will take…");
-    worker_ = std::thread([this, stop = stop_.get_token()] {
-        const matrix::RunForecast forecast = matrix::forecastRun(chosen_, 0, stop);
-        QMetaObject::invokeMethod(this, [this, forecast] { forecastReady(forecast); }, Qt::QueuedConnection);
-    });
+    worker_.start([this](std::stop_token stop) { return matrix::forecastRun(chosen_, 0, stop); },
+                  [this](const matrix::RunForecast& forecast) { forecastReady(forecast); });
 }
 
 void MatrixWindow::forecastReady(const matrix::RunForecast& forecast)
 {
-    joinWorker();
     // Cancel while the pairs were timed leaves a partial estimate: not worth telling.
-    const QString sentence =
-        stop_.stop_requested() ? QString() : q(matrix::forecastSentence(forecast, platform::userSymbols()));
-    if (stop_.stop_requested() || !userStartsLongRun(forecast)) {
+    const bool cancelled = worker_.stopRequested();
+    const QString sentence = cancelled ? QString() : q(matrix::forecastSentence(forecast, platform::userSymbols()));
+    if (cancelled || !userStartsLongRun(forecast)) {
         run_->setEnabled(true);
         open_->setEnabled(true);
         encoding_->setEnabled(true);
@@ -486,23 +471,18 @@ void MatrixWindow::beginRun(const QString& forecast)
     done_ = 0;
     clock_.start();
     tick_->start();
-    worker_ = std::thread([this, stop = stop_.get_token()] {
-        auto run = std::make_unique<matrix::MatrixRun>(matrix::runMatrix(
-            chosen_, {0, true}, stop, [this](std::size_t done, std::size_t total) {
-                QMetaObject::invokeMethod(this, [this, done, total] { pairDone(done, total); }, Qt::QueuedConnection);
-            }));
-        QMetaObject::invokeMethod(
-            this, [this, r = std::shared_ptr<matrix::MatrixRun>(std::move(run))]() mutable {
-                pending_ = std::make_unique<matrix::MatrixRun>(std::move(*r));
-                runEnded();
-            },
-            Qt::QueuedConnection);
-    });
+    worker_.start(
+        [this](std::stop_token stop) {
+            return matrix::runMatrix(chosen_, {0, true}, stop, [this](std::size_t done, std::size_t total) {
+                worker_.post([this, done, total] { pairDone(done, total); });
+            });
+        },
+        [this](matrix::MatrixRun run) { runEnded(std::move(run)); });
 }
 
 void MatrixWindow::cancelRun()
 {
-    stop_.request_stop();
+    worker_.requestStop();
     cancel_->setEnabled(false);
     status_->setText("Stopping…");
 }
@@ -518,7 +498,7 @@ void MatrixWindow::pairDone(std::size_t done, std::size_t /*total: the bar's max
 
 void MatrixWindow::showProgress()
 {
-    if (!running() || stop_.stop_requested())
+    if (!running() || worker_.stopRequested())
         return;
     const auto total = static_cast<std::size_t>(progress_->maximum());
     const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
@@ -533,11 +513,10 @@ void MatrixWindow::showProgress()
     status_->setText(before + q(text + "."));
 }
 
-void MatrixWindow::runEnded()
+void MatrixWindow::runEnded(matrix::MatrixRun run)
 {
-    joinWorker();
-    result_ = std::move(*pending_);
-    pending_.reset();
+    tick_->stop();
+    result_ = std::move(run);
     estimating_ = false;
     exported_ = false;
     run_->setEnabled(true);

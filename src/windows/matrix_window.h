@@ -14,14 +14,13 @@
 
 #include <memory>
 #include <optional>
-#include <stop_token>
-#include <thread>
 
 #include "engine/matrix/matrix_run.h"
 #include "engine/matrix/run_forecast.h"
 #include "import/item_coding.h"
 #include "windows/file_dialog.h"
 #include "windows/picture_file.h"
+#include "windows/worker.h"
 
 class QComboBox;
 class QLabel;
@@ -48,7 +47,7 @@ public:
     // agrees.
     void startRun();
     void cancelRun();
-    bool running() const { return worker_.joinable(); }
+    bool running() const { return worker_.running(); }
 
     // Close, the title bar and Escape: while pairs run, or with a result
     // that has not been exported, the window asks first (without waiting in
@@ -105,9 +104,8 @@ private:
     void showDetails();
     void pairDone(std::size_t done, std::size_t total);
     void showProgress();
-    void runEnded();
+    void runEnded(matrix::MatrixRun run);
     void fillTable();
-    void joinWorker();
     void forgetResult();
     void encodingChosen();
     // What closing now would lose, as the question to ask; empty when nothing would be.
@@ -134,9 +132,6 @@ private:
     std::vector<std::string> byDefault_;  // the items chosen when the file was opened
     import::ItemSet chosen_;  // the items of the last run
     std::optional<matrix::MatrixRun> result_;
-    std::stop_source stop_;
-    std::thread worker_;
-    std::unique_ptr<matrix::MatrixRun> pending_;  // written by the worker, taken on the window's thread
     QElapsedTimer clock_;
     QTimer* tick_ = nullptr;  // the status line's time, every second of a run
     std::size_t done_ = 0;    // pairs finished of the run
@@ -145,5 +140,8 @@ private:
     bool exported_ = false;    // the last result's tables are saved
     bool closeAgreed_ = false;  // the user chose to close: the window goes once the run has ended
     QPointer<QMessageBox> closingQuestion_;
+    // The forecast or the run, one at a time; last, so that it ends its job
+    // before anything the job reads goes.
+    windows::Worker worker_;
     windows::DialogFolder folder_;
 };
