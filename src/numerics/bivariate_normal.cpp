@@ -1,5 +1,6 @@
 #include "numerics/bivariate_normal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -60,12 +61,12 @@ const LegendreRule& rule(int branch)
     return rules[branch];
 }
 
-// asin(r) for |r| < 1: Newton's method on sin(y) = r from y = r, from
-// below, where it converges quadratically.
-double arcSin(double r)
+// asin(r) for |r| <= 1/2: Newton's method on sin(y) = r from y = r, where
+// it converges quadratically.
+double arcSinNear0(double r)
 {
     double y = r;
-    for (int iteration = 0; iteration < 12; ++iteration)
+    for (int iteration = 0; iteration < 8; ++iteration)
         y -= (seriesSin(y) - r) / seriesCos(y);
     return y;
 }
@@ -102,6 +103,15 @@ double seriesCos(double x)
     return s;
 }
 
+double seriesArcSin(double r)
+{
+    if (std::fabs(r) <= 0.5)
+        return arcSinNear0(r);
+    // asin r = pi/2 - 2 asin(sqrt((1 - r) / 2)), where 1 - r is exact.
+    const double y = kPi / 2.0 - 2.0 * arcSinNear0(std::sqrt((1.0 - std::fabs(r)) / 2.0));
+    return r < 0.0 ? -y : y;
+}
+
 double normalUpper(double z)
 {
     if (std::isnan(z))
@@ -120,19 +130,33 @@ double normalUpper(double z)
     return 1.0 - phi(-z) * millsRatio(-z);
 }
 
-BivariateNormal::BivariateNormal(double rho) : rho_(rho)
+BivariateNormal::BivariateNormal(double rho)
+    : BivariateNormal(rho, std::fabs(rho) < kHighCorrelation && rho == rho ? seriesArcSin(rho) : 0.0,
+                      (1.0 - rho) * (1.0 + rho))
+{
+}
+
+BivariateNormal BivariateNormal::atAngle(double theta)
+{
+    if (!(std::fabs(theta) <= kPi / 2.0))
+        throw std::invalid_argument("an angle within [-pi/2, pi/2]");
+    const double a = std::fabs(theta);
+    const double c = a > kPi / 4.0 ? seriesSin(kPi / 2.0 - a) : seriesCos(a);
+    const double rho = std::clamp(seriesSin(theta), -1.0, 1.0);
+    return BivariateNormal(rho, theta, c * c);
+}
+
+BivariateNormal::BivariateNormal(double rho, double asr, double oneMinus) : rho_(rho), asr_(asr), oneMinus_(oneMinus)
 {
     if (!(rho >= -1.0 && rho <= 1.0))
         throw std::invalid_argument("a correlation within [-1, 1]");
     const double r = std::fabs(rho);
-    oneMinus_ = (1.0 - rho) * (1.0 + rho);
     branch_ = r < 0.3 ? 0 : r < 0.75 ? 1 : r < kHighCorrelation ? 2 : 3;
     const LegendreRule& gl = rule(branch_ == 3 ? 2 : branch_);
     nodes_ = gl.n;
     for (int i = 0; i < nodes_; ++i)
         w_[i] = gl.w[i];
     if (branch_ < 3) {
-        asr_ = arcSin(rho);
         for (int i = 0; i < nodes_; ++i)
             sn_[i] = seriesSin(asr_ * (1.0 + gl.x[i]) / 2.0);
     } else {
@@ -144,8 +168,7 @@ BivariateNormal::BivariateNormal(double rho) : rho_(rho)
     }
 }
 
-// P(X > h, Y > k) for finite h and k, at rho (negated: at -rho).
-double BivariateNormal::upperFinite(double h, double k, bool negated) const
+double BivariateNormal::orthant(double h, double k, Tails th, Tails tk, bool negated) const
 {
     if (branch_ < 3) {
         const double hs = (h * h + k * k) / 2.0;
@@ -154,7 +177,7 @@ double BivariateNormal::upperFinite(double h, double k, bool negated) const
         for (int i = 0; i < nodes_; ++i)
             sum += w_[i] * myExp((sn_[i] * hk - hs) / (1.0 - sn_[i] * sn_[i]));
         const double asr = negated ? -asr_ : asr_;
-        return sum * asr / (4.0 * kPi) + normalUpper(h) * normalUpper(k);
+        return sum * asr / (4.0 * kPi) + th.above * tk.above;
     }
 
     const bool positive = (rho_ > 0.0) != negated;
@@ -188,14 +211,15 @@ double BivariateNormal::upperFinite(double h, double k, bool negated) const
         }
         bvn = -bvn / kTwoPi;
     }
+    // k is -k here when the correlation is negative.
     if (positive)
-        return bvn + normalUpper(h > k ? h : k);
+        return bvn + (h > k ? th.above : tk.above);
     bvn = -bvn;
     if (k > h) {
         if (h < 0.0)
-            bvn += normalUpper(-k) - normalUpper(-h);
+            bvn += tk.above - th.below;
         else
-            bvn += normalUpper(h) - normalUpper(k);
+            bvn += th.above - tk.below;
     }
     return bvn;
 }
@@ -209,7 +233,7 @@ double BivariateNormal::upper(double h, double k) const
         return normalUpper(k);
     if (k == -inf)
         return normalUpper(h);
-    const double p = upperFinite(h, k, false);
+    const double p = orthant(h, k, tails(h), tails(k), false);
     return p < 0.0 ? 0.0 : p;
 }
 
@@ -223,16 +247,16 @@ double BivariateNormal::rectangle(double a1, double a2, double b1, double b2) co
     const double k1 = flipY ? -b2 : b1;
     const double k2 = flipY ? -b1 : b2;
     const bool negated = flipX != flipY;
-    const auto orthant = [&](double h, double k) {
+    const auto corner = [&](double h, double k) {
         if (h == inf || k == inf)
             return 0.0;
         if (h == -inf)
             return normalUpper(k);
         if (k == -inf)
             return normalUpper(h);
-        return upperFinite(h, k, negated);
+        return orthant(h, k, tails(h), tails(k), negated);
     };
-    const double p = (orthant(h1, k1) - orthant(h1, k2)) - (orthant(h2, k1) - orthant(h2, k2));
+    const double p = (corner(h1, k1) - corner(h1, k2)) - (corner(h2, k1) - corner(h2, k2));
     return p < 0.0 ? 0.0 : p;
 }
 

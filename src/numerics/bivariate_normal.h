@@ -18,9 +18,11 @@ namespace cmmn {
 // the upper tail (a continued fraction there), 0 at +infinity, 1 at -infinity.
 double normalUpper(double z);
 
-// sin and cos of |x| <= pi / 2 by their series in a fixed order.
+// sin and cos of |x| <= pi / 2 by their series in a fixed order, and the
+// inverse of that sine on [-1, 1].
 double seriesSin(double x);
 double seriesCos(double x);
+double seriesArcSin(double r);
 
 // Everything about one correlation that the orthants of a table share: the
 // nodes of the Gauss-Legendre rule mapped for this rho.
@@ -28,6 +30,12 @@ class BivariateNormal {
 public:
     // Needs -1 <= rho <= 1 (std::invalid_argument otherwise).
     explicit BivariateNormal(double rho);
+
+    // At rho = sin(theta), |theta| <= pi / 2, with 1 - rho^2 = cos^2(theta)
+    // from theta itself: near |rho| = 1 the correlation's double has too
+    // few digits left for 1 - rho^2, and a function of theta computed
+    // through it would step rather than change smoothly.
+    static BivariateNormal atAngle(double theta);
 
     double rho() const noexcept { return rho_; }
 
@@ -47,8 +55,20 @@ public:
     // The derivative of density(h, k) by rho.
     double densitySlope(double h, double k) const;
 
+    // Upper tails of the bounds, which do not depend on rho: a table
+    // computes them once for all of its correlations.
+    struct Tails {
+        double above = 0.0;  // P(Z > bound)
+        double below = 0.0;  // P(Z > -bound)
+    };
+    static Tails tails(double bound) { return {normalUpper(bound), normalUpper(-bound)}; }
+
+    // P(X > h, Y > k) for finite h and k with their tails, at rho or, with
+    // `negated`, at -rho.
+    double orthant(double h, double k, Tails th, Tails tk, bool negated) const;
+
 private:
-    double upperFinite(double h, double k, bool negated) const;
+    BivariateNormal(double rho, double asr, double oneMinus);
 
     double rho_ = 0.0;
     int branch_ = 0;       // 0, 1, 2: the 6-, 12- or 20-point rule; 3: |rho| >= 0.925
