@@ -136,7 +136,7 @@ std::string usageText()
     return std::string("usage: polychoric-bayes analyse INPUT --report REPORT [--kw VALUE]...\n"
                        "                        [--picture FILE [--size WxH]] [--draws FILE]\n"
                        "                        [--summary FILE] [--quiet]\n")
-           + matrixUsageLine() + "       polychoric-bayes --help | --version\n";
+           + matrixUsageLine() + mergeUsageLine() + "       polychoric-bayes --help | --version\n";
 }
 
 std::string helpText()
@@ -176,6 +176,12 @@ std::string helpText()
              "  --jobs N          threads to use (default: all cores)\n"
              "  --encoding E      a CSV's encoding: utf-8, shift-jis or windows-1252 (default:\n"
              "                    guessed; a byte-order mark decides)\n"
+             "  --shard K/N       only shard K (0..N-1) of the pairs split N ways, written\n"
+             "                    to PREFIX.shard-K-of-N.json, for a cluster's job array\n"
+             "merge: puts the N shard files of PREFIX (or those named) together into the\n"
+             "three files a run on one machine writes; refuses missing, duplicate, damaged\n"
+             "or foreign shards and then writes nothing.\n"
+             "  --out PREFIX      the merged files' prefix (default: the shards' own)\n"
              "\n"
              "Exit status: 0 completed (matrix: every pair estimated); 1 the input or an\n"
              "output was refused (nothing written); 2 a command-line mistake; 3 the data have\n"
@@ -198,10 +204,16 @@ Command parseArguments(const std::vector<std::string>& args)
             return *mistake;
         return std::get<MatrixRequest>(matrix);
     }
+    if (!args.empty() && args[0] == "merge") {
+        auto merge = parseMergeArguments(std::vector<std::string>(args.begin() + 1, args.end()));
+        if (auto* mistake = std::get_if<UsageError>(&merge))
+            return *mistake;
+        return std::get<MergeRequest>(merge);
+    }
     if (!args.empty() && !args[0].empty() && args[0][0] != '-' && args[0] != "analyse" && args[0] != "analyze")
-        return UsageError{"unknown command " + args[0] + "; the commands are analyse and matrix"};
+        return UsageError{"unknown command " + args[0] + "; the commands are analyse, matrix and merge"};
     if (args.empty() || (args[0] != "analyse" && args[0] != "analyze"))
-        return UsageError{"the command analyse or matrix is missing"};
+        return UsageError{"the command analyse, matrix or merge is missing"};
 
     CLI::App app("polychoric-bayes", "polychoric-bayes");
     app.set_help_flag();  // --help is answered above, alone

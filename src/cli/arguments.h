@@ -2,7 +2,9 @@
 //
 //   polychoric-bayes analyse INPUT --report REPORT [--kw VALUE]...
 //                    [--picture FILE [--size WxH]] [--draws FILE] [--summary FILE] [--quiet]
-//   polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--encoding E] [--quiet]
+//   polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--encoding E] [--shard K/N]
+//                    [--quiet]
+//   polychoric-bayes merge PREFIX | SHARD-FILE... [--out PREFIX] [--quiet]
 //   polychoric-bayes --help | --version
 //
 // Numbers are read with '.' as the decimal separator whatever the regional
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "cli/matrix_arguments.h"
+#include "cli/merge_arguments.h"
 #include "cli/usage_error.h"
 
 namespace cli {
@@ -45,7 +48,7 @@ struct AnalyseRequest {
 struct ShowHelp {};
 struct ShowVersion {};
 
-using Command = std::variant<AnalyseRequest, MatrixRequest, ShowHelp, ShowVersion, UsageError>;
+using Command = std::variant<AnalyseRequest, MatrixRequest, MergeRequest, ShowHelp, ShowVersion, UsageError>;
 
 // `args` without the program name.
 Command parseArguments(const std::vector<std::string>& args);

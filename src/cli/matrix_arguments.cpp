@@ -4,16 +4,56 @@
 
 #include <charconv>
 
+#include "engine/matrix/shard_plan.h"
 #include "import/name_list.h"
 #include "import/text_decoding.h"
 #include "platform/filesystem_path.h"
 
 namespace cli {
 
+namespace {
+
+// "K/N" in plain digits with 0 <= K < N <= kMaxShards, or nothing.
+std::optional<ShardChoice> parseShard(const std::string& text)
+{
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos)
+        return std::nullopt;
+    const auto whole = [](const char* begin, const char* end) -> std::optional<std::size_t> {
+        std::size_t v = 0;
+        if (begin == end || *begin < '0' || *begin > '9')
+            return std::nullopt;
+        const auto r = std::from_chars(begin, end, v);
+        if (r.ec != std::errc() || r.ptr != end)
+            return std::nullopt;
+        return v;
+    };
+    const auto k = whole(text.data(), text.data() + slash);
+    const auto n = whole(text.data() + slash + 1, text.data() + text.size());
+    if (!k || !n || *n < 1 || *n > matrix::kMaxShards || *k >= *n)
+        return std::nullopt;
+    return ShardChoice{*k, *n};
+}
+
+}  // namespace
+
+std::optional<UsageError> outputPrefixMistake(const std::string& out)
+{
+    if (out.empty())
+        return UsageError{"--out: the prefix of the output files is empty"};
+    // The files are the prefix with an ending: after a folder's name they
+    // would be hidden files called only "-pairs.csv" and ".json".
+    if (const std::string last = platform::utf8Text(platform::filesystemPath(out).filename());
+        last.empty() || last == "." || last == "..")
+        return UsageError{"--out " + out + ": the prefix ends in a folder; add the files' name, such as " + out
+                          + (out.back() == '/' || out.back() == '\\' ? "" : "/") + "survey"};
+    return std::nullopt;
+}
+
 std::string matrixUsageLine()
 {
     return "       polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N]\n"
-           "                        [--encoding E] [--quiet]\n";
+           "                        [--encoding E] [--shard K/N] [--quiet]\n";
 }
 
 std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<std::string>& args)
@@ -21,13 +61,14 @@ std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<s
     CLI::App app("polychoric-bayes matrix", "matrix");
     app.set_help_flag();
     MatrixRequest request;
-    std::string items, jobs;
+    std::string items, jobs, shard;
     app.add_option("DATA", request.data)->required();
     app.add_option("--out", request.out)->required();
     CLI::Option* itemsOption = app.add_option("--items", items);
     CLI::Option* jobsOption = app.add_option("--jobs", jobs);
     std::string encoding;
     CLI::Option* encodingOption = app.add_option("--encoding", encoding);
+    CLI::Option* shardOption = app.add_option("--shard", shard);
     app.add_flag("--quiet", request.quiet);
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
     try {
@@ -37,15 +78,8 @@ std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<s
     }
     if (request.data.empty())
         return UsageError{"DATA: the data file's name is empty"};
-    if (request.out.empty())
-        return UsageError{"--out: the prefix of the output files is empty"};
-    // The files are the prefix with an ending: after a folder's name they
-    // would be hidden files called only "-pairs.csv" and ".json".
-    if (const std::string last = platform::utf8Text(platform::filesystemPath(request.out).filename());
-        last.empty() || last == "." || last == "..")
-        return UsageError{"--out " + request.out + ": the prefix ends in a folder; add the files' name, such as "
-                          + request.out + (request.out.back() == '/' || request.out.back() == '\\' ? "" : "/")
-                          + "survey"};
+    if (auto mistake = outputPrefixMistake(request.out))
+        return *mistake;
     if (itemsOption->count() > 0) {
         auto names = import::splitNameList(items);
         if (auto* p = std::get_if<import::NameListProblem>(&names))
@@ -69,6 +103,12 @@ std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<s
         if (!choice)
             return UsageError{"--encoding " + encoding + ": give utf-8, shift-jis or windows-1252"};
         request.encoding = *choice;
+    }
+    if (shardOption->count() > 0) {
+        request.shard = parseShard(shard);
+        if (!request.shard)
+            return UsageError{"--shard " + shard + ": give this shard's number K and the number of shards N as K/N,"
+                              " K from 0 to N-1, such as 0/4"};
     }
     return request;
 }

@@ -1,8 +1,11 @@
 // The command line of the matrix:
 //
-//   polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--encoding E] [--quiet]
+//   polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--encoding E] [--shard K/N]
+//                    [--quiet]
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -12,12 +15,19 @@
 
 namespace cli {
 
+// Shard K of N: the pairs of one machine of N, written to PREFIX.shard-K-of-N.json.
+struct ShardChoice {
+    std::size_t index = 0;
+    std::size_t count = 1;
+};
+
 struct MatrixRequest {
     std::string data;
     std::string out;                 // PREFIX of PREFIX-pairs.csv, PREFIX-matrix.csv, PREFIX.json
     std::vector<std::string> items;  // empty: every column that looks like an answer scale
     int jobs = 0;                    // 0: all cores
     import::TextChoice encoding = import::TextChoice::guess;  // of a delimited DATA without a mark
+    std::optional<ShardChoice> shard;
     bool quiet = false;
 };
 
@@ -25,5 +35,9 @@ struct MatrixRequest {
 std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<std::string>& args);
 
 std::string matrixUsageLine();
+
+// Why PREFIX cannot name the files PREFIX-pairs.csv, PREFIX-matrix.csv and
+// PREFIX.json (it is empty or ends in a folder), or nothing.
+std::optional<UsageError> outputPrefixMistake(const std::string& out);
 
 }  // namespace cli

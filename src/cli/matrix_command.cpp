@@ -2,68 +2,29 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <stop_token>
 #include <thread>
 #include <variant>
 
-#include "engine/data_stage.h"
+#include "cli/matrix_outputs.h"
+#include "cli/merge_arguments.h"
 #include "cli/messages.h"
 #include "cli/output_file.h"
 #include "cli/run.h"
-#include "engine/matrix/definiteness.h"
-#include "engine/matrix/matrix_files.h"
 #include "engine/matrix/matrix_run.h"
 #include "engine/matrix/run_forecast.h"
+#include "engine/matrix/shard_file.h"
+#include "engine/matrix/shard_plan.h"
 #include "import/data_file.h"
 #include "import/decimal_text.h"
 #include "import/item_coding.h"
-#include "platform/file_access.h"
-#include "platform/filesystem_path.h"
-#include "texts/diagnostics_text.h"
-
-#ifndef POLYCHORIC_VERSION
-#define POLYCHORIC_VERSION "unknown"
-#endif
+#include "platform/sha256.h"
 
 namespace cli {
 
 namespace {
-
-struct MatrixOutput {
-    std::string what;
-    std::string path;
-};
-
-std::string absolutePath(const std::string& path)
-{
-    std::error_code ec;
-    const std::filesystem::path given = platform::filesystemPath(path);
-    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
-    return platform::utf8Text((ec ? given : absolute).lexically_normal());
-}
-
-std::vector<MatrixOutput> outputsOf(const std::string& prefix)
-{
-    return {{"pairs", absolutePath(prefix + "-pairs.csv")},
-            {"matrix", absolutePath(prefix + "-matrix.csv")},
-            {"JSON", absolutePath(prefix + ".json")}};
-}
-
-std::optional<OutputProblem> refuseOutputs(const std::string& input, const std::vector<MatrixOutput>& outputs)
-{
-    for (const MatrixOutput& o : outputs)
-        if (engine::isSameFile(input, o.path))
-            return OutputProblem{OutputProblem::Kind::sameAsInput, o.what, o.path, {}, {}};
-    for (const MatrixOutput& o : outputs)
-        if (auto problem = platform::whyCannotWrite(o.path, platform::Replacement::throughCopy))
-            return OutputProblem{OutputProblem::Kind::cannotCreate, o.what, o.path, {}, problem->reason};
-    return std::nullopt;
-}
-
-std::string count(std::size_t n) { return import::decimalText(static_cast<std::int64_t>(n)); }
 
 // "about 40 s left" once a pair has finished, from the pace so far.
 std::string remainingText(std::size_t done, std::size_t total, double seconds, int jobs)
@@ -90,22 +51,41 @@ public:
             return tell(kRefused, p->message);
         const import::ItemSet& items = std::get<import::ItemSet>(chosen);
         for (const import::SkippedColumn& s : items.skipped)
-            progress_.note("Column " + count(s.column + 1) + " (" + s.name + ") skipped: " + s.reason);
+            progress_.note("Column " + countText(s.column + 1) + " (" + s.name + ") skipped: " + s.reason);
         if (items.items.size() < 2)
-            return tell(kRefused, input + ": " + count(items.items.size())
+            return tell(kRefused, input + ": " + countText(items.items.size())
                                       + (items.items.size() == 1 ? " column is an item" : " columns are items")
                                       + "; a matrix needs at least two.");
-        const std::vector<MatrixOutput> outputs = outputsOf(request_.out);
-        if (auto problem = refuseOutputs(input, outputs))
+        const std::vector<MatrixOutput> outputs =
+            request_.shard ? std::vector<MatrixOutput>{{"shard", absolutePath(shardFileName(
+                                                                     request_.out, request_.shard->index,
+                                                                     request_.shard->count))}}
+                           : matrixOutputs(request_.out);
+        if (auto problem = refuseOutput(input, outputs))
             return tell(kRefused, outputProblemMessage(*problem));
 
-        const std::size_t pairs = items.items.size() * (items.items.size() - 1) / 2;
-        progress_.note(count(items.items.size()) + " items, " + count(pairs) + (pairs == 1 ? " pair, " : " pairs, ")
-                       + import::decimalText(items.rows) + " cases.");
-        // Items named beyond an answer scale's size can make a run of hours:
-        // say how long before it starts (a script is not asked; it can stop us).
-        if (mode_ != ProgressMode::quiet && !matrix::wideItems(items).empty())
-            progress_.note(matrix::forecastSentence(matrix::forecastRun(items, request_.jobs, stop_), platform::RegionalSymbols{}));
+        const std::size_t allPairs = items.items.size() * (items.items.size() - 1) / 2;
+        progress_.note(countText(items.items.size()) + " items, " + countText(allPairs)
+                       + (allPairs == 1 ? " pair, " : " pairs, ") + import::decimalText(items.rows) + " cases.");
+        matrix::MatrixSettings settings{request_.jobs, false};
+        std::string dataSha256;
+        if (request_.shard) {
+            auto digest = platform::fileSha256Hex(input);
+            if (auto* problem = std::get_if<platform::FileProblem>(&digest))
+                return tell(kRefused, input + ": the file cannot be opened: " + problem->reason);
+            dataSha256 = std::get<std::string>(digest);
+            settings.only = matrix::planShards(matrix::pairCosts(items), request_.shard->count)[request_.shard->index];
+            progress_.note("Shard " + countText(request_.shard->index) + " of " + countText(request_.shard->count)
+                           + ": "
+                           + countText(settings.only->size()) + (settings.only->size() == 1 ? " pair." : " pairs."));
+        } else if (mode_ != ProgressMode::quiet && !matrix::wideItems(items).empty()) {
+            // Items named beyond an answer scale's size can make a run of
+            // hours: say how long before it starts (a script is not asked; it
+            // can stop us). A shard is a batch job of a cluster: no one reads it.
+            progress_.note(matrix::forecastSentence(matrix::forecastRun(items, request_.jobs, stop_),
+                                                    platform::RegionalSymbols{}));
+        }
+        const std::size_t pairs = settings.only ? settings.only->size() : allPairs;
         progress_.beginCount("pairs", static_cast<std::int32_t>(pairs));
         const auto started = ProgressDisplay::Clock::now();
         // A pair can take seconds (minutes with a wide item): the line's time
@@ -121,7 +101,7 @@ public:
                     progress_.refresh();
             });
         const matrix::MatrixRun run =
-            matrix::runMatrix(items, {request_.jobs, false}, stop_, [&](std::size_t done, std::size_t total) {
+            matrix::runMatrix(items, settings, stop_, [&](std::size_t done, std::size_t total) {
                 const double seconds =
                     std::chrono::duration<double>(ProgressDisplay::Clock::now() - started).count();
                 progress_.setDetail(remainingText(done, total, seconds, request_.jobs));
@@ -131,38 +111,27 @@ public:
         if (run.cancelled)
             return tell(kInterrupted, "Stopped by the user; no file was written.");
 
-        std::size_t estimated = 0, failed = 0;
-        for (const matrix::PairResult& p : run.pairs) {
+        std::size_t estimated = 0;
+        for (const matrix::PairResult& p : run.pairs)
             estimated += p.status == matrix::PairStatus::estimated ? 1 : 0;
-            failed += p.status == matrix::PairStatus::failed ? 1 : 0;
-        }
-        progress_.endStage(count(estimated) + " of " + count(pairs) + " estimated");
+        progress_.endStage(countText(estimated) + " of " + countText(pairs) + " estimated");
+        const std::string program = programName();
+        if (!request_.shard)
+            return writeMatrixOutputs(items, run, {program, input, request_.jobs}, outputs, progress_);
 
-        const platform::RegionalSymbols plain;  // files read the same everywhere: '.' and '-'
-        const matrix::WarningWords words = [&plain](const engine::diagnostics::Warning& w) {
-            return texts::warningText(w, plain);
-        };
-        const matrix::DefinitenessCheck check = matrix::checkDefiniteness(run, items.items.size());
-        const std::string bytes[] = {
-            matrix::pairsCsv(items, run, words), matrix::meansCsv(items, run),
-            matrix::matrixJson(items, run, check, {"polychoric-bayes " POLYCHORIC_VERSION, input, request_.jobs},
-                               words)};
-        for (std::size_t k = 0; k < outputs.size(); ++k) {
-            if (auto problem = writeWholeFile(outputs[k].path, bytes[k]))
-                return tell(kRefused, outputFailedMessage(outputs[k].what, outputs[k].path, problem->reason));
-        }
-        std::vector<std::string> names;
+        // The items as the merged files describe them: their codes stay here.
+        import::ItemSet described{items.path, items.rows, {}, items.skipped};
         for (const import::Item& item : items.items)
-            names.push_back(item.name);
-        progress_.note(matrix::describeDefiniteness(check, names));
+            described.items.push_back({item.name, item.column, {}, item.values, item.categories, item.observed});
+        const matrix::ShardFile shard{request_.shard->index, request_.shard->count, program, input, dataSha256,
+                                      matrix::recordedSettings("mcmc", "pairwise"), request_.jobs, described, run};
+        if (auto problem = writeWholeFile(outputs[0].path, matrix::shardText(shard)))
+            return tell(kRefused, outputFailedMessage(outputs[0].what, outputs[0].path, problem->reason));
         for (const matrix::PairResult& p : run.pairs)
             if (p.status != matrix::PairStatus::estimated)
-                progress_.note(names[p.first] + "–" + names[p.second] + ": " + p.message);
-        for (const MatrixOutput& o : outputs)
-            progress_.note(o.path + " was saved.");
-        if (failed > 0)
-            return kEstimationFailed;
-        return estimated == pairs ? kCompleted : kDataError;
+                progress_.note(items.items[p.first].name + "–" + items.items[p.second].name + ": " + p.message);
+        progress_.note(outputs[0].path + " was saved.");
+        return pairsStatus(run);
     }
 
 private:

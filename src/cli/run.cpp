@@ -11,6 +11,7 @@
 #include "cli/draws_csv.h"
 #include "cli/estimation.h"
 #include "cli/matrix_command.h"
+#include "cli/merge_command.h"
 #include "cli/messages.h"
 #include "cli/offscreen_gui.h"
 #include "cli/output_file.h"
@@ -298,6 +299,8 @@ int runCommandLine(const std::vector<std::string>& args)
         const platform::InterruptWatch watch([&stop] { stop.request_stop(); });
         return runMatrixCommand(*matrixRequest, stop.get_token(), stderr, progressMode(matrixRequest->quiet));
     }
+    if (const auto* mergeRequest = std::get_if<MergeRequest>(&parsed))
+        return runMergeCommand(*mergeRequest, stderr, progressMode(mergeRequest->quiet));
     const AnalyseRequest& request = std::get<AnalyseRequest>(parsed);
     // Before any worker thread exists, so that every thread leaves Ctrl-C to it.
     const platform::InterruptWatch watch([&stop] { stop.request_stop(); });

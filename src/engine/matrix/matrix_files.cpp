@@ -154,6 +154,8 @@ std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const
                        {"tuning_iterations_per_cycle", MyMCMC::kTuningIterations},
                        {"map_bandwidth", kMapBandwidth},
                        {"missing_values", "pairwise deletion"}};
+    if (settings.shards > 0)
+        doc["settings"]["shards"] = settings.shards;
     json itemList = json::array();
     for (const import::Item& item : items.items) {
         json values = json::array();

@@ -31,6 +31,7 @@ struct RunSettings {
     std::string program;       // name and version
     std::string dataFile;      // as given
     int jobs = 0;              // as asked for; 0: all cores
+    std::size_t shards = 0;    // the shards merged into this run; 0: run on one machine
 };
 
 std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const DefinitenessCheck& check,

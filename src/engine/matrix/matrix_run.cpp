@@ -10,6 +10,7 @@
 #include <chrono>
 #include <mutex>
 #include <numeric>
+#include <stdexcept>
 
 #include "engine/matrix/pair_analysis.h"
 #include "engine/matrix/run_forecast.h"
@@ -48,14 +49,23 @@ MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings
     const auto started = std::chrono::steady_clock::now();
     const std::size_t n = items.items.size();
     MatrixRun run;
+    std::size_t index = 0;
+    auto wanted = settings.only ? settings.only->begin() : std::vector<std::size_t>::const_iterator();
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j) {
+        for (std::size_t j = i + 1; j < n; ++j, ++index) {
+            if (settings.only) {
+                if (wanted == settings.only->end() || *wanted != index)
+                    continue;
+                ++wanted;
+            }
             PairResult p;
             p.first = i;
             p.second = j;
             p.message = "The analysis was stopped before this pair was started.";
             run.pairs.push_back(std::move(p));
         }
+    if (settings.only && wanted != settings.only->end())
+        throw std::invalid_argument("runMatrix: the pairs to run are not ascending pair indices of these items");
     const std::vector<std::size_t> order = startingOrder(items, run.pairs);
 
     std::atomic<std::size_t> next{0};

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -24,13 +25,18 @@ struct MatrixSettings {
     // left take pieces of their tables.
     cmmn::CellEvaluation cells = cmmn::CellEvaluation::Shared;
     cmmn::CellEvaluation lastCells = cmmn::CellEvaluation::SharedParallel;
+    // The pairs to analyse, by pairIndex in ascending order (one shard of a
+    // split run); none: every pair.
+    std::optional<std::vector<std::size_t>> only = std::nullopt;
 };
 
 // Called after each pair, from the worker that finished it, one call at a time.
 using PairDone = std::function<void(std::size_t done, std::size_t total)>;
 
 struct MatrixRun {
-    std::vector<PairResult> pairs;  // (0,1), (0,2) ... (1,2) ...: row after row of the upper triangle
+    // (0,1), (0,2) ... (1,2) ...: row after row of the upper triangle; of a
+    // run of some pairs only (MatrixSettings::only), those in the same order.
+    std::vector<PairResult> pairs;
     bool cancelled = false;
     double seconds = 0.0;           // wall time of the run
 };

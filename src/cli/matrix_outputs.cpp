@@ -1,0 +1,92 @@
+#include "cli/matrix_outputs.h"
+
+#include <filesystem>
+
+#include "cli/messages.h"
+#include "cli/output_file.h"
+#include "cli/run.h"
+#include "engine/data_stage.h"
+#include "engine/matrix/definiteness.h"
+#include "import/decimal_text.h"
+#include "platform/file_access.h"
+#include "platform/filesystem_path.h"
+#include "texts/diagnostics_text.h"
+
+#ifndef POLYCHORIC_VERSION
+#define POLYCHORIC_VERSION "unknown"
+#endif
+
+namespace cli {
+
+std::string programName() { return "polychoric-bayes " POLYCHORIC_VERSION; }
+
+std::string countText(std::size_t n) { return import::decimalText(static_cast<std::int64_t>(n)); }
+
+std::string absolutePath(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path given = platform::filesystemPath(path);
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+    return platform::utf8Text((ec ? given : absolute).lexically_normal());
+}
+
+std::vector<MatrixOutput> matrixOutputs(const std::string& prefix)
+{
+    return {{"pairs", absolutePath(prefix + "-pairs.csv")},
+            {"matrix", absolutePath(prefix + "-matrix.csv")},
+            {"JSON", absolutePath(prefix + ".json")}};
+}
+
+std::optional<OutputProblem> refuseOutput(const std::string& input, const std::vector<MatrixOutput>& outputs)
+{
+    for (const MatrixOutput& o : outputs)
+        if (engine::isSameFile(input, o.path))
+            return OutputProblem{OutputProblem::Kind::sameAsInput, o.what, o.path, {}, {}};
+    for (const MatrixOutput& o : outputs)
+        if (auto problem = platform::whyCannotWrite(o.path, platform::Replacement::throughCopy))
+            return OutputProblem{OutputProblem::Kind::cannotCreate, o.what, o.path, {}, problem->reason};
+    return std::nullopt;
+}
+
+int writeMatrixOutputs(const import::ItemSet& items, const matrix::MatrixRun& run,
+                       const matrix::RunSettings& settings, const std::vector<MatrixOutput>& outputs,
+                       ProgressDisplay& progress)
+{
+    const platform::RegionalSymbols plain;  // files read the same everywhere: '.' and '-'
+    const matrix::WarningWords words = [&plain](const engine::diagnostics::Warning& w) {
+        return texts::warningText(w, plain);
+    };
+    const matrix::DefinitenessCheck check = matrix::checkDefiniteness(run, items.items.size());
+    const std::string bytes[] = {matrix::pairsCsv(items, run, words), matrix::meansCsv(items, run),
+                                 matrix::matrixJson(items, run, check, settings, words)};
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+        if (auto problem = writeWholeFile(outputs[k].path, bytes[k])) {
+            progress.message(outputFailedMessage(outputs[k].what, outputs[k].path, problem->reason));
+            return kRefused;
+        }
+    }
+    std::vector<std::string> names;
+    for (const import::Item& item : items.items)
+        names.push_back(item.name);
+    progress.note(matrix::describeDefiniteness(check, names));
+    for (const matrix::PairResult& p : run.pairs)
+        if (p.status != matrix::PairStatus::estimated)
+            progress.note(names[p.first] + "–" + names[p.second] + ": " + p.message);
+    for (const MatrixOutput& o : outputs)
+        progress.note(o.path + " was saved.");
+    return pairsStatus(run);
+}
+
+int pairsStatus(const matrix::MatrixRun& run)
+{
+    std::size_t estimated = 0, failed = 0;
+    for (const matrix::PairResult& p : run.pairs) {
+        estimated += p.status == matrix::PairStatus::estimated ? 1 : 0;
+        failed += p.status == matrix::PairStatus::failed ? 1 : 0;
+    }
+    if (failed > 0)
+        return kEstimationFailed;
+    return estimated == run.pairs.size() ? kCompleted : kDataError;
+}
+
+}  // namespace cli

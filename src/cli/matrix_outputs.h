@@ -1,0 +1,50 @@
+// The matrix's three files, PREFIX-pairs.csv, PREFIX-matrix.csv and
+// PREFIX.json: checked before a run starts, then written, and told to the
+// user, in one way for a run on one machine and for merged shards.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/output_problem.h"
+#include "cli/progress_display.h"
+#include "engine/matrix/matrix_files.h"
+#include "engine/matrix/matrix_run.h"
+#include "import/item_coding.h"
+
+namespace cli {
+
+// "polychoric-bayes 0.1.0": the program as the matrix's files and shards record it.
+std::string programName();
+
+// A count for the user's messages.
+std::string countText(std::size_t n);
+
+struct MatrixOutput {
+    std::string what;  // in the user's words: "pairs", "matrix", "JSON"
+    std::string path;  // absolute
+};
+
+// `path` made absolute (as given where that fails), in its plain form.
+std::string absolutePath(const std::string& path);
+
+std::vector<MatrixOutput> matrixOutputs(const std::string& prefix);
+
+// Why an output cannot be written: it is the file `input`, or its folder
+// refuses it; or nothing.
+std::optional<OutputProblem> refuseOutput(const std::string& input, const std::vector<MatrixOutput>& outputs);
+
+// The exit status of a finished run: completed when every pair is
+// estimated, a data error when some cannot be, a failed estimation when
+// some broke off.
+int pairsStatus(const matrix::MatrixRun& run);
+
+// Writes the three files of a finished run, each whole or not at all, then
+// tells what the matrix is and which pairs have no estimate. The exit
+// status is pairsStatus, or refused when a file could not be written.
+int writeMatrixOutputs(const import::ItemSet& items, const matrix::MatrixRun& run,
+                       const matrix::RunSettings& settings, const std::vector<MatrixOutput>& outputs,
+                       ProgressDisplay& progress);
+
+}  // namespace cli
