@@ -51,7 +51,7 @@ EstimationOutcome finishEstimationStage(const RunController& controller, platfor
             outcome.failure = engine::failureLine(*analysis->failure(), symbols);
         } else {
             outcome.cancelled = true;
-            outcome.failure = "The estimation was stopped by the user before it finished.";
+            outcome.failure = engine::stoppedLine();
         }
         report.writeLine(outcome.failure);
         return outcome;

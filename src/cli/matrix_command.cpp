@@ -61,7 +61,7 @@ public:
                                                                      request_.out, request_.shard->index,
                                                                      request_.shard->count))}}
                            : matrixOutputs(request_.out);
-        if (auto problem = refuseOutput(input, outputs))
+        if (auto problem = refuseOutputs(input, outputs))
             return tell(kRefused, outputProblemMessage(*problem));
 
         const std::size_t allPairs = items.items.size() * (items.items.size() - 1) / 2;

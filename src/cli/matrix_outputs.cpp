@@ -1,15 +1,10 @@
 #include "cli/matrix_outputs.h"
 
-#include <filesystem>
-
 #include "cli/messages.h"
 #include "cli/output_file.h"
 #include "cli/run.h"
-#include "engine/data_stage.h"
 #include "engine/matrix/definiteness.h"
 #include "import/decimal_text.h"
-#include "platform/file_access.h"
-#include "platform/filesystem_path.h"
 #include "texts/diagnostics_text.h"
 
 #ifndef POLYCHORIC_VERSION
@@ -22,30 +17,11 @@ std::string programName() { return "polychoric-bayes " POLYCHORIC_VERSION; }
 
 std::string countText(std::size_t n) { return import::decimalText(static_cast<std::int64_t>(n)); }
 
-std::string absolutePath(const std::string& path)
-{
-    std::error_code ec;
-    const std::filesystem::path given = platform::filesystemPath(path);
-    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
-    return platform::utf8Text((ec ? given : absolute).lexically_normal());
-}
-
 std::vector<MatrixOutput> matrixOutputs(const std::string& prefix)
 {
     return {{"pairs", absolutePath(prefix + "-pairs.csv")},
             {"matrix", absolutePath(prefix + "-matrix.csv")},
             {"JSON", absolutePath(prefix + ".json")}};
-}
-
-std::optional<OutputProblem> refuseOutput(const std::string& input, const std::vector<MatrixOutput>& outputs)
-{
-    for (const MatrixOutput& o : outputs)
-        if (engine::isSameFile(input, o.path))
-            return OutputProblem{OutputProblem::Kind::sameAsInput, o.what, o.path, {}, {}};
-    for (const MatrixOutput& o : outputs)
-        if (auto problem = platform::whyCannotWrite(o.path, platform::Replacement::throughCopy))
-            return OutputProblem{OutputProblem::Kind::cannotCreate, o.what, o.path, {}, problem->reason};
-    return std::nullopt;
 }
 
 int writeMatrixOutputs(const import::ItemSet& items, const matrix::MatrixRun& run,

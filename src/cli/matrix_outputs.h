@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/output_problem.h"
+#include "cli/output_checks.h"
 #include "cli/progress_display.h"
 #include "engine/matrix/matrix_files.h"
 #include "engine/matrix/matrix_run.h"
@@ -21,19 +21,11 @@ std::string programName();
 // A count for the user's messages.
 std::string countText(std::size_t n);
 
-struct MatrixOutput {
-    std::string what;  // in the user's words: "pairs", "matrix", "JSON"
-    std::string path;  // absolute
-};
-
-// `path` made absolute (as given where that fails), in its plain form.
-std::string absolutePath(const std::string& path);
+// One of them: "pairs", "matrix" or "JSON" (or a "shard"), and its absolute
+// path; checked with refuseOutputs (output_checks.h).
+using MatrixOutput = NamedOutput;
 
 std::vector<MatrixOutput> matrixOutputs(const std::string& prefix);
-
-// Why an output cannot be written: it is the file `input`, or its folder
-// refuses it; or nothing.
-std::optional<OutputProblem> refuseOutput(const std::string& input, const std::vector<MatrixOutput>& outputs);
 
 // The exit status of a finished run: completed when every pair is
 // estimated, a data error when some cannot be, a failed estimation when

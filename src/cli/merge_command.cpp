@@ -138,7 +138,7 @@ int runMergeCommand(const MergeRequest& request, std::FILE* err, ProgressMode mo
 
     const std::vector<MatrixOutput> outputs = matrixOutputs(request.out);
     for (const std::string& file : files)
-        if (auto problem = refuseOutput(file, outputs))
+        if (auto problem = refuseOutputs(file, outputs))
             return tell(kRefused, outputProblemMessage(*problem));
     progress.note(countText(run.shards) + (run.shards == 1 ? " shard, " : " shards, ")
                   + countText(run.items.items.size()) + " items, " + countText(run.run.pairs.size()) + (run.run.pairs.size() == 1 ? " pair." : " pairs."));

@@ -10,10 +10,14 @@ std::string sameAsInputMessage(const std::string& what, const std::string& path)
            + what + ".";
 }
 
-std::string sameAsOtherOutputMessage(const std::string& what, const std::string& other, const std::string& path)
+std::string sameAsOtherOutputMessage(const std::string& what, const std::string& other, const std::string& path,
+                                     const std::string& otherPath)
 {
-    return "The " + what + " file cannot also be the " + other + " file:\n" + path
-           + "\nChoose another name for one of them.";
+    if (otherPath.empty() || otherPath == path)
+        return "The " + what + " file cannot also be the " + other + " file:\n" + path
+               + "\nChoose another name for one of them.";
+    return "The " + what + " file cannot also be the " + other + " file:\n" + path + "\n" + otherPath
+           + "\nThe two names lead to one file (through a link). Choose another name for one of them.";
 }
 
 std::string cannotCreateOutputMessage(const std::string& what, const std::string& path, const std::string& reason)
@@ -27,7 +31,7 @@ std::string outputProblemMessage(const OutputProblem& problem)
     case OutputProblem::Kind::sameAsInput:
         return sameAsInputMessage(problem.what, problem.path);
     case OutputProblem::Kind::sameAsOtherOutput:
-        return sameAsOtherOutputMessage(problem.what, problem.other, problem.path);
+        return sameAsOtherOutputMessage(problem.what, problem.other, problem.path, problem.otherPath);
     case OutputProblem::Kind::cannotCreate:
         break;
     }
@@ -40,9 +44,15 @@ std::string outputFailedMessage(const std::string& what, const std::string& path
            + "\nA file of that name was left as it was.";
 }
 
-std::string stoppedMessage(const std::string& reportPath)
+std::string stoppedMessage(const std::string& reportPath, const std::vector<std::string>& earlierFiles)
 {
-    return "Stopped by the user.\n" + reportPath + " keeps what was written before the stop.";
+    std::string message = "Stopped by the user.\n" + reportPath + " keeps what was written before the stop.";
+    if (!earlierFiles.empty())
+        message += earlierFiles.size() == 1 ? "\nThis file is from an earlier run, not this one:"
+                                            : "\nThese files are from an earlier run, not this one:";
+    for (const std::string& path : earlierFiles)
+        message += "\n" + path;
+    return message;
 }
 
 std::string undrawableBandwidthMessage(const distri::DensityPass& pass, bool allZero)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cli/output_problem.h"
 #include "engine/posterior_density.h"
@@ -11,15 +12,18 @@ namespace cli {
 
 // What one output is, in the user's words: "report", "picture", "draws", "summary".
 std::string sameAsInputMessage(const std::string& what, const std::string& path);
-std::string sameAsOtherOutputMessage(const std::string& what, const std::string& other,
-                                     const std::string& path);
+// `otherPath`, the other output's name, is named too when it is not `path`.
+std::string sameAsOtherOutputMessage(const std::string& what, const std::string& other, const std::string& path,
+                                     const std::string& otherPath);
 std::string cannotCreateOutputMessage(const std::string& what, const std::string& path,
                                       const std::string& reason);
 // One of the three above, as `problem` says.
 std::string outputProblemMessage(const OutputProblem& problem);
 std::string outputFailedMessage(const std::string& what, const std::string& path,
                                 const std::string& reason);
-std::string stoppedMessage(const std::string& reportPath);
+// After a stop: what the report keeps, and which of the other outputs
+// still hold an earlier run's file.
+std::string stoppedMessage(const std::string& reportPath, const std::vector<std::string>& earlierFiles);
 // A drawing pass whose density is zero (or not finite) on the whole grid,
 // with the range of bandwidths that would draw, in the command line's notation.
 std::string undrawableBandwidthMessage(const distri::DensityPass& pass, bool allZero);

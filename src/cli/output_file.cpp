@@ -1,19 +1,18 @@
 #include "cli/output_file.h"
 
-#include <QSaveFile>
-#include <QString>
+#include "platform/replacing_file.h"
 
 namespace cli {
 
 std::optional<platform::FileProblem> writeWholeFile(const std::string& path, const std::string& bytes)
 {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return platform::FileProblem{0, file.errorString().toStdString()};
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size || !file.commit())
-        return platform::FileProblem{0, file.errorString().toStdString()};
-    return std::nullopt;
+    auto created = platform::ReplacingFile::create(path, platform::Replacement::throughCopy);
+    if (auto* problem = std::get_if<platform::FileProblem>(&created))
+        return *problem;
+    platform::ReplacingFile& file = std::get<platform::ReplacingFile>(created);
+    if (auto problem = file.writeAll(bytes.data(), bytes.size()))
+        return problem;
+    return file.commit();
 }
 
 }  // namespace cli

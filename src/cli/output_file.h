@@ -1,5 +1,6 @@
 // Outputs other than the report are written whole or not at all: into a new
-// file beside the target, renamed over it only once complete.
+// file beside the target, renamed over it only once complete; a pipe or a
+// device (/dev/stdout) is written in place.
 #pragma once
 
 #include <optional>
@@ -10,7 +11,7 @@
 namespace cli {
 
 // Nothing once `bytes` are the whole file at `path`, or why they are not
-// (and the file of that name is as it was).
+// (in the system's words, and the file of that name is as it was).
 std::optional<platform::FileProblem> writeWholeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace cli

@@ -19,6 +19,7 @@ struct OutputProblem {
     std::string path;    // absolute
     std::string other;   // sameAsOtherOutput: the output named first with this path
     std::string reason;  // cannotCreate: the system's reason
+    std::string otherPath;  // sameAsOtherOutput: the other output's path, which may differ through a link
 };
 
 }  // namespace cli

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <filesystem>
+#include <algorithm>
 #include <optional>
 #include <variant>
 
@@ -14,13 +14,14 @@
 #include "cli/merge_command.h"
 #include "cli/messages.h"
 #include "cli/offscreen_gui.h"
+#include "cli/output_checks.h"
 #include "cli/output_file.h"
 #include "cli/summary_json.h"
 #include "platform/console.h"
 #include "platform/file_access.h"
-#include "platform/filesystem_path.h"
 #include "platform/qt_locale.h"
 #include "platform/report_writer.h"
+#include "engine/report_lines.h"
 #include "texts/diagnostics_text.h"
 #include "windows/picture_file.h"
 
@@ -35,49 +36,16 @@ namespace {
 // The default text of the graph window's bandwidth box, as a number.
 constexpr double kOpeningBandwidth = 0.005;
 
-// Absolute as an open dialog gives it: "." and ".." removed, links kept.
-std::string absolutePath(const std::string& path)
+std::vector<NamedOutput> outputsOf(const AnalyseRequest& r)
 {
-    std::error_code ec;
-    const std::filesystem::path given = platform::filesystemPath(path);
-    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
-    return platform::utf8Text((ec ? given : absolute).lexically_normal());
-}
-
-struct Output {
-    std::string what;  // "report", "picture", ...
-    std::string path;  // absolute
-    platform::Replacement how;
-};
-
-std::vector<Output> outputsOf(const AnalyseRequest& r)
-{
-    std::vector<Output> outputs{{"report", absolutePath(r.report), platform::Replacement::inPlace}};
+    std::vector<NamedOutput> outputs{{"report", absolutePath(r.report)}};
     if (r.picture)
-        outputs.push_back({"picture", absolutePath(*r.picture), platform::Replacement::throughCopy});
+        outputs.push_back({"picture", absolutePath(*r.picture)});
     if (r.draws)
-        outputs.push_back({"draws", absolutePath(*r.draws), platform::Replacement::throughCopy});
+        outputs.push_back({"draws", absolutePath(*r.draws)});
     if (r.summary)
-        outputs.push_back({"summary", absolutePath(*r.summary), platform::Replacement::throughCopy});
+        outputs.push_back({"summary", absolutePath(*r.summary)});
     return outputs;
-}
-
-// The first refusal among the outputs, checked before any file is touched.
-std::optional<OutputProblem> refuseOutputs(const std::string& input, const std::vector<Output>& outputs)
-{
-    using Kind = OutputProblem::Kind;
-    for (const Output& o : outputs)
-        if (engine::isSameFile(input, o.path))
-            return OutputProblem{Kind::sameAsInput, o.what, o.path, {}, {}};
-    for (std::size_t i = 0; i < outputs.size(); ++i)
-        for (std::size_t j = i + 1; j < outputs.size(); ++j)
-            if (engine::isSameFile(outputs[i].path, outputs[j].path))
-                return OutputProblem{Kind::sameAsOtherOutput, outputs[j].what, outputs[j].path, outputs[i].what,
-                                     {}};
-    for (const Output& o : outputs)
-        if (auto problem = platform::whyCannotWrite(o.path, o.how))
-            return OutputProblem{Kind::cannotCreate, o.what, o.path, {}, problem->reason};
-    return std::nullopt;
 }
 
 // The report is refused in the words the windows use for it.
@@ -125,10 +93,24 @@ private:
     int closeReport(int status, const std::string& message)
     {
         if (auto problem = report_.close())
-            return tell(kRefused, engine::reportFailedMessage(report_.path(), problem->reason));
+            return reportFailed(*problem);
         return tell(status, message);
     }
-    int stopped() { return closeReport(kInterrupted, stoppedMessage(report_.path())); }
+    // The report was written aside: the earlier one is still in its place.
+    int reportFailed(const platform::FileProblem& problem)
+    {
+        return tell(kRefused, engine::reportFailedMessage(report_.path(), problem.reason)
+                                  + "\nA file of that name was left as it was.");
+    }
+    // The stopped report ends as the windows end theirs, and replaces the
+    // earlier one whole, as a finished one would.
+    int stopped()
+    {
+        report_.writeLine(engine::stoppedLine());
+        return closeReport(kInterrupted, stoppedMessage(report_.path(), earlierFiles()));
+    }
+    // The outputs this run has not written that hold an earlier run's file.
+    std::vector<std::string> earlierFiles() const;
     int writeOutputs(const EstimationOutcome& estimation, const std::optional<distri::DensityPass>& last);
 
     const AnalyseRequest& request_;
@@ -136,10 +118,21 @@ private:
     std::FILE* const out_;  // the closing summary; null for none
     ProgressDisplay progress_;
     const std::string input_;
-    const std::vector<Output> outputs_;
+    const std::vector<NamedOutput> outputs_;
     platform::ReportWriter report_;
+    std::vector<std::string> written_;  // the outputs besides the report written so far
     AnalysisRecord record_;
 };
+
+std::vector<std::string> AnalyseRun::earlierFiles() const
+{
+    std::vector<std::string> earlier;
+    for (const NamedOutput& o : outputs_)
+        if (o.what != "report" && std::find(written_.begin(), written_.end(), o.path) == written_.end()
+            && platform::fileKind(o.path) == platform::FileKind::regular)
+            earlier.push_back(o.path);
+    return earlier;
+}
 
 int AnalyseRun::run()
 {
@@ -156,7 +149,10 @@ int AnalyseRun::run()
     if (auto problem = fin.open(input_, header.encoding))
         return tell(kRefused, engine::cannotOpenMessage(input_, problem->reason));
     const std::string& reportPath = outputs_.front().path;
-    if (auto problem = report_.create(reportPath)) {
+    // Written aside and renamed once closed: two runs writing one report at
+    // once leave one run's report, never a mixture, and a stopped run
+    // replaces the earlier report only when its own is closed.
+    if (auto problem = report_.create(reportPath, platform::Replacement::throughCopy)) {
         fin.close();
         return tell(kRefused, engine::cannotCreateMessage(reportPath, problem->reason));
     }
@@ -213,7 +209,7 @@ int AnalyseRun::run()
     progress_.endStage(std::to_string(record_.passes.size()) + (record_.passes.size() == 1 ? " pass" : " passes"));
 
     if (auto problem = report_.close())
-        return tell(kRefused, engine::reportFailedMessage(reportPath, problem->reason));
+        return reportFailed(*problem);
 
     record_.tuning = outcome.tuning;
     record_.mainStart = outcome.mainStart;
@@ -236,11 +232,11 @@ int AnalyseRun::run()
 
 int AnalyseRun::writeOutputs(const EstimationOutcome& estimation, const std::optional<distri::DensityPass>& last)
 {
-    for (const Output& o : outputs_) {
+    for (const NamedOutput& o : outputs_) {
         if (o.what == "report")
             continue;
         if (stop_.stop_requested())
-            return tell(kInterrupted, stoppedMessage(outputs_.front().path));
+            return tell(kInterrupted, stoppedMessage(outputs_.front().path, earlierFiles()));
         if (o.what == "picture" && !last) {
             tell(kUsage, noPictureMessage(o.path));
             continue;
@@ -260,6 +256,7 @@ int AnalyseRun::writeOutputs(const EstimationOutcome& estimation, const std::opt
         }
         if (problem)
             return tell(kRefused, outputFailedMessage(o.what, o.path, problem->reason));
+        written_.push_back(o.path);
     }
     return kCompleted;
 }

@@ -14,6 +14,8 @@ std::vector<std::string> summaryLines(const MyMCMC::PosteriorSummary& s, const p
     };
 }
 
+std::string stoppedLine() { return "The estimation was stopped by the user before it finished."; }
+
 std::string failureLine(const Failure& f, const platform::RegionalSymbols& sym)
 {
     std::string reason;

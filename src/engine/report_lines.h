@@ -18,6 +18,9 @@ std::vector<std::string> summaryLines(const MyMCMC::PosteriorSummary& s, const p
 // message: "The estimation failed: <reason>".
 std::string failureLine(const Failure& f, const platform::RegionalSymbols& sym);
 
+// The report's last line when the user stopped the run before it finished.
+std::string stoppedLine();
+
 // The three lines of one drawing pass: empty, the bandwidth, the MAP point.
 std::vector<std::string> drawingPassLines(double kw, double rhoMap, const platform::RegionalSymbols& sym);
 

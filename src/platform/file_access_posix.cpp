@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
+
+#include "platform/same_file.h"
 
 namespace platform {
 
@@ -30,16 +33,17 @@ std::optional<FileProblem> whyCannotWrite(const std::string& path, Replacement h
             return FileProblem{0, "it is a folder, not a file"};
         if (access(path.c_str(), W_OK) != 0)
             return FileProblem{0, systemReason(errno)};
-        if (how == Replacement::inPlace)
+        if (how == Replacement::inPlace || !S_ISREG(st.st_mode))
             return std::nullopt;
-        const std::string folder = folderOf(path);
+        const std::string folder = folderOf(writtenPath(path));
         if (access(folder.c_str(), W_OK | X_OK) != 0)
             return FileProblem{0, "its folder cannot be written: " + systemReason(errno)};
         return std::nullopt;
     }
     if (errno != ENOENT)
         return FileProblem{0, systemReason(errno)};
-    const std::string folder = folderOf(path);
+    // A link whose target is still to be made creates that target.
+    const std::string folder = folderOf(writtenPath(path));
     struct stat fs{};
     if (stat(folder.c_str(), &fs) != 0)
         return FileProblem{0, "its folder " + folder + " does not exist"};
@@ -48,6 +52,32 @@ std::optional<FileProblem> whyCannotWrite(const std::string& path, Replacement h
     if (access(folder.c_str(), W_OK | X_OK) != 0)
         return FileProblem{0, "its folder cannot be written: " + systemReason(errno)};
     return std::nullopt;
+}
+
+FileKind fileKind(const std::string& path)
+{
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0)
+        return FileKind::missing;
+    if (S_ISREG(st.st_mode))
+        return FileKind::regular;
+    return S_ISDIR(st.st_mode) ? FileKind::folder : FileKind::other;
+}
+
+std::optional<FileProblem> replaceFile(const std::string& from, const std::string& to)
+{
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+        return FileProblem{0, systemReason(errno)};
+    return std::nullopt;
+}
+
+void removeFile(const std::string& path) { unlink(path.c_str()); }
+
+void copyAccessRights(const std::string& from, const std::string& to)
+{
+    struct stat st{};
+    if (stat(from.c_str(), &st) == 0)
+        chmod(to.c_str(), st.st_mode & 07777);
 }
 
 }  // namespace platform

@@ -64,4 +64,34 @@ std::optional<FileProblem> whyCannotWrite(const std::string& path, Replacement)
     return std::nullopt;
 }
 
+FileKind fileKind(const std::string& path)
+{
+    const DWORD attributes = attributesOf(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return FileKind::missing;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return FileKind::folder;
+    // NUL, CON and pipes have attributes too; only a disk file can be replaced.
+    HANDLE h = CreateFileW(widePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return FileKind::regular;
+    const DWORD type = GetFileType(h);
+    CloseHandle(h);
+    return type == FILE_TYPE_DISK ? FileKind::regular : FileKind::other;
+}
+
+std::optional<FileProblem> replaceFile(const std::string& from, const std::string& to)
+{
+    if (!MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), MOVEFILE_REPLACE_EXISTING))
+        return FileProblem{0, GetLastError() == ERROR_ACCESS_DENIED ? systemReason(EACCES) : systemReason(EIO)};
+    return std::nullopt;
+}
+
+void removeFile(const std::string& path) { DeleteFileW(widePath(path).c_str()); }
+
+// Windows keeps a file's rights in its folder's access list, which the new
+// file inherits as the old one did.
+void copyAccessRights(const std::string&, const std::string&) {}
+
 }  // namespace platform

@@ -28,12 +28,18 @@ public:
     static std::variant<NativeFile, FileProblem> openForReading(const std::string& path);
     // Creates the file or empties an existing one; or why it cannot.
     static std::variant<NativeFile, FileProblem> createForWriting(const std::string& path);
+    // Creates a file that is not there yet; an existing one is left alone
+    // and refused (alreadyThere is then true).
+    static std::variant<NativeFile, FileProblem> createNew(const std::string& path, bool& alreadyThere);
 
     bool isOpen() const { return handle_ != kClosed; }
     // The number of bytes read, 0 at the end of the file; or why reading failed.
     std::variant<std::size_t, FileProblem> read(char* buffer, std::size_t size);
     // Nothing once every byte is written, or why not.
     std::optional<FileProblem> writeAll(const char* data, std::size_t size);
+    // Hands what was written to the disk itself, so that a file renamed
+    // into place after it is not found empty after a power cut; or why not.
+    std::optional<FileProblem> syncToDisk();
     // Nothing, or what the system reports lost of the buffered data.
     std::optional<FileProblem> close();
 

@@ -64,6 +64,15 @@ std::variant<NativeFile, FileProblem> NativeFile::createForWriting(const std::st
     return NativeFile(fd);
 }
 
+std::variant<NativeFile, FileProblem> NativeFile::createNew(const std::string& path, bool& alreadyThere)
+{
+    int fd = openNoInterrupt(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    alreadyThere = fd < 0 && errno == EEXIST;
+    if (fd < 0)
+        return FileProblem{0, reason(errno)};
+    return NativeFile(fd);
+}
+
 std::variant<std::size_t, FileProblem> NativeFile::read(char* buffer, std::size_t size)
 {
     for (;;) {
@@ -87,6 +96,14 @@ std::optional<FileProblem> NativeFile::writeAll(const char* data, std::size_t si
         }
         done += static_cast<std::size_t>(n);
     }
+    return std::nullopt;
+}
+
+std::optional<FileProblem> NativeFile::syncToDisk()
+{
+    while (::fsync(static_cast<int>(handle_)) != 0)
+        if (errno != EINTR)
+            return FileProblem{0, reason(errno)};
     return std::nullopt;
 }
 

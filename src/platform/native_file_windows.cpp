@@ -103,6 +103,22 @@ std::variant<NativeFile, FileProblem> NativeFile::createForWriting(const std::st
     return NativeFile(reinterpret_cast<std::intptr_t>(h));
 }
 
+std::variant<NativeFile, FileProblem> NativeFile::createNew(const std::string& path, bool& alreadyThere)
+{
+    alreadyThere = false;
+    const std::wstring wide = widePath(path);
+    if (wide.empty())
+        return FileProblem{0, std::generic_category().message(ENOENT)};
+    HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        alreadyThere = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        return FileProblem{0, reason(error)};
+    }
+    return NativeFile(reinterpret_cast<std::intptr_t>(h));
+}
+
 std::variant<std::size_t, FileProblem> NativeFile::read(char* buffer, std::size_t size)
 {
     DWORD got = 0;
@@ -123,6 +139,13 @@ std::optional<FileProblem> NativeFile::writeAll(const char* data, std::size_t si
             return FileProblem{0, reason(GetLastError())};
         done += written;
     }
+    return std::nullopt;
+}
+
+std::optional<FileProblem> NativeFile::syncToDisk()
+{
+    if (!FlushFileBuffers(asHandle(handle_)))
+        return FileProblem{0, reason(GetLastError())};
     return std::nullopt;
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/native_file.h"
+#include "platform/replacing_file.h"
 #include "platform/text_codec.h"
 
 namespace platform {
@@ -18,7 +18,7 @@ constexpr std::size_t kWriteChunk = 64 * 1024;
 // ---- ReportWriter -------------------------------------------------------------
 
 struct ReportWriter::Impl {
-    NativeFile file;
+    ReplacingFile file;
     CodePage932Encoder encoder;
     std::string path;
     std::string pending;  // encoded bytes not yet written
@@ -42,17 +42,17 @@ ReportWriter::~ReportWriter()
         close();
 }
 
-std::optional<FileProblem> ReportWriter::create(const std::string& path)
+std::optional<FileProblem> ReportWriter::create(const std::string& path, Replacement how)
 {
     if (impl_)
         close();
     auto impl = std::make_unique<Impl>();
     if (!impl->encoder.ready())
         return FileProblem{0, "this system cannot write Shift-JIS text"};
-    std::variant<NativeFile, FileProblem> created = NativeFile::createForWriting(path);
+    std::variant<ReplacingFile, FileProblem> created = ReplacingFile::create(path, how);
     if (auto* problem = std::get_if<FileProblem>(&created))
         return std::move(*problem);
-    impl->file = std::move(std::get<NativeFile>(created));
+    impl->file = std::move(std::get<ReplacingFile>(created));
     impl->path = path;
     impl_ = std::move(impl);
     return std::nullopt;
@@ -83,7 +83,10 @@ std::optional<FileProblem> ReportWriter::close()
     Impl& d = *impl_;
     if (d.error.empty())
         d.writePending();
-    if (const std::optional<FileProblem> problem = d.file.close(); problem && d.error.empty())
+    // A report written aside replaces the earlier one only when whole.
+    if (!d.error.empty())
+        d.file.discard();
+    else if (const std::optional<FileProblem> problem = d.file.commit())
         d.error = "the report could not be written: " + problem->reason;
     std::optional<FileProblem> problem;
     if (!d.error.empty())

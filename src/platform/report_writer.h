@@ -6,14 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_access.h"
 #include "platform/number_text.h"
 #include "platform/file_problem.h"
 
 namespace platform {
 
 // The report writer: code page 932, no byte-order mark, every line ended by
-// CR LF; an existing file is replaced. Characters that code page 932 cannot
-// represent are written as '?'.
+// CR LF; an existing file is replaced, emptied at once (in place) or once
+// the report is closed whole (through a copy, replacing_file.h). Characters that
+// code page 932 cannot represent are written as '?'.
 class ReportWriter {
 public:
     ReportWriter();
@@ -22,7 +24,7 @@ public:
     ReportWriter& operator=(const ReportWriter&) = delete;
 
     // Nothing when the file is created, or why it cannot be.
-    std::optional<FileProblem> create(const std::string& path);
+    std::optional<FileProblem> create(const std::string& path, Replacement how = Replacement::inPlace);
     // Appends one line (UTF-8 in, CR LF added). After a write failure further
     // lines are dropped and failed() stays true.
     void writeLine(const std::string& line);
@@ -30,7 +32,8 @@ public:
     // survives if the program ends abnormally later. False once anything failed.
     bool flush();
     // Flushes and closes; nothing when everything was written, or what failed
-    // on the way (or that the report was not open).
+    // on the way (or that the report was not open). A report written through
+    // a copy then replaces the earlier file, unless something failed.
     std::optional<FileProblem> close();
     bool isOpen() const;
     // Lines are buffered, so a failing disk shows here after the buffer was

@@ -11,4 +11,13 @@ namespace platform {
 // candidate that does not exist yet is never the same file.
 bool isSameFile(const std::string& existing, const std::string& candidate);
 
+// The file that writing `path` finally writes: absolute, with every symbolic
+// link followed, in its folders and at its end, also a link whose target does
+// not exist yet (writing through it creates that target).
+std::string writtenPath(const std::string& path);
+
+// True when writing `a` and writing `b` would write one file: the same path
+// once every link is followed, or the same existing file (a hard link).
+bool writeOneFile(const std::string& a, const std::string& b);
+
 }  // namespace platform

@@ -13,13 +13,15 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #if POLYCHORIC_HAVE_SVG
 #include <QSvgGenerator>
 #endif
 
 #include <array>
+#include <variant>
+
+#include "platform/replacing_file.h"
 
 namespace distri {
 
@@ -53,13 +55,11 @@ const char* suffixOf(PictureFormat format)
     return "bmp";
 }
 
-std::optional<PictureProblem> writeBitmapFile(QSaveFile& file, const QImage& image, const char* format)
+std::optional<PictureProblem> writeBitmapFile(QIODevice& file, const QImage& image, const char* format)
 {
     QImageWriter writer(&file, format);
     if (writer.write(image))
         return std::nullopt;
-    // A failed file write leaves the writer with only "Unknown error": the
-    // caller asks the file for the system's reason.
     return PictureProblem{writer.errorString()};
 }
 
@@ -96,7 +96,7 @@ QImage renderBitmapOf(QSize size, const PicturePainter& paint)
     return bitmap;
 }
 
-std::optional<PictureProblem> paintSvg(QSaveFile& file, QSize size, const PicturePainter& paint,
+std::optional<PictureProblem> paintSvg(QIODevice& file, QSize size, const PicturePainter& paint,
                                        const QString& title)
 {
 #if !POLYCHORIC_HAVE_SVG
@@ -119,16 +119,15 @@ std::optional<PictureProblem> paintSvg(QSaveFile& file, QSize size, const Pictur
         g.end();
     }
     const QByteArray text = withFallbackFonts(drawing.data());
-    // A short write leaves its reason with the file, where the caller reads it.
     if (file.write(text) != text.size())
-        return PictureProblem{};
+        return PictureProblem{file.errorString()};
     return std::nullopt;
 #endif
 }
 
 // One page of size.width() x size.height() points, drawn at 72 units per
 // inch so that a pixel of the bitmap becomes a point of the page.
-std::optional<PictureProblem> paintPdf(QSaveFile& file, QSize size, const PicturePainter& paint,
+std::optional<PictureProblem> paintPdf(QIODevice& file, QSize size, const PicturePainter& paint,
                                        const QString& title)
 {
     QPdfWriter pdf(&file);
@@ -198,9 +197,11 @@ std::optional<PictureProblem> writePicture(const QString& path, PictureFormat fo
 std::optional<PictureProblem> writePicture(const QString& path, PictureFormat format, QSize size,
                                            const PicturePainter& paint, const QString& title)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return PictureProblem{file.errorString()};
+    // Drawn in memory first, then written as a whole file (or in place into
+    // a pipe or a device), so that the system's reason for a failed write
+    // reaches the user and a device is never replaced by a plain file.
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     std::optional<PictureProblem> undrawn;
     switch (format) {
     case PictureFormat::Bmp:
@@ -216,18 +217,18 @@ std::optional<PictureProblem> writePicture(const QString& path, PictureFormat fo
         undrawn = paintPdf(file, size, paint, title);
         break;
     }
-    if (file.error() != QFileDevice::NoError) {
-        // A failed write is only named once the commit is refused; the
-        // refused commit leaves the target as it was.
-        file.commit();
-        return PictureProblem{file.errorString()};
-    }
-    if (undrawn) {
-        file.cancelWriting();
+    if (undrawn)
         return undrawn;
-    }
-    if (!file.commit())
-        return PictureProblem{file.errorString()};
+    auto created = platform::ReplacingFile::create(path.toStdString(), platform::Replacement::throughCopy);
+    if (auto* problem = std::get_if<platform::FileProblem>(&created))
+        return PictureProblem{QString::fromStdString(problem->reason)};
+    platform::ReplacingFile& written = std::get<platform::ReplacingFile>(created);
+    const QByteArray& bytes = file.data();
+    auto problem = written.writeAll(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!problem)
+        problem = written.commit();
+    if (problem)
+        return PictureProblem{QString::fromStdString(problem->reason)};
     return std::nullopt;
 }
 

@@ -205,34 +205,55 @@ TEST_F(ProgramExit, TheEndsOfTheBandwidthRangeTheRefusalGivesDrawACurve)
     EXPECT_NE(report.find("\r\nGraphRho was called with kw = 2\r\nRho_MAP = "), std::string::npos) << report;
 }
 
-TEST_F(ProgramExit, CtrlCStopsTheRunWithStatus130AndKeepsTheReportHead)
+// Stopped by Ctrl-C or by a termination request: the report ends as the
+// windows end a stopped one and replaces the earlier report whole, and the
+// message names the outputs that are still the earlier run's.
+TEST_F(ProgramExit, AStopEndsTheReportAsTheWindowsDoAndNamesTheEarlierFiles)
 {
     const std::string input = std::string(POLYCHORIC_EXAMPLES_DIR) + "/large_6x6.txt";
-    const auto started = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::duration afterSignal{};
-    const testsupport::ProgramRun r = testsupport::runProgram(
-        {"analyse", input, "--report", path("r.txt"), "--draws", path("d.csv")}, scratch.file(""),
-        [&](pid_t pid) {
-            // Once the report head is on disk the chains are running.
-            while (readBytes(path("r.txt")).find("Cy[") == std::string::npos
+    const std::vector<std::string> args{"analyse", input, "--report", path("r.txt"), "--draws", path("d.csv"),
+                                        "--summary", path("s.json")};
+    const std::string stopLine = "The estimation was stopped by the user before it finished.\r\n";
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        // An earlier complete run leaves all three files.
+        ASSERT_EQ(run(args).status, cli::kCompleted);
+        const std::string earlierReport = readBytes(path("r.txt"));
+        const std::string earlierDraws = readBytes(path("d.csv"));
+        const std::string earlierSummary = readBytes(path("s.json"));
+
+        const auto started = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::duration afterSignal{};
+        const testsupport::ProgramRun r = testsupport::runProgram(args, scratch.file(""), [&](pid_t pid) {
+            // The tuning's line comes when the main chains start.
+            while (readBytes(scratch.file("program.err")).find("tuning:") == std::string::npos
                    && std::chrono::steady_clock::now() - started < std::chrono::seconds(20))
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            kill(pid, SIGINT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            kill(pid, signal);
             const auto signalled = std::chrono::steady_clock::now();
             int ignored = 0;
             while (waitpid(pid, &ignored, WNOHANG | WNOWAIT) == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             afterSignal = std::chrono::steady_clock::now() - signalled;
         });
-    EXPECT_EQ(r.status, cli::kInterrupted) << r.err;
-    EXPECT_NE(r.err.find("Stopped by the user."), std::string::npos) << r.err;
-    const std::string report = readBytes(path("r.txt"));
-    EXPECT_EQ(report.rfind("Input Data File = " + input + "\r\n", 0), 0u);
-    EXPECT_NE(report.find("Cy[4] = "), std::string::npos);
-    EXPECT_EQ(report.find("rho..."), std::string::npos) << "no summary of a stopped run";
-    EXPECT_FALSE(exists("d.csv"));
-    EXPECT_LT(std::chrono::duration<double>(afterSignal).count(), 5.0);
+        EXPECT_EQ(r.status, cli::kInterrupted) << r.err;
+        EXPECT_NE(r.err.find("Stopped by the user.\n" + path("r.txt") + " keeps what was written before the stop.\n"
+                             "These files are from an earlier run, not this one:\n"
+                             + path("d.csv") + "\n" + path("s.json") + "\n"),
+                  std::string::npos)
+            << r.err;
+        // The earlier report's head up to the estimation, then the line.
+        const std::string report = readBytes(path("r.txt"));
+        ASSERT_GT(report.size(), stopLine.size());
+        EXPECT_EQ(report.substr(report.size() - stopLine.size()), stopLine);
+        const std::string head = report.substr(0, report.size() - stopLine.size());
+        EXPECT_EQ(earlierReport.substr(0, head.size()), head);
+        EXPECT_NE(head.find("\r\nCy[4] = "), std::string::npos);
+        EXPECT_EQ(head.find("rho..."), std::string::npos) << "no summary of a stopped run";
+        EXPECT_EQ(readBytes(path("d.csv")), earlierDraws);
+        EXPECT_EQ(readBytes(path("s.json")), earlierSummary);
+        EXPECT_LT(std::chrono::duration<double>(afterSignal).count(), 5.0);
+    }
 }
 
 }  // namespace
