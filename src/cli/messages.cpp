@@ -1,5 +1,6 @@
 #include "cli/messages.h"
 
+#include "platform/file_access.h"
 #include "platform/number_text.h"
 
 namespace cli {
@@ -40,8 +41,15 @@ std::string outputProblemMessage(const OutputProblem& problem)
 
 std::string outputFailedMessage(const std::string& what, const std::string& path, const std::string& reason)
 {
-    return "The " + what + " file could not be written:\n" + path + "\n" + reason
-           + "\nA file of that name was left as it was.";
+    return "The " + what + " file could not be written:\n" + path + "\n" + reason + keptSentence(path);
+}
+
+std::string keptSentence(const std::string& path)
+{
+    // A pipe or a device is written in place: what went through is gone.
+    if (platform::fileKind(path) == platform::FileKind::other)
+        return {};
+    return "\nA file of that name was left as it was.";
 }
 
 std::string stoppedMessage(const std::string& reportPath, const std::vector<std::string>& earlierFiles)

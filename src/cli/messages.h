@@ -21,6 +21,9 @@ std::string cannotCreateOutputMessage(const std::string& what, const std::string
 std::string outputProblemMessage(const OutputProblem& problem);
 std::string outputFailedMessage(const std::string& what, const std::string& path,
                                 const std::string& reason);
+// "A file of that name was left as it was." after a failed write, on a line
+// of its own; nothing for a pipe or a device, which is written in place.
+std::string keptSentence(const std::string& path);
 // After a stop: what the report keeps, and which of the other outputs
 // still hold an earlier run's file.
 std::string stoppedMessage(const std::string& reportPath, const std::vector<std::string>& earlierFiles);

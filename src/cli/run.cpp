@@ -99,8 +99,8 @@ private:
     // The report was written aside: the earlier one is still in its place.
     int reportFailed(const platform::FileProblem& problem)
     {
-        return tell(kRefused, engine::reportFailedMessage(report_.path(), problem.reason)
-                                  + "\nA file of that name was left as it was.");
+        return tell(kRefused,
+                    engine::reportFailedMessage(report_.path(), problem.reason) + keptSentence(report_.path()));
     }
     // The stopped report ends as the windows end theirs, and replaces the
     // earlier one whole, as a finished one would.
