@@ -20,6 +20,8 @@ packages=(
   # The Python package (python/) and its tests.
   python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pandas python3-pytest
   python3-setuptools python3-venv
+  # The matrix on a one-node Slurm cluster (scripts/test-slurm.sh).
+  slurm-wlm munge
 )
 
 missing=()

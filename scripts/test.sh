@@ -27,6 +27,9 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 step "Python package: built into a virtual environment, its tests"
 scripts/test-python.sh build/polychoric-bayes
 
+step "The matrix on a one-node Slurm cluster: 4 shards, one failing once, resubmitted and merged"
+scripts/test-slurm.sh build/polychoric-bayes
+
 # Installing the package touches the machine's package database: only in CI,
 # or when asked for with POLYCHORIC_CHECK_PACKAGE=1.
 if [ -n "${CI:-}" ] || [ "${POLYCHORIC_CHECK_PACKAGE:-}" = 1 ]; then
