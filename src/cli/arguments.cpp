@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/parser_message.h"
 #include "engine/posterior_density.h"
 #include "platform/number_text.h"
 #include "windows/picture_file.h"
@@ -45,15 +46,6 @@ std::optional<int> parseSide(std::string_view text)
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
         return std::nullopt;
     return value;
-}
-
-// The parser's own sentence for a mistake, without its "Run with --help" advice.
-std::string parserMessage(const CLI::ParseError& e)
-{
-    std::string what = e.what();
-    if (what.empty())
-        what = e.get_name();
-    return what;
 }
 
 Command check(AnalyseRequest request, const std::vector<std::string>& kws,
@@ -197,6 +189,11 @@ Command parseArguments(const std::vector<std::string>& args)
         return ShowHelp{};
     if (args.size() == 1 && args[0] == "--version")
         return ShowVersion{};
+    // "analyse --help" asks for the help, not for the data file it lacks.
+    const auto isHelp = [](const std::string& a) { return a == "--help" || a == "-h"; };
+    if (!args.empty() && (args[0] == "analyse" || args[0] == "analyze" || args[0] == "matrix" || args[0] == "merge")
+        && std::any_of(args.begin() + 1, args.end(), isHelp))
+        return ShowHelp{};
 
     if (!args.empty() && args[0] == "matrix") {
         auto matrix = parseMatrixArguments(std::vector<std::string>(args.begin() + 1, args.end()));
@@ -240,7 +237,7 @@ Command parseArguments(const std::vector<std::string>& args)
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        return UsageError{parserMessage(e)};
+        return UsageError{parserMessage(e, app)};
     }
     if (pictureOption->count() > 0)
         request.picture = picture;

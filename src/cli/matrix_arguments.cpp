@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/parser_message.h"
+
 #include <charconv>
 
 #include "engine/matrix/shard_plan.h"
@@ -74,7 +76,7 @@ std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<s
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        return UsageError{e.what()};
+        return UsageError{parserMessage(e, app)};
     }
     if (request.data.empty())
         return UsageError{"DATA: the data file's name is empty"};

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/parser_message.h"
+
 #include <charconv>
 
 #include "cli/matrix_arguments.h"
@@ -77,7 +79,7 @@ std::variant<MergeRequest, UsageError> parseMergeArguments(const std::vector<std
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        return UsageError{e.what()};
+        return UsageError{parserMessage(e, app)};
     }
     for (const std::string& g : given)
         if (g.empty())

@@ -78,4 +78,17 @@ std::string noPictureMessage(const std::string& path)
     return "The picture file was not written, because no drawing pass could be drawn:\n" + path;
 }
 
+std::string matrixHint(const std::string& inputPath)
+{
+    const std::size_t dot = inputPath.find_last_of("./\\");
+    std::string ending = dot == std::string::npos || inputPath[dot] != '.' ? std::string() : inputPath.substr(dot + 1);
+    for (char& c : ending)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (platform::fileKind(inputPath) != platform::FileKind::regular
+        || (ending != "csv" && ending != "tsv" && ending != "sav" && ending != "dta"))
+        return {};
+    return "\nanalyse reads a pair file as the windows do; for a table of answers use matrix:\n"
+           "polychoric-bayes matrix " + inputPath + " --out PREFIX";
+}
+
 }  // namespace cli

@@ -31,5 +31,8 @@ std::string stoppedMessage(const std::string& reportPath, const std::vector<std:
 // with the range of bandwidths that would draw, in the command line's notation.
 std::string undrawableBandwidthMessage(const distri::DensityPass& pass, bool allZero);
 std::string noPictureMessage(const std::string& path);
+// After analyse refused a CSV, TSV, SPSS or Stata file: that the matrix
+// command reads such a table. Nothing for other files.
+std::string matrixHint(const std::string& inputPath);
 
 }  // namespace cli

@@ -138,7 +138,7 @@ int AnalyseRun::run()
 {
     auto first = engine::readFirstPass(input_);
     if (auto* problem = std::get_if<engine::InputProblem>(&first))
-        return tell(kRefused, engine::describeProblem(input_, *problem));
+        return tell(kRefused, engine::describeProblem(input_, *problem) + matrixHint(input_));
     const engine::InputHeader header = std::get<engine::InputHeader>(first);
     if (auto problem = engine::refuseDeclaredSizes(header))
         return tell(kRefused, engine::describeProblem(input_, *problem));

@@ -59,6 +59,10 @@ TEST(Arguments, HelpAndVersionStandAlone)
     EXPECT_TRUE(std::holds_alternative<cli::ShowHelp>(cli::parseArguments({"--help"})));
     EXPECT_TRUE(std::holds_alternative<cli::ShowHelp>(cli::parseArguments({"-h"})));
     EXPECT_TRUE(std::holds_alternative<cli::ShowVersion>(cli::parseArguments({"--version"})));
+    // Asked after a command, with or without the rest of it.
+    for (const Args& args : {Args{"analyse", "--help"}, Args{"analyse", "in.txt", "-h"}, Args{"matrix", "--help"},
+                             Args{"matrix", "d.csv", "--out", "x", "--help"}, Args{"merge", "--help"}})
+        EXPECT_TRUE(std::holds_alternative<cli::ShowHelp>(cli::parseArguments(args))) << args[0] << " " << args[1];
     EXPECT_EQ(cli::helpText().rfind(cli::usageText(), 0), 0u);
 }
 
@@ -141,6 +145,30 @@ TEST(Arguments, APictureNameIsTakenByTheEndingTheFileSystemLibraryReads)
         const cli::Command parsed = cli::parseArguments({"analyse", "in.txt", "--report", "r.txt", "--picture", name});
         const auto* e = std::get_if<cli::UsageError>(&parsed);
         EXPECT_EQ(e == nullptr, known) << (e ? e->message : "accepted");
+    }
+}
+
+// The parser's mistakes in plain words: extra arguments in the order typed,
+// an option given twice, an option without its value.
+TEST(Arguments, ParserMistakesAreSaidInThisProgramsWords)
+{
+    const struct {
+        Args args;
+        const char* message;
+    } cases[] = {
+        {{"analyse", "in.txt", "--report", "r.txt", "a", "b", "c"}, "the arguments a b c were not expected"},
+        {{"analyse", "in.txt", "extra.txt", "--report", "r.txt"}, "the argument extra.txt was not expected"},
+        {{"matrix", "d.csv", "--out", "x", "--kw", "0.01"}, "the arguments --kw 0.01 were not expected"},
+        {{"analyse", "in.txt", "--report", "a", "--report", "b"}, "--report is given more than once; give it once"},
+        {{"matrix", "d.csv", "--out", "a", "--out", "b"}, "--out is given more than once; give it once"},
+        {{"analyse", "in.txt", "--report", "r.txt", "--kw"}, "--kw needs a value after it"},
+        {{"matrix", "d.csv", "--out"}, "--out needs a value after it"},
+    };
+    for (const auto& c : cases) {
+        const cli::Command parsed = cli::parseArguments(c.args);
+        const auto* e = std::get_if<cli::UsageError>(&parsed);
+        ASSERT_NE(e, nullptr) << c.message;
+        EXPECT_EQ(e->message, c.message);
     }
 }
 

@@ -52,6 +52,7 @@ protected:
 TEST_F(ProgramExit, RefusalsBeforeTheReportSayTheWindowsSentenceAndTouchNothing)
 {
     writeBytes(path("bad.txt"), kMalformed);
+    writeBytes(path("survey.CSV"), "q1,q2\n1,2\n2,1\n");
     std::filesystem::copy_file(kTastePrice, path("in.txt"));
     const std::string inputBytes = readBytes(path("in.txt"));
     writeBytes(path("old-report.txt"), "the user's old report\r\n");
@@ -81,6 +82,10 @@ TEST_F(ProgramExit, RefusalsBeforeTheReportSayTheWindowsSentenceAndTouchNothing)
          engine::cannotCreateMessage(path("none/r.txt"), "its folder " + path("none") + " does not exist")},
         {"report is a folder", {"analyse", path("in.txt"), "--report", dir.file("")},
          ""},
+        {"a questionnaire's table", {"analyse", path("survey.CSV"), "--report", path("r.txt")},
+         problemSentence(path("survey.CSV"))
+             + "\nanalyse reads a pair file as the windows do; for a table of answers use matrix:\n"
+               "polychoric-bayes matrix " + path("survey.CSV") + " --out PREFIX"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
