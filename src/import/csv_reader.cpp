@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -58,42 +59,6 @@ RawCell cellOf(std::string_view field)
     return cell;
 }
 
-struct Collector {
-    std::vector<std::string> fields;       // of the row being read
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::int64_t> startLines;  // file line each row starts on
-    std::int64_t currentLine = 0;          // line being fed to the parser
-    std::int64_t rowStart = 1;
-    std::int64_t longFieldLine = 0;        // the line where a field beyond the limit ended
-};
-
-void onField(void* s, std::size_t len, void* data)
-{
-    auto& c = *static_cast<Collector*>(data);
-    if (len > kMaxFieldBytes && c.longFieldLine == 0)
-        c.longFieldLine = c.currentLine;
-    c.fields.emplace_back(s ? static_cast<const char*>(s) : "", s ? len : 0);
-}
-
-void onRowEnd(int, void* data)
-{
-    auto& c = *static_cast<Collector*>(data);
-    c.rows.push_back(std::move(c.fields));
-    c.startLines.push_back(c.rowStart);
-    c.fields.clear();
-    c.rowStart = c.currentLine + 1;
-}
-
-int isBlankOnly(unsigned char c) { return c == ' '; }
-
-struct ParserFree {
-    void operator()(csv_parser* p) const
-    {
-        csv_free(p);
-        delete p;
-    }
-};
-
 std::string delimiterName(char d)
 {
     switch (d) {
@@ -104,6 +69,104 @@ std::string delimiterName(char d)
     default: return std::string("'") + d + "'";
     }
 }
+
+// Builds the table row by row as the parser ends each one, so that the file
+// is never held as rows of strings beside the table: the first row names the
+// columns, every later one adds a cell to each. The first problem stops it.
+struct TableBuilder {
+    explicit TableBuilder(const std::string& file) : path(file) { table.path = file; }
+
+    const std::string& path;
+    char delimiter = ',';
+    bool declared = false;                 // the delimiter came from a sep= line
+    RawTable table;
+    std::vector<std::string> fields;       // of the row being read
+    std::int64_t currentLine = 0;          // line being fed to the parser
+    std::int64_t rowStart = 1;
+    bool header = true;                    // the next row is the header
+    std::optional<ImportProblem> problem;
+
+    void field(std::string_view text)
+    {
+        if (text.size() > kMaxFieldBytes && !problem)
+            problem = ImportProblem{path + ": line " + decimalText(currentLine) + ": a field is longer than "
+                                    + decimalText(static_cast<std::int64_t>(kMaxFieldBytes / (1024 * 1024)))
+                                    + " MiB; this is no answer of a questionnaire."};
+        if (!problem)
+            fields.emplace_back(text);
+    }
+
+    void rowEnd()
+    {
+        if (!problem)
+            header ? takeHeader() : takeRow();
+        header = false;
+        fields.clear();
+        rowStart = currentLine + 1;
+    }
+
+    void takeHeader()
+    {
+        if (declared && fields.size() < 2) {
+            problem = ImportProblem{path + ": line " + decimalText(rowStart) + " has no " + delimiterName(delimiter)
+                                    + " between item names, although line 1 declares it (sep="
+                                    + std::string(1, delimiter)
+                                    + "); a data table needs a header row with at least two items."};
+            return;
+        }
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            RawColumn col;
+            col.name = std::string(trimmed(fields[k]));
+            if (col.name.empty())
+                col.name = "column " + decimalText(static_cast<std::int64_t>(k + 1));
+            for (std::size_t j = 0; j < k; ++j)
+                if (table.columns[j].name == col.name) {
+                    problem = ImportProblem{path + ": columns " + decimalText(static_cast<std::int64_t>(j + 1))
+                                            + " and " + decimalText(static_cast<std::int64_t>(k + 1))
+                                            + " of the header row are both named \"" + col.name
+                                            + "\"; item names must differ."};
+                    return;
+                }
+            table.columns.push_back(std::move(col));
+        }
+    }
+
+    void takeRow()
+    {
+        const std::size_t width = table.columns.size();
+        const bool blankLine = fields.size() == 1 && trimmed(fields.front()).empty();
+        if (blankLine && width > 1)
+            return;
+        if (fields.size() != width) {
+            problem = ImportProblem{path + ": line " + decimalText(rowStart) + " has "
+                                    + decimalText(static_cast<std::int64_t>(fields.size())) + " fields separated by "
+                                    + delimiterName(delimiter) + ", but the header row has "
+                                    + decimalText(static_cast<std::int64_t>(width)) + "."};
+            return;
+        }
+        for (std::size_t k = 0; k < width; ++k)
+            table.columns[k].cells.push_back(cellOf(fields[k]));
+        table.rowLines.push_back(rowStart);
+        ++table.rows;
+    }
+};
+
+void onField(void* s, std::size_t len, void* data)
+{
+    static_cast<TableBuilder*>(data)->field(s ? std::string_view(static_cast<const char*>(s), len) : std::string_view());
+}
+
+void onRowEnd(int, void* data) { static_cast<TableBuilder*>(data)->rowEnd(); }
+
+int isBlankOnly(unsigned char c) { return c == ' '; }
+
+struct ParserFree {
+    void operator()(csv_parser* p) const
+    {
+        csv_free(p);
+        delete p;
+    }
+};
 
 int isTabOnly(unsigned char c) { return c == '\t'; }
 
@@ -133,7 +196,9 @@ std::optional<Imported<Declaration>> declaredDelimiter(const std::string& path, 
     return Imported<Declaration>{Declaration{static_cast<char>(c), end == std::string_view::npos ? text.size() : end + 1}};
 }
 
-Imported<Collector> parse(const std::string& path, std::string_view text, char delimiter, std::int64_t firstLine)
+// The table of `text`, whose first line is file line `firstLine`.
+Imported<RawTable> parse(const std::string& path, std::string_view text, char delimiter, bool declared,
+                         std::int64_t firstLine)
 {
     std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
     if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL) != 0) {
@@ -146,29 +211,43 @@ Imported<Collector> parse(const std::string& path, std::string_view text, char d
     if (delimiter == ' ')
         csv_set_space_func(parser.get(), isTabOnly);
 
-    Collector c;
-    c.currentLine = firstLine - 1;
-    c.rowStart = firstLine;
+    TableBuilder b(path);
+    b.delimiter = delimiter;
+    b.declared = declared;
+    b.currentLine = firstLine - 1;
+    b.rowStart = firstLine;
     std::size_t pos = 0;
+    bool reserved = false;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         end = end == std::string::npos ? text.size() : end + 1;
-        ++c.currentLine;
+        ++b.currentLine;
         const std::size_t len = end - pos;
-        if (csv_parse(parser.get(), text.data() + pos, len, onField, onRowEnd, &c) != len)
-            return ImportProblem{path + ": line " + decimalText(c.currentLine) + ": "
+        const bool parsed = csv_parse(parser.get(), text.data() + pos, len, onField, onRowEnd, &b) == len;
+        if (b.problem)
+            return *b.problem;
+        if (!parsed)
+            return ImportProblem{path + ": line " + decimalText(b.currentLine) + ": "
                                  + csv_strerror(csv_error(parser.get()))
                                  + " (a quote inside a field that does not start with one, or text after a closing quote)."};
-        if (c.longFieldLine > 0)
-            return ImportProblem{path + ": line " + decimalText(c.longFieldLine) + ": a field is longer than "
-                                 + decimalText(static_cast<std::int64_t>(kMaxFieldBytes / (1024 * 1024)))
-                                 + " MiB; this is no answer of a questionnaire."};
         pos = end;
+        // Each column's rows in one block from the start, once the header
+        // row is read: a row takes at least one line.
+        if (!reserved && !b.header) {
+            reserved = true;
+            const auto lines = static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), '\n')) + 1;
+            for (RawColumn& col : b.table.columns)
+                col.cells.reserve(lines);
+        }
     }
-    if (csv_fini(parser.get(), onField, onRowEnd, &c) != 0)
-        return ImportProblem{path + ": line " + decimalText(c.rowStart)
+    if (csv_fini(parser.get(), onField, onRowEnd, &b) != 0)
+        return ImportProblem{path + ": line " + decimalText(b.rowStart)
                              + ": a quoted field is not closed before the end of the file."};
-    return c;
+    if (b.problem)
+        return *b.problem;
+    for (RawColumn& col : b.table.columns)
+        col.cells.finish();
+    return std::move(b.table);
 }
 
 }  // namespace
@@ -208,47 +287,7 @@ Imported<RawTable> readDelimitedFile(const std::string& path, TextChoice encodin
     if (!delimiter)
         return ImportProblem{path + ": the first line has no tab, comma, semicolon or '|' between item "
                                     "names; a data table needs a header row with at least two items."};
-    auto parsed = parse(path, tableText, *delimiter, firstLine);
-    if (auto* p = std::get_if<ImportProblem>(&parsed))
-        return *p;
-    Collector& c = std::get<Collector>(parsed);
-
-    RawTable table;
-    table.path = path;
-    const std::vector<std::string>& header = c.rows.front();
-    if (firstLine > 1 && header.size() < 2)
-        return ImportProblem{path + ": line 2 has no " + delimiterName(*delimiter) + " between item names, "
-                             + "although line 1 declares it (sep=" + std::string(1, *delimiter)
-                             + "); a data table needs a header row with at least two items."};
-    for (std::size_t k = 0; k < header.size(); ++k) {
-        RawColumn col;
-        col.name = std::string(trimmed(header[k]));
-        if (col.name.empty())
-            col.name = "column " + decimalText(static_cast<std::int64_t>(k + 1));
-        for (std::size_t j = 0; j < k; ++j)
-            if (table.columns[j].name == col.name)
-                return ImportProblem{path + ": columns " + decimalText(static_cast<std::int64_t>(j + 1))
-                                     + " and " + decimalText(static_cast<std::int64_t>(k + 1))
-                                     + " of the header row are both named \"" + col.name
-                                     + "\"; item names must differ."};
-        table.columns.push_back(std::move(col));
-    }
-    for (std::size_t r = 1; r < c.rows.size(); ++r) {
-        const std::vector<std::string>& row = c.rows[r];
-        const bool blankLine = row.size() == 1 && trimmed(row.front()).empty();
-        if (blankLine && header.size() > 1)
-            continue;
-        if (row.size() != header.size())
-            return ImportProblem{path + ": line " + decimalText(c.startLines[r]) + " has "
-                                 + decimalText(static_cast<std::int64_t>(row.size())) + " fields separated by "
-                                 + delimiterName(*delimiter) + ", but the header row has "
-                                 + decimalText(static_cast<std::int64_t>(header.size())) + "."};
-        for (std::size_t k = 0; k < row.size(); ++k)
-            table.columns[k].cells.push_back(cellOf(row[k]));
-        table.rowLines.push_back(c.startLines[r]);
-        ++table.rows;
-    }
-    return table;
+    return parse(path, tableText, *delimiter, firstLine > 1, firstLine);
 }
 
 }  // namespace import

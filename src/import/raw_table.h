@@ -22,9 +22,34 @@ struct ValueLabel {
     std::string label;
 };
 
+// A column's cells, row by row, each distinct cell kept once: a row holds
+// the 4-byte index of its cell, so that an answer takes 4 bytes however the
+// file wrote it (a questionnaire's columns repeat a few values over many
+// rows), where a cell of its own would take 48.
+class CellColumn {
+public:
+    void push_back(RawCell cell);
+    void reserve(std::size_t rows) { rows_.reserve(rows); }
+    std::size_t size() const { return rows_.size(); }
+    const RawCell& operator[](std::size_t row) const { return distinct_[rows_[row]]; }
+    // The distinct cells in the order they first appear, and which one a row holds.
+    const std::vector<RawCell>& distinct() const { return distinct_; }
+    std::uint32_t indexAt(std::size_t row) const { return rows_[row]; }
+    // Done adding: frees the lookup that finds a cell among the distinct ones.
+    void finish();
+
+private:
+    std::size_t slotOf(const RawCell& cell) const;
+    void rehash(std::size_t slots);
+
+    std::vector<std::uint32_t> rows_;
+    std::vector<RawCell> distinct_;
+    std::vector<std::uint32_t> lookup_;  // open addressing: indices into distinct_, kEmpty where free
+};
+
 struct RawColumn {
     std::string name;
-    std::vector<RawCell> cells;      // one per row
+    CellColumn cells;                // one per row
     std::vector<ValueLabel> labels;  // SPSS and Stata only
     bool stringVariable = false;     // declared as text by the package
     bool dateVariable = false;       // a date or time format

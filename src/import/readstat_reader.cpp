@@ -188,6 +188,7 @@ Imported<RawTable> readPackageFile(const std::string& path, PackageFormat format
         const auto set = r.labelSets.find(r.labelSetOf[k]);
         if (!r.labelSetOf[k].empty() && set != r.labelSets.end())
             r.table.columns[k].labels = set->second;
+        r.table.columns[k].cells.finish();
     }
     return std::move(r.table);
 }

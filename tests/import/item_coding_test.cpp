@@ -24,10 +24,11 @@ RawColumn column(const std::string& name, std::vector<RawCell> cells)
 {
     RawColumn c;
     c.name = name;
-    c.cells = std::move(cells);
-    for (auto& cell : c.cells)
+    for (auto& cell : cells) {
         if (cell.kind == RawCell::Kind::number && cell.text.empty())
             cell.text = std::to_string(cell.number);
+        c.cells.push_back(std::move(cell));
+    }
     return c;
 }
 
