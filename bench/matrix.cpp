@@ -51,7 +51,6 @@
 #include "engine/analysis_diagnostics.h"
 #include "engine/matrix/matrix_run.h"
 #include "engine/matrix/pair_analysis.h"
-#include "import/pair_cases.h"
 #include "synthetic_questionnaire.h"
 
 extern char** environ;
@@ -193,7 +192,7 @@ int runPairs(Mine mine)
             if (mine(k))
                 arena.execute([&] {
                     matrix::PairResult p;
-                    matrix::analysePair(import::pairCases(set.items[i], set.items[j]),
+                    matrix::analysePair(matrix::pairTable(set.items[i], set.items[j]),
                                         matrix::MatrixSettings{}.cells, {}, p);
                     benchmark::DoNotOptimize(p.figures.mean);
                 });
@@ -281,7 +280,7 @@ void BM_PairStages(benchmark::State& state)
     const cmmn::CellEvaluation cells =
         state.range(0) == 0 ? matrix::MatrixSettings{}.cells : cmmn::CellEvaluation::SharedParallel;
     const import::ItemSet set = itemSet(2);
-    auto data = matrix::pairDataSet(import::pairCases(set.items[0], set.items[1]));
+    auto data = matrix::pairDataSet(matrix::pairTable(set.items[0], set.items[1]));
     tbb::task_arena arena(1);
     double tuning = 0.0, main = 0.0, diagnostics = 0.0, fit = 0.0, density = 0.0;
     for (auto _ : state) {

@@ -17,7 +17,7 @@ diagnostics::Diagnostics diagnose(const Analysis& analysis)
         chains.push_back({c.states, c.accepted, static_cast<std::int32_t>(c.states.size())});
         hits += c.depthLimitHits;
     }
-    const std::vector<std::int32_t> counts = diagnostics::tableCounts(d.X, d.Y, d.Kx, d.Ky);
+    const std::vector<std::int32_t> counts = d.table.empty() ? diagnostics::tableCounts(d.X, d.Y, d.Kx, d.Ky) : d.table;
     return diagnostics::diagnose(chains, {d.Kx, d.Ky, counts, d.Cx, d.Cy, analysis.settings().cells}, hits);
 }
 

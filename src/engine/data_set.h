@@ -13,8 +13,12 @@ struct DataSet {
     std::int32_t Kx = 0;
     std::int32_t Ky = 0;
     std::int32_t N = 0;
-    std::vector<std::int32_t> X;  // N codes 1..Kx, file order
+    std::vector<std::int32_t> X;  // N codes 1..Kx, file order (empty when `table` is given)
     std::vector<std::int32_t> Y;  // N codes 1..Ky
+    // Kx x Ky counts of the cases, row by row, for a pair whose cases no
+    // report lists (a pair of the matrix): all the estimation reads, so its
+    // cases are not kept. Empty for a file's pair, whose X and Y are there.
+    std::vector<std::int32_t> table;
     std::string firstName;        // the variables' names as the file gives them
     std::string secondName;
     std::vector<std::int32_t> countX;  // Kx marginal counts of codes 1..Kx
@@ -29,7 +33,8 @@ struct DataSet {
 // The view of the data that every chain of the run is initialised from.
 inline MyMCMC::ChainData chainData(const DataSet& d)
 {
-    return {d.Kx, d.Ky, d.N, d.X.data(), d.Y.data(), d.Cx.data(), d.Cy.data()};
+    return {d.Kx, d.Ky, d.N, d.X.data(), d.Y.data(), d.Cx.data(), d.Cy.data(),
+            d.table.empty() ? nullptr : d.table.data()};
 }
 
 }  // namespace engine

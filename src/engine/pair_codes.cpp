@@ -1,5 +1,6 @@
 #include "engine/pair_codes.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "numerics/correlation.h"
@@ -9,14 +10,9 @@ namespace engine {
 
 namespace {
 
-// Marginal counts of codes 1..k, then the running proportions of the
-// categories below the last one.
-std::vector<double> cumulative(const std::vector<std::int32_t>& codes, std::int32_t k, std::int32_t n,
-                               std::vector<std::int32_t>& counts)
+// The running proportions of the categories below the last one.
+std::vector<double> cumulative(const std::vector<std::int32_t>& counts, std::int32_t k, std::int32_t n)
 {
-    counts.assign(static_cast<std::size_t>(k), 0);
-    for (std::int32_t c : codes)
-        ++counts[static_cast<std::size_t>(c - 1)];
     std::vector<double> cum(static_cast<std::size_t>(k - 1));
     double s = 0.0;
     for (std::int32_t j = 0; j + 1 < k; ++j) {
@@ -24,6 +20,34 @@ std::vector<double> cumulative(const std::vector<std::int32_t>& codes, std::int3
         cum[static_cast<std::size_t>(j)] = s / static_cast<double>(n);
     }
     return cum;
+}
+
+// Marginal counts of codes 1..k, then the running proportions.
+std::vector<double> cumulative(const std::vector<std::int32_t>& codes, std::int32_t k, std::int32_t n,
+                               std::vector<std::int32_t>& counts)
+{
+    counts.assign(static_cast<std::size_t>(k), 0);
+    for (std::int32_t c : codes)
+        ++counts[static_cast<std::size_t>(c - 1)];
+    return cumulative(counts, k, n);
+}
+
+// Everything after the counts and the correlation, as both forms share it.
+std::variant<DataSet, EstimationProblem> completed(DataSet data, std::vector<std::int32_t> counts[2],
+                                                   std::vector<double> cums[2])
+{
+    if (auto refused = refuseEstimation(data.N, {data.Kx, data.Ky}, data.r, {counts[0], counts[1]},
+                                        {cums[0], cums[1]}))
+        return *refused;
+    data.countX = std::move(counts[0]);
+    data.countY = std::move(counts[1]);
+    data.cumx = std::move(cums[0]);
+    data.cumy = std::move(cums[1]);
+    for (double c : data.cumx)
+        data.Cx.push_back(calcC::calc_z_normal(c));
+    for (double c : data.cumy)
+        data.Cy.push_back(calcC::calc_z_normal(c));
+    return data;
 }
 
 void checkCodes(const std::vector<std::int32_t>& codes, std::int32_t k)
@@ -52,22 +76,47 @@ std::variant<DataSet, EstimationProblem> pairDataSet(PairCodes codes)
         cums[0] = cumulative(codes.X, data.Kx, data.N, counts[0]);
         cums[1] = cumulative(codes.Y, data.Ky, data.N, counts[1]);
     }
-    if (auto refused = refuseEstimation(data.N, {data.Kx, data.Ky}, data.r, {counts[0], counts[1]},
-                                        {cums[0], cums[1]}))
-        return *refused;
     data.X = std::move(codes.X);
     data.Y = std::move(codes.Y);
     data.firstName = std::move(codes.firstName);
     data.secondName = std::move(codes.secondName);
-    data.countX = std::move(counts[0]);
-    data.countY = std::move(counts[1]);
-    data.cumx = std::move(cums[0]);
-    data.cumy = std::move(cums[1]);
-    for (double c : data.cumx)
-        data.Cx.push_back(calcC::calc_z_normal(c));
-    for (double c : data.cumy)
-        data.Cy.push_back(calcC::calc_z_normal(c));
-    return data;
+    return completed(std::move(data), counts, cums);
+}
+
+std::variant<DataSet, EstimationProblem> pairDataSet(PairTable table)
+{
+    const auto cells = static_cast<std::size_t>(std::max(table.Kx, 0)) * static_cast<std::size_t>(std::max(table.Ky, 0));
+    if (table.counts.size() != cells)
+        throw std::invalid_argument("engine::pairDataSet: the table is not Kx x Ky");
+    std::int64_t cases = 0;
+    for (std::int32_t c : table.counts) {
+        if (c < 0)
+            throw std::invalid_argument("engine::pairDataSet: a negative count");
+        cases += c;
+    }
+    if (cases != table.N)
+        throw std::invalid_argument("engine::pairDataSet: the counts do not add up to N");
+    DataSet data;
+    data.N = table.N;
+    data.Kx = table.Kx;
+    data.Ky = table.Ky;
+    data.r = table.r;
+    std::vector<std::int32_t> counts[2];
+    std::vector<double> cums[2];
+    if (data.N > 0 && data.Kx >= 2 && data.Ky >= 2) {
+        counts[0].assign(static_cast<std::size_t>(data.Kx), 0);
+        counts[1].assign(static_cast<std::size_t>(data.Ky), 0);
+        for (std::int32_t x = 0; x < data.Kx; ++x)
+            for (std::int32_t y = 0; y < data.Ky; ++y) {
+                const std::int32_t c = table.counts[static_cast<std::size_t>(x * data.Ky + y)];
+                counts[0][static_cast<std::size_t>(x)] += c;
+                counts[1][static_cast<std::size_t>(y)] += c;
+            }
+        cums[0] = cumulative(counts[0], data.Kx, data.N);
+        cums[1] = cumulative(counts[1], data.Ky, data.N);
+    }
+    data.table = std::move(table.counts);
+    return completed(std::move(data), counts, cums);
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// The data set of one pair from its codes in memory: the counts, the Pearson
+// The data set of one pair from its codes in memory (or its table): the counts, the Pearson
 // correlation, the cumulative proportions and the thresholds, or the refusal
 // with which the one-pair run ends. A file's data stage, each pair of the
 // matrix and the R and Python packages build a pair's numbers here, so that
@@ -28,5 +28,21 @@ struct PairCodes {
 // mistake (std::invalid_argument): a file's codes are checked, and reported
 // line by line, by its data stage before they come here.
 std::variant<DataSet, EstimationProblem> pairDataSet(PairCodes codes);
+
+// A pair held as its table, for a pair whose cases no report lists (the
+// matrix's): the counts and the correlation of the codes taken in the cases'
+// order (cmmn::CalcCorOf), which a table alone does not fix to the last bit.
+struct PairTable {
+    std::int32_t Kx = 0;
+    std::int32_t Ky = 0;
+    std::int32_t N = 0;
+    std::vector<std::int32_t> counts;  // Kx x Ky, row by row: counts[(x - 1) * Ky + (y - 1)]
+    double r = 0.0;
+};
+
+// The data set of such a pair, with `table` in place of X and Y: the same
+// bits as from its codes. Counts that do not add up to N are the caller's
+// mistake (std::invalid_argument).
+std::variant<DataSet, EstimationProblem> pairDataSet(PairTable table);
 
 }  // namespace engine

@@ -11,8 +11,7 @@ double secondsPerLikelihood(const DataSet& data, const Settings& settings)
 {
     MyMCMC::MCMCPolyChoric chain;
     const double start = data.r > -0.99 && data.r < 0.99 ? data.r : 0.0;
-    chain.Init("", 0, 1, data.Kx, data.Ky, data.N, data.X.data(), data.Y.data(), start, data.Cx.data(),
-               data.Cy.data(), 0.1);
+    chain.InitFrom(chainData(data), 0, 1, start, 0.1);
     chain.cells = settings.cells;
     // The first evaluation pays for cold caches, the pool's threads starting
     // and the densities a chain keeps from one table to the next; a loaded

@@ -17,8 +17,7 @@ TuningResult runAdaptiveStage(const ChainData& data, double r, const ProgressFac
     do {
         MCMCPolyChoric chain;
         cnt_adap += 1;
-        chain.Init(std::string(), 0, kTuningIterations, data.Kx, data.Ky, data.N, data.X, data.Y, start,
-                   data.Cx, data.Cy, sgm);
+        chain.InitFrom(data, 0, kTuningIterations, start, sgm);
         chain.cells = settings.cells;
         chain.stop = settings.stop;
         std::unique_ptr<ChainProgress> progress;

@@ -21,6 +21,9 @@ struct ChainData {
     const std::int32_t* Y = nullptr;  // N codes 1..Ky
     const double* Cx = nullptr;       // Kx - 1 thresholds
     const double* Cy = nullptr;       // Ky - 1 thresholds
+    // Kx x Ky counts of the cases, row by row; when given, the chains read
+    // them instead of X and Y (which may then be null): same chains.
+    const std::int32_t* table = nullptr;
 };
 
 // Set on every chain of a stage: how cell tables are computed (the same bits

@@ -81,8 +81,7 @@ MainStageResult runMainStage(const ChainData& data, double start, double sgm,
     // All chains are set up before any of them runs.
     for (std::int32_t i = 0; i < kMainChains; ++i) {
         auto chain = std::make_unique<MCMCPolyChoric>();
-        chain->Init(std::string(), i + 1, kMainIterations, data.Kx, data.Ky, data.N, data.X, data.Y, start,
-                    data.Cx, data.Cy, sgm);
+        chain->InitFrom(data, i + 1, kMainIterations, start, sgm);
         chain->cells = settings.cells;
         chain->stop = settings.stop;
         progress.push_back(makeProgress ? makeProgress(i) : nullptr);

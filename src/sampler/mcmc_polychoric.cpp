@@ -44,6 +44,21 @@ void MCMCPolyChoric::Init(const std::string& vhstr, std::int32_t vnjump, std::in
                           const std::int32_t* vX, const std::int32_t* vY, double init_rho,
                           const double* vCx, const double* vCy, double vsgm_rho)
 {
+    InitFromTable(vhstr, vnjump, vNSimu, vKx, vKy, vN, nullptr, init_rho, vCx, vCy, vsgm_rho);
+    X = new std::int32_t[N];
+    Y = new std::int32_t[N];
+    for (std::int32_t i = 0; i < N; ++i) {
+        X[i] = vX[i];
+        Y[i] = vY[i];
+        Nkh[X[i] - 1][Y[i] - 1] += 1;
+    }
+}
+
+void MCMCPolyChoric::InitFromTable(const std::string& vhstr, std::int32_t vnjump, std::int32_t vNSimu,
+                                   std::int32_t vKx, std::int32_t vKy, std::int32_t vN,
+                                   const std::int32_t* vNkh, double init_rho, const double* vCx,
+                                   const double* vCy, double vsgm_rho)
+{
     hstr = vhstr;
     rn = new rnp2to191::RNP2to191();
     for (std::int32_t j = 0; j < vnjump; ++j)
@@ -57,15 +72,11 @@ void MCMCPolyChoric::Init(const std::string& vhstr, std::int32_t vnjump, std::in
     Nkh = new std::int32_t*[Kx];
     for (std::int32_t k = 0; k < Kx; ++k)
         Nkh[k] = nullptr;
-    for (std::int32_t k = 0; k < Kx; ++k)
+    for (std::int32_t k = 0; k < Kx; ++k) {
         Nkh[k] = new std::int32_t[Ky]();
-
-    X = new std::int32_t[N];
-    Y = new std::int32_t[N];
-    for (std::int32_t i = 0; i < N; ++i) {
-        X[i] = vX[i];
-        Y[i] = vY[i];
-        Nkh[X[i] - 1][Y[i] - 1] += 1;
+        if (vNkh)
+            for (std::int32_t h = 0; h < Ky; ++h)
+                Nkh[k][h] = vNkh[k * Ky + h];
     }
 
     rho = new double[NSimu + 1];
@@ -80,6 +91,17 @@ void MCMCPolyChoric::Init(const std::string& vhstr, std::int32_t vnjump, std::in
 
     cnt_rho = 0;
     sgm_rho = vsgm_rho;
+}
+
+void MCMCPolyChoric::InitFrom(const ChainData& data, std::int32_t vnjump, std::int32_t vNSimu, double init_rho,
+                              double vsgm_rho)
+{
+    if (data.table)
+        InitFromTable(std::string(), vnjump, vNSimu, data.Kx, data.Ky, data.N, data.table, init_rho, data.Cx,
+                      data.Cy, vsgm_rho);
+    else
+        Init(std::string(), vnjump, vNSimu, data.Kx, data.Ky, data.N, data.X, data.Y, init_rho, data.Cx, data.Cy,
+             vsgm_rho);
 }
 
 double MCMCPolyChoric::LProbAll(double vrho) const

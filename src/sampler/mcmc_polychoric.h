@@ -15,6 +15,7 @@
 #include "numerics/evaluation.h"
 #include "numerics/kept_densities.h"
 #include "random/rnp2to191.h"
+#include "sampler/chain_data.h"
 #include "sampler/chain_progress.h"
 
 namespace MyMCMC {
@@ -34,8 +35,8 @@ public:
     std::int32_t Ky = 0;
     double* Cx = nullptr;                   // owned, Kx - 1 thresholds
     double* Cy = nullptr;                   // owned, Ky - 1 thresholds
-    std::int32_t* X = nullptr;              // owned, N codes 1..Kx
-    std::int32_t* Y = nullptr;              // owned, N codes 1..Ky
+    std::int32_t* X = nullptr;              // owned, N codes 1..Kx (null after InitFromTable)
+    std::int32_t* Y = nullptr;              // owned, N codes 1..Ky (null after InitFromTable)
     double* rho = nullptr;                  // owned, NSimu + 1 states; rho[0] is the start
     std::int32_t** Nkh = nullptr;           // owned, Kx rows of Ky counts
     std::int32_t N = 0;
@@ -76,6 +77,18 @@ public:
               std::int32_t vKx, std::int32_t vKy, std::int32_t vN,
               const std::int32_t* vX, const std::int32_t* vY, double init_rho,
               const double* vCx, const double* vCy, double vsgm_rho);
+
+    // The same from the counts of the table instead of the cases (Kx x Ky,
+    // row by row: vNkh[k * Ky + h] cases of codes k + 1 and h + 1; null: all
+    // zero), for data whose cases are not kept. The likelihood reads only the
+    // counts, so both give the same chain; X and Y stay empty.
+    void InitFromTable(const std::string& vhstr, std::int32_t vnjump, std::int32_t vNSimu,
+                       std::int32_t vKx, std::int32_t vKy, std::int32_t vN,
+                       const std::int32_t* vNkh, double init_rho,
+                       const double* vCx, const double* vCy, double vsgm_rho);
+    // Init or InitFromTable, from the table where the stage's data have one.
+    void InitFrom(const ChainData& data, std::int32_t vnjump, std::int32_t vNSimu, double init_rho,
+                  double vsgm_rho);
 
     // Log-likelihood of vrho without the multinomial constant.
     double LProbAll(double vrho) const;

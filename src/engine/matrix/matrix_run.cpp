@@ -14,7 +14,6 @@
 
 #include "engine/matrix/pair_analysis.h"
 #include "engine/matrix/run_forecast.h"
-#include "import/pair_cases.h"
 
 namespace matrix {
 
@@ -88,10 +87,9 @@ MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings
                         return;
                     const std::size_t position = next.fetch_add(1, std::memory_order_relaxed);
                     PairResult& p = run.pairs[order[position]];
-                    const import::PairCases cases =
-                        import::pairCases(items.items[p.first], items.items[p.second]);
+                    engine::PairTable table = pairTable(items.items[p.first], items.items[p.second]);
                     if (total - position > cores) {
-                        analysePair(cases, settings.cells, stop, p);
+                        analysePair(std::move(table), settings.cells, stop, p);
                     } else {
                         // The run's last pairs: their tuning chains, one
                         // after another, would leave all but a few cores
@@ -101,7 +99,7 @@ MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings
                         // that a waiting table is not held up behind a whole
                         // chain of another pair.
                         tbb::this_task_arena::isolate(
-                            [&] { analysePair(cases, settings.lastCells, stop, p); });
+                            [&] { analysePair(std::move(table), settings.lastCells, stop, p); });
                     }
                     if (!settings.keepDraws) {
                         std::vector<double>().swap(p.draws);

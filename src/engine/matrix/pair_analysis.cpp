@@ -1,5 +1,6 @@
 #include "engine/matrix/pair_analysis.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/diagnostics/diagnostics.h"
 #include "engine/pair_codes.h"
 #include "engine/report_lines.h"
+#include "numerics/correlation.h"
 #include "platform/number_text.h"
 #include "engine/posterior_density.h"
 
@@ -54,10 +56,32 @@ void takeFigures(const engine::Analysis& analysis, PairResult& out)
 
 }  // namespace
 
-std::variant<engine::DataSet, std::string> pairDataSet(const import::PairCases& cases)
+engine::PairTable pairTable(const import::Item& first, const import::Item& second)
 {
-    std::variant<engine::DataSet, engine::EstimationProblem> data =
-        engine::pairDataSet({cases.Kx, cases.Ky, cases.X, cases.Y, {}, {}});
+    engine::PairTable t;
+    t.Kx = first.K();
+    t.Ky = second.K();
+    t.counts.assign(static_cast<std::size_t>(t.Kx) * static_cast<std::size_t>(t.Ky), 0);
+    const std::size_t rows = std::min(first.codes.size(), second.codes.size());
+    // The rows of both answers, in file order: the cases of the pair.
+    const auto eachCase = [&](const auto& f) {
+        for (std::size_t r = 0; r < rows; ++r)
+            if (first.codes[r] > 0 && second.codes[r] > 0)
+                f(first.codes[r], second.codes[r]);
+    };
+    eachCase([&](std::int32_t x, std::int32_t y) {
+        ++t.counts[static_cast<std::size_t>(x - 1) * static_cast<std::size_t>(t.Ky) + static_cast<std::size_t>(y - 1)];
+        ++t.N;
+    });
+    t.r = cmmn::CalcCorOf(t.N, [&](const auto& f) {
+        eachCase([&](std::int32_t x, std::int32_t y) { f(static_cast<double>(x), static_cast<double>(y)); });
+    });
+    return t;
+}
+
+std::variant<engine::DataSet, std::string> pairDataSet(engine::PairTable table)
+{
+    std::variant<engine::DataSet, engine::EstimationProblem> data = engine::pairDataSet(std::move(table));
     if (auto* refused = std::get_if<engine::EstimationProblem>(&data))
         return std::move(refused->message);
     return std::move(std::get<engine::DataSet>(data));
@@ -71,13 +95,12 @@ engine::Settings pairSettings(cmmn::CellEvaluation cells)
     return settings;
 }
 
-void analysePair(const import::PairCases& cases, cmmn::CellEvaluation cells, std::stop_token stop,
-                 PairResult& out)
+void analysePair(engine::PairTable table, cmmn::CellEvaluation cells, std::stop_token stop, PairResult& out)
 {
-    out.N = cases.N();
-    out.Kx = cases.Kx;
-    out.Ky = cases.Ky;
-    std::variant<engine::DataSet, std::string> data = pairDataSet(cases);
+    out.N = table.N;
+    out.Kx = table.Kx;
+    out.Ky = table.Ky;
+    std::variant<engine::DataSet, std::string> data = matrix::pairDataSet(std::move(table));
     if (auto* why = std::get_if<std::string>(&data)) {
         out.status = PairStatus::notEstimable;
         out.message = std::move(*why);

@@ -11,16 +11,23 @@
 #include "engine/data_set.h"
 #include "engine/matrix/pair_result.h"
 #include "engine/settings.h"
-#include "import/pair_cases.h"
+#include "engine/pair_codes.h"
+#include "import/item_coding.h"
 
 namespace matrix {
 
 // The default bandwidth of the density pass, whose MAP the matrix reports.
 inline constexpr double kMapBandwidth = 0.005;
 
-// The data set that the one-pair data stage makes of a file holding these
-// cases, or the sentence with which it refuses them.
-std::variant<engine::DataSet, std::string> pairDataSet(const import::PairCases& cases);
+// A pair of items as the matrix holds it while it runs: the table of the
+// rows where both answers are present, and the correlation of their codes in
+// the rows' order; not the cases themselves (2 x 4 bytes each, for every
+// pair under way), which no report of the matrix lists.
+engine::PairTable pairTable(const import::Item& first, const import::Item& second);
+
+// The data set that the one-pair data stage makes of a file holding the
+// pair's cases, or the sentence with which it refuses them.
+std::variant<engine::DataSet, std::string> pairDataSet(engine::PairTable table);
 
 // How each pair's analysis uses the machine while many pairs run side by
 // side (none of it changes a bit of the results): the main chains are tasks
@@ -35,7 +42,6 @@ engine::Settings pairSettings(cmmn::CellEvaluation cells = cmmn::CellEvaluation:
 // Fills N, Kx, Ky, status, message, figures and draws. The four main chains
 // run as tasks of the calling thread's oneTBB arena. A stop request ends the
 // analysis within one cell group, as cancelled.
-void analysePair(const import::PairCases& cases, cmmn::CellEvaluation cells, std::stop_token stop,
-                 PairResult& out);
+void analysePair(engine::PairTable table, cmmn::CellEvaluation cells, std::stop_token stop, PairResult& out);
 
 }  // namespace matrix
