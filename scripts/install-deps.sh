@@ -14,6 +14,8 @@ packages=(
   fonts-ipafont-gothic fonts-vlgothic
   locales
   dpkg-dev ninja-build
+  # GNU time: the peak memory of bench/matrix_memory.sh.
+  time
   # The Windows build (scripts/build-windows.sh) and its tests under Wine.
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   wine64 wine nsis zip xz-utils
