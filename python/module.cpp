@@ -25,6 +25,13 @@ namespace py = pybind11;
 
 namespace {
 
+engine::PairRunOptions optionsKeeping(bool draws)
+{
+    engine::PairRunOptions options;
+    options.keepDraws = draws;
+    return options;
+}
+
 #ifndef POLYCHORIC_VERSION
 #define POLYCHORIC_VERSION "unknown"
 #endif
@@ -86,7 +93,7 @@ py::tuple pair(const std::string& path, const std::vector<ColumnIn>& columns, bo
     const import::RawTable table = tableOf(path, columns);
     std::variant<engine::PairRecord, import::ImportProblem> result = import::ImportProblem{};
     runReleased([&](std::stop_token stop) {
-        result = matrix::analyseColumnPair(table, {.keepDraws = keepDraws}, stop);
+        result = matrix::analyseColumnPair(table, optionsKeeping(keepDraws), stop);
     });
     if (auto* problem = std::get_if<import::ImportProblem>(&result))
         throw py::value_error(problem->message);
@@ -111,7 +118,7 @@ std::string matrixOf(const std::string& path, const std::vector<ColumnIn>& colum
     const import::RawTable table = tableOf(path, columns);
     std::variant<matrix::TableAnalysis, import::ImportProblem> result = import::ImportProblem{};
     runReleased([&](std::stop_token stop) {
-        result = matrix::analyseTable(table, items, {jobs, false}, stop);
+        result = matrix::analyseTable(table, items, {jobs, false}, stop, {}, matrix::NamedUnusable::refuse);
     });
     if (auto* problem = std::get_if<import::ImportProblem>(&result))
         throw py::value_error(problem->message);

@@ -24,6 +24,9 @@ packages=(
   python3-setuptools python3-venv
   # The matrix on a one-node Slurm cluster (scripts/test-slurm.sh).
   slurm-wlm munge
+  # The R package (r/), its check and tests, and the guide's factor analysis.
+  r-base-core r-base-dev r-cran-rcpp r-cran-testthat r-cran-polycor r-cran-posterior
+  r-cran-psych r-cran-lavaan
 )
 
 missing=()

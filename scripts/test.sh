@@ -30,6 +30,9 @@ scripts/test-python.sh build/polychoric-bayes
 step "The matrix on a one-node Slurm cluster: 4 shards, one failing once, resubmitted and merged"
 scripts/test-slurm.sh build/polychoric-bayes
 
+step "R package: made from the tree, R CMD check with its tests"
+scripts/test-r.sh build/polychoric-bayes
+
 # Installing the package touches the machine's package database: only in CI,
 # or when asked for with POLYCHORIC_CHECK_PACKAGE=1.
 if [ -n "${CI:-}" ] || [ "${POLYCHORIC_CHECK_PACKAGE:-}" = 1 ]; then

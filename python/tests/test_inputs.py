@@ -74,3 +74,9 @@ def test_skipped_columns_are_listed(bfi):
     assert list(result.matrix.columns) == ["A1", "A2"]
     assert list(result.skipped["name"]) == ["age"]
     assert "distinct values" in result.skipped["reason"][0]
+
+
+def test_a_named_column_with_one_value_is_refused_not_skipped():
+    data = pd.DataFrame({"q1": [1, 2, 1, 2], "q2": [2, 1, 2, 2], "same": [3, 3, 3, None]})
+    with pytest.raises(ValueError, match=r"data: column 3 \(same\) has a single observed value \(3\)"):
+        pb.matrix(data, items=["q1", "q2", "same"])

@@ -19,7 +19,8 @@ enum class PollEnd { finished, interrupted };
 // `work(stop)` runs on the worker; `interrupted()` and `tick()` on the
 // calling thread every `period` until the work ends. Once interrupted()
 // returns true the stop is requested and the worker is waited for. An
-// exception of the work is thrown again on the calling thread.
+// exception of the work, or of interrupted() or tick() (which stops the
+// work first), is thrown again on the calling thread after the join.
 template <class Work, class Interrupted, class Tick>
 PollEnd pollWhileRunning(Work&& work, Interrupted&& interrupted, Tick&& tick,
                          std::chrono::milliseconds period = std::chrono::milliseconds(100))
@@ -40,21 +41,30 @@ PollEnd pollWhileRunning(Work&& work, Interrupted&& interrupted, Tick&& tick,
         ended.notify_all();
     });
     PollEnd end = PollEnd::finished;
+    std::exception_ptr pollFailure;  // of interrupted() or tick(): the work is stopped first
     {
         std::unique_lock lock(m);
         while (!ended.wait_for(lock, period, [&] { return done; })) {
             lock.unlock();
-            const bool stopNow = end == PollEnd::finished && interrupted();
-            if (stopNow) {
-                end = PollEnd::interrupted;
-                stop.request_stop();
-            } else if (end == PollEnd::finished) {
-                tick();
+            if (end == PollEnd::finished && !pollFailure) {
+                try {
+                    if (interrupted()) {
+                        end = PollEnd::interrupted;
+                        stop.request_stop();
+                    } else {
+                        tick();
+                    }
+                } catch (...) {
+                    pollFailure = std::current_exception();
+                    stop.request_stop();
+                }
             }
             lock.lock();
         }
     }
     worker.join();
+    if (pollFailure)
+        std::rethrow_exception(pollFailure);
     if (failure)
         std::rethrow_exception(failure);
     return end;

@@ -60,6 +60,8 @@ struct PosteriorFigures {
 struct PassFigures {
     double kw = 0.0;
     double rhoMap = 0.0;
+    std::vector<double> grid;     // the density's grid points, ascending
+    std::vector<double> density;  // the kernel density at each of them
 };
 
 struct PairRecord {

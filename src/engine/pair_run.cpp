@@ -18,6 +18,14 @@ PairDataFacts factsOf(const DataSet& d)
     return {d.N, d.Kx, d.Ky, d.firstName, d.secondName, d.r, d.cumx, d.cumy, d.Cx, d.Cy};
 }
 
+std::vector<double> gridOf(const distri::DensityPass& pass)
+{
+    std::vector<double> grid;
+    for (std::int32_t i = 0; i <= distri::kGridIntervals; ++i)
+        grid.push_back(distri::gridPoint(i, pass.lower, pass.range));
+    return grid;
+}
+
 void takeResults(const Analysis& analysis, const PairRunOptions& options, PairRecord& out)
 {
     const Results& r = *analysis.results();
@@ -35,7 +43,7 @@ void takeResults(const Analysis& analysis, const PairRunOptions& options, PairRe
     for (double kw : options.bandwidths) {
         const distri::DensityPass pass = analysis.densityPass(kw);
         if (distri::densityFault(pass) == distri::DensityFault::none)
-            out.passes.push_back({pass.kw, pass.rho_MAP});
+            out.passes.push_back({pass.kw, pass.rho_MAP, gridOf(pass), pass.d});
         else
             out.undrawable.push_back(kw);
     }
@@ -69,7 +77,11 @@ PairRecord runPair(DataSet data, const PairRunOptions& options, std::stop_token 
 PairRecord runPair(PairCodes codes, const PairRunOptions& options, std::stop_token stop, Progress* progress)
 {
     PairRecord out;
-    out.data = {static_cast<std::int32_t>(codes.X.size()), codes.Kx, codes.Ky, codes.firstName, codes.secondName};
+    out.data.N = static_cast<std::int32_t>(codes.X.size());
+    out.data.Kx = codes.Kx;
+    out.data.Ky = codes.Ky;
+    out.data.firstName = codes.firstName;
+    out.data.secondName = codes.secondName;
     std::variant<DataSet, EstimationProblem> data = pairDataSet(std::move(codes));
     if (auto* refused = std::get_if<EstimationProblem>(&data)) {
         out.end = PairEnd::refused;

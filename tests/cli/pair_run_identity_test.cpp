@@ -94,7 +94,7 @@ TEST_P(PairRunIdentity, EveryFigureAndDrawAsTheCommandLineWritesThem)
     const json j = json::parse(testsupport::readBytes(dir.file("s.json")));
 
     const engine::PairRecord r =
-        engine::runPair(codesOf(input), {.keepDraws = true, .bandwidths = {engine::kOpeningBandwidth, 0.02}});
+        engine::runPair(codesOf(input), {.keepDraws = true, .bandwidths = {engine::kOpeningBandwidth, 0.02}, .settings = {}});
     ASSERT_EQ(r.end, engine::PairEnd::completed) << r.message;
 
     const json& d = j["data"];

@@ -8,16 +8,28 @@
 
 namespace matrix {
 
+namespace {
+
+import::ImportProblem skippedProblem(const std::string& path, const import::SkippedColumn& s)
+{
+    return {path + ": column " + import::decimalText(static_cast<std::int64_t>(s.column + 1)) + " (" + s.name + ") "
+            + s.reason};
+}
+
+}  // namespace
+
 std::variant<TableAnalysis, import::ImportProblem> analyseTable(const import::RawTable& table,
                                                                  const std::vector<std::string>& chosen,
                                                                  const MatrixSettings& settings, std::stop_token stop,
-                                                                 const PairDone& done)
+                                                                 const PairDone& done, NamedUnusable unusable)
 {
     auto coded = import::chooseItems(table, chosen);
     if (auto* problem = std::get_if<import::ImportProblem>(&coded))
         return std::move(*problem);
     TableAnalysis out;
     out.items = std::move(std::get<import::ItemSet>(coded));
+    if (!chosen.empty() && unusable == NamedUnusable::refuse && !out.items.skipped.empty())
+        return skippedProblem(table.path, out.items.skipped.front());
     const std::size_t n = out.items.items.size();
     if (n < 2)
         return import::ImportProblem{table.path + ": " + import::decimalText(static_cast<std::int64_t>(n))
@@ -39,11 +51,8 @@ std::variant<engine::PairRecord, import::ImportProblem> analyseColumnPair(const 
     if (auto* problem = std::get_if<import::ImportProblem>(&coded))
         return std::move(*problem);
     const import::ItemSet& items = std::get<import::ItemSet>(coded);
-    if (!items.skipped.empty()) {
-        const import::SkippedColumn& s = items.skipped.front();
-        return import::ImportProblem{table.path + ": column " + import::decimalText(static_cast<std::int64_t>(s.column + 1))
-                                     + " (" + s.name + ") " + s.reason};
-    }
+    if (!items.skipped.empty())
+        return skippedProblem(table.path, items.skipped.front());
     const import::PairCases cases = import::pairCases(items.items[0], items.items[1]);
     return engine::runPair(engine::PairCodes{cases.Kx, cases.Ky, cases.X, cases.Y, items.items[0].name,
                                              items.items[1].name},

@@ -26,13 +26,20 @@ struct TableAnalysis {
     DefinitenessCheck check;
 };
 
+// What becomes of a column named in `chosen` that holds a single value (or
+// is otherwise skipped while it may be named): skipped with its reason, as
+// the command line does, or a refusal of the whole table naming it.
+enum class NamedUnusable { skip, refuse };
+
 // `chosen` empty: the columns the command line would take, the others
-// listed in items.skipped. Otherwise exactly those columns, a column that
-// cannot be used refusing the whole table. Fewer than two items refuse too.
+// listed in items.skipped. Otherwise exactly those columns, in that order;
+// a named column holding anything but codes refuses the table. Fewer than
+// two items refuse too.
 std::variant<TableAnalysis, import::ImportProblem> analyseTable(const import::RawTable& table,
                                                                  const std::vector<std::string>& chosen,
                                                                  const MatrixSettings& settings, std::stop_token stop,
-                                                                 const PairDone& done = {});
+                                                                 const PairDone& done = {},
+                                                                 NamedUnusable unusable = NamedUnusable::skip);
 
 // The table's first two columns as one pair, each named explicitly as the
 // matrix's --items would name it: coded over its whole column, then the

@@ -1,0 +1,44 @@
+polychoric_matrix <- function(data, items = NULL, method = c("mcmc", "exact"),
+                              model = c("pairwise", "joint"), jobs = NULL, seed = NULL) {
+  method <- match.arg(method)
+  model <- match.arg(model)
+  check_choices(method, model, seed)
+  if (!is.null(jobs) && (!is.numeric(jobs) || length(jobs) != 1L || is.na(jobs) || jobs < 1 || jobs != round(jobs)))
+    stop(refusal("jobs must be a whole number of threads of at least 1, or NULL for all cores."))
+  what <- argument_name(substitute(data))
+  data <- as.data.frame(data, check.names = FALSE, stringsAsFactors = FALSE)
+  chosen <- if (is.null(items)) character(0) else enc2utf8(as.character(items))
+  progress <- progress_callback()
+  on.exit(close_progress(progress))
+  out <- .engine_matrix(what, engine_columns(data), chosen, if (is.null(jobs)) 0L else as.integer(jobs), progress)
+  if (!is.null(out$error)) stop(refusal(out$error))
+  r <- out$result
+  names <- vapply(r$items, function(i) i$name, character(1))
+  means <- matrix(NA_real_, length(names), length(names), dimnames = list(names, names))
+  for (i in seq_along(names)) means[i, ] <- r$posterior_means[[i]]
+  structure(class = "polychoric_matrix", list(
+    pairs = pairs_frame(r$pairs, out$columns),
+    matrix = means,
+    definiteness = r$definiteness,
+    skipped = data.frame(name = vapply(r$skipped_columns, function(s) s$name, character(1)),
+                         column = vapply(r$skipped_columns, function(s) as.integer(s$column), integer(1)),
+                         reason = vapply(r$skipped_columns, function(s) s$reason, character(1)),
+                         can_be_chosen = vapply(r$skipped_columns, function(s) isTRUE(s$can_be_chosen), logical(1)),
+                         stringsAsFactors = FALSE),
+    settings = r$settings,
+    items = r$items))
+}
+
+# The pairs CSV's columns, one row per pair; a figure without a value is NA.
+pairs_frame <- function(pairs, columns) {
+  texts <- c("item1", "item2", "status", "message")
+  whole <- c("n", "Kx", "Ky", "df")
+  frame <- lapply(columns, function(col) {
+    values <- lapply(pairs, function(p) p[[col]])
+    if (col %in% texts) return(vapply(values, function(v) if (is.null(v)) NA_character_ else v, character(1)))
+    if (col %in% whole) return(vapply(values, function(v) if (is.null(v)) NA_integer_ else as.integer(v), integer(1)))
+    vapply(values, function(v) if (is.null(v)) NA_real_ else as.numeric(v), numeric(1))
+  })
+  names(frame) <- columns
+  as.data.frame(frame, stringsAsFactors = FALSE, check.names = FALSE)
+}

@@ -1,0 +1,144 @@
+// What the R functions call: one pair and a matrix from columns that the R
+// code has taken apart (name, numbers with NA for a missing answer, texts
+// where a cell is text, value labels). The engine works on threads of its
+// own; R's thread polls for an interrupt and draws the progress bar, and is
+// the only one that ever calls R.
+#include <Rcpp.h>
+#include <R_ext/Utils.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "bindings/fraction_progress.h"
+#include "bindings/pair_json.h"
+#include "bindings/polled_run.h"
+#include "bindings/table_cells.h"
+#include "engine/matrix/matrix_files.h"
+#include "engine/matrix/table_analysis.h"
+#include "json_to_r.h"
+
+namespace {
+
+engine::PairRunOptions optionsKeeping(bool draws)
+{
+    engine::PairRunOptions options;
+    options.keepDraws = draws;
+    return options;
+}
+
+import::RawTable tableOf(const std::string& path, const Rcpp::List& columns)
+{
+    import::RawTable table;
+    table.path = path;
+    for (R_xlen_t c = 0; c < columns.size(); ++c) {
+        const Rcpp::List column = columns[c];
+        import::RawColumn col;
+        col.name = Rcpp::as<std::string>(column["name"]);
+        const Rcpp::NumericVector numbers = column["numbers"];
+        const Rcpp::CharacterVector texts = column["texts"];
+        const Rcpp::NumericVector labelValues = column["label_values"];
+        const Rcpp::CharacterVector labelNames = column["label_names"];
+        for (R_xlen_t r = 0; r < numbers.size(); ++r) {
+            if (texts.size() > 0 && STRING_ELT(texts, r) != NA_STRING)
+                col.cells.push_back(bindings::textCell(Rcpp::as<std::string>(texts[r])));
+            else
+                col.cells.push_back(bindings::numberCell(numbers[r]));
+        }
+        for (R_xlen_t k = 0; k < labelValues.size(); ++k)
+            col.labels.push_back({labelValues[k], Rcpp::as<std::string>(labelNames[k])});
+        col.dateVariable = Rcpp::as<bool>(column["dates"]);
+        table.rows = static_cast<std::int64_t>(col.cells.size());
+        table.columns.push_back(std::move(col));
+    }
+    return table;
+}
+
+void checkInterrupt(void*) { R_CheckUserInterrupt(); }
+
+// R_CheckUserInterrupt jumps out on an interrupt; run at top level, the jump
+// only ends that call and tells us.
+bool interruptPending() { return R_ToplevelExec(checkInterrupt, nullptr) == FALSE; }
+
+template <class Work>
+void runPolled(Work&& work, SEXP progress, const std::function<double()>& fraction)
+{
+    const bool show = !Rf_isNull(progress);
+    const auto end = bindings::pollWhileRunning(
+        std::forward<Work>(work), interruptPending, [&] {
+            if (show) {
+                Rcpp::Function callback(progress);
+                callback(fraction());
+            }
+        });
+    if (end == bindings::PollEnd::interrupted)
+        throw Rcpp::internal::InterruptedException();
+}
+
+Rcpp::List refused(const std::string& message)
+{
+    return Rcpp::List::create(Rcpp::Named("error") = Rcpp::String(message, CE_UTF8));
+}
+
+}  // namespace
+
+// [[Rcpp::export(.engine_pair)]]
+Rcpp::List enginePair(std::string path, Rcpp::List columns, bool keepDraws, SEXP progress)
+{
+    const import::RawTable table = tableOf(path, columns);
+    std::variant<engine::PairRecord, import::ImportProblem> result = import::ImportProblem{};
+    bindings::FractionProgress shown;
+    runPolled(
+        [&](std::stop_token stop) {
+            result = matrix::analyseColumnPair(table, optionsKeeping(keepDraws), stop, &shown);
+        },
+        progress, [&] { return shown.fraction(); });
+    if (auto* problem = std::get_if<import::ImportProblem>(&result))
+        return refused(problem->message);
+    const engine::PairRecord& record = std::get<engine::PairRecord>(result);
+    SEXP draws = R_NilValue;
+    Rcpp::NumericMatrix chains;
+    if (keepDraws && record.end == engine::PairEnd::completed && !record.chains.empty()) {
+        const auto length = static_cast<int>(record.chains.front().states.size());
+        chains = Rcpp::NumericMatrix(length, static_cast<int>(record.chains.size()));
+        for (std::size_t c = 0; c < record.chains.size(); ++c)
+            for (int i = 0; i < length; ++i)
+                chains(i, static_cast<int>(c)) = record.chains[c].states[static_cast<std::size_t>(i)];
+        draws = chains;
+    }
+    Rcpp::NumericVector grid, density;
+    if (!record.passes.empty()) {
+        grid = Rcpp::wrap(record.passes.front().grid);
+        density = Rcpp::wrap(record.passes.front().density);
+    }
+    return Rcpp::List::create(Rcpp::Named("record") = jsonToR(bindings::pairJson(record)),
+                              Rcpp::Named("draws") = draws, Rcpp::Named("grid") = grid,
+                              Rcpp::Named("density") = density);
+}
+
+// [[Rcpp::export(.engine_matrix)]]
+Rcpp::List engineMatrix(std::string path, Rcpp::List columns, std::vector<std::string> items, int jobs,
+                        SEXP progress)
+{
+    const import::RawTable table = tableOf(path, columns);
+    std::variant<matrix::TableAnalysis, import::ImportProblem> result = import::ImportProblem{};
+    std::atomic<double> share{0.0};
+    runPolled(
+        [&](std::stop_token stop) {
+            result = matrix::analyseTable(table, items, {jobs, false}, stop, [&](std::size_t done, std::size_t total) {
+                share.store(static_cast<double>(done) / static_cast<double>(total));
+            }, matrix::NamedUnusable::refuse);
+        },
+        progress, [&] { return share.load(); });
+    if (auto* problem = std::get_if<import::ImportProblem>(&result))
+        return refused(problem->message);
+    return Rcpp::List::create(
+        Rcpp::Named("result") = jsonToR(bindings::matrixJson(std::get<matrix::TableAnalysis>(result),
+                                                             "polychoric-bayes " POLYCHORIC_VERSION, jobs)),
+        Rcpp::Named("columns") = Rcpp::wrap(matrix::pairColumns()));
+}
+
+// [[Rcpp::export(.read_json)]]
+SEXP readJson(std::string text) { return jsonToR(text); }

@@ -1,0 +1,3 @@
+library(testthat)
+library(polychoricbayes)
+test_check("polychoricbayes")

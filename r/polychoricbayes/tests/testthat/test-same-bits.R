@@ -1,0 +1,59 @@
+# The package gives the bits the command line writes for the same data: a
+# pair against `analyse` on a one-pair file of the pair's complete cases
+# (coded here), the matrix against `matrix` on the shipped CSV. The
+# command line's JSON is read with the package's own reader of JSON, which
+# gives back the doubles written; the draws are compared as 17-digit text.
+test_that("a pair has the command line's figures and draws", {
+  skip_if(program_path() == "", "POLYCHORIC_PROGRAM names no program")
+  bfi <- bfi_subset()
+  both <- !is.na(bfi$A1) & !is.na(bfi$C4)
+  x <- match(bfi$A1[both], sort(unique(bfi$A1[both])))
+  y <- match(bfi$C4[both], sort(unique(bfi$C4[both])))
+  dir <- tempfile("pair")
+  dir.create(dir)
+  data <- file.path(dir, "pair.txt")
+  writeLines(c("complete cases", "/", paste(max(x), max(y)), "/", "id x y", "/",
+               paste(seq_along(x), x, y), "/"), data)
+  status <- system2(program_path(), c("analyse", data, "--report", file.path(dir, "r.txt"), "--summary",
+                                      file.path(dir, "s.json"), "--draws", file.path(dir, "d.csv"), "--quiet"))
+  expect_equal(status, 0L)
+  written <- polychoricbayes:::.read_json(paste(readLines(file.path(dir, "s.json")), collapse = "\n"))
+
+  r <- polychoric_pair(bfi$A1, bfi$C4, draws = TRUE)
+  for (part in c("tuning", "chains", "posterior", "passes"))
+    expect_identical(r$record[[part]], written[[part]], label = part)
+  for (key in c("N", "Kx", "Ky", "pearson_r", "cumulative_proportions", "thresholds"))
+    expect_identical(r$record$data[[key]], written$data[[key]], label = key)
+  mine <- r$record$diagnostics
+  theirs <- written$diagnostics
+  for (key in setdiff(names(theirs), "warnings"))
+    expect_identical(mine[[key]], theirs[[key]], label = key)
+  draws <- read.csv(file.path(dir, "d.csv"), colClasses = c("integer", "integer", "integer", "character"))
+  expect_identical(digits17(as.numeric(r$draws)), draws$rho)
+})
+
+test_that("a matrix has the command line's pairs and means", {
+  skip_if(program_path() == "", "POLYCHORIC_PROGRAM names no program")
+  items <- c("A1", "A2", "C1", "C5")
+  out <- file.path(tempfile("matrix"), "m")
+  dir.create(dirname(out))
+  csv <- system.file("extdata", "bfi_agreeableness_conscientiousness.csv", package = "polychoricbayes")
+  status <- system2(program_path(), c("matrix", csv, "--out", out, "--items", paste(items, collapse = ","), "--quiet"))
+  expect_equal(status, 0L)
+  written <- polychoricbayes:::.read_json(paste(readLines(paste0(out, ".json"), encoding = "UTF-8"), collapse = "\n"))
+
+  m <- polychoric_matrix(bfi_subset(), items = items, jobs = 2)
+  expect_equal(nrow(m$pairs), 6L)
+  for (k in seq_len(6)) {
+    for (key in names(written$pairs[[k]])) {
+      theirs <- written$pairs[[k]][[key]]
+      mine <- m$pairs[[key]][k]
+      if (is.null(theirs)) expect_true(is.na(mine), label = key)
+      else expect_identical(as.vector(mine), if (is.numeric(theirs) && is.double(mine)) as.numeric(theirs) else theirs,
+                            label = key)
+    }
+  }
+  means <- do.call(rbind, lapply(written$posterior_means, as.numeric))
+  expect_identical(unname(m$matrix), means)
+  expect_identical(m$definiteness, written$definiteness)
+})
