@@ -82,7 +82,7 @@ bool isShiftJisSingle(unsigned char b) { return b < 0x80 || (b >= 0xA1 && b <= 0
 
 void EncodingDetector::feedLegacy(unsigned char b)
 {
-    western_ = western_ && windows1252Character(b).has_value();
+    western_ = western_ && !isUndefinedInWindows1252(b);
     if (b >= 0xA1 && afterLatin_)
         latinSign_ = true;
     if (lead_ != 0) {

@@ -7,7 +7,8 @@ namespace platform {
 namespace {
 
 // 0x80 to 0x9F; the rest of the code page is ISO 8859-1, byte for character.
-// From the Unicode Consortium's mapping table (MAPPINGS/VENDORS/MICSFT/WINDOWS/CP1252.TXT).
+// From the Unicode Consortium's mapping table (MAPPINGS/VENDORS/MICSFT/WINDOWS/CP1252.TXT);
+// the zeros are the undefined bytes.
 constexpr char32_t kFrom80[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
@@ -19,11 +20,11 @@ constexpr char32_t kFrom80[32] = {
 
 std::optional<char32_t> windows1252Character(unsigned char byte)
 {
+    if (isUndefinedInWindows1252(byte))
+        return std::nullopt;
     if (byte < 0x80 || byte >= 0xA0)
         return static_cast<char32_t>(byte);
-    if (const char32_t c = kFrom80[byte - 0x80]; c != 0)
-        return c;
-    return std::nullopt;
+    return kFrom80[byte - 0x80];
 }
 
 TextDecoder::Result decodeWindows1252(std::string_view bytes, std::string& out)

@@ -12,6 +12,12 @@
 
 namespace platform {
 
+// The five bytes the code page leaves undefined.
+constexpr bool isUndefinedInWindows1252(unsigned char byte)
+{
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
 // The character a byte stands for; nothing for one of the undefined bytes.
 std::optional<char32_t> windows1252Character(unsigned char byte);
 
