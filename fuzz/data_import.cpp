@@ -22,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const MemFile input("fuzz-data");
     input.fill(data, size);
 
-    auto raw = import::readDelimitedFile(input.path);
+    // Each encoding a user may choose, taken from the input's length so that
+    // the file's bytes stay those of the corpus.
+    const auto encoding = static_cast<import::TextChoice>(size % 4);
+    auto raw = import::readDelimitedFile(input.path, encoding);
     if (auto* p = std::get_if<import::ImportProblem>(&raw)) {
         checkProblem(*p, input.path);
         return 0;
