@@ -1,0 +1,255 @@
+#include "joint/joint_sampler.h"
+
+#include "joint/correlation_target.h"
+#include "numerics/exp_log.h"
+#include "random/rnp2to191.h"
+#include "random/truncated_normal.h"
+
+#include <Eigen/Eigenvalues>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <thread>
+
+namespace joint {
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// The acceptance rate the proposal scales are tuned towards in the warm-up,
+// the optimum of a one-dimensional random walk.
+constexpr double kTargetAcceptance = 0.44;
+
+double smallestEigenvalue(const std::vector<double>& r, std::int32_t p)
+{
+    Eigen::MatrixXd m(p, p);
+    for (std::int32_t i = 0; i < p; ++i)
+        for (std::int32_t j = 0; j < p; ++j)
+            m(i, j) = r[i * p + j];
+    Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver(m, Eigen::EigenvaluesOnly);
+    return solver.eigenvalues()(0);
+}
+
+class Chain {
+public:
+    Chain(const JointData& data, const std::vector<std::vector<double>>& thresholds, const std::vector<double>& start,
+          std::int32_t stream)
+        : data_(data), p_(data.items()), n_(data.cases), r_(start), z_(static_cast<std::size_t>(n_) * p_, 0.0),
+          a_(static_cast<std::size_t>(p_) * p_, 0.0), logStep_(elementCount(p_), 0.0)
+    {
+        for (std::int32_t s = 0; s < stream; ++s)
+            rn_.Jump2toj(100);
+        for (std::int32_t j = 0; j < p_; ++j) {
+            lower_.emplace_back(data.categories[j] + 1, -kInf);
+            upper_.emplace_back(data.categories[j] + 1, kInf);
+            for (std::int32_t k = 1; k <= data.categories[j]; ++k) {
+                if (k > 1)
+                    lower_[j][k] = thresholds[j][k - 2];
+                if (k < data.categories[j])
+                    upper_[j][k] = thresholds[j][k - 1];
+            }
+        }
+        // The latent values start at their answers' intervals, independently.
+        for (std::int32_t i = 0; i < n_; ++i)
+            for (std::int32_t j = 0; j < p_; ++j) {
+                const std::int32_t code = data.codes[j][i];
+                z_[i * p_ + j] = code == 0 ? rn_.normal() : rnp2to191::truncatedNormal(rn_, lower_[j][code], upper_[j][code]);
+            }
+        // A latent correlation given the latent values has a spread of about 1 / sqrt(n).
+        const double step = cmmn::myLog(1.0 / std::sqrt(static_cast<double>(n_)));
+        for (double& s : logStep_)
+            s = step;
+    }
+
+    void sweep(std::int32_t index, bool warmup)
+    {
+        drawLatent();
+        crossProduct();
+        drawCorrelations(index, warmup);
+    }
+
+    const std::vector<double>& r() const { return r_; }
+    std::int64_t accepted = 0;
+    std::int64_t proposed = 0;
+
+private:
+    void drawLatent()
+    {
+        const auto l = choleskyFactor(r_, p_);
+        if (!l)
+            throw std::logic_error("joint chain: R left the positive-definite matrices");
+        const std::vector<double> q = inverseFromFactor(*l, p_);
+        std::vector<double> sd(p_);
+        for (std::int32_t j = 0; j < p_; ++j)
+            sd[j] = std::sqrt(1.0 / q[j * p_ + j]);
+        for (std::int32_t i = 0; i < n_; ++i) {
+            double* z = &z_[static_cast<std::size_t>(i) * p_];
+            for (std::int32_t j = 0; j < p_; ++j) {
+                double s = 0.0;
+                for (std::int32_t k = 0; k < p_; ++k)
+                    if (k != j)
+                        s += q[j * p_ + k] * z[k];
+                const double mean = -s / q[j * p_ + j];
+                const std::int32_t code = data_.codes[j][i];
+                if (code == 0) {
+                    z[j] = mean + sd[j] * rn_.normal();
+                } else {
+                    const double lo = (lower_[j][code] - mean) / sd[j];
+                    const double hi = (upper_[j][code] - mean) / sd[j];
+                    z[j] = mean + sd[j] * rnp2to191::truncatedNormal(rn_, lo, hi);
+                }
+            }
+        }
+    }
+
+    void crossProduct()
+    {
+        for (std::int32_t j = 0; j < p_; ++j)
+            for (std::int32_t k = 0; k <= j; ++k) {
+                double s = 0.0;
+                for (std::int32_t i = 0; i < n_; ++i)
+                    s += z_[static_cast<std::size_t>(i) * p_ + j] * z_[static_cast<std::size_t>(i) * p_ + k];
+                a_[j * p_ + k] = s;
+                a_[k * p_ + j] = s;
+            }
+    }
+
+    void drawCorrelations(std::int32_t index, bool warmup)
+    {
+        auto current = logCorrelationTarget(r_, a_, n_, p_);
+        if (!current)
+            throw std::logic_error("joint chain: R left the positive-definite matrices");
+        std::vector<double> proposal = r_;
+        for (std::int32_t i = 0; i < p_; ++i)
+            for (std::int32_t j = i + 1; j < p_; ++j) {
+                const std::int32_t e = elementIndex(i, j, p_);
+                const double value = r_[i * p_ + j] + cmmn::myExp(logStep_[e]) * rn_.normal();
+                bool accept = false;
+                if (value > -1.0 && value < 1.0) {
+                    proposal[i * p_ + j] = value;
+                    proposal[j * p_ + i] = value;
+                    const auto next = logCorrelationTarget(proposal, a_, n_, p_);
+                    // One uniform per proposal inside (-1, 1), whatever the outcome.
+                    const double u = rn_.uni();
+                    if (next && cmmn::myLog(u) < *next - *current) {
+                        accept = true;
+                        current = next;
+                        r_[i * p_ + j] = value;
+                        r_[j * p_ + i] = value;
+                    } else {
+                        proposal[i * p_ + j] = r_[i * p_ + j];
+                        proposal[j * p_ + i] = r_[i * p_ + j];
+                    }
+                }
+                if (warmup) {
+                    // A Robbins-Monro step towards the target rate, decaying so
+                    // that the scales settle; they are fixed after the warm-up.
+                    const double gain = 1.0 / std::sqrt(static_cast<double>(index) + 1.0);
+                    logStep_[e] += gain * ((accept ? 1.0 : 0.0) - kTargetAcceptance);
+                } else {
+                    ++proposed;
+                    accepted += accept ? 1 : 0;
+                }
+            }
+    }
+
+    const JointData& data_;
+    std::int32_t p_;
+    std::int32_t n_;
+    rnp2to191::RNP2to191 rn_;
+    std::vector<std::vector<double>> lower_;  // per item, per code 1..K
+    std::vector<std::vector<double>> upper_;
+    std::vector<double> r_;
+    std::vector<double> z_;  // case after case, p values each
+    std::vector<double> a_;  // Z'Z
+    std::vector<double> logStep_;
+};
+
+// One chain from its first sweep to its last; false when stopped.
+bool runChain(const JointData& data, const std::vector<std::vector<double>>& thresholds,
+              const std::vector<double>& start, const JointSettings& settings, std::int32_t c,
+              std::stop_token stop, JointChain& out)
+{
+    const std::int32_t p = data.items();
+    const std::int32_t elements = elementCount(p);
+    Chain chain(data, thresholds, start, kFirstJointStream + c);
+    out.rho.reserve(static_cast<std::size_t>(settings.kept) * elements);
+    for (std::int32_t s = 0; s < settings.warmup + settings.kept; ++s) {
+        if (stop.stop_requested())
+            return false;
+        const bool warmup = s < settings.warmup;
+        chain.sweep(s, warmup);
+        if (warmup)
+            continue;
+        const std::vector<double>& r = chain.r();
+        for (std::int32_t i = 0; i < p; ++i)
+            for (std::int32_t j = i + 1; j < p; ++j)
+                out.rho.push_back(r[i * p + j]);
+        out.minEigenvalue.push_back(smallestEigenvalue(r, p));
+        out.alpha.push_back(ordinalAlpha(r, p));
+    }
+    out.acceptance = chain.proposed > 0 ? static_cast<double>(chain.accepted) / static_cast<double>(chain.proposed) : 0.0;
+    return true;
+}
+
+}  // namespace
+
+std::int32_t elementCount(std::int32_t p) { return p * (p - 1) / 2; }
+
+std::int32_t elementIndex(std::int32_t i, std::int32_t j, std::int32_t p)
+{
+    return i * p - i * (i + 1) / 2 + (j - i - 1);
+}
+
+double ordinalAlpha(const std::vector<double>& r, std::int32_t p)
+{
+    double total = 0.0;
+    for (double v : r)
+        total += v;
+    const double pd = static_cast<double>(p);
+    return pd / (pd - 1.0) * (1.0 - pd / total);
+}
+
+JointRun runJoint(const JointData& data, const std::vector<std::vector<double>>& thresholds,
+                  const std::vector<double>& start, const JointSettings& settings, std::stop_token stop)
+{
+    const std::int32_t p = data.items();
+    if (p < 2 || p > kMaxJointItems || data.cases < 1 || settings.chains < 1 || settings.warmup < 0 ||
+        settings.kept < 1 || start.size() != static_cast<std::size_t>(p) * p ||
+        thresholds.size() != static_cast<std::size_t>(p) || !choleskyFactor(start, p))
+        throw std::invalid_argument("joint::runJoint: inconsistent data, thresholds, start or settings");
+    const auto begin = std::chrono::steady_clock::now();
+    JointRun run;
+    std::vector<JointChain> chains(settings.chains);
+    std::vector<char> finished(settings.chains, 0);
+    std::vector<std::exception_ptr> failures(settings.chains);
+    const std::int32_t threads = settings.jobs > 0 ? std::min(settings.jobs, settings.chains) : settings.chains;
+    // Chain c runs on thread c mod threads; which thread runs it never changes its bits.
+    {
+        std::vector<std::jthread> workers;
+        for (std::int32_t t = 0; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                for (std::int32_t c = t; c < settings.chains; c += threads) {
+                    try {
+                        finished[c] = runChain(data, thresholds, start, settings, c, stop, chains[c]) ? 1 : 0;
+                    } catch (...) {
+                        failures[c] = std::current_exception();
+                    }
+                }
+            });
+    }
+    for (const auto& f : failures)
+        if (f)
+            std::rethrow_exception(f);
+    run.cancelled = false;
+    for (char f : finished)
+        run.cancelled = run.cancelled || f == 0;
+    if (!run.cancelled)
+        run.chains = std::move(chains);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return run;
+}
+
+}  // namespace joint

@@ -1,0 +1,91 @@
+#include "joint/joint_sampler.h"
+#include "joint/start_matrix.h"
+#include "joint_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <Eigen/Eigenvalues>
+
+#include <cmath>
+
+namespace {
+
+using namespace joint;
+
+JointData smallData()
+{
+    auto rn = fixtures::fixtureStream(2);
+    const std::vector<double> r = {1.0, 0.6, 0.3, 0.6, 1.0, 0.5, 0.3, 0.5, 1.0};
+    return fixtures::simulate(rn, r, {{0.0}, {-0.4, 0.5}, {-0.8, 0.2, 1.1}}, 80, 0.15);
+}
+
+TEST(JointSampler, TheBitsDoNotDependOnTheThreads)
+{
+    const JointData data = smallData();
+    const auto thresholds = observedThresholds(data);
+    const auto start = startMatrix(data, thresholds);
+    JointSettings settings;
+    settings.warmup = 20;
+    settings.kept = 30;
+    settings.jobs = 1;
+    const JointRun one = runJoint(data, thresholds, start, settings, {});
+    settings.jobs = 3;
+    const JointRun three = runJoint(data, thresholds, start, settings, {});
+    ASSERT_EQ(one.chains.size(), 4U);
+    ASSERT_EQ(three.chains.size(), 4U);
+    for (std::size_t c = 0; c < 4; ++c) {
+        EXPECT_EQ(one.chains[c].rho, three.chains[c].rho) << "chain " << c;
+        EXPECT_EQ(one.chains[c].alpha, three.chains[c].alpha) << "chain " << c;
+    }
+    // The chains have streams of their own.
+    EXPECT_NE(one.chains[0].rho, one.chains[1].rho);
+}
+
+TEST(JointSampler, EveryKeptMatrixIsAPositiveDefiniteCorrelationMatrix)
+{
+    const JointData data = smallData();
+    const auto thresholds = observedThresholds(data);
+    JointSettings settings;
+    settings.warmup = 10;
+    settings.kept = 50;
+    const JointRun run = runJoint(data, thresholds, startMatrix(data, thresholds), settings, {});
+    for (const JointChain& chain : run.chains)
+        for (std::size_t s = 0; s < chain.alpha.size(); ++s) {
+            const double a = chain.rho[3 * s], b = chain.rho[3 * s + 1], c = chain.rho[3 * s + 2];
+            Eigen::Matrix3d m;
+            m << 1.0, a, b, a, 1.0, c, b, c, 1.0;
+            const double smallest = Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d>(m).eigenvalues()(0);
+            EXPECT_GT(smallest, 0.0);
+            EXPECT_NEAR(chain.minEigenvalue[s], smallest, 1e-12);
+            // Alpha from its definition: 3/2 (1 - 3 / (3 + 2 (a + b + c))).
+            EXPECT_NEAR(chain.alpha[s], 1.5 * (1.0 - 3.0 / (3.0 + 2.0 * (a + b + c))), 1e-12);
+        }
+}
+
+TEST(JointSampler, AStopKeepsNothing)
+{
+    const JointData data = smallData();
+    const auto thresholds = observedThresholds(data);
+    std::stop_source source;
+    source.request_stop();
+    const JointRun run = runJoint(data, thresholds, startMatrix(data, thresholds), {}, source.get_token());
+    EXPECT_TRUE(run.cancelled);
+    EXPECT_TRUE(run.chains.empty());
+}
+
+TEST(StartMatrix, AnIndefinitePairwiseMatrixBecomesACorrelationMatrix)
+{
+    const std::vector<double> r = {1.0, 0.9, -0.9, 0.9, 1.0, 0.9, -0.9, 0.9, 1.0};
+    const auto m = positiveDefinite(r, 3);
+    Eigen::Matrix3d e;
+    for (int i = 0; i < 9; ++i)
+        e(i / 3, i % 3) = m[i];
+    EXPECT_GT(Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d>(e).eigenvalues()(0), 0.0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m[4 * i], 1.0);
+    // The signs of the pairs survive.
+    EXPECT_GT(m[1], 0.0);
+    EXPECT_LT(m[2], 0.0);
+}
+
+}  // namespace
