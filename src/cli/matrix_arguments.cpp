@@ -37,6 +37,16 @@ std::optional<ShardChoice> parseShard(const std::string& text)
     return ShardChoice{*k, *n};
 }
 
+// A whole number of sweeps from `least` to 10^7, or nothing.
+std::optional<int> parseSweeps(const std::string& text, int least)
+{
+    int n = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || n < least || n > 10000000)
+        return std::nullopt;
+    return n;
+}
+
 }  // namespace
 
 std::optional<UsageError> outputPrefixMistake(const std::string& out)
@@ -55,7 +65,8 @@ std::optional<UsageError> outputPrefixMistake(const std::string& out)
 std::string matrixUsageLine()
 {
     return "       polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N]\n"
-           "                        [--encoding E] [--shard K/N] [--quiet]\n";
+           "                        [--encoding E] [--shard K/N] [--model pairwise|joint]\n"
+           "                        [--warmup N] [--sweeps N] [--draws FILE] [--quiet]\n";
 }
 
 std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<std::string>& args)
@@ -71,6 +82,11 @@ std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<s
     std::string encoding;
     CLI::Option* encodingOption = app.add_option("--encoding", encoding);
     CLI::Option* shardOption = app.add_option("--shard", shard);
+    std::string model, warmup, sweeps;
+    CLI::Option* modelOption = app.add_option("--model", model);
+    CLI::Option* warmupOption = app.add_option("--warmup", warmup);
+    CLI::Option* sweepsOption = app.add_option("--sweeps", sweeps);
+    CLI::Option* drawsOption = app.add_option("--draws", request.draws);
     app.add_flag("--quiet", request.quiet);
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
     try {
@@ -112,6 +128,32 @@ std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<s
             return UsageError{"--shard " + shard + ": give this shard's number K and the number of shards N as K/N,"
                               " K from 0 to N-1, such as 0/4"};
     }
+    if (modelOption->count() > 0) {
+        if (model == "joint")
+            request.model = MatrixModel::joint;
+        else if (model != "pairwise")
+            return UsageError{"--model " + model + ": give pairwise or joint"};
+    }
+    const bool joint = request.model == MatrixModel::joint;
+    if (warmupOption->count() > 0) {
+        request.warmup = parseSweeps(warmup, 0);
+        if (!request.warmup)
+            return UsageError{"--warmup " + warmup + ": give the discarded sweeps per chain as a whole number from 0, such as 500"};
+    }
+    if (sweepsOption->count() > 0) {
+        request.sweeps = parseSweeps(sweeps, 2);
+        if (!request.sweeps)
+            return UsageError{"--sweeps " + sweeps + ": give the kept sweeps per chain as a whole number from 2, such as 2500"};
+    }
+    for (const auto& [option, name] : {std::pair{warmupOption, "--warmup"}, std::pair{sweepsOption, "--sweeps"},
+                                       std::pair{drawsOption, "--draws"}})
+        if (option->count() > 0 && !joint)
+            return UsageError{std::string(name) + " belongs to the joint model: add --model joint"};
+    if (drawsOption->count() > 0 && request.draws.empty())
+        return UsageError{"--draws: the draws file's name is empty"};
+    if (joint && request.shard)
+        return UsageError{"--shard: the joint model estimates the whole matrix at once and cannot be split over"
+                          " machines; leave out --shard, or split the pairwise model with --model pairwise"};
     return request;
 }
 

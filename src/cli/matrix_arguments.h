@@ -1,7 +1,7 @@
 // The command line of the matrix:
 //
 //   polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--encoding E] [--shard K/N]
-//                    [--quiet]
+//                    [--model pairwise|joint] [--warmup N] [--sweeps N] [--draws FILE] [--quiet]
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,10 @@ struct ShardChoice {
     std::size_t count = 1;
 };
 
+// The pairwise model analyses each pair from its complete cases; the joint
+// one gives the posterior of the whole matrix (engine/matrix/joint_matrix.h).
+enum class MatrixModel { pairwise, joint };
+
 struct MatrixRequest {
     std::string data;
     std::string out;                 // PREFIX of PREFIX-pairs.csv, PREFIX-matrix.csv, PREFIX.json
@@ -28,6 +32,10 @@ struct MatrixRequest {
     int jobs = 0;                    // 0: all cores
     import::TextChoice encoding = import::TextChoice::guess;  // of a delimited DATA without a mark
     std::optional<ShardChoice> shard;
+    MatrixModel model = MatrixModel::pairwise;
+    std::optional<int> warmup;       // the joint chains' discarded sweeps; none: the default
+    std::optional<int> sweeps;       // the joint chains' kept sweeps
+    std::string draws;               // the joint draws' CSV; empty: none
     bool quiet = false;
 };
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <variant>
 
+#include "cli/joint_matrix_command.h"
 #include "cli/matrix_outputs.h"
 #include "cli/merge_arguments.h"
 #include "cli/messages.h"
@@ -56,6 +57,8 @@ public:
             return tell(kRefused, input + ": " + countText(items.items.size())
                                       + (items.items.size() == 1 ? " column is an item" : " columns are items")
                                       + "; a matrix needs at least two.");
+        if (request_.model == MatrixModel::joint)
+            return runJointMatrixCommand(input, items, request_, stop_, progress_);
         const std::vector<MatrixOutput> outputs =
             request_.shard ? std::vector<MatrixOutput>{{"shard", absolutePath(shardFileName(
                                                                      request_.out, request_.shard->index,

@@ -26,15 +26,17 @@ std::vector<MatrixOutput> matrixOutputs(const std::string& prefix)
 
 int writeMatrixOutputs(const import::ItemSet& items, const matrix::MatrixRun& run,
                        const matrix::RunSettings& settings, const std::vector<MatrixOutput>& outputs,
-                       ProgressDisplay& progress)
+                       ProgressDisplay& progress, const std::function<std::string(const std::string&)>& amendJson)
 {
     const platform::RegionalSymbols plain;  // files read the same everywhere: '.' and '-'
     const matrix::WarningWords words = [&plain](const engine::diagnostics::Warning& w) {
         return texts::warningText(w, plain);
     };
     const matrix::DefinitenessCheck check = matrix::checkDefiniteness(run, items.items.size());
-    const std::string bytes[] = {matrix::pairsCsv(items, run, words), matrix::meansCsv(items, run),
-                                 matrix::matrixJson(items, run, check, settings, words)};
+    std::string bytes[] = {matrix::pairsCsv(items, run, words), matrix::meansCsv(items, run),
+                           matrix::matrixJson(items, run, check, settings, words)};
+    if (amendJson)
+        bytes[2] = amendJson(bytes[2]);
     for (std::size_t k = 0; k < outputs.size(); ++k) {
         if (auto problem = writeWholeFile(outputs[k].path, bytes[k])) {
             progress.message(outputFailedMessage(outputs[k].what, outputs[k].path, problem->reason));

@@ -3,6 +3,7 @@
 // user, in one way for a run on one machine and for merged shards.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,8 +36,10 @@ int pairsStatus(const matrix::MatrixRun& run);
 // Writes the three files of a finished run, each whole or not at all, then
 // tells what the matrix is and which pairs have no estimate. The exit
 // status is pairsStatus, or refused when a file could not be written.
+// `amendJson`, when given, turns the JSON's text into the one written.
 int writeMatrixOutputs(const import::ItemSet& items, const matrix::MatrixRun& run,
                        const matrix::RunSettings& settings, const std::vector<MatrixOutput>& outputs,
-                       ProgressDisplay& progress);
+                       ProgressDisplay& progress,
+                       const std::function<std::string(const std::string&)>& amendJson = {});
 
 }  // namespace cli

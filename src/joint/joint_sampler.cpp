@@ -39,6 +39,7 @@ public:
         : data_(data), p_(data.items()), n_(data.cases), r_(start), z_(static_cast<std::size_t>(n_) * p_, 0.0),
           a_(static_cast<std::size_t>(p_) * p_, 0.0), logStep_(elementCount(p_), 0.0)
     {
+        accepted.assign(logStep_.size(), 0);
         for (std::int32_t s = 0; s < stream; ++s)
             rn_.Jump2toj(100);
         for (std::int32_t j = 0; j < p_; ++j) {
@@ -71,8 +72,7 @@ public:
     }
 
     const std::vector<double>& r() const { return r_; }
-    std::int64_t accepted = 0;
-    std::int64_t proposed = 0;
+    std::vector<std::int32_t> accepted;  // per element, after the warm-up
 
 private:
     void drawLatent()
@@ -149,8 +149,7 @@ private:
                     const double gain = 1.0 / std::sqrt(static_cast<double>(index) + 1.0);
                     logStep_[e] += gain * ((accept ? 1.0 : 0.0) - kTargetAcceptance);
                 } else {
-                    ++proposed;
-                    accepted += accept ? 1 : 0;
+                    accepted[e] += accept ? 1 : 0;
                 }
             }
     }
@@ -190,7 +189,7 @@ bool runChain(const JointData& data, const std::vector<std::vector<double>>& thr
         out.minEigenvalue.push_back(smallestEigenvalue(r, p));
         out.alpha.push_back(ordinalAlpha(r, p));
     }
-    out.acceptance = chain.proposed > 0 ? static_cast<double>(chain.accepted) / static_cast<double>(chain.proposed) : 0.0;
+    out.accepted = chain.accepted;
     return true;
 }
 

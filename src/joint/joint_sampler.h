@@ -36,7 +36,7 @@ struct JointChain {
     std::vector<double> rho;            // kept x elements, (0,1), (0,2) ... (1,2) ... per sweep
     std::vector<double> minEigenvalue;  // the smallest eigenvalue of each kept R
     std::vector<double> alpha;          // the ordinal alpha of each kept R
-    double acceptance = 0.0;            // of the element steps after the warm-up
+    std::vector<std::int32_t> accepted; // per element, of its kept sweeps' steps
 };
 
 struct JointRun {

@@ -1,0 +1,63 @@
+#include "cli/joint_matrix_command.h"
+
+#include "cli/matrix_outputs.h"
+#include "cli/messages.h"
+#include "cli/output_file.h"
+#include "cli/run.h"
+#include "engine/matrix/joint_files.h"
+#include "engine/matrix/joint_matrix.h"
+#include "import/decimal_text.h"
+
+namespace cli {
+
+namespace {
+
+// Defaults long enough for a bulk and tail ESS of several hundred per
+// element on a questionnaire of a few thousand cases.
+constexpr int kDefaultWarmup = 500;
+constexpr int kDefaultSweeps = 2500;
+
+}  // namespace
+
+int runJointMatrixCommand(const std::string& input, const import::ItemSet& items, const MatrixRequest& request,
+                          std::stop_token stop, ProgressDisplay& progress)
+{
+    const auto tell = [&](int status, const std::string& message) {
+        progress.message(message);
+        return status;
+    };
+    if (items.items.size() > static_cast<std::size_t>(joint::kMaxJointItems))
+        return tell(kRefused, input + ": " + countText(items.items.size()) + " items; the joint model takes at most "
+                                  + countText(joint::kMaxJointItems) + ". Use --model pairwise for more.");
+    if (const auto single = matrix::singleCategoryItem(items))
+        return tell(kRefused, input + ": item " + items.items[*single].name
+                                  + " has only one category; the joint model needs two in every item.");
+    std::vector<MatrixOutput> outputs = matrixOutputs(request.out);
+    if (!request.draws.empty())
+        outputs.push_back({"draws", absolutePath(request.draws)});
+    if (auto problem = refuseOutputs(input, outputs))
+        return tell(kRefused, outputProblemMessage(*problem));
+
+    joint::JointSettings settings;
+    settings.warmup = request.warmup.value_or(kDefaultWarmup);
+    settings.kept = request.sweeps.value_or(kDefaultSweeps);
+    settings.jobs = request.jobs;
+    const std::size_t n = items.items.size();
+    progress.note(countText(n) + " items, " + countText(n * (n - 1) / 2) + " correlations, "
+                  + import::decimalText(items.rows) + " cases; the joint model: " + countText(settings.chains)
+                  + " chains of " + countText(settings.warmup) + " warm-up and " + countText(settings.kept)
+                  + " kept sweeps.");
+    const matrix::JointMatrixRun run = matrix::runJointMatrix(items, settings, stop);
+    if (run.run.cancelled)
+        return tell(kInterrupted, "Stopped by the user; no file was written.");
+    progress.note("The joint posterior took " + elapsedText(run.run.seconds) + ".");
+
+    if (!request.draws.empty())
+        if (auto problem = writeWholeFile(outputs[3].path, matrix::jointDrawsCsv(items, run)))
+            return tell(kRefused, outputFailedMessage(outputs[3].what, outputs[3].path, problem->reason));
+    outputs.resize(3);
+    return writeMatrixOutputs(items, run.run, {programName(), input, request.jobs}, outputs, progress,
+                              [&run](const std::string& json) { return matrix::jointJson(json, run); });
+}
+
+}  // namespace cli

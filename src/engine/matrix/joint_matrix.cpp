@@ -1,0 +1,178 @@
+#include "engine/matrix/joint_matrix.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <variant>
+
+#include "engine/diagnostics/diagnostics.h"
+#include "engine/diagnostics/draw_columns.h"
+#include "engine/diagnostics/monte_carlo_error.h"
+#include "engine/diagnostics/quantile.h"
+#include "engine/diagnostics/rhat.h"
+#include "engine/pair_codes.h"
+#include "joint/start_matrix.h"
+
+namespace matrix {
+
+namespace {
+
+namespace dx = engine::diagnostics;
+
+// One figure's chains (element e of each kept R, or a per-draw series).
+std::vector<std::vector<double>> elementChains(const joint::JointRun& run, std::size_t e, std::size_t elements)
+{
+    std::vector<std::vector<double>> out;
+    for (const joint::JointChain& chain : run.chains) {
+        std::vector<double> x;
+        x.reserve(chain.rho.size() / elements);
+        for (std::size_t s = e; s < chain.rho.size(); s += elements)
+            x.push_back(chain.rho[s]);
+        out.push_back(std::move(x));
+    }
+    return out;
+}
+
+ScalarPosterior scalarPosterior(const std::vector<std::vector<double>>& chains)
+{
+    ScalarPosterior p;
+    std::vector<double> pooled;
+    for (const auto& c : chains)
+        pooled.insert(pooled.end(), c.begin(), c.end());
+    std::sort(pooled.begin(), pooled.end());
+    p.mean = dx::meanOf(pooled);
+    if (pooled.size() > 1)
+        p.sd = std::sqrt(dx::varianceOf(pooled));
+    p.q025 = dx::quantileOfSorted(pooled, 0.025);
+    p.q50 = dx::quantileOfSorted(pooled, 0.5);
+    p.q975 = dx::quantileOfSorted(pooled, 0.975);
+    p.rhat = dx::rankNormalisedRhat(chains);
+    p.essBulk = dx::bulkEss(chains);
+    p.essTail = dx::tailEss(chains);
+    return p;
+}
+
+// The pair's row: the element's marginal figures and diagnostics, the
+// pair's table from its complete cases with that table's own thresholds.
+PairResult pairRow(const import::ItemSet& items, const joint::JointRun& run, std::size_t i, std::size_t j,
+                   std::size_t e, std::size_t elements)
+{
+    const import::Item& a = items.items[i];
+    const import::Item& b = items.items[j];
+    PairResult out;
+    out.first = i;
+    out.second = j;
+    out.Kx = a.K();
+    out.Ky = b.K();
+    engine::PairCodes codes{a.K(), b.K(), {}, {}, a.name, b.name};
+    for (std::size_t r = 0; r < a.codes.size() && r < b.codes.size(); ++r)
+        if (a.codes[r] > 0 && b.codes[r] > 0) {
+            codes.X.push_back(a.codes[r]);
+            codes.Y.push_back(b.codes[r]);
+        }
+    out.N = static_cast<std::int32_t>(codes.X.size());
+    const std::vector<std::vector<double>> chains = elementChains(run, e, elements);
+    std::vector<dx::ChainRun> chainRuns;
+    for (std::size_t c = 0; c < chains.size(); ++c)
+        chainRuns.push_back({chains[c], run.chains[c].accepted[e], static_cast<std::int32_t>(chains[c].size())});
+    for (const auto& c : chains)
+        out.draws.insert(out.draws.end(), c.begin(), c.end());
+    std::sort(out.draws.begin(), out.draws.end());
+    out.chains = chains;
+    out.status = PairStatus::estimated;
+    PairFigures& f = out.figures;
+    f.q025 = dx::quantileOfSorted(out.draws, 0.025);
+    f.q25 = dx::quantileOfSorted(out.draws, 0.25);
+    f.q50 = dx::quantileOfSorted(out.draws, 0.5);
+    f.q75 = dx::quantileOfSorted(out.draws, 0.75);
+    f.q975 = dx::quantileOfSorted(out.draws, 0.975);
+
+    auto set = engine::pairDataSet(std::move(codes));
+    if (std::holds_alternative<engine::EstimationProblem>(set)) {
+        // The joint posterior has this element all the same; only the
+        // pair's own fit is missing.
+        const ScalarPosterior s = scalarPosterior(chains);
+        f.mean = s.mean;
+        f.sd = s.sd;
+        f.rhat = s.rhat;
+        f.essBulk = s.essBulk;
+        f.essTail = s.essTail;
+        return out;
+    }
+    const engine::DataSet& data = std::get<engine::DataSet>(set);
+    const std::vector<std::int32_t> counts = dx::tableCounts(data.X, data.Y, data.Kx, data.Ky);
+    dx::TableData table{data.Kx, data.Ky, counts, data.Cx, data.Cy};
+    const dx::Diagnostics d = dx::diagnose(chainRuns, table);
+    f.mean = d.mean;
+    f.sd = d.sd;
+    if (d.hpd) {
+        f.hpdLower = d.hpd->lower;
+        f.hpdUpper = d.hpd->upper;
+    }
+    f.rhat = d.rhat;
+    f.essBulk = d.essBulk;
+    f.essTail = d.essTail;
+    f.mlEstimate = d.fit.estimate;
+    f.mlSe = d.fit.se;
+    f.g2 = d.fit.g2;
+    f.df = d.fit.df;
+    f.pValue = d.fit.pValue;
+    out.warnings = d.warnings;
+    out.diagnostics = d;
+    return out;
+}
+
+std::vector<std::vector<double>> seriesChains(const joint::JointRun& run, std::vector<double> joint::JointChain::*series)
+{
+    std::vector<std::vector<double>> out;
+    for (const joint::JointChain& c : run.chains)
+        out.push_back(c.*series);
+    return out;
+}
+
+}  // namespace
+
+joint::JointData jointData(const import::ItemSet& items)
+{
+    joint::JointData data;
+    data.cases = static_cast<std::int32_t>(items.rows);
+    for (const import::Item& item : items.items) {
+        data.categories.push_back(item.K());
+        std::vector<std::int32_t> codes = item.codes;
+        codes.resize(static_cast<std::size_t>(data.cases), 0);
+        data.codes.push_back(std::move(codes));
+    }
+    return data;
+}
+
+std::optional<std::size_t> singleCategoryItem(const import::ItemSet& items)
+{
+    for (std::size_t i = 0; i < items.items.size(); ++i)
+        if (items.items[i].K() < 2)
+            return i;
+    return std::nullopt;
+}
+
+JointMatrixRun runJointMatrix(const import::ItemSet& items, const joint::JointSettings& settings, std::stop_token stop)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    JointMatrixRun out;
+    out.settings = settings;
+    const joint::JointData data = jointData(items);
+    const auto thresholds = joint::observedThresholds(data);
+    out.chains = joint::runJoint(data, thresholds, joint::startMatrix(data, thresholds), settings, stop);
+    out.run.cancelled = out.chains.cancelled;
+    if (!out.chains.cancelled) {
+        const std::size_t n = items.items.size();
+        const std::size_t elements = n * (n - 1) / 2;
+        for (std::size_t i = 0, e = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j, ++e)
+                out.run.pairs.push_back(pairRow(items, out.chains, i, j, e, elements));
+        out.smallestEigenvalue = scalarPosterior(seriesChains(out.chains, &joint::JointChain::minEigenvalue));
+        out.alpha = scalarPosterior(seriesChains(out.chains, &joint::JointChain::alpha));
+    }
+    out.run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return out;
+}
+
+}  // namespace matrix
