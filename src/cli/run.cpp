@@ -160,8 +160,11 @@ int AnalyseRun::run()
     const engine::DataStageOutcome data = engine::runDataStage(input_, header, fin, report_);
     if (data.end != engine::DataStageEnd::ready)
         return closeReport(kDataError, engine::reportSavedMessage(data.lead, reportPath));
-    // Each finished section goes to disk at once, as in the windows.
-    report_.flush();
+    // Each finished section goes to disk at once, as in the windows; a
+    // report that cannot be written (a full disk) ends the run before the
+    // estimation's minutes are spent.
+    if (!report_.flush())
+        return closeReport(kRefused, {});
     if (stop_.stop_requested())
         return stopped();
 

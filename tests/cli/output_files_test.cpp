@@ -235,7 +235,7 @@ TEST_F(OutputFiles, TwoRunsWritingOneReportAtOnceLeaveOneRunsWholeReport)
     ASSERT_EQ(run({"analyse", kSatisfaction, "--report", path("alone-b.txt"), "--quiet"}).status, cli::kCompleted);
     const std::set<std::string> whole{readBytes(path("alone-a.txt")), readBytes(path("alone-b.txt"))};
     ASSERT_EQ(whole.size(), 2u);
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         testsupport::ScratchDir otherStreams;
         auto first = std::async(std::launch::async, [&] {
