@@ -19,6 +19,8 @@ packages=(
   # The Windows build (scripts/build-windows.sh) and its tests under Wine.
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   wine64 wine nsis zip xz-utils
+  # zlib for Windows, for ReadStat's compressed SPSS files (.zsav).
+  libz-mingw-w64-dev
   # The Python package (python/) and its tests.
   python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pandas python3-pytest
   python3-setuptools python3-venv

@@ -87,8 +87,11 @@ if [ -n "$windows_blockers" ]; then
   printf '  - %s\n' "${windows_blockers//$'\n'/$'\n'  - }"
 elif scripts/build-windows.sh cached || [ "$jobs" -ge 8 ]; then
   step "Windows build, tested under Wine"
-  echo "  built without (not offered on Windows):"
-  scripts/build-windows.sh without | sed 's/^/  - /'
+  windows_without="$(scripts/build-windows.sh without)"
+  if [ -n "$windows_without" ]; then
+    echo "  built without (not offered on Windows):"
+    printf '  - %s\n' "${windows_without//$'\n'/$'\n'  - }"
+  fi
   POLYCHORIC_WIN_JOBS="$jobs" scripts/build-windows.sh all
   scripts/test-windows.sh build
 else

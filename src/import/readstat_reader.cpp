@@ -1,7 +1,8 @@
 #include "import/readstat_reader.h"
 
-// A Windows build made where ReadStat could not be cross-built reads CSV and
-// TSV only; it says so for a package file instead of failing at link time.
+// A Windows build made without ReadStat's upstream source at hand (see
+// scripts/build-windows.sh) reads CSV and TSV only; it says so for a package
+// file instead of failing at link time.
 #if POLYCHORIC_HAVE_READSTAT
 
 #include <readstat.h>

@@ -23,8 +23,9 @@ enum class PictureFormat { Bmp, Png, Svg, Pdf };
 // The format a file name asks for by its extension (any letter case).
 std::optional<PictureFormat> pictureFormatFor(const QString& path);
 
-// Whether this build writes SVG drawings: a Windows build made without
-// Qt's SVG module does not, and neither offers nor accepts the format.
+// Whether this build writes SVG drawings: a Windows build made without Qt's
+// SVG module (its upstream source not at hand) does not, and neither offers
+// nor accepts the format.
 bool svgPicturesBuilt();
 
 // The save dialog's filters, one per format, BMP first and selected; the
