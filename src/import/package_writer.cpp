@@ -49,6 +49,9 @@ std::optional<PackageWriteProblem> writePackageFile(const std::string& path, Pac
     readstat_set_data_writer(w.get(), writeBytes);
     readstat_writer_set_file_timestamp(w.get(), kFixedTimestamp);
     const bool stata = format == PackageFormat::stata;
+    // A .zsav is an SPSS file whose cases are compressed with zlib.
+    if (!stata && path.size() >= 5 && path.compare(path.size() - 5, 5, ".zsav") == 0)
+        readstat_writer_set_compression(w.get(), READSTAT_COMPRESS_BINARY);
     // Stata labels whole numbers only; its labelled variables are stored as such.
     const readstat_type_t numberType = stata ? READSTAT_TYPE_INT32 : READSTAT_TYPE_DOUBLE;
 

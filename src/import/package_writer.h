@@ -30,7 +30,8 @@ struct PackageWriteProblem {
     std::string message;
 };
 
-// Writes `variables` as one SPSS or Stata file at `path`, or says why not.
+// Writes `variables` as one SPSS or Stata file at `path`, or says why not; an
+// SPSS file named .zsav has its cases compressed.
 std::optional<PackageWriteProblem> writePackageFile(const std::string& path, PackageFormat format,
                                                     const std::vector<WrittenVariable>& variables);
 

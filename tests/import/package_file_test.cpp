@@ -90,6 +90,36 @@ TEST(PackageFile, StataDotAndTaggedMissingValues)
     EXPECT_EQ(readItems(longName).items[0].categories, (std::vector<std::string>{"low", "mid", "high"}));
 }
 
+// A .zsav holds its cases compressed with zlib (its header says $FL3): the
+// same answers come out as from the plain file.
+TEST(PackageFile, CompressedSpssReadsAsThePlainFile)
+{
+    testsupport::ScratchDir dir;
+    WrittenVariable q1{"q1", {}, {}, {{1, "no"}, {2, "maybe"}, {3, "yes"}}, {9}, {}, ""};
+    WrittenVariable q2{"q2", {}, {}, {}, {}, {}, ""};
+    for (int r = 0; r < 300; ++r) {
+        q1.values.push_back(r % 29 == 4 ? 9.0 : 1 + r % 3);
+        q2.values.push_back(r % 31 == 6 ? kNaN : 1 + (r / 3) % 4);
+    }
+    const std::string plain = dir.file("survey.sav");
+    const std::string compressed = dir.file("survey.zsav");
+    for (const std::string& path : {plain, compressed}) {
+        const auto unwritten = import::writePackageFile(path, PackageFormat::spss, {q1, q2});
+        ASSERT_FALSE(unwritten) << unwritten->message;
+    }
+    ASSERT_EQ(testsupport::readBytes(compressed).substr(0, 4), "$FL3");
+
+    const import::ItemSet want = readItems(plain);
+    const import::ItemSet got = readItems(compressed);
+    ASSERT_EQ(got.items.size(), 2u);
+    EXPECT_EQ(got.rows, 300);
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(got.items[k].codes, want.items[k].codes) << k;
+        EXPECT_EQ(got.items[k].categories, want.items[k].categories) << k;
+    }
+    EXPECT_EQ(got.items[0].categories, (std::vector<std::string>{"no", "maybe", "yes"}));
+}
+
 TEST(PackageFile, SpssValueThatIsNoCodeIsRefusedByCase)
 {
     testsupport::ScratchDir dir;
