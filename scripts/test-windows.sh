@@ -10,7 +10,9 @@
 #     and its draws byte-identical to the Linux build's (the engine brings its
 #     own exp and log, so nothing may differ), and the matrix on the bfi subset;
 #     in cmd.exe: Japanese file names, a bad line named with its file and line,
-#     and the exit statuses as cmd.exe passes them on.
+#     and the exit statuses as cmd.exe passes them on; the matrix on the SPSS
+#     example and on Japanese SPSS files (UTF-8, code page 932), and an SVG
+#     picture, against the Linux build's.
 # Wine runs with code page 932 (LANG=ja_JP.UTF-8, compiled into a private
 # LOCPATH, so the machine needs no Japanese locale) in a prefix of its own.
 #
@@ -82,12 +84,14 @@ wineserver -w
 # back (see the driver); paths are given as the program sees them (Z:\...).
 export DRIVE_GUI_PATIENCE=3 DRIVE_GUI_READBACK=0
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
+# The graph window's picture is saved as SVG (picture_of names it) after each run.
+picture_of() { printf '%s.svg' "${1%.report.txt}"; }
 run_gui() {  # EXE INPUT REPORT SHOTS
   local wrapper="$out/run-$(basename "$(dirname "$1")").sh"
   printf '#!/bin/sh\nexec %s "%s"\n' "$wine" "$1" >"$wrapper"
   chmod +x "$wrapper"
   python3 scripts/drive_gui.py "$wrapper" "$(winpath "$2")" "$(winpath "$3")" --lang ja_JP.UTF-8 --timeout 900 \
-    --shots "$4" >"$4.log" 2>&1
+    --bmp "$(winpath "$(picture_of "$3")")" --shots "$4" >"$4.log" 2>&1
   local rc=$?
   wineserver -w
   return $rc
@@ -180,6 +184,18 @@ if [ -x "$linux_build/polychoric-bayes" ]; then
     else
       diff <(tail -n +2 "$out/$name.report.txt") <(tail -n +2 "$out/$name.linux.txt") | head -n 8 || true
       fail "$name: the GUI's report differs from the Linux build's from its second line (first differing lines above)"
+    fi
+    # Save in the graph window wrote an SVG drawing: the Linux command line's
+    # picture of the same size has its structure.
+    picture="$(picture_of "$out/$name.report.txt")"
+    size="$(sed -n 's/^ *viewBox="0 0 \([0-9]*\) \([0-9]*\)".*/\1x\2/p' "$picture" 2>/dev/null | head -n 1)"
+    if [ -n "$size" ] &&
+       "$linux_build/polychoric-bayes" analyse "$root/examples/$name.txt" --report "$out/$name.svg-size.linux.txt" \
+         --picture "$out/$name.linux.svg" --size "$size" --quiet &&
+       python3 tests/cross/same_svg_structure.py "$out/$name.linux.svg" "$picture"; then
+      log "$name: the graph window's Save wrote an SVG picture ($size) with the structure of Linux's at that size"
+    else
+      fail "$name: the graph window's SVG picture ('$size') differs from the Linux build's (above)"
     fi
   done
 else
@@ -287,6 +303,67 @@ else
   else
     cat "$out/bfi.log"
     fail "polychoric-bayes-cli.exe matrix on $input"
+  fi
+
+  # The shipped SPSS example (value labels, system- and user-missing answers):
+  # its matrix and pairs files as on Linux.
+  input=examples/synthetic_survey_missing.sav
+  start=$SECONDS
+  if "$wine" "$cli" matrix "$(winpath "$root/$input")" --out "$(winpath "$out/survey")" --quiet >"$out/survey.log" 2>&1 &&
+     [ -s "$out/survey-matrix.csv" ]; then
+    secs=$((SECONDS - start))
+    "$linux_build/polychoric-bayes" matrix "$root/$input" --out "$out/survey.linux" --quiet
+    if cmp -s "$out/survey-matrix.csv" "$out/survey.linux-matrix.csv" && cmp -s "$out/survey-pairs.csv" "$out/survey.linux-pairs.csv"; then
+      log "matrix on the SPSS example: its matrix and pairs files are byte-identical to Linux's (${secs} s)"
+    else
+      fail "matrix on the SPSS example: its matrix or pairs file differs from the Linux build's"
+    fi
+  else
+    cat "$out/survey.log"
+    fail "polychoric-bayes-cli.exe matrix on $input"
+  fi
+
+  # Japanese item names and value labels in an SPSS file of today (UTF-8) and
+  # of an older Japanese SPSS (code page 932): decoded as the fixture script
+  # wrote them, the same on both builds.
+  sav="$out/japanese-sav"
+  python3 tests/cross/make_japanese_sav.py "$sav"
+  items_of() {
+    python3 -c 'import json, sys
+items = json.load(open(sys.argv[1], encoding="utf-8"))["items"]
+print(json.dumps([{"name": i["name"], "categories": i["category_names"]} for i in items], ensure_ascii=False))' "$1"
+  }
+  expected_items="$(python3 -c 'import json, sys; print(json.dumps(json.load(open(sys.argv[1], encoding="utf-8")), ensure_ascii=False))' "$sav/expected.json")"
+  for code in utf8 cp932; do
+    rc=0
+    "$wine" "$cli" matrix "$(winpath "$sav/japanese_$code.sav")" --out "$(winpath "$sav/$code")" --quiet >"$sav/$code.log" 2>&1 || rc=$?
+    "$linux_build/polychoric-bayes" matrix "$sav/japanese_$code.sav" --out "$sav/$code.linux" --quiet
+    if [ "$rc" = 0 ] && [ "$(items_of "$sav/$code.json")" = "$expected_items" ] &&
+       [ "$(items_of "$sav/$code.linux.json")" = "$expected_items" ] &&
+       cmp -s "$sav/$code-matrix.csv" "$sav/$code.linux-matrix.csv" && cmp -s "$sav/$code-pairs.csv" "$sav/$code.linux-pairs.csv"; then
+      log "SPSS file in $code: Japanese item names and value labels decoded as written, its matrix files as on Linux"
+    else
+      cat "$sav/$code.log"
+      printf '  expected: %s\n  Windows:  %s\n' "$expected_items" "$(items_of "$sav/$code.json" 2>&1)"
+      fail "SPSS file in $code: exit status $rc, or its names, labels or matrix files differ (above)"
+    fi
+  done
+
+  # An SVG picture: the same elements, shapes and coordinates as Linux's (the
+  # texts' positions may follow Wine's font metrics).
+  input=examples/satisfaction_utf8_bom.txt
+  if "$wine" "$cli" analyse "$(winpath "$root/$input")" --report "$(winpath "$out/svg.report.txt")" \
+       --picture "$(winpath "$out/picture.svg")" --quiet >"$out/svg.log" 2>&1; then
+    "$linux_build/polychoric-bayes" analyse "$root/$input" --report "$out/svg.report.linux.txt" \
+      --picture "$out/picture.linux.svg" --quiet
+    if python3 tests/cross/same_svg_structure.py "$out/picture.linux.svg" "$out/picture.svg"; then
+      log "the console twin's SVG picture has the Linux build's structure"
+    else
+      fail "the console twin's SVG picture differs from the Linux build's (above)"
+    fi
+  else
+    cat "$out/svg.log"
+    fail "polychoric-bayes-cli.exe analyse --picture picture.svg"
   fi
 fi
 wineserver -w
