@@ -196,14 +196,11 @@ build_qtsvg() {
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
 }
 
-# win-iconv is one C file over the Windows code-page functions: compiled and
-# archived directly, for ReadStat alone.
+# win-iconv is one C file over the Windows code-page functions, for ReadStat alone.
 build_win_iconv() {
   local src
   src="$(unpack_vendor win_iconv "$work/src")"
-  "$mingw-gcc-posix" -O2 -c "$src/win_iconv.c" -o "$work/win_iconv.o"
-  "$mingw-ar" rcs "$prefix/lib/libiconv.a" "$work/win_iconv.o"
-  cp "$src/iconv.h" "$prefix/include/"
+  build_one_c_file "$src" win_iconv.c libiconv.a iconv.h
 }
 
 # ReadStat's library sources, as its Makefile.am lists them (the archive has
@@ -291,13 +288,20 @@ build_boost_headers() {
   [ -f "$prefix/include/boost/math/distributions/normal.hpp" ]
 }
 
-# libcsv is one C file: compiled and archived directly.
+# A library of one C file in folder $1 ($2), compiled and archived directly
+# as $3, with its header $4.
+build_one_c_file() {
+  local src="$1" file="$2" lib="$3" header="$4"
+  "$mingw-gcc-posix" -O2 -c "$src/$file" -o "$work/${file%.c}.o"
+  "$mingw-ar" rcs "$prefix/lib/$lib" "$work/${file%.c}.o"
+  cp "$src/$header" "$prefix/include/"
+}
+
+# libcsv is one C file.
 build_libcsv() {
   local src
   src="$(fetch_source libcsv "$work/src")"
-  "$mingw-gcc-posix" -O2 -c "$src/libcsv.c" -o "$work/libcsv.o"
-  "$mingw-ar" rcs "$prefix/lib/libcsv.a" "$work/libcsv.o"
-  cp "$src/csv.h" "$prefix/include/"
+  build_one_c_file "$src" libcsv.c libcsv.a csv.h
 }
 
 # Builds one library unless its stamp is there.

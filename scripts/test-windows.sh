@@ -289,39 +289,25 @@ else
   fi
 
   # The matrix: its files must be written; each pair's figures as on Linux.
-  input=examples/bfi_agreeableness_conscientiousness.csv
-  start=$SECONDS
-  if "$wine" "$cli" matrix "$(winpath "$root/$input")" --out "$(winpath "$out/bfi")" --quiet >"$out/bfi.log" 2>&1 &&
-     [ -s "$out/bfi-matrix.csv" ] && [ -s "$out/bfi-pairs.csv" ] && [ -s "$out/bfi.json" ]; then
-    secs=$((SECONDS - start))
-    "$linux_build/polychoric-bayes" matrix "$root/$input" --out "$out/bfi.linux" --quiet
-    if cmp -s "$out/bfi-matrix.csv" "$out/bfi.linux-matrix.csv" && cmp -s "$out/bfi-pairs.csv" "$out/bfi.linux-pairs.csv"; then
-      log "matrix on the bfi subset: its matrix and pairs files are byte-identical to Linux's (${secs} s)"
+  matrix_as_on_linux() {  # INPUT NAME WHAT
+    local input="$1" name="$2" what="$3" start=$SECONDS secs
+    if "$wine" "$cli" matrix "$(winpath "$root/$input")" --out "$(winpath "$out/$name")" --quiet >"$out/$name.log" 2>&1 &&
+       [ -s "$out/$name-matrix.csv" ] && [ -s "$out/$name-pairs.csv" ] && [ -s "$out/$name.json" ]; then
+      secs=$((SECONDS - start))
+      "$linux_build/polychoric-bayes" matrix "$root/$input" --out "$out/$name.linux" --quiet
+      if cmp -s "$out/$name-matrix.csv" "$out/$name.linux-matrix.csv" && cmp -s "$out/$name-pairs.csv" "$out/$name.linux-pairs.csv"; then
+        log "matrix on $what: its matrix and pairs files are byte-identical to Linux's (${secs} s)"
+      else
+        fail "matrix on $what: its matrix or pairs file differs from the Linux build's"
+      fi
     else
-      fail "matrix on the bfi subset: its matrix or pairs file differs from the Linux build's"
+      cat "$out/$name.log"
+      fail "polychoric-bayes-cli.exe matrix on $input"
     fi
-  else
-    cat "$out/bfi.log"
-    fail "polychoric-bayes-cli.exe matrix on $input"
-  fi
-
-  # The shipped SPSS example (value labels, system- and user-missing answers):
-  # its matrix and pairs files as on Linux.
-  input=examples/synthetic_survey_missing.sav
-  start=$SECONDS
-  if "$wine" "$cli" matrix "$(winpath "$root/$input")" --out "$(winpath "$out/survey")" --quiet >"$out/survey.log" 2>&1 &&
-     [ -s "$out/survey-matrix.csv" ]; then
-    secs=$((SECONDS - start))
-    "$linux_build/polychoric-bayes" matrix "$root/$input" --out "$out/survey.linux" --quiet
-    if cmp -s "$out/survey-matrix.csv" "$out/survey.linux-matrix.csv" && cmp -s "$out/survey-pairs.csv" "$out/survey.linux-pairs.csv"; then
-      log "matrix on the SPSS example: its matrix and pairs files are byte-identical to Linux's (${secs} s)"
-    else
-      fail "matrix on the SPSS example: its matrix or pairs file differs from the Linux build's"
-    fi
-  else
-    cat "$out/survey.log"
-    fail "polychoric-bayes-cli.exe matrix on $input"
-  fi
+  }
+  matrix_as_on_linux examples/bfi_agreeableness_conscientiousness.csv bfi "the bfi subset"
+  # The shipped SPSS example: value labels, system- and user-missing answers.
+  matrix_as_on_linux examples/synthetic_survey_missing.sav survey "the SPSS example"
 
   # Japanese item names and value labels in an SPSS file of today (UTF-8) and
   # of an older Japanese SPSS (code page 932): decoded as the fixture script
