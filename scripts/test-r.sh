@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program="$(realpath "${1:-build/polychoric-bayes}")"
+# R CMD INSTALL compiles one file at a time unless make is told otherwise.
+export MAKEFLAGS="${MAKEFLAGS:--j$(nproc)}"
 tarball="$(scripts/make-r-package.sh build-r)"
 cd build-r
 rm -rf polychoricbayes.Rcheck
