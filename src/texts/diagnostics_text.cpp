@@ -15,14 +15,18 @@ std::string fixed(double v, int decimals, const platform::RegionalSymbols& s)
     return platform::formatFixed(v, decimals, s);
 }
 
+// Whole draws below the value, for a warning that the value falls short of
+// a limit: 399.6 reads 399, not the limit itself.
 std::string whole(double v, const platform::RegionalSymbols& s)
 {
     return platform::formatFixed(std::floor(v), 0, s);
 }
 
+// An effective sample size as a figure: to the nearest whole draw, as R's
+// posterior prints it (2956.63 reads 2957).
 std::string ess(const std::optional<double>& v, const platform::RegionalSymbols& s)
 {
-    return v ? whole(*v, s) : kUndefined;
+    return v ? fixed(*v, 0, s) : kUndefined;
 }
 
 // An expected count to two decimals; smaller ones all read alike, since

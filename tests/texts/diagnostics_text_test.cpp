@@ -113,11 +113,13 @@ TEST(DiagnosticsText, RunSummaryHasEstimateConvergenceFitAndWarnings)
     const auto lines = texts::runSummaryLines(d, 0.42, 0.56, plain);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "rho = 0.49982 (posterior mean), 95% interval [0.42000, 0.56000], 95% HPD [0.43000, 0.56500]");
-    EXPECT_EQ(lines[1], "R-hat 1.0014, bulk-ESS 2847, tail-ESS 2956, MCSE of the mean 0.00065");
+    // R's posterior prints these sizes rounded: 2847 and 2957.
+    EXPECT_EQ(lines[1], "R-hat 1.0014, bulk-ESS 2847, tail-ESS 2957, MCSE of the mean 0.00065");
     EXPECT_EQ(lines[2], "ML estimate 0.50313, SE 0.03539; G\u00B2 = 24.697, df = 15, p = 0.0542");
     EXPECT_EQ(lines[3], "No warnings.");
-    d.warnings = {{WarningKind::TailEssLow, 101.8, 400}};
-    EXPECT_EQ(texts::runSummaryLines(d, 0.42, 0.56, plain).back().rfind("Warning: The tail effective", 0), 0u);
+    d.warnings = {{WarningKind::TailEssLow, 399.6, 400}};
+    // A size just short of the limit does not read as the limit itself.
+    EXPECT_EQ(texts::runSummaryLines(d, 0.42, 0.56, plain).back().rfind("Warning: The tail effective sample size is 399, below 400", 0), 0u);
     EXPECT_EQ(texts::warningKindName(WarningKind::AcceptanceOutOfRange), "acceptance_out_of_range");
 }
 
