@@ -57,6 +57,7 @@ struct PassFacts {
 struct AnalysisRecord {
     std::string programVersion;
     std::string inputPath;  // absolute, as the report's first line names it
+    std::optional<std::uint32_t> seed = std::nullopt;  // the user's own, if given
     DataFacts data;
     std::vector<TuningCycle> tuning;
     double mainStart = 0.0;

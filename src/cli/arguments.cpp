@@ -1,5 +1,7 @@
 #include "cli/arguments.h"
 
+#include "cli/seed_argument.h"
+
 #include <CLI/CLI.hpp>
 
 #include "cli/parser_message.h"
@@ -127,7 +129,7 @@ std::string usageText()
 {
     return std::string("usage: polychoric-bayes analyse INPUT --report REPORT [--kw VALUE]...\n"
                        "                        [--picture FILE [--size WxH]] [--draws FILE]\n"
-                       "                        [--summary FILE] [--quiet]\n")
+                       "                        [--summary FILE] [--seed N] [--quiet]\n")
            + matrixUsageLine() + mergeUsageLine() + "       polychoric-bayes --help | --version\n";
 }
 
@@ -153,6 +155,9 @@ std::string helpText()
              "                    .chain,.iteration,.draw,rho\n"
              "  --summary FILE    everything the report says, as numbers, in JSON, with the\n"
              "                    convergence diagnostics, the model check and the warnings\n"
+             "  --seed N          the chains' random numbers from this seed, 1..4294967295\n"
+             "                    (default: the program's own fixed seed); a second seed\n"
+             "                    shows how much the figures move from run to run\n"
              "  --quiet           no progress on standard error and no closing summary\n"
              "                    (estimate, R-hat, ESS, ML estimate, G2 test, warnings) on\n"
              "                    standard output\n"
@@ -170,6 +175,7 @@ std::string helpText()
              "                    guessed; a byte-order mark decides)\n"
              "  --shard K/N       only shard K (0..N-1) of the pairs split N ways, written\n"
              "                    to PREFIX.shard-K-of-N.json, for a cluster's job array\n"
+             "  --seed N          as for analyse: every pair's chains start from this seed\n"
              "merge: puts the N shard files of PREFIX (or those named) together into the\n"
              "three files a run on one machine writes; refuses missing, duplicate, damaged\n"
              "or foreign shards and then writes nothing.\n"
@@ -231,6 +237,8 @@ Command parseArguments(const std::vector<std::string>& args)
     sizeOption->needs(pictureOption);
     CLI::Option* drawsOption = analyse->add_option("--draws", draws);
     CLI::Option* summaryOption = analyse->add_option("--summary", summary);
+    std::string seed;
+    CLI::Option* seedOption = analyse->add_option("--seed", seed);
     analyse->add_flag("--quiet", request.quiet);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
@@ -245,6 +253,8 @@ Command parseArguments(const std::vector<std::string>& args)
         request.draws = draws;
     if (summaryOption->count() > 0)
         request.summary = summary;
+    if (seedOption->count() > 0 && !(request.seed = parseSeed(seed)))
+        return seedMistake(seed);
     std::optional<std::string> size;
     if (sizeOption->count() > 0)
         size = sizeText;

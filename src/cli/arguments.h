@@ -1,9 +1,9 @@
 // The command line of the program, read without any window:
 //
 //   polychoric-bayes analyse INPUT --report REPORT [--kw VALUE]...
-//                    [--picture FILE [--size WxH]] [--draws FILE] [--summary FILE] [--quiet]
+//                    [--picture FILE [--size WxH]] [--draws FILE] [--summary FILE] [--seed N] [--quiet]
 //   polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--encoding E] [--shard K/N]
-//                    [--quiet]
+//                    [--seed N] [--quiet]
 //   polychoric-bayes merge PREFIX | SHARD-FILE... [--out PREFIX] [--quiet]
 //   polychoric-bayes --help | --version
 //
@@ -11,6 +11,7 @@
 // settings, so that a script means the same everywhere.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -42,6 +43,7 @@ struct AnalyseRequest {
     PictureSize size;
     std::optional<std::string> draws;
     std::optional<std::string> summary;
+    std::optional<std::uint32_t> seed = std::nullopt;  // none: the generator's fixed seed
     bool quiet = false;
 };
 

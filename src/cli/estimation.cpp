@@ -53,14 +53,25 @@ private:
     std::int32_t cycles_ = 0;
 };
 
+
+engine::Settings settingsWith(std::optional<std::uint32_t> seed)
+{
+    engine::Settings settings;
+    settings.seed = seed;
+    return settings;
+}
+
 }  // namespace
 
 struct Estimation::Impl {
-    explicit Impl(const engine::DataSet& d) : analysis(d) {}
+    Impl(const engine::DataSet& d, std::optional<std::uint32_t> seed) : analysis(d, settingsWith(seed)) {}
     engine::Analysis analysis;
 };
 
-Estimation::Estimation(const engine::DataSet& data) : impl_(std::make_unique<Impl>(data)) {}
+Estimation::Estimation(const engine::DataSet& data, std::optional<std::uint32_t> seed)
+    : impl_(std::make_unique<Impl>(data, seed))
+{
+}
 
 Estimation::~Estimation() = default;
 

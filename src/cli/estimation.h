@@ -5,7 +5,9 @@
 // the analysis is computed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,9 @@ struct EstimationOutcome {
 
 class Estimation {
 public:
-    explicit Estimation(const engine::DataSet& data);
+    // With a seed of the user's own the chains start from it
+    // (engine::Settings::seed), otherwise from the generator's fixed seed.
+    explicit Estimation(const engine::DataSet& data, std::optional<std::uint32_t> seed = std::nullopt);
     ~Estimation();
     Estimation(const Estimation&) = delete;
     Estimation& operator=(const Estimation&) = delete;

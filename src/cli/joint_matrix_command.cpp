@@ -42,6 +42,7 @@ int runJointMatrixCommand(const std::string& input, const import::ItemSet& items
     settings.warmup = request.warmup.value_or(kDefaultWarmup);
     settings.kept = request.sweeps.value_or(kDefaultSweeps);
     settings.jobs = request.jobs;
+    settings.seed = request.seed;
     const std::size_t n = items.items.size();
     progress.note(countText(n) + " items, " + countText(n * (n - 1) / 2) + " correlations, "
                   + import::decimalText(items.rows) + " cases; the joint model: " + countText(settings.chains)
@@ -56,7 +57,7 @@ int runJointMatrixCommand(const std::string& input, const import::ItemSet& items
         if (auto problem = writeWholeFile(outputs[3].path, matrix::jointDrawsCsv(items, run)))
             return tell(kRefused, outputFailedMessage(outputs[3].what, outputs[3].path, problem->reason));
     outputs.resize(3);
-    return writeMatrixOutputs(items, run.run, {programName(), input, request.jobs}, outputs, progress,
+    return writeMatrixOutputs(items, run.run, {programName(), input, request.jobs, 0, request.seed}, outputs, progress,
                               [&run](const std::string& json) { return matrix::jointJson(json, run); });
 }
 

@@ -1,5 +1,7 @@
 #include "cli/matrix_arguments.h"
 
+#include "cli/seed_argument.h"
+
 #include <CLI/CLI.hpp>
 
 #include "cli/parser_message.h"
@@ -66,7 +68,8 @@ std::string matrixUsageLine()
 {
     return "       polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N]\n"
            "                        [--encoding E] [--shard K/N] [--model pairwise|joint]\n"
-           "                        [--warmup N] [--sweeps N] [--draws FILE] [--quiet]\n";
+           "                        [--warmup N] [--sweeps N] [--draws FILE] [--seed N]\n"
+           "                        [--quiet]\n";
 }
 
 std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<std::string>& args)
@@ -79,6 +82,8 @@ std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<s
     app.add_option("--out", request.out)->required();
     CLI::Option* itemsOption = app.add_option("--items", items);
     CLI::Option* jobsOption = app.add_option("--jobs", jobs);
+    std::string seed;
+    CLI::Option* seedOption = app.add_option("--seed", seed);
     std::string encoding;
     CLI::Option* encodingOption = app.add_option("--encoding", encoding);
     CLI::Option* shardOption = app.add_option("--shard", shard);
@@ -154,6 +159,8 @@ std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<s
     if (joint && request.shard)
         return UsageError{"--shard: the joint model estimates the whole matrix at once and cannot be split over"
                           " machines; leave out --shard, or split the pairwise model with --model pairwise"};
+    if (seedOption->count() > 0 && !(request.seed = parseSeed(seed)))
+        return seedMistake(seed);
     return request;
 }
 

@@ -1,10 +1,12 @@
 // The command line of the matrix:
 //
 //   polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--encoding E] [--shard K/N]
-//                    [--model pairwise|joint] [--warmup N] [--sweeps N] [--draws FILE] [--quiet]
+//                    [--model pairwise|joint] [--warmup N] [--sweeps N] [--draws FILE] [--seed N]
+//                    [--quiet]
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -30,6 +32,7 @@ struct MatrixRequest {
     std::string out;                 // PREFIX of PREFIX-pairs.csv, PREFIX-matrix.csv, PREFIX.json
     std::vector<std::string> items;  // empty: every column that looks like an answer scale
     int jobs = 0;                    // 0: all cores
+    std::optional<std::uint32_t> seed = std::nullopt;  // none: the generator's fixed seed
     import::TextChoice encoding = import::TextChoice::guess;  // of a delimited DATA without a mark
     std::optional<ShardChoice> shard;
     MatrixModel model = MatrixModel::pairwise;

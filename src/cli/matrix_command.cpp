@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -14,6 +15,7 @@
 #include "cli/messages.h"
 #include "cli/output_file.h"
 #include "cli/run.h"
+#include "cli/seed_argument.h"
 #include "engine/matrix/matrix_run.h"
 #include "engine/matrix/run_forecast.h"
 #include "engine/matrix/shard_file.h"
@@ -71,6 +73,7 @@ public:
         progress_.note(countText(items.items.size()) + " items, " + countText(allPairs)
                        + (allPairs == 1 ? " pair, " : " pairs, ") + import::decimalText(items.rows) + " cases.");
         matrix::MatrixSettings settings{request_.jobs, false};
+        settings.seed = request_.seed;
         std::string dataSha256;
         if (request_.shard) {
             auto digest = platform::fileSha256Hex(input);
@@ -120,19 +123,25 @@ public:
         progress_.endStage(countText(estimated) + " of " + countText(pairs) + " estimated");
         const std::string program = programName();
         if (!request_.shard)
-            return writeMatrixOutputs(items, run, {program, input, request_.jobs}, outputs, progress_);
+            return writeMatrixOutputs(items, run, {program, input, request_.jobs, 0, request_.seed}, outputs, progress_);
 
         // The items as the merged files describe them: their codes stay here.
         import::ItemSet described{items.path, items.rows, {}, items.skipped};
         for (const import::Item& item : items.items)
             described.items.push_back({item.name, item.column, {}, item.values, item.categories, item.observed});
+        // The seed decides the figures, so the shards of one split must share it.
+        std::map<std::string, std::string> recorded = matrix::recordedSettings("mcmc", "pairwise");
+        if (request_.seed)
+            recorded["seed"] = import::decimalText(*request_.seed);
         const matrix::ShardFile shard{request_.shard->index, request_.shard->count, program, input, dataSha256,
-                                      matrix::recordedSettings("mcmc", "pairwise"), request_.jobs, described, run};
+                                      recorded, request_.jobs, described, run};
         if (auto problem = writeWholeFile(outputs[0].path, matrix::shardText(shard)))
             return tell(kRefused, outputFailedMessage(outputs[0].what, outputs[0].path, problem->reason));
         for (const matrix::PairResult& p : run.pairs)
             if (p.status != matrix::PairStatus::estimated)
                 progress_.note(items.items[p.first].name + "–" + items.items[p.second].name + ": " + p.message);
+        if (request_.seed)
+            progress_.note(seedNote(*request_.seed));
         progress_.note(outputs[0].path + " was saved.");
         return pairsStatus(run);
     }

@@ -3,6 +3,7 @@
 #include "cli/messages.h"
 #include "cli/output_file.h"
 #include "cli/run.h"
+#include "cli/seed_argument.h"
 #include "engine/matrix/definiteness.h"
 #include "import/decimal_text.h"
 #include "texts/diagnostics_text.h"
@@ -50,6 +51,8 @@ int writeMatrixOutputs(const import::ItemSet& items, const matrix::MatrixRun& ru
     for (const matrix::PairResult& p : run.pairs)
         if (p.status != matrix::PairStatus::estimated)
             progress.note(names[p.first] + "–" + names[p.second] + ": " + p.message);
+    if (settings.seed)
+        progress.note(seedNote(*settings.seed));
     for (const MatrixOutput& o : outputs)
         progress.note(o.path + " was saved.");
     return pairsStatus(run);

@@ -7,6 +7,7 @@
 #include "cli/matrix_outputs.h"
 #include "cli/messages.h"
 #include "cli/run.h"
+#include "cli/seed_argument.h"
 #include "engine/matrix/shard_file.h"
 #include "engine/matrix/shard_merge.h"
 #include "import/decimal_text.h"
@@ -142,7 +143,13 @@ int runMergeCommand(const MergeRequest& request, std::FILE* err, ProgressMode mo
             return tell(kRefused, outputProblemMessage(*problem));
     progress.note(countText(run.shards) + (run.shards == 1 ? " shard, " : " shards, ")
                   + countText(run.items.items.size()) + " items, " + countText(run.run.pairs.size()) + (run.run.pairs.size() == 1 ? " pair." : " pairs."));
-    return writeMatrixOutputs(run.items, run.run, {program, run.dataFile, run.jobs, run.shards}, outputs, progress);
+    // The shards share their seed, if they had one (the merge refuses
+    // shards of other settings).
+    const auto seed = run.settings.find("seed");
+    return writeMatrixOutputs(run.items, run.run,
+                              {program, run.dataFile, run.jobs, run.shards,
+                               seed == run.settings.end() ? std::nullopt : parseSeed(seed->second)},
+                              outputs, progress);
 }
 
 }  // namespace cli

@@ -16,6 +16,7 @@
 #include "cli/offscreen_gui.h"
 #include "cli/output_checks.h"
 #include "cli/output_file.h"
+#include "cli/seed_argument.h"
 #include "cli/summary_json.h"
 #include "platform/console.h"
 #include "platform/file_access.h"
@@ -170,9 +171,10 @@ int AnalyseRun::run()
 
     record_.programVersion = POLYCHORIC_VERSION;
     record_.inputPath = input_;
+    record_.seed = request_.seed;
     record_.data = dataFacts(header, data.data);
 
-    Estimation estimation(data.data);
+    Estimation estimation(data.data, request_.seed);
     const std::stop_callback onStop(stop_, [&estimation] { estimation.requestStop(); });
     const EstimationOutcome outcome = estimation.run(progress_);
     if (outcome.end == EstimationEnd::cancelled)
@@ -227,6 +229,8 @@ int AnalyseRun::run()
         for (const std::string& line : texts::runSummaryLines(*record_.diagnostics, record_.posterior.lower95,
                                                               record_.posterior.upper95, platform::userSymbols()))
             platform::writeText(out_, line + "\n");
+        if (request_.seed)
+            platform::writeText(out_, seedNote(*request_.seed) + "\n");
         std::fflush(out_);
     }
     // Everything else is written; the refused bandwidth was the caller's mistake.

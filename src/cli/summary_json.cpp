@@ -143,6 +143,9 @@ std::string summaryJson(const AnalysisRecord& record)
     doc["format_version"] = 1;
     doc["program"] = {{"name", "polychoric-bayes"}, {"version", record.programVersion}};
     doc["input"] = record.inputPath;
+    // Only a seed of the user's own: without one the file stays as it was.
+    if (record.seed)
+        doc["seed"] = *record.seed;
     doc["data"] = dataPart(record.data);
     doc["tuning"] = tuningPart(record);
     doc["chains"] = chainsPart(record.chains);

@@ -68,7 +68,7 @@ RunEnd Analysis::run(Progress* progress)
         return end_ = RunEnd::cancelled;
 
     const MyMCMC::ChainData chains = chainData(data_);
-    const MyMCMC::ChainSettings chainSettings{settings_.cells, stop_.get_token()};
+    const MyMCMC::ChainSettings chainSettings{settings_.cells, stop_.get_token(), settings_.seed};
     Results results;
     try {
         results.tuning = MyMCMC::runAdaptiveStage(chains, data_.r, factoryFor(progress, Stage::tuning), chainSettings);

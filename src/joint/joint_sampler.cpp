@@ -35,8 +35,10 @@ double smallestEigenvalue(const std::vector<double>& r, std::int32_t p)
 class Chain {
 public:
     Chain(const JointData& data, const std::vector<std::vector<double>>& thresholds, const std::vector<double>& start,
-          std::int32_t stream)
-        : data_(data), p_(data.items()), n_(data.cases), r_(start), z_(static_cast<std::size_t>(n_) * p_, 0.0),
+          std::int32_t stream, std::optional<std::uint32_t> seed)
+        : data_(data), p_(data.items()), n_(data.cases),
+          rn_(seed ? rnp2to191::RNP2to191(*seed) : rnp2to191::RNP2to191()), r_(start),
+          z_(static_cast<std::size_t>(n_) * p_, 0.0),
           a_(static_cast<std::size_t>(p_) * p_, 0.0), logStep_(elementCount(p_), 0.0)
     {
         accepted.assign(logStep_.size(), 0);
@@ -173,7 +175,7 @@ bool runChain(const JointData& data, const std::vector<std::vector<double>>& thr
 {
     const std::int32_t p = data.items();
     const std::int32_t elements = elementCount(p);
-    Chain chain(data, thresholds, start, kFirstJointStream + c);
+    Chain chain(data, thresholds, start, kFirstJointStream + c, settings.seed);
     out.rho.reserve(static_cast<std::size_t>(settings.kept) * elements);
     for (std::int32_t s = 0; s < settings.warmup + settings.kept; ++s) {
         if (stop.stop_requested())

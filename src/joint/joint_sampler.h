@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct JointSettings {
     std::int32_t warmup = 1000;  // sweeps per chain, discarded
     std::int32_t kept = 1000;    // sweeps per chain, kept
     std::int32_t jobs = 0;       // threads; 0: one per chain
+    // A seed of the user's own from which every chain's generator starts
+    // before its jumps (random/seed_state.h); none: the fixed seed.
+    std::optional<std::uint32_t> seed = std::nullopt;
 };
 
 struct JointChain {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "numerics/exp_log.h"
+#include "random/seed_state.h"
 
 namespace rnp2to191 {
 
@@ -59,6 +60,19 @@ RNP2to191::RNP2to191()
     x2[0] = 6;
     x2[1] = 5;
     x2[2] = 4;
+    x2[3] = 0;
+}
+
+RNP2to191::RNP2to191(std::uint32_t seed)
+{
+    SetCoeff();
+    // Listed oldest first: slot 2 holds the oldest value, slot 0 the newest.
+    const SeedState s = seedState(seed, m1, m2);
+    for (int i = 0; i < 3; ++i) {
+        x1[2 - i] = s.first[i];
+        x2[2 - i] = s.second[i];
+    }
+    x1[3] = 0;
     x2[3] = 0;
 }
 

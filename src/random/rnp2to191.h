@@ -4,8 +4,10 @@
 // with a fixed seed, jump-ahead by 2^j steps (repeated squaring of the
 // transition matrices) and the variates built on its uniform stream.
 //
-// Every instance starts from the same seed; distinct streams come only from
-// jumps. An instance holds no shared state and is used by one thread at a time.
+// Every instance starts from the same seed, unless made from a seed of the
+// user's own (seed_state.h says how that seed becomes the state); distinct
+// streams come only from jumps. An instance holds no shared state and is
+// used by one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +42,8 @@ public:
     double umax;  // output for a combined residue of 0: m1 / (m1 + 1)
 
     RNP2to191();
+    // The first state made from `seed` by the rule of seed_state.h.
+    explicit RNP2to191(std::uint32_t seed);
     void SetCoeff();
 
     // Next uniform in [norm, umax]; never 0, never 1.

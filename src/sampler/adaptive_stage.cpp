@@ -17,6 +17,7 @@ TuningResult runAdaptiveStage(const ChainData& data, double r, const ProgressFac
     do {
         MCMCPolyChoric chain;
         cnt_adap += 1;
+        chain.seed = settings.seed;
         chain.InitFrom(data, 0, kTuningIterations, start, sgm);
         chain.cells = settings.cells;
         chain.stop = settings.stop;

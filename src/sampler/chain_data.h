@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 
 #include "numerics/evaluation.h"
@@ -27,10 +28,13 @@ struct ChainData {
 };
 
 // Set on every chain of a stage: how cell tables are computed (the same bits
-// in every mode) and the stop request that ends the chains early.
+// in every mode), the stop request that ends the chains early, and the seed
+// of the user's own that every chain's generator starts from before its
+// jumps (none: the generator's fixed seed).
 struct ChainSettings {
     cmmn::CellEvaluation cells = cmmn::CellEvaluation::SharedParallel;
     std::stop_token stop;
+    std::optional<std::uint32_t> seed = std::nullopt;
 };
 
 // Makes the progress of one chain, given the chain's number within its stage

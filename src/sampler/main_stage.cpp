@@ -81,6 +81,7 @@ MainStageResult runMainStage(const ChainData& data, double start, double sgm,
     // All chains are set up before any of them runs.
     for (std::int32_t i = 0; i < kMainChains; ++i) {
         auto chain = std::make_unique<MCMCPolyChoric>();
+        chain->seed = settings.seed;
         chain->InitFrom(data, i + 1, kMainIterations, start, sgm);
         chain->cells = settings.cells;
         chain->stop = settings.stop;

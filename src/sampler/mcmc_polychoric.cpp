@@ -60,7 +60,7 @@ void MCMCPolyChoric::InitFromTable(const std::string& vhstr, std::int32_t vnjump
                                    const double* vCy, double vsgm_rho)
 {
     hstr = vhstr;
-    rn = new rnp2to191::RNP2to191();
+    rn = seed ? new rnp2to191::RNP2to191(*seed) : new rnp2to191::RNP2to191();
     for (std::int32_t j = 0; j < vnjump; ++j)
         rn->Jump2toj(100);
 

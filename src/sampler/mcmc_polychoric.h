@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 
@@ -48,6 +49,9 @@ public:
     // figure of the diagnostics, counted where the tables are made.
     mutable std::int64_t depth_limit_hits = 0;
 
+    // Read by Init and InitFromTable: the seed of the user's own from which
+    // the generator starts, or none for the generator's fixed seed.
+    std::optional<std::uint32_t> seed = std::nullopt;
     // Where progress goes; not owned. Without one the chain runs silently.
     ChainProgress* progress = nullptr;
     // Evaluate the current state's log-likelihood afresh in every iteration
@@ -72,7 +76,8 @@ public:
     MCMCPolyChoric& operator=(const MCMCPolyChoric&) = delete;
 
     // Copies the data and positions the generator vnjump x 2^100 steps after
-    // its seed. Codes must lie in 1..vKx and 1..vKy; not checked here.
+    // its seed (`seed`, if set). Codes must lie in 1..vKx and 1..vKy; not
+    // checked here.
     void Init(const std::string& vhstr, std::int32_t vnjump, std::int32_t vNSimu,
               std::int32_t vKx, std::int32_t vKy, std::int32_t vN,
               const std::int32_t* vX, const std::int32_t* vY, double init_rho,

@@ -193,4 +193,43 @@ TEST(AdaptiveStage, CyclesUntilTheRateLiesInRangeAndRecordsEachCycle)
     EXPECT_NEAR(r.sgm, sgm, 1e-12);
 }
 
+// A seed of the user's own reaches every chain of both stages: each starts
+// from that seed's state, moved by its stream's jumps of 2^100 as without
+// one, and draws other numbers than the fixed seed's chains.
+TEST(Stages, ASeedStartsEveryChainFromItsStateAndTheUsualJumps)
+{
+    SmallTable t;
+    const ChainSettings seeded{cmmn::CellEvaluation::Fast, {}, 20250101u};
+    MainStageResult r = runMainStage(t.data(), 0.3, 0.15, {}, seeded);
+    MainStageResult fixed = runMainStage(t.data(), 0.3, 0.15, {}, {cmmn::CellEvaluation::Fast, {}});
+    ASSERT_FALSE(r.failure.has_value());
+    for (std::int32_t i = 0; i < 4; ++i) {
+        MCMCPolyChoric direct;
+        direct.seed = 20250101u;
+        direct.Init("x", i + 1, 3000, 3, 3, t.N(), t.X.data(), t.Y.data(), 0.3, t.Cx.data(), t.Cy.data(), 0.15);
+        rnp2to191::RNP2to191 stream(20250101u);
+        for (std::int32_t j = 0; j <= i; ++j)
+            stream.Jump2toj(100);
+        for (int slot = 0; slot < 3; ++slot) {
+            EXPECT_EQ(direct.rn->x1[slot], stream.x1[slot]) << i;
+            EXPECT_EQ(direct.rn->x2[slot], stream.x2[slot]) << i;
+        }
+        direct.do_mcmc();
+        EXPECT_EQ(std::vector<double>(r.chains[i]->rho, r.chains[i]->rho + 3001),
+                  std::vector<double>(direct.rho, direct.rho + 3001))
+            << i;
+        EXPECT_NE(std::vector<double>(r.chains[i]->rho, r.chains[i]->rho + 3001),
+                  std::vector<double>(fixed.chains[i]->rho, fixed.chains[i]->rho + 3001))
+            << i;
+    }
+
+    const TuningResult tuning = runAdaptiveStage(t.data(), 0.2, {}, seeded);
+    MCMCPolyChoric first;
+    first.seed = 20250101u;
+    first.Init("x", 0, 2000, 3, 3, t.N(), t.X.data(), t.Y.data(), 0.2, t.Cx.data(), t.Cy.data(), 0.1);
+    first.do_mcmc();
+    EXPECT_EQ(tuning.history.front().accepted, first.cnt_rho);
+    EXPECT_NE(tuning.history.front().accepted, runAdaptiveStage(t.data(), 0.2, {}).history.front().accepted);
+}
+
 }  // namespace

@@ -156,6 +156,8 @@ std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const
                        {"missing_values", "pairwise deletion"}};
     if (settings.shards > 0)
         doc["settings"]["shards"] = settings.shards;
+    if (settings.seed)
+        doc["settings"]["seed"] = *settings.seed;
     json itemList = json::array();
     for (const import::Item& item : items.items) {
         json values = json::array();

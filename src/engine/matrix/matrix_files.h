@@ -6,7 +6,9 @@
 // in JSON.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ struct RunSettings {
     std::string dataFile;      // as given
     int jobs = 0;              // as asked for; 0: all cores
     std::size_t shards = 0;    // the shards merged into this run; 0: run on one machine
+    std::optional<std::uint32_t> seed = std::nullopt;  // the user's own, if given; recorded only then
 };
 
 std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const DefinitenessCheck& check,

@@ -89,7 +89,7 @@ MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings
                     PairResult& p = run.pairs[order[position]];
                     engine::PairTable table = pairTable(items.items[p.first], items.items[p.second]);
                     if (total - position > cores) {
-                        analysePair(std::move(table), settings.cells, stop, p);
+                        analysePair(std::move(table), settings.cells, stop, p, settings.seed);
                     } else {
                         // The run's last pairs: their tuning chains, one
                         // after another, would leave all but a few cores
@@ -99,7 +99,7 @@ MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings
                         // that a waiting table is not held up behind a whole
                         // chain of another pair.
                         tbb::this_task_arena::isolate(
-                            [&] { analysePair(std::move(table), settings.lastCells, stop, p); });
+                            [&] { analysePair(std::move(table), settings.lastCells, stop, p, settings.seed); });
                     }
                     if (!settings.keepDraws) {
                         std::vector<double>().swap(p.draws);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stop_token>
@@ -28,6 +29,8 @@ struct MatrixSettings {
     // The pairs to analyse, by pairIndex in ascending order (one shard of a
     // split run); none: every pair.
     std::optional<std::vector<std::size_t>> only = std::nullopt;
+    // A seed of the user's own for every pair (engine::Settings::seed).
+    std::optional<std::uint32_t> seed = std::nullopt;
 };
 
 // Called after each pair, from the worker that finished it, one call at a time.

@@ -87,15 +87,17 @@ std::variant<engine::DataSet, std::string> pairDataSet(engine::PairTable table)
     return std::move(std::get<engine::DataSet>(data));
 }
 
-engine::Settings pairSettings(cmmn::CellEvaluation cells)
+engine::Settings pairSettings(cmmn::CellEvaluation cells, std::optional<std::uint32_t> seed)
 {
     engine::Settings settings;
     settings.mainChains = engine::MainChainRunner::taskPool;
     settings.cells = cells;
+    settings.seed = seed;
     return settings;
 }
 
-void analysePair(engine::PairTable table, cmmn::CellEvaluation cells, std::stop_token stop, PairResult& out)
+void analysePair(engine::PairTable table, cmmn::CellEvaluation cells, std::stop_token stop, PairResult& out,
+                 std::optional<std::uint32_t> seed)
 {
     out.N = table.N;
     out.Kx = table.Kx;
@@ -106,7 +108,7 @@ void analysePair(engine::PairTable table, cmmn::CellEvaluation cells, std::stop_
         out.message = std::move(*why);
         return;
     }
-    engine::Analysis analysis(std::move(std::get<engine::DataSet>(data)), pairSettings(cells));
+    engine::Analysis analysis(std::move(std::get<engine::DataSet>(data)), pairSettings(cells, seed));
     // The chains check the analysis's own stop at every iteration and before
     // every cell group; a stop of the whole run becomes that request at once
     // (also when it came before this pair began).

@@ -4,6 +4,8 @@
 // matrix takes from the single-pair method passes through this one file.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <variant>
@@ -37,11 +39,15 @@ std::variant<engine::DataSet, std::string> pairDataSet(engine::PairTable table);
 // every core busy, and cutting a table into pieces for several cores costs
 // the values that the cells beside each cut would have shared, and a pool
 // task of a few microseconds for each piece.
-engine::Settings pairSettings(cmmn::CellEvaluation cells = cmmn::CellEvaluation::Shared);
+// With a seed of the user's own, every pair's chains start from it as a
+// one-pair run with that seed does.
+engine::Settings pairSettings(cmmn::CellEvaluation cells = cmmn::CellEvaluation::Shared,
+                              std::optional<std::uint32_t> seed = std::nullopt);
 
 // Fills N, Kx, Ky, status, message, figures and draws. The four main chains
 // run as tasks of the calling thread's oneTBB arena. A stop request ends the
 // analysis within one cell group, as cancelled.
-void analysePair(engine::PairTable table, cmmn::CellEvaluation cells, std::stop_token stop, PairResult& out);
+void analysePair(engine::PairTable table, cmmn::CellEvaluation cells, std::stop_token stop, PairResult& out,
+                 std::optional<std::uint32_t> seed = std::nullopt);
 
 }  // namespace matrix
