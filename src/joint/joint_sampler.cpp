@@ -1,6 +1,7 @@
 #include "joint/joint_sampler.h"
 
 #include "joint/correlation_target.h"
+#include "joint/element_step.h"
 #include "numerics/exp_log.h"
 #include "random/rnp2to191.h"
 #include "random/truncated_normal.h"
@@ -82,7 +83,9 @@ private:
         const auto l = choleskyFactor(r_, p_);
         if (!l)
             throw std::logic_error("joint chain: R left the positive-definite matrices");
-        const std::vector<double> q = inverseFromFactor(*l, p_);
+        // Recomputed each sweep, so that rounding in the rank-two steps does not add up.
+        q_ = inverseFromFactor(*l, p_);
+        const std::vector<double>& q = q_;
         std::vector<double> sd(p_);
         for (std::int32_t j = 0; j < p_; ++j)
             sd[j] = std::sqrt(1.0 / q[j * p_ + j]);
@@ -118,31 +121,23 @@ private:
             }
     }
 
+    // Each element in turn, with R^-1 kept up to date by the rank-two step.
     void drawCorrelations(std::int32_t index, bool warmup)
     {
-        auto current = logCorrelationTarget(r_, a_, n_, p_);
-        if (!current)
-            throw std::logic_error("joint chain: R left the positive-definite matrices");
-        std::vector<double> proposal = r_;
         for (std::int32_t i = 0; i < p_; ++i)
             for (std::int32_t j = i + 1; j < p_; ++j) {
                 const std::int32_t e = elementIndex(i, j, p_);
                 const double value = r_[i * p_ + j] + cmmn::myExp(logStep_[e]) * rn_.normal();
                 bool accept = false;
                 if (value > -1.0 && value < 1.0) {
-                    proposal[i * p_ + j] = value;
-                    proposal[j * p_ + i] = value;
-                    const auto next = logCorrelationTarget(proposal, a_, n_, p_);
+                    const auto step = elementStep(q_, a_, n_, p_, i, j, value - r_[i * p_ + j]);
                     // One uniform per proposal inside (-1, 1), whatever the outcome.
                     const double u = rn_.uni();
-                    if (next && cmmn::myLog(u) < *next - *current) {
+                    if (step && cmmn::myLog(u) < step->logDifference) {
                         accept = true;
-                        current = next;
+                        applyElementStep(q_, p_, i, j, *step);
                         r_[i * p_ + j] = value;
                         r_[j * p_ + i] = value;
-                    } else {
-                        proposal[i * p_ + j] = r_[i * p_ + j];
-                        proposal[j * p_ + i] = r_[i * p_ + j];
                     }
                 }
                 if (warmup) {
@@ -165,6 +160,7 @@ private:
     std::vector<double> r_;
     std::vector<double> z_;  // case after case, p values each
     std::vector<double> a_;  // Z'Z
+    std::vector<double> q_;  // R^-1
     std::vector<double> logStep_;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/diagnostics/model_fit.h"
 
 #include <Eigen/Eigenvalues>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cmath>
@@ -57,14 +58,18 @@ std::vector<double> startMatrix(const JointData& data, const std::vector<std::ve
 {
     const int p = data.items();
     std::vector<double> r(static_cast<std::size_t>(p) * p, 0.0);
-    for (int i = 0; i < p; ++i) {
+    for (int i = 0; i < p; ++i)
         r[i * p + i] = 1.0;
-        for (int j = i + 1; j < p; ++j) {
+    // Each pair on its own, side by side: the same bits on any number of threads.
+    tbb::parallel_for(0, p * p, [&](int k) {
+        const int i = k / p;
+        const int j = k % p;
+        if (i < j) {
             const double e = pairEstimate(data, thresholds, i, j);
             r[i * p + j] = e;
             r[j * p + i] = e;
         }
-    }
+    });
     return positiveDefinite(r, p);
 }
 

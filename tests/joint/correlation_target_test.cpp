@@ -1,4 +1,5 @@
 #include "joint/correlation_target.h"
+#include "joint/element_step.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,46 @@ TEST(CorrelationTarget, ANonPositiveDefiniteMatrixHasNoDensity)
     // Each pair alone is fine; together they are not a correlation matrix.
     const std::vector<double> r = {1.0, 0.9, -0.9, 0.9, 1.0, 0.9, -0.9, 0.9, 1.0};
     EXPECT_FALSE(joint::logCorrelationTarget(r, A, 10, 3).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// The rank-two step's difference and its new inverse against a fresh
+// factorisation of R' (itself checked against the cofactors above), on a
+// matrix of five items, for small, large and infeasible changes.
+TEST(ElementStep, AgreesWithAFreshFactorisationOfTheChangedMatrix)
+{
+    const int p = 5;
+    std::vector<double> r = {1.0, 0.5, 0.3, 0.2, -0.1, 0.5, 1.0, 0.4, 0.1, 0.0, 0.3, 0.4, 1.0,
+                             0.6, 0.2, 0.2, 0.1, 0.6, 1.0, 0.3, -0.1, 0.0, 0.2, 0.3, 1.0};
+    std::vector<double> a(p * p);
+    for (int i = 0; i < p; ++i)
+        for (int j = 0; j < p; ++j)
+            a[i * p + j] = 60.0 * r[i * p + j] + (i == j ? 7.0 : 1.5 * (i + j) / 8.0);
+    const std::vector<double> q = joint::inverseFromFactor(*joint::choleskyFactor(r, p), p);
+    const double base = *joint::logCorrelationTarget(r, a, 60, p);
+    const struct {
+        int i, j;
+        double delta;
+    } cases[] = {{0, 1, 1e-6}, {0, 1, 0.3}, {1, 3, -0.5}, {2, 4, 0.25}, {3, 4, -0.2}, {0, 4, 0.8}};
+    for (const auto& c : cases) {
+        std::vector<double> changed = r;
+        changed[c.i * p + c.j] += c.delta;
+        changed[c.j * p + c.i] += c.delta;
+        const auto full = joint::logCorrelationTarget(changed, a, 60, p);
+        const auto step = joint::elementStep(q, a, 60, p, c.i, c.j, c.delta);
+        ASSERT_EQ(full.has_value(), step.has_value()) << c.i << c.j << " " << c.delta;
+        if (!full)
+            continue;
+        EXPECT_NEAR(step->logDifference, *full - base, 1e-9 * (1.0 + std::abs(*full - base)));
+        std::vector<double> updated = q;
+        joint::applyElementStep(updated, p, c.i, c.j, *step);
+        const std::vector<double> fresh = joint::inverseFromFactor(*joint::choleskyFactor(changed, p), p);
+        for (int k = 0; k < p * p; ++k)
+            EXPECT_NEAR(updated[k], fresh[k], 1e-10) << k;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,11 @@ namespace engine::diagnostics {
 
 Diagnostics diagnose(std::span<const ChainRun> chains, const TableData& table, std::int64_t chainDepthLimitHits)
 {
+    return diagnose(chains, fitModel(table), chainDepthLimitHits);
+}
+
+Diagnostics diagnose(std::span<const ChainRun> chains, const ModelFit& fit, std::int64_t chainDepthLimitHits)
+{
     std::vector<std::span<const double>> draws;
     for (const ChainRun& c : chains)
         draws.push_back(c.draws);
@@ -38,7 +43,7 @@ Diagnostics diagnose(std::span<const ChainRun> chains, const TableData& table, s
         f.mean = meanOf(x[i]);
         d.chains.push_back(f);
     }
-    d.fit = fitModel(table);
+    d.fit = fit;
     d.chainDepthLimitHits = chainDepthLimitHits;
     d.warnings = warningsFor(d);
     return d;

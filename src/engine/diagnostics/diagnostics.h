@@ -51,6 +51,10 @@ struct Diagnostics {
 Diagnostics diagnose(std::span<const ChainRun> chains, const TableData& table,
                      std::int64_t chainDepthLimitHits = 0);
 
+// The same with the table's fit already made (fitModel), for a caller that
+// needs the fit before the chains run.
+Diagnostics diagnose(std::span<const ChainRun> chains, const ModelFit& fit, std::int64_t chainDepthLimitHits = 0);
+
 // The warnings that the figures call for, in a fixed order.
 std::vector<Warning> warningsFor(const Diagnostics& d);
 

@@ -5,6 +5,11 @@
 #include <cmath>
 #include <variant>
 
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
+#include "engine/matrix/run_forecast.h"
+
 #include "engine/diagnostics/diagnostics.h"
 #include "engine/diagnostics/draw_columns.h"
 #include "engine/diagnostics/monte_carlo_error.h"
@@ -52,29 +57,43 @@ ScalarPosterior scalarPosterior(const std::vector<std::vector<double>>& chains)
     return p;
 }
 
-// The pair's row: the element's marginal figures and diagnostics, the
-// pair's table from its complete cases with that table's own thresholds.
-PairResult pairRow(const import::ItemSet& items, const joint::JointRun& run, std::size_t i, std::size_t j,
-                   std::size_t e, std::size_t elements)
+// A pair's complete cases and, unless the one-pair method refuses them, its
+// fit at the thresholds of those cases, as the pairwise rows have it.
+struct PairFit {
+    std::int32_t N = 0;
+    std::optional<dx::ModelFit> fit;
+};
+
+PairFit pairFit(const import::Item& a, const import::Item& b)
 {
-    const import::Item& a = items.items[i];
-    const import::Item& b = items.items[j];
-    PairResult out;
-    out.first = i;
-    out.second = j;
-    out.Kx = a.K();
-    out.Ky = b.K();
     engine::PairCodes codes{a.K(), b.K(), {}, {}, a.name, b.name};
     for (std::size_t r = 0; r < a.codes.size() && r < b.codes.size(); ++r)
         if (a.codes[r] > 0 && b.codes[r] > 0) {
             codes.X.push_back(a.codes[r]);
             codes.Y.push_back(b.codes[r]);
         }
+    PairFit out;
     out.N = static_cast<std::int32_t>(codes.X.size());
+    auto set = engine::pairDataSet(std::move(codes));
+    if (std::holds_alternative<engine::EstimationProblem>(set))
+        return out;
+    const engine::DataSet& data = std::get<engine::DataSet>(set);
+    const std::vector<std::int32_t> counts = dx::tableCounts(data.X, data.Y, data.Kx, data.Ky);
+    out.fit = dx::fitModel({data.Kx, data.Ky, counts, data.Cx, data.Cy});
+    return out;
+}
+
+// The pair's row: the element's marginal figures and diagnostics beside the pair's own fit.
+PairResult pairRow(const import::ItemSet& items, const joint::JointRun& run, std::size_t i, std::size_t j,
+                   std::size_t e, std::size_t elements, const PairFit& fit)
+{
+    PairResult out;
+    out.first = i;
+    out.second = j;
+    out.Kx = items.items[i].K();
+    out.Ky = items.items[j].K();
+    out.N = fit.N;
     const std::vector<std::vector<double>> chains = elementChains(run, e, elements);
-    std::vector<dx::ChainRun> chainRuns;
-    for (std::size_t c = 0; c < chains.size(); ++c)
-        chainRuns.push_back({chains[c], run.chains[c].accepted[e], static_cast<std::int32_t>(chains[c].size())});
     for (const auto& c : chains)
         out.draws.insert(out.draws.end(), c.begin(), c.end());
     std::sort(out.draws.begin(), out.draws.end());
@@ -86,9 +105,7 @@ PairResult pairRow(const import::ItemSet& items, const joint::JointRun& run, std
     f.q50 = dx::quantileOfSorted(out.draws, 0.5);
     f.q75 = dx::quantileOfSorted(out.draws, 0.75);
     f.q975 = dx::quantileOfSorted(out.draws, 0.975);
-
-    auto set = engine::pairDataSet(std::move(codes));
-    if (std::holds_alternative<engine::EstimationProblem>(set)) {
+    if (!fit.fit) {
         // The joint posterior has this element all the same; only the
         // pair's own fit is missing.
         const ScalarPosterior s = scalarPosterior(chains);
@@ -99,10 +116,10 @@ PairResult pairRow(const import::ItemSet& items, const joint::JointRun& run, std
         f.essTail = s.essTail;
         return out;
     }
-    const engine::DataSet& data = std::get<engine::DataSet>(set);
-    const std::vector<std::int32_t> counts = dx::tableCounts(data.X, data.Y, data.Kx, data.Ky);
-    dx::TableData table{data.Kx, data.Ky, counts, data.Cx, data.Cy};
-    const dx::Diagnostics d = dx::diagnose(chainRuns, table);
+    std::vector<dx::ChainRun> chainRuns;
+    for (std::size_t c = 0; c < chains.size(); ++c)
+        chainRuns.push_back({chains[c], run.chains[c].accepted[e], static_cast<std::int32_t>(chains[c].size())});
+    const dx::Diagnostics d = dx::diagnose(chainRuns, *fit.fit);
     f.mean = d.mean;
     f.sd = d.sd;
     if (d.hpd) {
@@ -160,17 +177,41 @@ JointMatrixRun runJointMatrix(const import::ItemSet& items, const joint::JointSe
     out.settings = settings;
     const joint::JointData data = jointData(items);
     const auto thresholds = joint::observedThresholds(data);
-    out.chains = joint::runJoint(data, thresholds, joint::startMatrix(data, thresholds), settings, stop);
+    const std::size_t n = items.items.size();
+    const std::size_t elements = n * (n - 1) / 2;
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+            pairs.emplace_back(i, j);
+    // The pairs' fits, each on its own and side by side on the threads the
+    // user allows, as the pairwise run does; their estimates made positive
+    // definite are where the chains start.
+    tbb::task_arena arena(runThreads(settings.jobs));
+    std::vector<PairFit> fits(elements);
+    arena.execute([&] {
+        tbb::parallel_for(std::size_t{0}, elements, [&](std::size_t e) {
+            fits[e] = pairFit(items.items[pairs[e].first], items.items[pairs[e].second]);
+        });
+    });
+    std::vector<double> start(n * n, 0.0);
+    for (std::size_t i = 0; i < n; ++i)
+        start[i * n + i] = 1.0;
+    for (std::size_t e = 0; e < elements; ++e)
+        if (fits[e].fit) {
+            const auto [i, j] = pairs[e];
+            start[i * n + j] = start[j * n + i] = fits[e].fit->estimate;
+        }
+    out.chains = joint::runJoint(data, thresholds, joint::positiveDefinite(start, static_cast<int>(n)), settings, stop);
     out.run.cancelled = out.chains.cancelled;
-    if (!out.chains.cancelled) {
-        const std::size_t n = items.items.size();
-        const std::size_t elements = n * (n - 1) / 2;
-        for (std::size_t i = 0, e = 0; i < n; ++i)
-            for (std::size_t j = i + 1; j < n; ++j, ++e)
-                out.run.pairs.push_back(pairRow(items, out.chains, i, j, e, elements));
-        out.smallestEigenvalue = scalarPosterior(seriesChains(out.chains, &joint::JointChain::minEigenvalue));
-        out.alpha = scalarPosterior(seriesChains(out.chains, &joint::JointChain::alpha));
-    }
+    if (!out.chains.cancelled)
+        arena.execute([&] {
+            out.run.pairs.resize(elements);
+            tbb::parallel_for(std::size_t{0}, elements, [&](std::size_t e) {
+                out.run.pairs[e] = pairRow(items, out.chains, pairs[e].first, pairs[e].second, e, elements, fits[e]);
+            });
+            out.smallestEigenvalue = scalarPosterior(seriesChains(out.chains, &joint::JointChain::minEigenvalue));
+            out.alpha = scalarPosterior(seriesChains(out.chains, &joint::JointChain::alpha));
+        });
     out.run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     return out;
 }
