@@ -170,32 +170,6 @@ struct ParserFree {
 
 int isTabOnly(unsigned char c) { return c == '\t'; }
 
-// Excel's declaration of the delimiter, a first line "sep=;" (also quoted, as
-// some programs write it): the delimiter, or a problem when the line starts
-// so but declares no single character; nothing when there is no such line.
-struct Declaration {
-    char delimiter = 0;
-    std::size_t length = 0;  // of the line with its end
-};
-
-std::optional<Imported<Declaration>> declaredDelimiter(const std::string& path, std::string_view text)
-{
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
-        line = line.substr(1, line.size() - 2);
-    if (line.size() < 4 || (line[0] | 0x20) != 's' || (line[1] | 0x20) != 'e' || (line[2] | 0x20) != 'p'
-        || line[3] != '=')
-        return std::nullopt;
-    const std::string_view declared = line.substr(4);
-    const auto c = declared.size() == 1 ? static_cast<unsigned char>(declared.front()) : 0;
-    if (!(c == '\t' || (c >= 0x20 && c < 0x7F && c != '"')))
-        return Imported<Declaration>{ImportProblem{
-            path + ": line 1: \"" + std::string(text.substr(0, end)) + "\" declares no delimiter; Excel's "
-            "declaration is sep= followed by the one character between fields, such as sep=;"}};
-    return Imported<Declaration>{Declaration{static_cast<char>(c), end == std::string_view::npos ? text.size() : end + 1}};
-}
-
 // The table of `text`, whose first line is file line `firstLine`.
 Imported<RawTable> parse(const std::string& path, std::string_view text, char delimiter, bool declared,
                          std::int64_t firstLine)
@@ -271,16 +245,17 @@ Imported<RawTable> readDelimitedFile(const std::string& path, TextChoice encodin
     std::string_view tableText = text;
     std::optional<char> delimiter;
     std::int64_t firstLine = 1;
-    if (auto declared = declaredDelimiter(path, text)) {
-        if (auto* p = std::get_if<ImportProblem>(&*declared))
-            return *p;
-        const Declaration& d = std::get<Declaration>(*declared);
-        delimiter = d.delimiter;
-        tableText.remove_prefix(d.length);
+    if (const std::optional<DelimiterLine> d = delimiterLine(text)) {
+        if (!d->delimiter)
+            return ImportProblem{path + ": line 1: \"" + std::string(text.substr(0, text.find('\n')))
+                                 + "\" declares no delimiter; Excel's declaration is sep= followed by the one "
+                                   "character between fields, such as sep=;"};
+        delimiter = d->delimiter;
+        tableText.remove_prefix(d->length);
         firstLine = 2;
         if (tableText.find_first_not_of(" \t\r\n") == std::string::npos)
             return ImportProblem{path + ": there is no header row after Excel's line \"sep="
-                                 + std::string(1, d.delimiter) + "\"; a data table needs a header row with at least two items."};
+                                 + std::string(1, *d->delimiter) + "\"; a data table needs a header row with at least two items."};
     } else {
         delimiter = guessDelimiter(text);
     }

@@ -1,6 +1,7 @@
 // Delimited text files (CSV, TSV, semicolon-separated): a header row of item
 // names, then one row per case. Parsing is libcsv's; the delimiter is
-// guessed over the first lines and the encoding decided by text_decoding.h.
+// declared by Excel's first line "sep=;" or else guessed over the first
+// lines (delimiter_guess.h), and the encoding decided by text_decoding.h.
 #pragma once
 
 #include <string>

@@ -42,6 +42,24 @@ std::vector<std::array<int, 4>> countPerLine(std::string_view text)
 
 }  // namespace
 
+std::optional<DelimiterLine> delimiterLine(std::string_view text)
+{
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
+        line = line.substr(1, line.size() - 2);
+    if (line.size() < 4 || (line[0] | 0x20) != 's' || (line[1] | 0x20) != 'e' || (line[2] | 0x20) != 'p'
+        || line[3] != '=')
+        return std::nullopt;
+    DelimiterLine d;
+    d.length = end == std::string_view::npos ? text.size() : end + 1;
+    const std::string_view declared = line.substr(4);
+    const auto c = declared.size() == 1 ? static_cast<unsigned char>(declared.front()) : 0;
+    if (c == '\t' || (c >= 0x20 && c < 0x7F && c != '"'))
+        d.delimiter = static_cast<char>(c);
+    return d;
+}
+
 std::optional<char> guessDelimiter(std::string_view text)
 {
     const auto lines = countPerLine(text);
