@@ -189,11 +189,12 @@ log "shard 2 failed, shards 0, 1 and 3 written, the merge held: $((SECONDS - sta
 
 # ---- the failed shard again, and a new merge ----------------------------------------------
 start=$SECONDS
-POLYCHORIC_BAYES="$program" scripts/slurm/submit-matrix.sh --resubmit "$data" "$tmp/run" 4 --cpus-per-task="$per_task" >"$tmp/resubmitted.out"
+POLYCHORIC_BAYES="$program" MERGE_OPTIONS="--time=10 --job-name=merge-again" scripts/slurm/submit-matrix.sh --resubmit "$data" "$tmp/run" 4 --cpus-per-task="$per_task" >"$tmp/resubmitted.out"
 cat "$tmp/resubmitted.out"
 [ "$(grep -c '^array job' "$tmp/resubmitted.out")" -eq 1 ] &&
   grep -q '^array job [0-9]*: shards 2 of 4$' "$tmp/resubmitted.out" || fail "the resubmission is not shard 2 alone"
 merge="$(sed -n 's/^merge job \([0-9]*\):.*/\1/p' "$tmp/resubmitted.out")"
+scontrol show job "$merge" -o | grep -q 'JobName=merge-again ' || fail "the merge job did not take \$MERGE_OPTIONS"
 wait_ended "$merge" 600
 [ "$(state "$merge")" = COMPLETED ] || fail "the merge job $merge ended $(state "$merge")"
 log "shard 2 again and the merge: $((SECONDS - start)) s"

@@ -13,6 +13,8 @@
 # submitted as several arrays. With --resubmit only the shards whose files
 # are missing are submitted again, with a new merge: a failed task leaves its
 # merge waiting for ever (or cancelled), and the shards that ended are kept.
+# $MERGE_OPTIONS (such as "--mem=24G --time=1:00:00") go to the merge job
+# only, after the others: merging a bank holds every pair in memory at once.
 # The program is $POLYCHORIC_BAYES, or polychoric-bayes on the PATH.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -110,6 +112,7 @@ dependency=()
 if [ ${#ids[@]} -gt 0 ]; then
   dependency=(--dependency="afterok:$(IFS=:; echo "${ids[*]}")" --kill-on-invalid-dep=yes)
 fi
+read -r -a merge_options <<<"${MERGE_OPTIONS:-}"
 id="$(submit "${dependency[@]}" --output="$prefix.merge-log-%j.out" "${sbatch_options[@]}" \
-  --cpus-per-task=1 --job-name=polychoric-merge "$here/matrix.sbatch" merge "$prefix")"
+  --cpus-per-task=1 --job-name=polychoric-merge "${merge_options[@]}" "$here/matrix.sbatch" merge "$prefix")"
 echo "merge job $id: writes $prefix-pairs.csv, $prefix-matrix.csv and $prefix.json once every shard has ended well"

@@ -89,9 +89,9 @@ std::variant<MergedRun, MergeProblem> mergeShards(std::vector<NamedShard> shards
     const std::size_t n = shards.front().shard.items.items.size();
     const std::size_t total = n * (n - 1) / 2;
     std::vector<const NamedShard*> holder(total, nullptr);
-    std::vector<const PairResult*> pairs(total, nullptr);
-    for (const NamedShard& s : shards)
-        for (const PairResult& p : s.shard.run.pairs) {
+    std::vector<PairResult*> pairs(total, nullptr);
+    for (NamedShard& s : shards)
+        for (PairResult& p : s.shard.run.pairs) {
             const std::size_t k = pairIndex(p.first, p.second, n);
             if (pairs[k] != nullptr) {
                 MergeProblem twice = problem(MergeProblem::Kind::pairTwice, {holder[k]->file, s.file}, first.count);
@@ -121,15 +121,17 @@ std::variant<MergedRun, MergeProblem> mergeShards(std::vector<NamedShard> shards
             return problem(MergeProblem::Kind::wrongPairs, {s.file}, first.count);
     }
 
+    // The pairs move into the merged run: a bank's two million pairs are
+    // not held twice.
     MergedRun merged;
-    merged.items = shards.front().shard.items;
+    merged.items = std::move(shards.front().shard.items);
     merged.program = shards.front().shard.program;
     merged.dataFile = shards.front().shard.dataFile;
     merged.jobs = shards.front().shard.jobs;
     merged.shards = first.count;
     merged.settings = shards.front().shard.settings;
-    for (const PairResult* p : pairs)
-        merged.run.pairs.push_back(*p);
+    for (PairResult* p : pairs)
+        merged.run.pairs.push_back(std::move(*p));
     for (const NamedShard& s : shards)
         merged.run.seconds += s.shard.run.seconds;
     return merged;
