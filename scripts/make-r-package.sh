@@ -14,32 +14,30 @@ rm -rf "$pkg"
 cp -r r/polychoricbayes "$pkg"
 sed -i "s/^Version: .*/Version: $version/" "$pkg/DESCRIPTION"
 
-# The Qt-free folders the bindings need; per folder, the files left out: the
-# Qt ones, the other host's, and the file readers (the package reads no file).
-copy() {  # folder, then name patterns to leave out
-  local folder="$1"; shift
-  mkdir -p "$pkg/src/core/$folder"
-  for f in "$root/src/$folder"/*.h "$root/src/$folder"/*.cpp; do
-    [ -e "$f" ] || continue
-    local name; name="$(basename "$f")"
-    local skip=0
-    for pattern in qt_ _windows "$@"; do
-      case "$name" in *"$pattern"*) skip=1 ;; esac
+# Every folder of src/ but the front ends (app, cli, windows: Qt), each file
+# but the Qt ones, the other host's, the front ends' console, display and
+# arguments, and the file readers (the package reads no file).
+copy_tree() {
+  local folder
+  (cd "$root/src" && find . -mindepth 1 -type d | sed 's|^\./||' | sort) | while read -r folder; do
+    case "$folder" in app|app/*|cli|cli/*|windows|windows/*) continue ;; esac
+    mkdir -p "$pkg/src/core/$folder"
+    for f in "$root/src/$folder"/*.h "$root/src/$folder"/*.cpp; do
+      [ -e "$f" ] || continue
+      case "$(basename "$f")" in
+        qt_*|*_windows.*|console*|display_server*|program_arguments*) continue ;;
+        csv_reader*|readstat_reader*|package_writer*|data_file*) [ "$folder" = import ] && continue ;;
+      esac
+      cp "$f" "$pkg/src/core/$folder/"
     done
-    [ "$skip" = 1 ] || cp "$f" "$pkg/src/core/$folder/"
   done
 }
-copy numerics
-copy random
-copy sampler
-# The console, the display and the arguments are the front ends' business.
-copy platform console display_server program_arguments
-copy engine/diagnostics
-copy engine
-copy engine/matrix
-copy import csv_reader readstat_reader package_writer data_file
-copy texts
-copy bindings
+copy_tree
+if grep -rlE '^#include <Q' "$pkg/src/core" >/dev/null; then
+  echo "make-r-package.sh: a copied file includes Qt:" >&2
+  grep -rlE '^#include <Q' "$pkg/src/core" >&2
+  exit 1
+fi
 
 mkdir -p "$pkg/inst/extdata"
 cp examples/bfi_agreeableness_conscientiousness.csv examples/bfi_agreeableness_conscientiousness.LICENSE.txt \

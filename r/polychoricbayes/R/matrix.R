@@ -30,13 +30,16 @@ polychoric_matrix <- function(data, items = NULL, method = c("mcmc", "exact"),
 }
 
 # The pairs CSV's columns, one row per pair; a figure without a value is NA.
+# A column of texts stays text, whole numbers become integers, the figures
+# doubles, whichever columns the engine writes.
 pairs_frame <- function(pairs, columns) {
-  texts <- c("item1", "item2", "status", "message")
-  whole <- c("n", "Kx", "Ky", "df")
   frame <- lapply(columns, function(col) {
     values <- lapply(pairs, function(p) p[[col]])
-    if (col %in% texts) return(vapply(values, function(v) if (is.null(v)) NA_character_ else v, character(1)))
-    if (col %in% whole) return(vapply(values, function(v) if (is.null(v)) NA_integer_ else as.integer(v), integer(1)))
+    present <- Filter(Negate(is.null), values)
+    if (length(present) && all(vapply(present, is.character, logical(1))))
+      return(vapply(values, function(v) if (is.null(v)) NA_character_ else v, character(1)))
+    if (length(present) && all(vapply(present, is.integer, logical(1))))
+      return(vapply(values, function(v) if (is.null(v)) NA_integer_ else v, integer(1)))
     vapply(values, function(v) if (is.null(v)) NA_real_ else as.numeric(v), numeric(1))
   })
   names(frame) <- columns
