@@ -294,7 +294,9 @@ void BM_PairStages(benchmark::State& state)
             const engine::diagnostics::Diagnostics d = engine::diagnose(analysis);
             const double t2 = processCpuSeconds();
             const engine::DataSet& ds = analysis.data();
-            const auto counts = engine::diagnostics::tableCounts(ds.X, ds.Y, ds.Kx, ds.Ky);
+            // A pair of the matrix keeps its table, not its cases.
+            const auto counts =
+                ds.table.empty() ? engine::diagnostics::tableCounts(ds.X, ds.Y, ds.Kx, ds.Ky) : ds.table;
             benchmark::DoNotOptimize(engine::diagnostics::fitModel({ds.Kx, ds.Ky, counts, ds.Cx, ds.Cy, cells}));
             const double t3 = processCpuSeconds();
             benchmark::DoNotOptimize(analysis.densityPass(matrix::kMapBandwidth));
