@@ -58,12 +58,13 @@ endfunction()
 
 # One GoogleTest executable per test folder, linked against the libraries of
 # the folders it tests only (LIBS; OBJECTS is the former name), so that a
-# half-finished file elsewhere does not stop its build.
+# half-finished file elsewhere does not stop its build. QT links Qt Widgets
+# and Qt Test and runs it offscreen; QT_GUI the same with Qt Gui alone.
 function(polychoric_test name dir)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(ARG "QT" "ONLY;EXCLUDE" "LIBS;OBJECTS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;QT_GUI" "ONLY;EXCLUDE" "LIBS;OBJECTS" ${ARGN})
   polychoric_sources(srcs ${dir} ONLY "${ARG_ONLY}" EXCLUDE "${ARG_EXCLUDE}")
   if(NOT srcs)
     return()
@@ -77,6 +78,10 @@ function(polychoric_test name dir)
   set(env "LC_ALL=;LANG=C.UTF-8")
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
+  elseif(ARG_QT_GUI)
+    target_link_libraries(${name} PRIVATE Qt6::Gui Qt6::Test)
+  endif()
+  if(ARG_QT OR ARG_QT_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen" "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/xdg-${name}")
   endif()
   if(CMAKE_CROSSCOMPILING)

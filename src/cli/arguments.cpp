@@ -7,7 +7,7 @@
 #include "cli/parser_message.h"
 #include "engine/posterior_density.h"
 #include "platform/number_text.h"
-#include "windows/picture_file.h"
+#include "pictures/picture_file.h"
 
 #include <algorithm>
 #include <charconv>

@@ -24,7 +24,7 @@
 #include "platform/report_writer.h"
 #include "engine/report_lines.h"
 #include "texts/diagnostics_text.h"
-#include "windows/picture_file.h"
+#include "pictures/picture_file.h"
 
 #ifndef POLYCHORIC_VERSION
 #define POLYCHORIC_VERSION "unknown"

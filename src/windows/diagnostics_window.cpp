@@ -16,8 +16,9 @@
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
 #include "windows/file_dialog.h"
-#include "windows/picture_file.h"
-#include "windows/trace_plot.h"
+#include "pictures/picture_file.h"
+#include "windows/picture_dialog.h"
+#include "pictures/trace_plot.h"
 
 namespace windows {
 

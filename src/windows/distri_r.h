@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -18,18 +17,14 @@
 
 #include "windows/diagnostics_window.h"
 #include "windows/file_dialog.h"
-#include "windows/label_layout.h"
-#include "windows/picture_file.h"
-#include "windows/picture_frame.h"
+#include "pictures/picture_file.h"
+#include "pictures/picture_frame.h"
 #include "engine/posterior_density.h"
 
-class QFontMetricsF;
 class QKeyEvent;
 class QResizeEvent;
 class QLabel;
 class QLineEdit;
-class QPaintDevice;
-class QPainter;
 class QPushButton;
 
 namespace platform {
@@ -160,23 +155,3 @@ private:
     platform::RegionalSymbols displaySymbols_;
     QString defaultBandwidthText_;
 };
-
-namespace distri {
-
-// Draws one pass's picture over the whole of `device`, which `g` paints on:
-// the window's bitmap and every picture file are drawn here.
-void paintPicture(QPainter& g, QPaintDevice& device, const DensityPass& p);
-
-// The picture's labels in drawing order, each at the place the layout gives
-// it, before placeLabels keeps them inside the picture and apart.
-struct PictureLabel {
-    QString text;
-    QColor colour;
-    LabelBox box;
-};
-std::vector<PictureLabel> pictureLabels(const DensityPass& p, const PictureFrame& f, const QFontMetricsF& fm);
-// The area placeLabels keeps the labels in: the picture, the first row below
-// the axis, and a space's width between two labels of a row.
-LabelArea labelArea(const PictureFrame& f, const QFontMetricsF& fm);
-
-}  // namespace distri

@@ -1,7 +1,7 @@
 #include "windows/matrix_window.h"
 
 #include "windows/matrix_picture.h"
-#include "windows/picture_file.h"
+#include "pictures/picture_file.h"
 
 #include <QColor>
 #include <QComboBox>

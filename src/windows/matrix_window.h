@@ -19,7 +19,7 @@
 #include "engine/matrix/run_forecast.h"
 #include "import/item_coding.h"
 #include "windows/file_dialog.h"
-#include "windows/picture_file.h"
+#include "pictures/picture_file.h"
 #include "windows/worker.h"
 
 class QComboBox;

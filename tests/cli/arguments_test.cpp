@@ -1,7 +1,7 @@
 // The command line's grammar: what each argument list means, and every
 // mistake refused with a sentence instead of a guess.
 #include "cli/arguments.h"
-#include "windows/picture_file.h"
+#include "pictures/picture_file.h"
 
 #include <gtest/gtest.h>
 

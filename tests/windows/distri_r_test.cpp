@@ -8,8 +8,9 @@
 #include "support/plain_numbers.h"
 #include "support/when_modal.h"
 #include "engine/posterior_density.h"
-#include "windows/label_layout.h"
-#include "windows/picture_frame.h"
+#include "pictures/label_layout.h"
+#include "pictures/picture_frame.h"
+#include "pictures/posterior_picture.h"
 #include "support/scratch_dir_qt.h"
 #include "support/problem_text.h"
 

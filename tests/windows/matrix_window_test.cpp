@@ -37,7 +37,7 @@
 #include "windows/distri_r.h"
 #include "windows/matrix_picture.h"
 #include "windows/matrix_window.h"
-#include "windows/picture_file.h"
+#include "pictures/picture_file.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "engine/posterior_density.h"
 
-class QFileDialog;
 class QPaintDevice;
 class QPainter;
 
@@ -28,10 +28,17 @@ std::optional<PictureFormat> pictureFormatFor(const QString& path);
 // nor accepts the format.
 bool svgPicturesBuilt();
 
-// The save dialog's filters, one per format, BMP first and selected; the
-// suffix added to a bare name follows the chosen filter.
-void offerPictureFormats(QFileDialog& dialog);
-// The format of one of the filters offerPictureFormats sets (BMP otherwise).
+// The formats this build writes, BMP first: each with the suffix of its
+// files and its filter in a save dialog.
+struct PictureFormatName {
+    PictureFormat format;
+    const char* suffix;
+    const char* filter;
+};
+std::span<const PictureFormatName> pictureFormats();
+// The suffix of a format's files ("bmp").
+const char* pictureFormatSuffix(PictureFormat format);
+// The format of one of the filters pictureFormats gives (BMP otherwise).
 PictureFormat filterFormat(const QString& filter);
 
 // The picture of pass `p` as a bitmap of `size` pixels.

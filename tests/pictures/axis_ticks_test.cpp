@@ -1,4 +1,4 @@
-#include "windows/axis_ticks.h"
+#include "pictures/axis_ticks.h"
 
 #include <gtest/gtest.h>
 

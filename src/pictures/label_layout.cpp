@@ -1,4 +1,4 @@
-#include "windows/label_layout.h"
+#include "pictures/label_layout.h"
 
 #include <algorithm>
 #include <cmath>

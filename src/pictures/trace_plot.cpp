@@ -1,4 +1,4 @@
-#include "windows/trace_plot.h"
+#include "pictures/trace_plot.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "platform/number_text.h"
-#include "windows/axis_ticks.h"
+#include "pictures/axis_ticks.h"
 
 namespace windows {
 

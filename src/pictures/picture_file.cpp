@@ -1,9 +1,8 @@
-#include "windows/picture_file.h"
+#include "pictures/picture_file.h"
 
-#include "windows/distri_r.h"
+#include "pictures/posterior_picture.h"
 
 #include <QBuffer>
-#include <QFileDialog>
 #include <QFont>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -32,13 +31,7 @@ bool svgPicturesBuilt()
 
 namespace {
 
-struct FormatName {
-    PictureFormat format;
-    const char* suffix;
-    const char* filter;
-};
-
-constexpr std::array<FormatName, 3 + POLYCHORIC_HAVE_SVG> kFormats{{
+constexpr std::array<PictureFormatName, 3 + POLYCHORIC_HAVE_SVG> kFormats{{
     {PictureFormat::Bmp, "bmp", "Bitmap File (*.bmp)"},
     {PictureFormat::Png, "png", "PNG File (*.png)"},
 #if POLYCHORIC_HAVE_SVG
@@ -46,14 +39,6 @@ constexpr std::array<FormatName, 3 + POLYCHORIC_HAVE_SVG> kFormats{{
 #endif
     {PictureFormat::Pdf, "pdf", "PDF File (*.pdf)"},
 }};
-
-const char* suffixOf(PictureFormat format)
-{
-    for (const FormatName& f : kFormats)
-        if (f.format == format)
-            return f.suffix;
-    return "bmp";
-}
 
 std::optional<PictureProblem> writeBitmapFile(QIODevice& file, const QImage& image, const char* format)
 {
@@ -150,28 +135,25 @@ std::optional<PictureProblem> paintPdf(QIODevice& file, QSize size, const Pictur
 std::optional<PictureFormat> pictureFormatFor(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    for (const FormatName& f : kFormats)
+    for (const PictureFormatName& f : kFormats)
         if (suffix == QLatin1String(f.suffix))
             return f.format;
     return std::nullopt;
 }
 
-void offerPictureFormats(QFileDialog& dialog)
+std::span<const PictureFormatName> pictureFormats() { return kFormats; }
+
+const char* pictureFormatSuffix(PictureFormat format)
 {
-    QStringList filters;
-    for (const FormatName& f : kFormats)
-        filters << QString::fromLatin1(f.filter);
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.first());
-    dialog.setDefaultSuffix(QString::fromLatin1(kFormats.front().suffix));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        dialog.setDefaultSuffix(QString::fromLatin1(suffixOf(filterFormat(filter))));
-    });
+    for (const PictureFormatName& f : kFormats)
+        if (f.format == format)
+            return f.suffix;
+    return "bmp";
 }
 
 PictureFormat filterFormat(const QString& filter)
 {
-    for (const FormatName& f : kFormats)
+    for (const PictureFormatName& f : kFormats)
         if (filter == QLatin1String(f.filter))
             return f.format;
     return PictureFormat::Bmp;

@@ -17,8 +17,8 @@
 
 #include "engine/posterior_density.h"
 #include "support/scratch_dir_qt.h"
-#include "windows/distri_r.h"
-#include "windows/picture_file.h"
+#include "pictures/posterior_picture.h"
+#include "pictures/picture_file.h"
 
 namespace {
 

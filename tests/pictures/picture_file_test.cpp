@@ -1,23 +1,14 @@
 // The picture files: the bitmap formats carry the window's pixels, the vector
-// formats the same drawing as paths and text, and the graph window's Save
-// offers all four with BMP first.
-#include "windows/picture_file.h"
+// formats the same drawing as paths and text.
+#include "pictures/picture_file.h"
 
 #include "platform/qt_fonts.h"
-#include "platform/report_writer.h"
-#include "windows/pooled_draws.h"
-#include "support/when_modal.h"
-#include "windows/distri_r.h"
 #include "support/scratch_dir_qt.h"
 
 #include <QFile>
-#include <QComboBox>
-#include <QFileDialog>
 #include <QImage>
-#include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QTest>
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
@@ -146,52 +137,6 @@ TEST_F(PictureFile, AFailedWriteLeavesNothingAndSaysWhy)
     ASSERT_TRUE(problem);
     EXPECT_FALSE(problem->reason.isEmpty());
     EXPECT_FALSE(QFile::exists(path("none/p.png")));
-}
-
-TEST_F(PictureFile, SaveOffersEveryFormatAndWritesTheChosenOne)
-{
-    cmmn::smpls_rho = s;
-    cmmn::n_smpls = static_cast<int>(s.size());
-    Distri_r window;
-    window.placePictureArea(120, 0, 700, 400);
-    window.DrawDistri_r();
-    const struct {
-        QString filter;   // chosen in the dialog
-        QString typed;
-        QString written;
-        QByteArray magic;
-    } cases[] = {
-        {"Bitmap File (*.bmp)", "a", "a.bmp", "BM"},
-        {"PNG File (*.png)", "b", "b.png", "\x89PNG"},
-        {"SVG File (*.svg)", "c", "c.svg", "<?xml"},
-        {"PDF File (*.pdf)", "d", "d.pdf", "%PDF-"},
-        {"Bitmap File (*.bmp)", "e.pdf", "e.pdf", "%PDF-"},  // the extension decides
-        {"PNG File (*.png)", "f.dat", "f.dat", "\x89PNG"},   // else the filter
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
-        QStringList offered;
-        QString selected;
-        testsupport::whenModal<QFileDialog>([&](QFileDialog* fd) {
-            offered = fd->nameFilters();
-            selected = fd->selectedNameFilter();
-            // As a user picks it: the arrow keys on the file type box.
-            auto* types = fd->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-            ASSERT_NE(types, nullptr);
-            for (int i = 0; i < 4 && types->currentText() != c.filter; ++i)
-                QTest::keyClick(types, Qt::Key_Down);
-            testsupport::whenModal<QMessageBox>(testsupport::pressOk(nullptr));
-            testsupport::acceptFileDialog(fd, path(c.typed));
-        });
-        window.buttonSave->click();
-        EXPECT_EQ(offered, (QStringList{"Bitmap File (*.bmp)", "PNG File (*.png)", "SVG File (*.svg)",
-                                        "PDF File (*.pdf)"}));
-        EXPECT_EQ(selected, "Bitmap File (*.bmp)") << "every Save starts with BMP";
-        EXPECT_TRUE(bytesOf(path(c.written)).startsWith(c.magic)) << c.written.toStdString();
-    }
-    QImage bmp;
-    ASSERT_TRUE(bmp.load(path("a.bmp")));
-    EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), window.picture());
 }
 
 }  // namespace
