@@ -26,20 +26,12 @@ namespace {
 
 using engine::diagnostics::WarningKind;
 
-// Four chains on separate levels, so that each colour has rows of its own.
-std::vector<std::vector<double>> levelChains()
-{
-    std::vector<std::vector<double>> chains(4);
-    for (int c = 0; c < 4; ++c)
-        for (int i = 0; i < 300; ++i)
-            chains[c].push_back(0.1 * c + 0.01 * std::sin(i * 0.3));
-    return chains;
-}
-
 windows::DiagnosticsData sample()
 {
     windows::DiagnosticsData d;
-    d.chains = levelChains();
+    // Four chains, each at a level of its own.
+    for (int c = 0; c < 4; ++c)
+        d.chains.push_back(std::vector<double>(300, 0.1 * c));
     d.figures.rhat = 1.0634;
     d.figures.essBulk = 73.3;  // essTail left undefined
     d.figures.mean = 0.15;
