@@ -71,10 +71,12 @@ public:
     {
         drawLatent();
         crossProduct();
-        drawCorrelations(index, warmup);
+        for (std::int32_t pass = 0; pass < passes_; ++pass)
+            drawCorrelations(index, warmup);
     }
 
     const std::vector<double>& r() const { return r_; }
+    void setPasses(std::int32_t passes) { passes_ = passes; }
     std::vector<std::int32_t> accepted;  // per element, after the warm-up
 
 private:
@@ -161,6 +163,7 @@ private:
     std::vector<double> z_;  // case after case, p values each
     std::vector<double> a_;  // Z'Z
     std::vector<double> q_;  // R^-1
+    std::int32_t passes_ = 1;
     std::vector<double> logStep_;
 };
 
@@ -172,6 +175,7 @@ bool runChain(const JointData& data, const std::vector<std::vector<double>>& thr
     const std::int32_t p = data.items();
     const std::int32_t elements = elementCount(p);
     Chain chain(data, thresholds, start, kFirstJointStream + c, settings.seed);
+    chain.setPasses(settings.passes);
     out.rho.reserve(static_cast<std::size_t>(settings.kept) * elements);
     for (std::int32_t s = 0; s < settings.warmup + settings.kept; ++s) {
         if (stop.stop_requested())
@@ -213,7 +217,7 @@ JointRun runJoint(const JointData& data, const std::vector<std::vector<double>>&
                   const std::vector<double>& start, const JointSettings& settings, std::stop_token stop)
 {
     const std::int32_t p = data.items();
-    if (p < 2 || p > kMaxJointItems || data.cases < 1 || settings.chains < 1 || settings.warmup < 0 ||
+    if (p < 2 || p > kMaxJointItems || data.cases < 1 || settings.chains < 1 || settings.warmup < 0 || settings.passes < 1 ||
         settings.kept < 1 || start.size() != static_cast<std::size_t>(p) * p ||
         thresholds.size() != static_cast<std::size_t>(p) || !choleskyFactor(start, p))
         throw std::invalid_argument("joint::runJoint: inconsistent data, thresholds, start or settings");

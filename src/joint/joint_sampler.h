@@ -31,6 +31,12 @@ struct JointSettings {
     std::int32_t warmup = 1000;  // sweeps per chain, discarded
     std::int32_t kept = 1000;    // sweeps per chain, kept
     std::int32_t jobs = 0;       // threads; 0: one per chain
+    // Metropolis passes over R's elements per sweep: each costs O(p^4) where
+    // the latent draws cost O(n p^2), and together they bring R nearer to
+    // a fresh draw given the latent values, which the chains mix by: on 20
+    // binary items by 1,000 cases, 10 passes gave 3 times the effective
+    // draws per second of one (bench/joint_vs_bayesm.sh).
+    std::int32_t passes = 10;
     // A seed of the user's own from which every chain's generator starts
     // before its jumps (random/seed_state.h); none: the fixed seed.
     std::optional<std::uint32_t> seed = std::nullopt;

@@ -50,6 +50,7 @@ std::string jointJson(const std::string& matrixJsonText, const JointMatrixRun& r
     settings["chains"] = run.settings.chains;
     settings["warmup_sweeps_per_chain"] = run.settings.warmup;
     settings["kept_sweeps_per_chain"] = run.settings.kept;
+    settings["correlation_passes_per_sweep"] = run.settings.passes;
     settings["missing_values"] = "augmented, missing at random";
     settings["prior"] = "marginally uniform (inverse-Wishart(p + 1, I) scaled to a correlation matrix)";
     settings["thresholds"] = "two-step, from each item's observed answers";
