@@ -59,11 +59,14 @@ struct MatrixShards : ::testing::Test {
         return fs::exists(prefix + "-pairs.csv") || fs::exists(prefix + "-matrix.csv") || fs::exists(prefix + ".json");
     }
     // The shards of `data` split `n` ways under `prefix`.
-    void runShards(const std::string& data, const std::string& prefix, int n, int expectedStatus)
+    void runShards(const std::string& data, const std::string& prefix, int n, int expectedStatus,
+                   const std::vector<std::string>& more = {})
     {
         for (int k = 0; k < n; ++k) {
-            const auto r = run({"matrix", data, "--out", prefix, "--shard", std::to_string(k) + "/" + std::to_string(n),
-                                "--jobs", "2", "--quiet"});
+            std::vector<std::string> args{"matrix", data, "--out", prefix, "--shard",
+                                          std::to_string(k) + "/" + std::to_string(n), "--jobs", "2", "--quiet"};
+            args.insert(args.end(), more.begin(), more.end());
+            const auto r = run(args);
             ASSERT_EQ(r.status, expectedStatus) << r.err;
             ASSERT_TRUE(fs::exists(shard(prefix, k, n)));
         }
@@ -102,6 +105,33 @@ TEST_F(MatrixShards, AnySplitMergesIntoTheOneMachineFilesByteForByte)
              shard(scratch.file("split4"), 0, 4), shard(scratch.file("split4"), 2, 4), "--out", scratch.file("named")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(testsupport::readBytes(scratch.file("named-pairs.csv")), testsupport::readBytes(whole + "-pairs.csv"));
+}
+
+TEST_F(MatrixShards, ASeedGoesToEveryShardAndShardsOfAnotherSeedAreRefused)
+{
+    const std::string data = scratch.file("survey.csv");
+    testsupport::writeBytes(data, smallSurvey());
+    const std::string whole = scratch.file("whole");
+    auto r = run({"matrix", data, "--out", whole, "--jobs", "2", "--quiet", "--seed", "12345"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string prefix = scratch.file("seeded");
+    runShards(data, prefix, 2, 0, {"--seed", "12345"});
+    r = run({"merge", prefix});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(testsupport::readBytes(prefix + "-pairs.csv"), testsupport::readBytes(whole + "-pairs.csv"));
+    nlohmann::json merged = nlohmann::json::parse(testsupport::readBytes(prefix + ".json"));
+    nlohmann::json expected = nlohmann::json::parse(testsupport::readBytes(whole + ".json"));
+    merged["settings"].erase("shards");
+    merged["seconds"] = expected["seconds"];
+    EXPECT_EQ(merged, expected);
+
+    // Shard 1 drawn with another seed: its figures belong to another run.
+    runShards(data, scratch.file("other"), 2, 0, {"--seed", "54321"});
+    r = run({"merge", shard(prefix, 0, 2), shard(scratch.file("other"), 1, 2), "--out", scratch.file("mixed")});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(shard(scratch.file("other"), 1, 2) + " was made with other settings than " + shard(prefix, 0, 2)),
+              std::string::npos) << r.err;
+    EXPECT_FALSE(anyOutput(scratch.file("mixed")));
 }
 
 TEST_F(MatrixShards, ShardsThatDoNotMakeOneMatrixAreRefusedByNameAndNothingIsWritten)
