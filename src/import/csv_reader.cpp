@@ -180,6 +180,9 @@ Imported<RawTable> parse(const std::string& path, std::string_view text, char de
         return ImportProblem{path + ": out of memory while reading the file."};
     }
     csv_set_delim(parser.get(), static_cast<unsigned char>(delimiter));
+    // libcsv grows a field's buffer by this much at a time (128 bytes by
+    // default): a long field would be copied over again at every step.
+    csv_set_blk_size(parser.get(), 1024 * 1024);
     if (delimiter == '\t')
         csv_set_space_func(parser.get(), isBlankOnly);  // a tab is a field end here, not a blank
     if (delimiter == ' ')
