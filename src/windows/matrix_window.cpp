@@ -1,6 +1,6 @@
 #include "windows/matrix_window.h"
 
-#include "windows/matrix_picture.h"
+#include "windows/matrix_table_picture.h"
 #include "pictures/picture_file.h"
 
 #include <QColor>

@@ -10,7 +10,7 @@
 
 #include <set>
 
-#include "windows/matrix_picture.h"
+#include "windows/matrix_table_picture.h"
 
 namespace {
 

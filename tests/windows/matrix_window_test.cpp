@@ -35,7 +35,7 @@
 #include "texts/diagnostics_text.h"
 #include "support/when_modal.h"
 #include "windows/distri_r.h"
-#include "windows/matrix_picture.h"
+#include "windows/matrix_table_picture.h"
 #include "windows/matrix_window.h"
 #include "pictures/picture_file.h"
 

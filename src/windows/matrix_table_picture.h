@@ -1,8 +1,8 @@
-// The coloured matrix as a picture: every cell of the table with its colour
-// and figure, under the item names, drawn at full size whatever part of the
-// table the window shows, and without the window's selection (a selected
-// cell would otherwise be saved in the selection's colour, not its mean's).
+// The matrix window's table as a picture (pictures/matrix_picture.h): what
+// each cell shows, read from the table whatever part of it is in view.
 #pragma once
+
+#include "pictures/matrix_picture.h"
 
 #include <QSize>
 
@@ -10,6 +10,9 @@ class QPainter;
 class QTableWidget;
 
 namespace matrixview {
+
+// The names, cells and font the table shows.
+PictureTable pictureTableOf(const QTableWidget& table);
 
 // Pixels the whole picture of `table` takes.
 QSize pictureSize(const QTableWidget& table);
