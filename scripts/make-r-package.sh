@@ -14,13 +14,14 @@ rm -rf "$pkg"
 cp -r r/polychoricbayes "$pkg"
 sed -i "s/^Version: .*/Version: $version/" "$pkg/DESCRIPTION"
 
-# Every folder of src/ but the front ends (app, cli, windows: Qt), each file
-# but the Qt ones, the other host's, the front ends' console, display and
-# arguments, and the file readers (the package reads no file).
+# Every folder of src/ but the front ends and their pictures (app, cli,
+# pictures, windows: Qt), each file but the Qt ones, the other host's, the
+# front ends' console, display and arguments, and the file readers (the
+# package reads no file).
 copy_tree() {
   local folder
   (cd "$root/src" && find . -mindepth 1 -type d | sed 's|^\./||' | sort) | while read -r folder; do
-    case "$folder" in app|app/*|cli|cli/*|windows|windows/*) continue ;; esac
+    case "$folder" in app|app/*|cli|cli/*|pictures|pictures/*|windows|windows/*) continue ;; esac
     mkdir -p "$pkg/src/core/$folder"
     for f in "$root/src/$folder"/*.h "$root/src/$folder"/*.cpp; do
       [ -e "$f" ] || continue
