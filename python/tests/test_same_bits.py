@@ -58,7 +58,8 @@ def test_a_pair_has_the_command_lines_figures_and_draws(tmp_path, program, bfi):
 def test_a_matrix_has_the_command_lines_pairs_and_means(tmp_path, program, bfi):
     items = ["A1", "A2", "C1", "C5"]
     subprocess.run([str(program), "matrix", str(pb_examples() / "bfi_agreeableness_conscientiousness.csv"),
-                    "--out", str(tmp_path / "m"), "--items", ",".join(items), "--quiet"], check=True)
+                    "--out", str(tmp_path / "m"), "--items", ",".join(items), "--method", "mcmc", "--quiet"],
+                   check=True)
     written = json.loads((tmp_path / "m.json").read_text())
     wide = pd.read_csv(tmp_path / "m-matrix.csv", index_col=0, float_precision="round_trip")
 

@@ -67,9 +67,9 @@ std::optional<UsageError> outputPrefixMistake(const std::string& out)
 std::string matrixUsageLine()
 {
     return "       polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N]\n"
-           "                        [--encoding E] [--shard K/N] [--model pairwise|joint]\n"
-           "                        [--warmup N] [--sweeps N] [--draws FILE] [--seed N]\n"
-           "                        [--quiet]\n";
+           "                        [--encoding E] [--shard K/N] [--method exact|mcmc]\n"
+           "                        [--model pairwise|joint] [--warmup N] [--sweeps N]\n"
+           "                        [--draws FILE] [--seed N] [--quiet]\n";
 }
 
 std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<std::string>& args)
@@ -92,6 +92,8 @@ std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<s
     CLI::Option* warmupOption = app.add_option("--warmup", warmup);
     CLI::Option* sweepsOption = app.add_option("--sweeps", sweeps);
     CLI::Option* drawsOption = app.add_option("--draws", request.draws);
+    std::string method;
+    CLI::Option* methodOption = app.add_option("--method", method);
     app.add_flag("--quiet", request.quiet);
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
     try {
@@ -161,6 +163,14 @@ std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<s
                           " machines; leave out --shard, or split the pairwise model with --model pairwise"};
     if (seedOption->count() > 0 && !(request.seed = parseSeed(seed)))
         return seedMistake(seed);
+    if (methodOption->count() > 0 && joint)
+        return UsageError{"--method belongs to the pairwise model: the joint model has its own chains"};
+    if (methodOption->count() > 0) {
+        const std::optional<engine::Method> m = engine::methodNamed(method);
+        if (!m)
+            return UsageError{"--method " + method + ": give exact or mcmc"};
+        request.method = *m;
+    }
     return request;
 }
 

@@ -1,8 +1,8 @@
 // The command line of the matrix:
 //
 //   polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--encoding E] [--shard K/N]
-//                    [--model pairwise|joint] [--warmup N] [--sweeps N] [--draws FILE] [--seed N]
-//                    [--quiet]
+//                    [--method exact|mcmc] [--model pairwise|joint] [--warmup N] [--sweeps N]
+//                    [--draws FILE] [--seed N] [--quiet]
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/usage_error.h"
+#include "engine/method.h"
 #include "import/text_decoding.h"
 
 namespace cli {
@@ -39,6 +40,9 @@ struct MatrixRequest {
     std::optional<int> warmup;       // the joint chains' discarded sweeps; none: the default
     std::optional<int> sweeps;       // the joint chains' kept sweeps
     std::string draws;               // the joint draws' CSV; empty: none
+    // The exact posterior by default: milliseconds a pair. mcmc gives every
+    // pair the bits of its one-pair run.
+    engine::Method method = engine::Method::exact;
     bool quiet = false;
 };
 

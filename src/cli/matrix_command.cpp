@@ -74,6 +74,7 @@ public:
                        + (allPairs == 1 ? " pair, " : " pairs, ") + import::decimalText(items.rows) + " cases.");
         matrix::MatrixSettings settings{request_.jobs, false};
         settings.seed = request_.seed;
+        settings.method = request_.method;
         std::string dataSha256;
         if (request_.shard) {
             auto digest = platform::fileSha256Hex(input);
@@ -84,7 +85,8 @@ public:
             progress_.note("Shard " + countText(request_.shard->index) + " of " + countText(request_.shard->count)
                            + ": "
                            + countText(settings.only->size()) + (settings.only->size() == 1 ? " pair." : " pairs."));
-        } else if (mode_ != ProgressMode::quiet && !matrix::wideItems(items).empty()) {
+        } else if (mode_ != ProgressMode::quiet && request_.method == engine::Method::mcmc
+                   && !matrix::wideItems(items).empty()) {
             // Items named beyond an answer scale's size can make a run of
             // hours: say how long before it starts (a script is not asked; it
             // can stop us). A shard is a batch job of a cluster: no one reads it.
@@ -123,14 +125,15 @@ public:
         progress_.endStage(countText(estimated) + " of " + countText(pairs) + " estimated");
         const std::string program = programName();
         if (!request_.shard)
-            return writeMatrixOutputs(items, run, {program, input, request_.jobs, 0, request_.seed}, outputs, progress_);
+            return writeMatrixOutputs(items, run, {program, input, request_.jobs, 0, request_.seed, request_.method},
+                                      outputs, progress_);
 
         // The items as the merged files describe them: their codes stay here.
         import::ItemSet described{items.path, items.rows, {}, items.skipped};
         for (const import::Item& item : items.items)
             described.items.push_back({item.name, item.column, {}, item.values, item.categories, item.observed});
         // The seed decides the figures, so the shards of one split must share it.
-        std::map<std::string, std::string> recorded = matrix::recordedSettings("mcmc", "pairwise");
+        std::map<std::string, std::string> recorded = matrix::recordedSettings(engine::methodName(request_.method), "pairwise");
         if (request_.seed)
             recorded["seed"] = import::decimalText(*request_.seed);
         const matrix::ShardFile shard{request_.shard->index, request_.shard->count, program, input, dataSha256,

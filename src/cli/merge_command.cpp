@@ -143,12 +143,16 @@ int runMergeCommand(const MergeRequest& request, std::FILE* err, ProgressMode mo
             return tell(kRefused, outputProblemMessage(*problem));
     progress.note(countText(run.shards) + (run.shards == 1 ? " shard, " : " shards, ")
                   + countText(run.items.items.size()) + " items, " + countText(run.run.pairs.size()) + (run.run.pairs.size() == 1 ? " pair." : " pairs."));
-    // The shards share their seed, if they had one (the merge refuses
-    // shards of other settings).
+    // The shards share their seed, if they had one, and their method (the
+    // merge refuses shards of other settings).
     const auto seed = run.settings.find("seed");
+    const auto method = run.settings.find("method");
+    const engine::Method how = method == run.settings.end()
+                                   ? engine::Method::mcmc
+                                   : engine::methodNamed(method->second).value_or(engine::Method::mcmc);
     return writeMatrixOutputs(run.items, run.run,
                               {program, run.dataFile, run.jobs, run.shards,
-                               seed == run.settings.end() ? std::nullopt : parseSeed(seed->second)},
+                               seed == run.settings.end() ? std::nullopt : parseSeed(seed->second), how},
                               outputs, progress);
 }
 

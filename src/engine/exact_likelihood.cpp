@@ -39,6 +39,10 @@ ExactLikelihood::ExactLikelihood(const DataSet& data)
     : kx_(data.Kx), ky_(data.Ky), counts_(static_cast<std::size_t>(data.Kx) * static_cast<std::size_t>(data.Ky), 0),
       cx_(withEnds(data.Cx)), cy_(withEnds(data.Cy)), tx_(tailsOf(cx_)), ty_(tailsOf(cy_))
 {
+    if (!data.table.empty()) {
+        counts_ = data.table;
+        return;
+    }
     for (std::int32_t i = 0; i < data.N; ++i)
         ++counts_[static_cast<std::size_t>((data.X[i] - 1) * ky_ + (data.Y[i] - 1))];
 }

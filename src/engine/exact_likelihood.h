@@ -15,8 +15,9 @@ namespace engine {
 
 class ExactLikelihood {
 public:
-    // The counts of the data set's codes and its thresholds; the table must
-    // be consistent (at least two categories each, codes within them).
+    // The counts of the data set's codes (or its table of counts) and its
+    // thresholds; the data set must be consistent (at least two categories
+    // each, codes within them).
     explicit ExactLikelihood(const DataSet& data);
 
     struct Value {

@@ -167,9 +167,11 @@ double ExactPosterior::quantile(double p) const
 
 ExactPosterior computeExactPosterior(const DataSet& data)
 {
-    if (data.Kx < 2 || data.Ky < 2 || data.N < 1 || data.X.size() != static_cast<std::size_t>(data.N)
-        || data.Y.size() != static_cast<std::size_t>(data.N) || data.Cx.size() != static_cast<std::size_t>(data.Kx - 1)
-        || data.Cy.size() != static_cast<std::size_t>(data.Ky - 1))
+    const bool byCases = data.table.empty() && data.X.size() == static_cast<std::size_t>(data.N)
+                         && data.Y.size() == static_cast<std::size_t>(data.N);
+    const bool byTable = data.table.size() == static_cast<std::size_t>(data.Kx) * static_cast<std::size_t>(data.Ky);
+    if (data.Kx < 2 || data.Ky < 2 || data.N < 1 || !(byCases || byTable)
+        || data.Cx.size() != static_cast<std::size_t>(data.Kx - 1) || data.Cy.size() != static_cast<std::size_t>(data.Ky - 1))
         throw std::invalid_argument("the exact posterior needs a consistent data set");
     const ExactLikelihood like(data);
     int evaluations = 0;

@@ -62,6 +62,11 @@ TEST_F(MatrixCommand, EveryPairEstimatedWritesTheThreeFilesAndExits0)
     EXPECT_NE(pairs.find("\nq2,q3,"), std::string::npos);
     EXPECT_EQ(testsupport::readBytes(out + "-matrix.csv").substr(0, 10), ",q1,q2,q3\n");
     EXPECT_NE(testsupport::readBytes(out + ".json").find("\"positive_definite\""), std::string::npos);
+    // By the exact posterior unless the chains are asked for: no R-hat or ESS.
+    EXPECT_EQ(pairs.substr(0, pairs.find('\n')).substr(pairs.find(",message,")), ",message,method");
+    for (std::size_t at = pairs.find('\n'); at + 1 < pairs.size(); at = pairs.find('\n', at + 1))
+        EXPECT_EQ(pairs.substr(pairs.find('\n', at + 1) - 6, 6), ",exact") << pairs;
+    EXPECT_NE(pairs.find(",,,,"), std::string::npos) << "rhat, ess_bulk and ess_tail empty";
 }
 
 TEST_F(MatrixCommand, APairThatCannotBeEstimatedExits3AndItsRowSaysWhy)
@@ -115,7 +120,8 @@ TEST_F(MatrixCommand, AnItemNamedBeyondAnAnswerScaleGetsTheRunsTimeBeforeItStart
     testsupport::writeBytes(data, questionnaireCsv(25));
     const std::string forecast =
         "The chosen item id (25 categories) has more categories than an answer scale's 20: the run will take about ";
-    auto r = run({data, "--out", scratch.file("wide"), "--items", "id,q1,q3", "--jobs", "2"});
+    // The chains' run: the exact method takes milliseconds even for a wide item.
+    auto r = run({data, "--out", scratch.file("wide"), "--items", "id,q1,q3", "--jobs", "2", "--method", "mcmc"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::size_t at = r.err.find(forecast);
     ASSERT_NE(at, std::string::npos) << r.err;
@@ -140,7 +146,7 @@ TEST_F(MatrixCommand, JobsBeyondTheProcessorsRunOnTheProcessors)
 {
     const std::string data = scratch.file("survey.csv");
     testsupport::writeBytes(data, questionnaireCsv(25));
-    const auto r = run({data, "--out", scratch.file("many"), "--items", "id,q1", "--jobs", "4096"});
+    const auto r = run({data, "--out", scratch.file("many"), "--items", "id,q1", "--jobs", "4096", "--method", "mcmc"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string cores = std::to_string(tbb::info::default_concurrency());
     EXPECT_NE(r.err.find(" on " + cores + (cores == "1" ? " thread.\n" : " threads.\n")), std::string::npos) << r.err;
@@ -159,6 +165,7 @@ TEST_F(MatrixCommand, CommandLineMistakesExit2WithTheUsage)
         {data, "--out", "x", "--items", "q1"},
         {data, "--out", "x", "--items", "q1,,q2"},
         {data, "--out", "x", "--colour"},
+        {data, "--out", "x", "--method", "bayes"},
     };
     for (const auto& args : mistakes) {
         const auto r = run(args);
@@ -189,7 +196,7 @@ TEST_F(MatrixCommand, CtrlCStopsTheRunAndWritesNothing)
     }
     testsupport::writeBytes(data, csv);
     const std::string out = scratch.file("long");
-    const auto r = testsupport::runProgram({"matrix", data, "--out", out, "--jobs", "1"}, scratch.file(""),
+    const auto r = testsupport::runProgram({"matrix", data, "--out", out, "--jobs", "1", "--method", "mcmc"}, scratch.file(""),
                                            [](pid_t pid) {
                                                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
                                                kill(pid, SIGINT);
@@ -234,6 +241,7 @@ TEST_F(MatrixCommand, OnATerminalTheTimeRunsOnWhileAPairIsUnderWay)
     request.out = scratch.file("wide");
     request.items = {"id", "q1", "q2"};
     request.jobs = 1;
+    request.method = engine::Method::mcmc;
     std::stop_source stop;
     std::jthread stopper([&stop] {
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));

@@ -66,13 +66,21 @@ std::vector<Warning> warningsFor(const Diagnostics& d)
             w.push_back({WarningKind::AcceptanceOutOfRange, *a, *a < kAcceptanceLow ? kAcceptanceLow : kAcceptanceHigh,
                          static_cast<std::int32_t>(i + 1)});
     }
-    if (d.fit.atBoundary)
-        w.push_back({WarningKind::FitAtBoundary, d.fit.estimate, kFitLimit});
+    const std::vector<Warning> fit = fitWarnings(d.fit);
+    w.insert(w.end(), fit.begin(), fit.end());
+    return w;
+}
+
+std::vector<Warning> fitWarnings(const ModelFit& fit)
+{
+    std::vector<Warning> w;
+    if (fit.atBoundary)
+        w.push_back({WarningKind::FitAtBoundary, fit.estimate, kFitLimit});
     // Only where there is a test to doubt: a 2 x 2 table has none.
-    if (d.fit.pValue && d.fit.cells > 0) {
-        const double share = static_cast<double>(d.fit.smallExpectedCells) / static_cast<double>(d.fit.cells);
-        if (share > kSmallExpectedShare || d.fit.smallestExpected < kLeastExpectedCount)
-            w.push_back({WarningKind::ExpectedCountsLow, share, kSmallExpectedShare, 0, d.fit.smallestExpected});
+    if (fit.pValue && fit.cells > 0) {
+        const double share = static_cast<double>(fit.smallExpectedCells) / static_cast<double>(fit.cells);
+        if (share > kSmallExpectedShare || fit.smallestExpected < kLeastExpectedCount)
+            w.push_back({WarningKind::ExpectedCountsLow, share, kSmallExpectedShare, 0, fit.smallestExpected});
     }
     return w;
 }

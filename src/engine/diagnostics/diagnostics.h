@@ -58,4 +58,7 @@ Diagnostics diagnose(std::span<const ChainRun> chains, const ModelFit& fit, std:
 // The warnings that the figures call for, in a fixed order.
 std::vector<Warning> warningsFor(const Diagnostics& d);
 
+// Those of them about the model's fit alone, in the same order.
+std::vector<Warning> fitWarnings(const ModelFit& fit);
+
 }  // namespace engine::diagnostics

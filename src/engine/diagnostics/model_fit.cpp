@@ -172,6 +172,15 @@ ModelFit fitModel(const TableData& t)
                 P.push_back(table.P[k][h]);
     }
 
+    fitAtProbabilities(t, P, fit);
+    return fit;
+}
+
+void fitAtProbabilities(const TableData& t, std::span<const double> P, ModelFit& fit)
+{
+    double total = 0.0;
+    for (const std::int32_t n : t.counts)
+        total += n;
     double g2 = 0.0;
     for (std::size_t i = 0; i < t.counts.size(); ++i) {
         const double n = t.counts[i];
@@ -194,7 +203,6 @@ ModelFit fitModel(const TableData& t)
         const boost::math::chi_squared_distribution<double> chi2(fit.df);
         fit.pValue = boost::math::cdf(boost::math::complement(chi2, fit.g2));
     }
-    return fit;
 }
 
 }  // namespace engine::diagnostics

@@ -62,4 +62,8 @@ std::vector<std::int32_t> tableCounts(std::span<const std::int32_t> X, std::span
 // the thresholds of the table (std::invalid_argument otherwise).
 ModelFit fitModel(const TableData& table);
 
+// Fills G2, df, the p-value and the expected counts of `fit` from the cell
+// probabilities P (Kx x Ky, row after row) at its estimate.
+void fitAtProbabilities(const TableData& table, std::span<const double> P, ModelFit& fit);
+
 }  // namespace engine::diagnostics

@@ -100,7 +100,7 @@ const std::vector<std::string>& pairColumns()
     static const std::vector<std::string> columns = {
         "item1", "item2", "n", "Kx", "Ky", "mean", "sd", "q2.5", "q25", "q50", "q75", "q97.5", "hpd_lower",
         "hpd_upper", "map", "rhat", "ess_bulk", "ess_tail", "ml_estimate", "ml_se", "g2", "df", "p_value",
-        "status", "message"};
+        "status", "message", "method"};
     return columns;
 }
 
@@ -118,6 +118,7 @@ std::string pairsCsv(const import::ItemSet& items, const MatrixRun& run, const W
             fields.push_back(f.whole ? whole(f.value) : number(f.value));
         fields.push_back(csvField(statusName(p.status)));
         fields.push_back(csvField(messageOf(p, words)));
+        fields.push_back(engine::methodName(p.method));
         appendRow(out, fields);
     }
     return out;
@@ -148,12 +149,15 @@ std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const
     doc["program"] = settings.program;
     doc["data_file"] = settings.dataFile;
     doc["cases"] = items.rows;
-    doc["settings"] = {{"jobs", settings.jobs},
-                       {"chains", MyMCMC::kMainChains},
-                       {"iterations_per_chain", MyMCMC::kMainIterations},
-                       {"tuning_iterations_per_cycle", MyMCMC::kTuningIterations},
-                       {"map_bandwidth", kMapBandwidth},
-                       {"missing_values", "pairwise deletion"}};
+    doc["settings"] = {{"jobs", settings.jobs}, {"method", engine::methodName(settings.method)}};
+    // The chains' settings only where chains ran.
+    if (settings.method == engine::Method::mcmc) {
+        doc["settings"]["chains"] = MyMCMC::kMainChains;
+        doc["settings"]["iterations_per_chain"] = MyMCMC::kMainIterations;
+        doc["settings"]["tuning_iterations_per_cycle"] = MyMCMC::kTuningIterations;
+        doc["settings"]["map_bandwidth"] = kMapBandwidth;
+    }
+    doc["settings"]["missing_values"] = "pairwise deletion";
     if (settings.shards > 0)
         doc["settings"]["shards"] = settings.shards;
     if (settings.seed)
@@ -185,6 +189,7 @@ std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const
                                                        : jsonNumber(f.value);
         row["status"] = statusName(p.status);
         row["message"] = messageOf(p, words);
+        row["method"] = engine::methodName(p.method);
         pairs.push_back(row);
     }
     doc["pairs"] = pairs;

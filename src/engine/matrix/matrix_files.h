@@ -15,6 +15,7 @@
 #include "engine/diagnostics/warnings.h"
 #include "engine/matrix/definiteness.h"
 #include "engine/matrix/matrix_run.h"
+#include "engine/method.h"
 #include "import/item_coding.h"
 
 namespace matrix {
@@ -35,6 +36,7 @@ struct RunSettings {
     int jobs = 0;              // as asked for; 0: all cores
     std::size_t shards = 0;    // the shards merged into this run; 0: run on one machine
     std::optional<std::uint32_t> seed = std::nullopt;  // the user's own, if given; recorded only then
+    engine::Method method = engine::Method::mcmc;
 };
 
 std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const DefinitenessCheck& check,

@@ -61,6 +61,7 @@ MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings
             p.first = i;
             p.second = j;
             p.message = "The analysis was stopped before this pair was started.";
+            p.method = settings.method;
             run.pairs.push_back(std::move(p));
         }
     if (settings.only && wanted != settings.only->end())
@@ -88,7 +89,9 @@ MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings
                     const std::size_t position = next.fetch_add(1, std::memory_order_relaxed);
                     PairResult& p = run.pairs[order[position]];
                     engine::PairTable table = pairTable(items.items[p.first], items.items[p.second]);
-                    if (total - position > cores) {
+                    if (settings.method == engine::Method::exact) {
+                        analysePairExactly(std::move(table), stop, p);
+                    } else if (total - position > cores) {
                         analysePair(std::move(table), settings.cells, stop, p, settings.seed);
                     } else {
                         // The run's last pairs: their tuning chains, one

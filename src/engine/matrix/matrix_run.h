@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/matrix/pair_result.h"
+#include "engine/method.h"
 #include "import/item_coding.h"
 #include "numerics/evaluation.h"
 
@@ -31,6 +32,9 @@ struct MatrixSettings {
     std::optional<std::vector<std::size_t>> only = std::nullopt;
     // A seed of the user's own for every pair (engine::Settings::seed).
     std::optional<std::uint32_t> seed = std::nullopt;
+    // The chains (every pair the bits of its one-pair run) or the exact
+    // posterior (milliseconds a pair, no draws).
+    engine::Method method = engine::Method::mcmc;
 };
 
 // Called after each pair, from the worker that finished it, one call at a time.

@@ -8,6 +8,8 @@
 #include "engine/analysis.h"
 #include "engine/analysis_diagnostics.h"
 #include "engine/diagnostics/diagnostics.h"
+#include "engine/exact_fit.h"
+#include "engine/exact_posterior.h"
 #include "engine/pair_codes.h"
 #include "engine/report_lines.h"
 #include "numerics/correlation.h"
@@ -129,6 +131,46 @@ void analysePair(engine::PairTable table, cmmn::CellEvaluation cells, std::stop_
         out.draws.clear();
         return;
     }
+}
+
+void analysePairExactly(engine::PairTable table, std::stop_token stop, PairResult& out)
+{
+    out.N = table.N;
+    out.Kx = table.Kx;
+    out.Ky = table.Ky;
+    out.method = engine::Method::exact;
+    std::variant<engine::DataSet, std::string> data = matrix::pairDataSet(std::move(table));
+    if (auto* why = std::get_if<std::string>(&data)) {
+        out.status = PairStatus::notEstimable;
+        out.message = std::move(*why);
+        return;
+    }
+    if (stop.stop_requested()) {
+        out.status = PairStatus::cancelled;
+        out.message = "The analysis was stopped before this pair was finished.";
+        return;
+    }
+    const engine::DataSet& d = std::get<engine::DataSet>(data);
+    const engine::ExactPosterior post = engine::computeExactPosterior(d);
+    const engine::diagnostics::ModelFit fit = engine::exactModelFit(d, post);
+    PairFigures& f = out.figures;
+    f.mean = post.mean;
+    f.sd = post.sd;
+    f.q025 = post.q025;
+    f.q25 = post.q25;
+    f.q50 = post.q50;
+    f.q75 = post.q75;
+    f.q975 = post.q975;
+    f.hpdLower = post.hpdLower;
+    f.hpdUpper = post.hpdUpper;
+    f.map = post.mode;
+    f.mlEstimate = fit.estimate;
+    f.mlSe = fit.se;
+    f.g2 = fit.g2;
+    f.df = fit.df;
+    f.pValue = fit.pValue;
+    out.warnings = engine::diagnostics::fitWarnings(fit);
+    out.status = PairStatus::estimated;
 }
 
 }  // namespace matrix

@@ -12,6 +12,7 @@
 
 #include "engine/data_set.h"
 #include "engine/matrix/pair_result.h"
+#include "engine/method.h"
 #include "engine/settings.h"
 #include "engine/pair_codes.h"
 #include "import/item_coding.h"
@@ -49,5 +50,11 @@ engine::Settings pairSettings(cmmn::CellEvaluation cells = cmmn::CellEvaluation:
 // analysis within one cell group, as cancelled.
 void analysePair(engine::PairTable table, cmmn::CellEvaluation cells, std::stop_token stop, PairResult& out,
                  std::optional<std::uint32_t> seed = std::nullopt);
+
+// The same pair by the exact method (engine/exact_posterior.h) from the same
+// data set: the figures without R-hat and ESS, the warnings of the model's
+// fit, and no draws. A stop request before it begins cancels it; once begun
+// it takes milliseconds.
+void analysePairExactly(engine::PairTable table, std::stop_token stop, PairResult& out);
 
 }  // namespace matrix

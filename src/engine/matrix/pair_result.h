@@ -10,6 +10,7 @@
 
 #include "engine/diagnostics/diagnostics.h"
 #include "engine/diagnostics/warnings.h"
+#include "engine/method.h"
 
 namespace matrix {
 
@@ -49,6 +50,7 @@ struct PairResult {
     std::int32_t Ky = 0;
     PairStatus status = PairStatus::cancelled;
     std::string message;     // the one-pair run's sentence when not estimated
+    engine::Method method = engine::Method::mcmc;  // how the figures were computed
     PairFigures figures;
     std::vector<engine::diagnostics::Warning> warnings;
     std::vector<double> draws;  // the pooled draws, ascending; empty unless estimated

@@ -105,7 +105,8 @@ json pairJson(const PairResult& p)
     }
     return {{"item1", p.first},  {"item2", p.second},         {"n", p.N},
             {"Kx", p.Kx},        {"Ky", p.Ky},                {"status", statusName(p.status)},
-            {"message", p.message}, {"figures", figures},     {"warnings", warnings}};
+            {"message", p.message}, {"figures", figures},     {"warnings", warnings},
+            {"method", engine::methodName(p.method)}};
 }
 
 PairResult readPair(const json& j, std::size_t items)
@@ -130,6 +131,10 @@ PairResult readPair(const json& j, std::size_t items)
     if (!known)
         throw Damaged("a pair's status is \"" + status + "\"");
     p.message = j.at("message").get<std::string>();
+    const std::optional<engine::Method> method = engine::methodNamed(j.at("method").get_ref<const std::string&>());
+    if (!method)
+        throw Damaged("a pair's method is \"" + j.at("method").get<std::string>() + "\"");
+    p.method = *method;
     const json& figures = j.at("figures");
     if (figures.size() != figureFields().size())
         throw Damaged("a pair has " + import::decimalText(static_cast<std::int64_t>(figures.size())) + " figures");

@@ -63,6 +63,7 @@ matrix::MatrixRun threePairs()
     c.first = 1, c.second = 2, c.warnings.clear();
     c.figures.rhat = c.figures.essBulk = c.figures.pValue = c.figures.mlSe = std::nullopt;
     c.figures.mean = -0.125;
+    c.method = engine::Method::exact;
     run.pairs = {a, b, c};
     return run;
 }
@@ -83,7 +84,7 @@ TEST(MatrixFiles, LongCsvReadsBackWithEveryDigitAndEmptyUndefinedFields)
         matrix::pairsCsv(set, run, [](const engine::diagnostics::Warning&) { return std::string("R-hat, high."); });
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
               "item1,item2,n,Kx,Ky,mean,sd,q2.5,q25,q50,q75,q97.5,hpd_lower,hpd_upper,map,rhat,ess_bulk,"
-              "ess_tail,ml_estimate,ml_se,g2,df,p_value,status,message");
+              "ess_tail,ml_estimate,ml_se,g2,df,p_value,status,message,method");
 
     testsupport::ScratchDir dir;
     testsupport::writeBytes(dir.file("pairs.csv"), csv);
@@ -118,6 +119,8 @@ TEST(MatrixFiles, LongCsvReadsBackWithEveryDigitAndEmptyUndefinedFields)
     for (const char* name : {"rhat", "ess_bulk", "ml_se", "p_value"})
         EXPECT_EQ(cell(2, name), "") << name;
     EXPECT_EQ(cell(2, "message"), "");
+    EXPECT_EQ(cell(0, "method"), "mcmc");
+    EXPECT_EQ(cell(2, "method"), "exact");
 }
 
 TEST(MatrixFiles, WideCsvHasTheItemNamesOnBothSidesAndEmptyCellsWithoutEstimate)
@@ -140,6 +143,7 @@ TEST(MatrixFiles, JsonCarriesTheSameFiguresWithNullsTheItemsAndTheSettings)
     EXPECT_EQ(doc["settings"]["jobs"], 4);
     EXPECT_EQ(doc["settings"]["map_bandwidth"], 0.005);
     EXPECT_EQ(doc["settings"]["chains"], 4);
+    EXPECT_EQ(doc["settings"]["method"], "mcmc");
     EXPECT_EQ(doc["items"][1]["name"], "likes \"tea\", a lot");
     EXPECT_EQ(doc["items"][1]["category_names"], (std::vector<std::string>{"no", "maybe", "yes"}));
     ASSERT_EQ(doc["pairs"].size(), 3u);
@@ -153,6 +157,16 @@ TEST(MatrixFiles, JsonCarriesTheSameFiguresWithNullsTheItemsAndTheSettings)
     EXPECT_EQ(doc["posterior_means"][1][1], 1.0);
     EXPECT_EQ(doc["definiteness"]["pairs_without_estimate"], 1);
     EXPECT_EQ(doc["definiteness"]["items_left_out"].size(), 1u);
+    EXPECT_EQ(doc["pairs"][0]["method"], "mcmc");
+    EXPECT_EQ(doc["pairs"][2]["method"], "exact");
+
+    // Without chains, no chains' settings.
+    const auto exact = nlohmann::json::parse(matrix::matrixJson(
+        set, run, check, {"polychoric-bayes 0.1.0", "q.sav", 4, engine::Method::exact}, {}));
+    EXPECT_EQ(exact["settings"]["method"], "exact");
+    for (const char* key : {"chains", "iterations_per_chain", "tuning_iterations_per_cycle", "map_bandwidth"})
+        EXPECT_FALSE(exact["settings"].contains(key)) << key;
+    EXPECT_EQ(exact["settings"]["missing_values"], "pairwise deletion");
 }
 
 }  // namespace

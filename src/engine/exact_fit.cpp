@@ -1,0 +1,20 @@
+#include "engine/exact_fit.h"
+
+#include "engine/exact_likelihood.h"
+
+namespace engine {
+
+diagnostics::ModelFit exactModelFit(const DataSet& data, const ExactPosterior& posterior)
+{
+    const ExactLikelihood like(data);
+    diagnostics::ModelFit fit;
+    fit.estimate = posterior.mode;
+    fit.atBoundary = posterior.modeAtEdge;
+    fit.se = posterior.mlSe;
+    const std::vector<double> P = like.cellProbabilities(posterior.mode);
+    const diagnostics::TableData table{data.Kx, data.Ky, like.counts(), data.Cx, data.Cy};
+    diagnostics::fitAtProbabilities(table, P, fit);
+    return fit;
+}
+
+}  // namespace engine

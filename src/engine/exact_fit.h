@@ -1,0 +1,15 @@
+// The check of the bivariate normal model for the exact method: the mode as
+// the maximum-likelihood estimate, its standard error from the curvature,
+// and G2 with its p-value and expected counts at the exact method's own cell
+// probabilities (they can differ from the chains' in the last digits).
+#pragma once
+
+#include "engine/data_set.h"
+#include "engine/diagnostics/model_fit.h"
+#include "engine/exact_posterior.h"
+
+namespace engine {
+
+diagnostics::ModelFit exactModelFit(const DataSet& data, const ExactPosterior& posterior);
+
+}  // namespace engine
