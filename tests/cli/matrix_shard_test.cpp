@@ -227,7 +227,7 @@ TEST_F(MatrixShards, AStoppedShardLeavesNoFile)
             csv += std::to_string((i * (k + 1) / 7 + i % (k + 2)) % 6 + 1) + (k < 3 ? "," : "\n");
     testsupport::writeBytes(data, csv);
     const std::string out = scratch.file("long");
-    const auto r = testsupport::runProgram({"matrix", data, "--out", out, "--shard", "0/2", "--jobs", "1"},
+    const auto r = testsupport::runProgram({"matrix", data, "--out", out, "--shard", "0/2", "--jobs", "1", "--method", "mcmc"},
                                            scratch.file(""), [](pid_t pid) {
                                                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
                                                kill(pid, SIGINT);

@@ -162,7 +162,7 @@ TEST(MatrixFiles, JsonCarriesTheSameFiguresWithNullsTheItemsAndTheSettings)
 
     // Without chains, no chains' settings.
     const auto exact = nlohmann::json::parse(matrix::matrixJson(
-        set, run, check, {"polychoric-bayes 0.1.0", "q.sav", 4, engine::Method::exact}, {}));
+        set, run, check, {"polychoric-bayes 0.1.0", "q.sav", 4, 0, std::nullopt, engine::Method::exact}, {}));
     EXPECT_EQ(exact["settings"]["method"], "exact");
     for (const char* key : {"chains", "iterations_per_chain", "tuning_iterations_per_cycle", "map_bandwidth"})
         EXPECT_FALSE(exact["settings"].contains(key)) << key;
