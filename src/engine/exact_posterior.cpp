@@ -197,9 +197,17 @@ ExactPosterior computeExactPosterior(const DataSet& data)
         [m](double theta) { return cmmn::seriesCos(theta) * (rhoAt(theta) - m); },
         [m](double theta) { return cmmn::seriesCos(theta) * sqr(rhoAt(theta) - m); },
     };
+    // First cuts at the mode and four standard errors either side, where a
+    // near-normal posterior bends: fewer pieces are halved again.
     std::vector<double> cuts;
-    if (mode.at > lo && mode.at < hi)
+    if (mode.at > lo && mode.at < hi) {
+        const double se = !mode.atEdge && top.curvature < 0.0 ? 1.0 / std::sqrt(-top.curvature) : 0.0;
+        if (se > 0.0 && mode.at - 4.0 * se > lo)
+            cuts.push_back(cmmn::seriesArcSin(mode.at - 4.0 * se));
         cuts.push_back(cmmn::seriesArcSin(mode.at));
+        if (se > 0.0 && mode.at + 4.0 * se < hi)
+            cuts.push_back(cmmn::seriesArcSin(mode.at + 4.0 * se));
+    }
     ExactPosterior post;
     // A bracket that reaches an edge reaches the end of (-1, 1).
     const double thetaLo = lo <= -kExactEdge ? -kHalfPi : cmmn::seriesArcSin(lo);

@@ -157,8 +157,10 @@ BivariateNormal::BivariateNormal(double rho, double asr, double oneMinus) : rho_
     for (int i = 0; i < nodes_; ++i)
         w_[i] = gl.w[i];
     if (branch_ < 3) {
-        for (int i = 0; i < nodes_; ++i)
+        for (int i = 0; i < nodes_; ++i) {
             sn_[i] = seriesSin(asr_ * (1.0 + gl.x[i]) / 2.0);
+            inverseCos2_[i] = 1.0 / (1.0 - sn_[i] * sn_[i]);
+        }
     } else {
         const double a = std::sqrt(oneMinus_) / 2.0;
         for (int i = 0; i < nodes_; ++i) {
@@ -173,9 +175,13 @@ double BivariateNormal::orthant(double h, double k, Tails th, Tails tk, bool neg
     if (branch_ < 3) {
         const double hs = (h * h + k * k) / 2.0;
         const double hk = negated ? -(h * k) : h * k;
+        double e[20];
+        for (int i = 0; i < nodes_; ++i)
+            e[i] = (sn_[i] * hk - hs) * inverseCos2_[i];
+        myExpBatch(e, e, nodes_);
         double sum = 0.0;
         for (int i = 0; i < nodes_; ++i)
-            sum += w_[i] * myExp((sn_[i] * hk - hs) / (1.0 - sn_[i] * sn_[i]));
+            sum += w_[i] * e[i];
         const double asr = negated ? -asr_ : asr_;
         return sum * asr / (4.0 * kPi) + th.above * tk.above;
     }
@@ -199,14 +205,21 @@ double BivariateNormal::orthant(double h, double k, Tails th, Tails tk, bool neg
             bvn -= myExp(-hk / 2.0) * kSqrtTwoPi * normalUpper(b / a) * b * (1.0 - c * bs * (1.0 - d * bs / 5.0) / 3.0);
         }
         a = a / 2.0;
+        // Both exponentials of every node as one batch; a node whose first
+        // exponent is below -100 adds nothing.
+        double e[40];
         for (int i = 0; i < nodes_; ++i) {
-            const double xs = xs_[i];
-            const double e = -(bs / xs + hk) / 2.0;
-            if (e > -100.0) {
-                const double rs = rs_[i];
+            e[i] = -(bs / xs_[i] + hk) / 2.0;
+            e[nodes_ + i] = -hk * (1.0 - rs_[i]) / (2.0 * (1.0 + rs_[i]));
+        }
+        double x[40];
+        myExpBatch(e, x, 2 * nodes_);
+        for (int i = 0; i < nodes_; ++i) {
+            if (e[i] > -100.0) {
+                const double xs = xs_[i];
                 const double sp = 1.0 + c * xs * (1.0 + d * xs);
-                const double ep = myExp(-hk * (1.0 - rs) / (2.0 * (1.0 + rs))) / rs;
-                bvn += a * w_[i] * myExp(e) * (ep - sp);
+                const double ep = x[nodes_ + i] / rs_[i];
+                bvn += a * w_[i] * x[i] * (ep - sp);
             }
         }
         bvn = -bvn / kTwoPi;

@@ -75,6 +75,7 @@ private:
     int nodes_ = 0;
     double asr_ = 0.0;     // asin(rho)
     double sn_[20] = {};   // sin(asr (1 + x_i) / 2) for the rule's nodes x_i
+    double inverseCos2_[20] = {};  // 1 / (1 - sn^2)
     double w_[20] = {};
     double xs_[20] = {};   // the near-1 branch: the squared nodes of its remainder
     double rs_[20] = {};   // sqrt(1 - xs)
