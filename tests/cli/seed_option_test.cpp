@@ -154,7 +154,7 @@ TEST(SeedOption, TheSeedMovesTheChainsIsRecordedAndAMatrixPairDrawsAsItsOnePairR
     for (const auto& [seed, want] : {std::pair{std::string("31"), analyseFigures(seeded)},
                                      std::pair{std::string(), analyseFigures(fixed)}}) {
         SCOPED_TRACE(seed);
-        std::vector<std::string> args = {"matrix", dir.file("survey.csv"), "--out", dir.file("m")};
+        std::vector<std::string> args = {"matrix", dir.file("survey.csv"), "--out", dir.file("m"), "--method", "mcmc"};
         if (!seed.empty())
             args.insert(args.end(), {"--seed", seed});
         const auto r = testsupport::runProgram(args, scratch.file(""));

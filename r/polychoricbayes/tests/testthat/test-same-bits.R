@@ -38,7 +38,8 @@ test_that("a matrix has the command line's pairs and means", {
   out <- file.path(tempfile("matrix"), "m")
   dir.create(dirname(out))
   csv <- system.file("extdata", "bfi_agreeableness_conscientiousness.csv", package = "polychoricbayes")
-  status <- system2(program_path(), c("matrix", csv, "--out", out, "--items", paste(items, collapse = ","), "--quiet"))
+  status <- system2(program_path(), c("matrix", csv, "--out", out, "--items", paste(items, collapse = ","),
+                                      "--method", "mcmc", "--quiet"))
   expect_equal(status, 0L)
   written <- polychoricbayes:::.read_json(paste(readLines(paste0(out, ".json"), encoding = "UTF-8"), collapse = "\n"))
 
