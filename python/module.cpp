@@ -25,10 +25,11 @@ namespace py = pybind11;
 
 namespace {
 
-engine::PairRunOptions optionsKeeping(bool draws)
+engine::PairRunOptions pairOptions(bool draws, std::optional<std::uint32_t> seed)
 {
     engine::PairRunOptions options;
     options.keepDraws = draws;
+    options.settings.seed = seed;
     return options;
 }
 
@@ -88,12 +89,13 @@ void runReleased(Work&& work)
         throw py::error_already_set();
 }
 
-py::tuple pair(const std::string& path, const std::vector<ColumnIn>& columns, bool keepDraws)
+py::tuple pair(const std::string& path, const std::vector<ColumnIn>& columns, bool keepDraws,
+               std::optional<std::uint32_t> seed)
 {
     const import::RawTable table = tableOf(path, columns);
     std::variant<engine::PairRecord, import::ImportProblem> result = import::ImportProblem{};
     runReleased([&](std::stop_token stop) {
-        result = matrix::analyseColumnPair(table, optionsKeeping(keepDraws), stop);
+        result = matrix::analyseColumnPair(table, pairOptions(keepDraws, seed), stop);
     });
     if (auto* problem = std::get_if<import::ImportProblem>(&result))
         throw py::value_error(problem->message);
@@ -113,17 +115,21 @@ py::tuple pair(const std::string& path, const std::vector<ColumnIn>& columns, bo
 }
 
 std::string matrixOf(const std::string& path, const std::vector<ColumnIn>& columns,
-                     const std::vector<std::string>& items, int jobs)
+                     const std::vector<std::string>& items, int jobs, std::optional<std::uint32_t> seed)
 {
     const import::RawTable table = tableOf(path, columns);
     std::variant<matrix::TableAnalysis, import::ImportProblem> result = import::ImportProblem{};
     runReleased([&](std::stop_token stop) {
-        result = matrix::analyseTable(table, items, {jobs, false}, stop, {}, matrix::NamedUnusable::refuse);
+        matrix::MatrixSettings settings;
+        settings.jobs = jobs;
+        settings.keepDraws = false;
+        settings.seed = seed;
+        result = matrix::analyseTable(table, items, settings, stop, {}, matrix::NamedUnusable::refuse);
     });
     if (auto* problem = std::get_if<import::ImportProblem>(&result))
         throw py::value_error(problem->message);
     return bindings::matrixJson(std::get<matrix::TableAnalysis>(result), "polychoric-bayes " POLYCHORIC_VERSION,
-                                jobs);
+                                jobs, seed);
 }
 
 }  // namespace
@@ -131,8 +137,9 @@ std::string matrixOf(const std::string& path, const std::vector<ColumnIn>& colum
 PYBIND11_MODULE(_engine, m)
 {
     m.doc() = "The polychoric-bayes engine: one pair and a matrix from in-memory columns.";
-    m.def("pair", &pair, py::arg("path"), py::arg("columns"), py::arg("keep_draws"));
-    m.def("matrix", &matrixOf, py::arg("path"), py::arg("columns"), py::arg("items"), py::arg("jobs"));
+    m.def("pair", &pair, py::arg("path"), py::arg("columns"), py::arg("keep_draws"), py::arg("seed"));
+    m.def("matrix", &matrixOf, py::arg("path"), py::arg("columns"), py::arg("items"), py::arg("jobs"),
+          py::arg("seed"));
     m.attr("version") = POLYCHORIC_VERSION;
     m.attr("chains") = MyMCMC::kMainChains;
     m.attr("pair_columns") = matrix::pairColumns();

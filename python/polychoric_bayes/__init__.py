@@ -35,10 +35,17 @@ def _check_choice(value, offered, what):
                          + ", ".join(repr(o) for o in offered) + ".")
 
 
+_LARGEST_SEED = 4294967295  # 2^32 - 1, as the command line's --seed
+
+
 def _check_seed(seed):
-    if seed is not None:
-        raise ValueError("this engine has no seed to set: every run of the same data gives the same draws "
-                         "(seed=None).")
+    """None (the program's own fixed seed) or a whole number from 1 to 2^32 - 1."""
+    if seed is None:
+        return None
+    if isinstance(seed, bool) or not isinstance(seed, (int, np.integer)) or not 1 <= seed <= _LARGEST_SEED:
+        raise ValueError(f"seed {seed!r}: give the seed as a whole number from 1 to {_LARGEST_SEED}, "
+                         "or None for the program's own fixed seed.")
+    return int(seed)
 
 
 def _name(values, fallback):
@@ -111,17 +118,19 @@ def pair(x, y, method="mcmc", draws=False, seed=None):
     distinct observed values in ascending order are its categories (a
     categorical's categories in their order, those without answers left
     out). NaN, None and pd.NA are missing; the pair uses its complete cases.
-    A column that cannot be used raises ValueError naming it; Ctrl-C stops
-    the run within a second (KeyboardInterrupt)."""
+    seed: as the command line's --seed, a whole number from 1 to 2^32 - 1
+    for the chains' random numbers; None, the program's own fixed seed. A
+    column that cannot be used raises ValueError naming it; Ctrl-C stops the
+    run within a second (KeyboardInterrupt)."""
     _check_choice(method, METHODS, "method")
-    _check_seed(seed)
+    seed = _check_seed(seed)
     first, second = _name(x, "x"), _name(y, "y")
     if first == second:
         first, second = "x", "y"
     columns = [column(first, x), column(second, y)]
     if len(columns[0][1]) != len(columns[1][1]):
         raise ValueError(f"x and y differ in length ({len(columns[0][1])} and {len(columns[1][1])}).")
-    text, chains = _engine.pair("pair", columns, bool(draws))
+    text, chains = _engine.pair("pair", columns, bool(draws), seed)
     summary = json.loads(text)
     if summary["status"] != "completed":
         raise ValueError(summary["message"]) if summary["status"] == "refused" else RuntimeError(summary["message"])
@@ -139,9 +148,9 @@ def matrix(data, items=None, method="mcmc", model="pairwise", jobs=None, seed=No
     it. jobs: threads (None: all cores)."""
     _check_choice(method, METHODS, "method")
     _check_choice(model, MODELS, "model")
-    _check_seed(seed)
+    seed = _check_seed(seed)
     if jobs is not None and (not isinstance(jobs, (int, np.integer)) or jobs < 1):
         raise ValueError(f"jobs must be a whole number of threads of at least 1, not {jobs!r}.")
     chosen = [] if items is None else [str(i) for i in ([items] if isinstance(items, str) else items)]
-    text = _engine.matrix("data", columns_of(data), chosen, 0 if jobs is None else int(jobs))
+    text = _engine.matrix("data", columns_of(data), chosen, 0 if jobs is None else int(jobs), seed)
     return MatrixResult(json.loads(text))

@@ -61,6 +61,7 @@ def test_a_list_an_array_and_a_series_give_the_same_bits(codes, plain):
     (lambda: pb.matrix(pd.DataFrame({"q1": [1, 2, 1], "name": ["a", "b", "c"]})),
      "data: 1 column is an item; a matrix needs at least two."),
     (lambda: pb.pair([1, 2], [1, 2], method="exact"), "method 'exact' is not offered"),
+    (lambda: pb.pair([1, 2], [1, 2], seed=0), "seed 0: give the seed as a whole number from 1 to 4294967295"),
     (lambda: pb.matrix(pd.DataFrame({"q1": [1, 2], "q2": [2, 1]}), model="joint"), "model 'joint' is not offered"),
 ])
 def test_refusals_name_the_column(call, words):

@@ -10,6 +10,8 @@ import subprocess
 import numpy as np
 import pandas as pd
 
+import pytest
+
 import polychoric_bayes as pb
 
 
@@ -28,16 +30,19 @@ def one_pair_file(path, x, y):
     path.write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
-def test_a_pair_has_the_command_lines_figures_and_draws(tmp_path, program, bfi):
+@pytest.mark.parametrize("seed", [None, 2027])
+def test_a_pair_has_the_command_lines_figures_and_draws(tmp_path, program, bfi, seed):
     data_file = tmp_path / "pair.txt"
     one_pair_file(data_file, bfi["A1"], bfi["C4"])
     subprocess.run([str(program), "analyse", str(data_file), "--report", str(tmp_path / "r.txt"),
-                    "--summary", str(tmp_path / "s.json"), "--draws", str(tmp_path / "d.csv"), "--quiet"],
+                    "--summary", str(tmp_path / "s.json"), "--draws", str(tmp_path / "d.csv"), "--quiet"]
+                   + ([] if seed is None else ["--seed", str(seed)]),
                    check=True)
     written = json.loads((tmp_path / "s.json").read_text())
     draws = pd.read_csv(tmp_path / "d.csv", float_precision="round_trip")
 
-    result = pb.pair(bfi["A1"], bfi["C4"], draws=True)
+    result = pb.pair(bfi["A1"], bfi["C4"], draws=True, seed=seed)
+    assert ours_seed(result) == written.get("seed")
     ours = result.summary
     for part in ("tuning", "chains", "posterior", "passes"):
         assert ours[part] == written[part], part
@@ -80,3 +85,14 @@ def test_a_matrix_has_the_command_lines_pairs_and_means(tmp_path, program, bfi):
 def pb_examples():
     from conftest import EXAMPLES
     return EXAMPLES
+
+
+def ours_seed(result):
+    return result.summary.get("seed")
+
+
+def test_another_seed_gives_other_draws(bfi):
+    a = pb.pair(bfi["A1"], bfi["A2"], seed=1)
+    b = pb.pair(bfi["A1"], bfi["A2"], seed=2)
+    assert a.summary["posterior"] != b.summary["posterior"]
+    assert pb.pair(bfi["A1"], bfi["A2"], seed=1).summary["posterior"] == a.summary["posterior"]

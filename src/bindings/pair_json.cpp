@@ -140,16 +140,20 @@ std::string pairJson(const engine::PairRecord& r)
                                                               r.posterior.upper95, platform::RegionalSymbols{}))
             lines.push_back(line);
     doc["summary_lines"] = lines;
+    // Only a seed of the user's own, as the summary JSON records it.
+    if (r.seed)
+        doc["seed"] = *r.seed;
     return doc.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-std::string matrixJson(const matrix::TableAnalysis& a, const std::string& program, int jobs)
+std::string matrixJson(const matrix::TableAnalysis& a, const std::string& program, int jobs,
+                       std::optional<std::uint32_t> seed)
 {
     const platform::RegionalSymbols plain;
     const matrix::WarningWords words = [&plain](const engine::diagnostics::Warning& w) {
         return texts::warningText(w, plain);
     };
-    return matrix::matrixJson(a.items, a.run, a.check, {program, a.items.path, jobs}, words);
+    return matrix::matrixJson(a.items, a.run, a.check, {program, a.items.path, jobs, 0, seed}, words);
 }
 
 }  // namespace bindings

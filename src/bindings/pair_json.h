@@ -5,6 +5,8 @@
 // The draws travel beside it as arrays, not as text.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/matrix/table_analysis.h"
@@ -18,7 +20,8 @@ namespace bindings {
 std::string pairJson(const engine::PairRecord& record);
 
 // The command line's matrix JSON for an in-memory table (`program` as it
-// names itself there).
-std::string matrixJson(const matrix::TableAnalysis& analysis, const std::string& program, int jobs);
+// names itself there; the seed recorded only when the user gave one).
+std::string matrixJson(const matrix::TableAnalysis& analysis, const std::string& program, int jobs,
+                       std::optional<std::uint32_t> seed);
 
 }  // namespace bindings

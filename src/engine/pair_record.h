@@ -76,6 +76,7 @@ struct PairRecord {
     std::vector<PassFigures> passes;     // one per drawable bandwidth, in the order asked
     std::vector<double> undrawable;      // the bandwidths that draw no curve, in order
     std::optional<diagnostics::Diagnostics> diagnostics;
+    std::optional<std::uint32_t> seed;   // the user's own seed of the chains, if one was given
 };
 
 }  // namespace engine

@@ -56,6 +56,7 @@ PairRecord runPair(DataSet data, const PairRunOptions& options, std::stop_token 
 {
     PairRecord out;
     out.data = factsOf(data);
+    out.seed = options.settings.seed;
     Analysis analysis(std::move(data), options.settings);
     const std::stop_callback forward(stop, [&analysis] { analysis.requestStop(); });
     switch (analysis.run(progress)) {

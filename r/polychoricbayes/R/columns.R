@@ -61,6 +61,8 @@ check_choices <- function(method, model = "pairwise", seed = NULL) {
     stop(refusal(sprintf("method \"%s\" is not offered by this build of the engine; it offers \"mcmc\".", method)))
   if (!identical(model, "pairwise"))
     stop(refusal(sprintf("model \"%s\" is not offered by this build of the engine; it offers \"pairwise\".", model)))
-  if (!is.null(seed))
-    stop(refusal("this build of the engine has no seed to set: every run of the same data gives the same draws (seed = NULL)."))
+  if (!is.null(seed) && !(is.numeric(seed) && length(seed) == 1L && !is.na(seed) && seed == round(seed)
+                          && seed >= 1 && seed <= 4294967295))
+    stop(refusal(sprintf("seed %s: give the seed as a whole number from 1 to 4294967295, or NULL for the program's own fixed seed.",
+                         paste(format(seed), collapse = " "))))
 }

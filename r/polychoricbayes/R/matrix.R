@@ -10,7 +10,8 @@ polychoric_matrix <- function(data, items = NULL, method = c("mcmc", "exact"),
   chosen <- if (is.null(items)) character(0) else enc2utf8(as.character(items))
   progress <- progress_callback()
   on.exit(close_progress(progress))
-  out <- .engine_matrix(what, engine_columns(data), chosen, if (is.null(jobs)) 0L else as.integer(jobs), progress)
+  out <- .engine_matrix(what, engine_columns(data), chosen, if (is.null(jobs)) 0L else as.integer(jobs),
+                        if (is.null(seed)) NULL else as.numeric(seed), progress)
   if (!is.null(out$error)) stop(refusal(out$error))
   r <- out$result
   names <- vapply(r$items, function(i) i$name, character(1))

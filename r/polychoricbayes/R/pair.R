@@ -8,7 +8,7 @@ polychoric_pair <- function(x, y, method = c("mcmc", "exact"), draws = FALSE, se
   columns <- list(engine_column(names[1], x), engine_column(names[2], y))
   progress <- progress_callback()
   on.exit(close_progress(progress))
-  out <- .engine_pair("pair", columns, isTRUE(draws), progress)
+  out <- .engine_pair("pair", columns, isTRUE(draws), if (is.null(seed)) NULL else as.numeric(seed), progress)
   if (!is.null(out$error)) stop(refusal(out$error))
   record <- out$record
   if (record$status != "completed") stop(refusal(record$message))

@@ -26,7 +26,8 @@ polychoric_matrix(data, items = NULL, method = c("mcmc", "exact"),
     no joint model; \code{"joint"} is refused.}
   \item{jobs}{threads; \code{NULL} for all cores. The results do not
     depend on it.}
-  \item{seed}{\code{NULL}, as for \code{\link{polychoric_pair}}.}
+  \item{seed}{as for \code{\link{polychoric_pair}}: every pair's chains
+    start from it, as the command line's \code{matrix --seed} does.}
   \item{x}{a result of \code{polychoric_matrix}.}
   \item{digits}{decimals of the printed matrix.}
   \item{\dots}{unused.}

@@ -32,8 +32,11 @@ polychoric_pair(x, y, method = c("mcmc", "exact"), draws = FALSE, seed = NULL)
     engine offers no other; \code{"exact"} is refused with a condition.}
   \item{draws}{\code{TRUE} keeps each chain's draws (\code{$draws}, one
     column per chain) and makes \code{as_draws_df} possible.}
-  \item{seed}{\code{NULL}: the engine's fixed generator, so the same data
-    always give the same draws. This build has no other seed.}
+  \item{seed}{as the command line's \code{--seed}: a whole number from 1 to
+    4294967295 from which the chains' random numbers start, so that runs with
+    different seeds show how much the figures move; \code{NULL}, the
+    program's own fixed seed. The same data and seed always give the same
+    draws.}
   \item{object}{a result of \code{polychoric_pair}.}
   \item{\dots}{passed on to \code{plot}; otherwise unused.}
 }

@@ -7,7 +7,9 @@
 #include <R_ext/Utils.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -22,11 +24,12 @@
 
 namespace {
 
-engine::PairRunOptions optionsKeeping(bool draws)
+// NULL, or a whole number from 1 to 2^32 - 1 that the R code has checked.
+std::optional<std::uint32_t> seedOf(SEXP seed)
 {
-    engine::PairRunOptions options;
-    options.keepDraws = draws;
-    return options;
+    if (Rf_isNull(seed))
+        return std::nullopt;
+    return static_cast<std::uint32_t>(Rcpp::as<double>(seed));
 }
 
 import::RawTable tableOf(const std::string& path, const Rcpp::List& columns)
@@ -85,14 +88,17 @@ Rcpp::List refused(const std::string& message)
 }  // namespace
 
 // [[Rcpp::export(.engine_pair)]]
-Rcpp::List enginePair(std::string path, Rcpp::List columns, bool keepDraws, SEXP progress)
+Rcpp::List enginePair(std::string path, Rcpp::List columns, bool keepDraws, SEXP seed, SEXP progress)
 {
     const import::RawTable table = tableOf(path, columns);
     std::variant<engine::PairRecord, import::ImportProblem> result = import::ImportProblem{};
     bindings::FractionProgress shown;
     runPolled(
         [&](std::stop_token stop) {
-            result = matrix::analyseColumnPair(table, optionsKeeping(keepDraws), stop, &shown);
+            engine::PairRunOptions options;
+            options.keepDraws = keepDraws;
+            options.settings.seed = seedOf(seed);
+            result = matrix::analyseColumnPair(table, options, stop, &shown);
         },
         progress, [&] { return shown.fraction(); });
     if (auto* problem = std::get_if<import::ImportProblem>(&result))
@@ -120,14 +126,18 @@ Rcpp::List enginePair(std::string path, Rcpp::List columns, bool keepDraws, SEXP
 
 // [[Rcpp::export(.engine_matrix)]]
 Rcpp::List engineMatrix(std::string path, Rcpp::List columns, std::vector<std::string> items, int jobs,
-                        SEXP progress)
+                        SEXP seed, SEXP progress)
 {
     const import::RawTable table = tableOf(path, columns);
     std::variant<matrix::TableAnalysis, import::ImportProblem> result = import::ImportProblem{};
     std::atomic<double> share{0.0};
     runPolled(
         [&](std::stop_token stop) {
-            result = matrix::analyseTable(table, items, {jobs, false}, stop, [&](std::size_t done, std::size_t total) {
+            matrix::MatrixSettings settings;
+            settings.jobs = jobs;
+            settings.keepDraws = false;
+            settings.seed = seedOf(seed);
+            result = matrix::analyseTable(table, items, settings, stop, [&](std::size_t done, std::size_t total) {
                 share.store(static_cast<double>(done) / static_cast<double>(total));
             }, matrix::NamedUnusable::refuse);
         },
@@ -136,7 +146,7 @@ Rcpp::List engineMatrix(std::string path, Rcpp::List columns, std::vector<std::s
         return refused(problem->message);
     return Rcpp::List::create(
         Rcpp::Named("result") = jsonToR(bindings::matrixJson(std::get<matrix::TableAnalysis>(result),
-                                                             "polychoric-bayes " POLYCHORIC_VERSION, jobs)),
+                                                             "polychoric-bayes " POLYCHORIC_VERSION, jobs, seedOf(seed))),
         Rcpp::Named("columns") = Rcpp::wrap(matrix::pairColumns()));
 }
 

@@ -16,7 +16,8 @@ test_that("refusals name the column", {
     list(function() polychoric_matrix(data, items = c("q1", "q9")), "data: there is no column named \"q9\""),
     list(function() polychoric_matrix(data[, c("q1", "word")]), "1 column is an item; a matrix needs at least two."),
     list(function() polychoric_pair(data$q1, data$q2, method = "exact"), "method \"exact\" is not offered"),
-    list(function() polychoric_matrix(data, model = "joint"), "model \"joint\" is not offered"))
+    list(function() polychoric_matrix(data, model = "joint"), "model \"joint\" is not offered"),
+    list(function() polychoric_pair(data$q1, data$q2, seed = 0), "seed 0: give the seed as a whole number"))
   for (case in cases) {
     message <- refusal_of(case[[1]]())
     expect_true(is.character(message) && grepl(case[[2]], message, fixed = TRUE), label = case[[2]])

@@ -58,3 +58,21 @@ test_that("a matrix has the command line's pairs and means", {
   expect_identical(unname(m$matrix), means)
   expect_identical(m$definiteness, written$definiteness)
 })
+
+test_that("a seed of the user's own gives the command line's draws for that seed", {
+  skip_if(program_path() == "", "POLYCHORIC_PROGRAM names no program")
+  dir <- tempfile("seed")
+  dir.create(dir)
+  x <- c(1, 2, 2, 3, 1, 3, 2, 1, 3, 2, 2, 1)
+  y <- c(1, 2, 3, 3, 1, 2, 2, 1, 3, 3, 2, 2)
+  data <- file.path(dir, "pair.txt")
+  writeLines(c("twelve cases", "/", "3 3", "/", "id x y", "/", paste(seq_along(x), x, y), "/"), data)
+  status <- system2(program_path(), c("analyse", data, "--report", file.path(dir, "r.txt"), "--summary",
+                                      file.path(dir, "s.json"), "--seed", "4294967295", "--quiet"))
+  expect_equal(status, 0L)
+  written <- polychoricbayes:::.read_json(paste(readLines(file.path(dir, "s.json")), collapse = "\n"))
+  r <- polychoric_pair(x, y, seed = 4294967295)
+  expect_identical(r$record$posterior, written$posterior)
+  expect_identical(r$record$seed, written$seed)
+  expect_false(identical(polychoric_pair(x, y)$record$posterior, written$posterior))
+})
