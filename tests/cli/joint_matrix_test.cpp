@@ -135,4 +135,27 @@ TEST_F(JointMatrix, OptionsThatDoNotFitTheModelAreRefusedAndNothingIsWritten)
     }
 }
 
+TEST_F(JointMatrix, MoreItemsThanTheJointModelTakesAreRefusedWithThePairwiseModelNamed)
+{
+    // 201 two-category items over four cases.
+    std::string csv;
+    for (int j = 0; j < 201; ++j)
+        csv += (j > 0 ? ",i" : "i") + std::to_string(j);
+    csv += "\n";
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 201; ++j)
+            csv += (j > 0 ? "," : "") + std::to_string((i + j) % 2 + 1);
+        csv += "\n";
+    }
+    const std::string data = scratch.file("wide.csv");
+    testsupport::writeBytes(data, csv);
+    const std::string out = scratch.file("w");
+    const auto r = run({data, "--out", out, "--model", "joint"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("201 items; the joint model takes at most 200. Use --model pairwise for more."),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(out + ".json"));
+}
+
 }  // namespace
