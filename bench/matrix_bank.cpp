@@ -7,8 +7,8 @@
 // BM_PairByMethod: the first 10 pairs of the 25-item questionnaire of
 // bench_matrix (2800 cases, six categories) on one core; 0 the four chains
 // with their diagnostics, density pass and ML fit (what the matrix runs per
-// pair), 1 the exact posterior of the same table and the ML fit with its G2
-// test. cpu_s_per_pair.
+// pair), 1 the matrix's exact method (--method exact: the exact posterior,
+// its ML figures and G2 test). cpu_s_per_pair.
 // BM_SplitBank: the costs of every pair of 2,000 items over 2,000 cases and
 // their split into 1,000 shards, as every task of the array computes them.
 // BM_MergeBank: N items' pairs (synthetic figures, a warning on every other
@@ -29,16 +29,12 @@
 #include <variant>
 #include <vector>
 
-#include "engine/diagnostics/model_fit.h"
-#include "engine/exact_posterior.h"
 #include "engine/matrix/definiteness.h"
 #include "engine/matrix/matrix_files.h"
 #include "engine/matrix/pair_analysis.h"
 #include "engine/matrix/shard_file.h"
 #include "engine/matrix/shard_merge.h"
 #include "engine/matrix/shard_plan.h"
-#include "engine/pair_codes.h"
-#include "import/pair_cases.h"
 #include "synthetic_questionnaire.h"
 
 namespace {
@@ -87,17 +83,9 @@ void BM_PairByMethod(benchmark::State& state)
                 matrix::analysePair(std::move(table), cmmn::CellEvaluation::Shared, {}, p);
                 benchmark::DoNotOptimize(p.figures.mean);
             } else {
-                // The exact posterior reads the codes themselves.
-                const import::PairCases cases = import::pairCases(set.items[0], set.items[static_cast<std::size_t>(k)]);
-                auto made = engine::pairDataSet(engine::PairCodes{cases.Kx, cases.Ky, cases.X, cases.Y, "", ""});
-                const engine::DataSet& data = std::get<engine::DataSet>(made);
-                const engine::ExactPosterior exact = engine::computeExactPosterior(data);
-                benchmark::DoNotOptimize(exact.mean);
-                // The model check that the pair's row holds besides the posterior.
-                const std::vector<std::int32_t> counts =
-                    engine::diagnostics::tableCounts(data.X, data.Y, data.Kx, data.Ky);
-                const auto fit = engine::diagnostics::fitModel({data.Kx, data.Ky, counts, data.Cx, data.Cy});
-                benchmark::DoNotOptimize(fit.g2);
+                matrix::PairResult p;
+                matrix::analysePairExactly(std::move(table), {}, p);
+                benchmark::DoNotOptimize(p.figures.mean);
             }
         }
         cpu += cpuSeconds() - before;
