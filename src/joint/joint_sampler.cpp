@@ -67,12 +67,17 @@ public:
             s = step;
     }
 
-    void sweep(std::int32_t index, bool warmup)
+    // False when a stop was requested part of the way: the sweep is left
+    // unfinished, and the run keeps nothing.
+    bool sweep(std::int32_t index, bool warmup, const std::stop_token& stop)
     {
-        drawLatent();
+        if (!drawLatent(stop))
+            return false;
         crossProduct();
         for (std::int32_t pass = 0; pass < passes_; ++pass)
-            drawCorrelations(index, warmup);
+            if (!drawCorrelations(index, warmup, stop))
+                return false;
+        return true;
     }
 
     const std::vector<double>& r() const { return r_; }
@@ -80,7 +85,11 @@ public:
     std::vector<std::int32_t> accepted;  // per element, after the warm-up
 
 private:
-    void drawLatent()
+    // A sweep of many cases and items takes longer than a second: the stop
+    // is looked at every kLatentCasesPerStopCheck cases and every row of R.
+    static constexpr std::int32_t kLatentCasesPerStopCheck = 256;
+
+    bool drawLatent(const std::stop_token& stop)
     {
         const auto l = choleskyFactor(r_, p_);
         if (!l)
@@ -92,6 +101,8 @@ private:
         for (std::int32_t j = 0; j < p_; ++j)
             sd[j] = std::sqrt(1.0 / q[j * p_ + j]);
         for (std::int32_t i = 0; i < n_; ++i) {
+            if (i % kLatentCasesPerStopCheck == 0 && stop.stop_requested())
+                return false;
             double* z = &z_[static_cast<std::size_t>(i) * p_];
             for (std::int32_t j = 0; j < p_; ++j) {
                 double s = 0.0;
@@ -109,6 +120,7 @@ private:
                 }
             }
         }
+        return true;
     }
 
     void crossProduct()
@@ -124,9 +136,11 @@ private:
     }
 
     // Each element in turn, with R^-1 kept up to date by the rank-two step.
-    void drawCorrelations(std::int32_t index, bool warmup)
+    bool drawCorrelations(std::int32_t index, bool warmup, const std::stop_token& stop)
     {
-        for (std::int32_t i = 0; i < p_; ++i)
+        for (std::int32_t i = 0; i < p_; ++i) {
+            if (stop.stop_requested())
+                return false;
             for (std::int32_t j = i + 1; j < p_; ++j) {
                 const std::int32_t e = elementIndex(i, j, p_);
                 const double value = r_[i * p_ + j] + cmmn::myExp(logStep_[e]) * rn_.normal();
@@ -151,6 +165,8 @@ private:
                     accepted[e] += accept ? 1 : 0;
                 }
             }
+        }
+        return true;
     }
 
     const JointData& data_;
@@ -181,7 +197,8 @@ bool runChain(const JointData& data, const std::vector<std::vector<double>>& thr
         if (stop.stop_requested())
             return false;
         const bool warmup = s < settings.warmup;
-        chain.sweep(s, warmup);
+        if (!chain.sweep(s, warmup, stop))
+            return false;
         if (warmup)
             continue;
         const std::vector<double>& r = chain.r();

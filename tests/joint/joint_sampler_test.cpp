@@ -6,7 +6,9 @@
 
 #include <Eigen/Eigenvalues>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -86,6 +88,38 @@ TEST(StartMatrix, AnIndefinitePairwiseMatrixBecomesACorrelationMatrix)
     // The signs of the pairs survive.
     EXPECT_GT(m[1], 0.0);
     EXPECT_LT(m[2], 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A stop asked for while the chains run ends them part of the way through a
+// sweep: the run is cancelled and keeps nothing, long before its end.
+TEST(JointSampler, AStopDuringTheRunEndsItAndKeepsNothing)
+{
+    auto rn = fixtures::fixtureStream(3);
+    const int p = 30;
+    std::vector<double> r(p * p, 0.3);
+    for (int i = 0; i < p; ++i)
+        r[i * p + i] = 1.0;
+    const std::vector<std::vector<double>> cut(p, std::vector<double>{-0.5, 0.5});
+    const JointData data = fixtures::simulate(rn, r, cut, 2000, 0.05);
+    JointSettings settings;
+    settings.warmup = 100000;  // hours, were it not stopped
+    std::stop_source source;
+    std::jthread stopper([&source] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        source.request_stop();
+    });
+    const auto begin = std::chrono::steady_clock::now();
+    const JointRun run = runJoint(data, observedThresholds(data), startMatrix(data, observedThresholds(data)),
+                                  settings, source.get_token());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_TRUE(run.cancelled);
+    EXPECT_TRUE(run.chains.empty());
+    // Loose, for a loaded machine: the stop is looked at within each sweep.
+    EXPECT_LT(seconds, 30.0);
 }
 
 }  // namespace
