@@ -237,7 +237,8 @@ double BivariateNormal::orthant(double h, double k, Tails th, Tails tk, bool neg
     return bvn;
 }
 
-double BivariateNormal::upper(double h, double k) const
+// P(X > h, Y > k) at rho (negated: at -rho), either bound possibly infinite.
+double BivariateNormal::anyOrthant(double h, double k, bool negated) const
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
     if (h == inf || k == inf)
@@ -246,13 +247,17 @@ double BivariateNormal::upper(double h, double k) const
         return normalUpper(k);
     if (k == -inf)
         return normalUpper(h);
-    const double p = orthant(h, k, tails(h), tails(k), false);
+    return orthant(h, k, tails(h), tails(k), negated);
+}
+
+double BivariateNormal::upper(double h, double k) const
+{
+    const double p = anyOrthant(h, k, false);
     return p < 0.0 ? 0.0 : p;
 }
 
 double BivariateNormal::rectangle(double a1, double a2, double b1, double b2) const
 {
-    constexpr double inf = std::numeric_limits<double>::infinity();
     const bool flipX = a2 <= 0.0;
     const bool flipY = b2 <= 0.0;
     const double h1 = flipX ? -a2 : a1;
@@ -260,16 +265,8 @@ double BivariateNormal::rectangle(double a1, double a2, double b1, double b2) co
     const double k1 = flipY ? -b2 : b1;
     const double k2 = flipY ? -b1 : b2;
     const bool negated = flipX != flipY;
-    const auto corner = [&](double h, double k) {
-        if (h == inf || k == inf)
-            return 0.0;
-        if (h == -inf)
-            return normalUpper(k);
-        if (k == -inf)
-            return normalUpper(h);
-        return orthant(h, k, tails(h), tails(k), negated);
-    };
-    const double p = (corner(h1, k1) - corner(h1, k2)) - (corner(h2, k1) - corner(h2, k2));
+    const double p = (anyOrthant(h1, k1, negated) - anyOrthant(h1, k2, negated))
+                     - (anyOrthant(h2, k1, negated) - anyOrthant(h2, k2, negated));
     return p < 0.0 ? 0.0 : p;
 }
 

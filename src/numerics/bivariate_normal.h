@@ -69,6 +69,7 @@ public:
 
 private:
     BivariateNormal(double rho, double asr, double oneMinus);
+    double anyOrthant(double h, double k, bool negated) const;
 
     double rho_ = 0.0;
     int branch_ = 0;       // 0, 1, 2: the 6-, 12- or 20-point rule; 3: |rho| >= 0.925
