@@ -17,6 +17,7 @@
 #include "bindings/pair_json.h"
 #include "bindings/polled_run.h"
 #include "bindings/table_cells.h"
+#include "engine/method.h"
 #include "engine/matrix/matrix_files.h"
 #include "engine/matrix/table_analysis.h"
 #include "sampler/main_stage.h"
@@ -115,8 +116,11 @@ py::tuple pair(const std::string& path, const std::vector<ColumnIn>& columns, bo
 }
 
 std::string matrixOf(const std::string& path, const std::vector<ColumnIn>& columns,
-                     const std::vector<std::string>& items, int jobs, std::optional<std::uint32_t> seed)
+                     const std::vector<std::string>& items, int jobs, std::optional<std::uint32_t> seed,
+                     const std::string& methodName)
 {
+    // The Python side has checked the name against what the engine offers.
+    const engine::Method method = engine::methodNamed(methodName).value();
     const import::RawTable table = tableOf(path, columns);
     std::variant<matrix::TableAnalysis, import::ImportProblem> result = import::ImportProblem{};
     runReleased([&](std::stop_token stop) {
@@ -124,12 +128,13 @@ std::string matrixOf(const std::string& path, const std::vector<ColumnIn>& colum
         settings.jobs = jobs;
         settings.keepDraws = false;
         settings.seed = seed;
+        settings.method = method;
         result = matrix::analyseTable(table, items, settings, stop, {}, matrix::NamedUnusable::refuse);
     });
     if (auto* problem = std::get_if<import::ImportProblem>(&result))
         throw py::value_error(problem->message);
     return bindings::matrixJson(std::get<matrix::TableAnalysis>(result), "polychoric-bayes " POLYCHORIC_VERSION,
-                                jobs, seed);
+                                jobs, seed, method);
 }
 
 }  // namespace
@@ -139,7 +144,7 @@ PYBIND11_MODULE(_engine, m)
     m.doc() = "The polychoric-bayes engine: one pair and a matrix from in-memory columns.";
     m.def("pair", &pair, py::arg("path"), py::arg("columns"), py::arg("keep_draws"), py::arg("seed"));
     m.def("matrix", &matrixOf, py::arg("path"), py::arg("columns"), py::arg("items"), py::arg("jobs"),
-          py::arg("seed"));
+          py::arg("seed"), py::arg("method"));
     m.attr("version") = POLYCHORIC_VERSION;
     m.attr("chains") = MyMCMC::kMainChains;
     m.attr("pair_columns") = matrix::pairColumns();

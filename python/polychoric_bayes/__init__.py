@@ -17,11 +17,14 @@ import pandas as pd
 from . import _engine
 from ._columns import column, columns_of
 
-__all__ = ["pair", "matrix", "PairResult", "MatrixResult", "METHODS", "MODELS"]
+__all__ = ["pair", "matrix", "PairResult", "MatrixResult", "METHODS", "PAIR_METHODS", "MODELS"]
 __version__ = _engine.version
 
-# What this build of the engine offers, the command line's default first.
-METHODS = ("mcmc",)
+# What this build of the engine offers, the command line's default first:
+# a matrix's pairs by the exact posterior or by the chains, one pair (as
+# `analyse`) by the chains.
+METHODS = ("exact", "mcmc")
+PAIR_METHODS = ("mcmc",)
 MODELS = ("pairwise",)
 
 # The long CSV's figures, as floats (a missing figure is NaN).
@@ -122,7 +125,7 @@ def pair(x, y, method="mcmc", draws=False, seed=None):
     for the chains' random numbers; None, the program's own fixed seed. A
     column that cannot be used raises ValueError naming it; Ctrl-C stops the
     run within a second (KeyboardInterrupt)."""
-    _check_choice(method, METHODS, "method")
+    _check_choice(method, PAIR_METHODS, "method")
     seed = _check_seed(seed)
     first, second = _name(x, "x"), _name(y, "y")
     if first == second:
@@ -137,7 +140,7 @@ def pair(x, y, method="mcmc", draws=False, seed=None):
     return PairResult(summary, chains)
 
 
-def matrix(data, items=None, method="mcmc", model="pairwise", jobs=None, seed=None):
+def matrix(data, items=None, method="exact", model="pairwise", jobs=None, seed=None):
     """Every pair of a questionnaire's items, as the command line's
     `matrix` command analyses a file.
 
@@ -145,12 +148,14 @@ def matrix(data, items=None, method="mcmc", model="pairwise", jobs=None, seed=No
     named 1, 2, ...). items=None takes the columns the command line would
     take and lists the others in `skipped`; a list of names takes exactly
     those, and a named column that cannot be used raises ValueError naming
-    it. jobs: threads (None: all cores)."""
+    it. method: "exact", each pair's exact posterior (the command line's
+    default), or "mcmc", the chains, each pair bit-identical to its one-pair
+    run. jobs: threads (None: all cores)."""
     _check_choice(method, METHODS, "method")
     _check_choice(model, MODELS, "model")
     seed = _check_seed(seed)
     if jobs is not None and (not isinstance(jobs, (int, np.integer)) or jobs < 1):
         raise ValueError(f"jobs must be a whole number of threads of at least 1, not {jobs!r}.")
     chosen = [] if items is None else [str(i) for i in ([items] if isinstance(items, str) else items)]
-    text = _engine.matrix("data", columns_of(data), chosen, 0 if jobs is None else int(jobs), seed)
+    text = _engine.matrix("data", columns_of(data), chosen, 0 if jobs is None else int(jobs), seed, method)
     return MatrixResult(json.loads(text))

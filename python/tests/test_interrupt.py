@@ -33,7 +33,7 @@ import sys, time, pandas as pd, polychoric_bayes as pb
 data = pd.read_csv(sys.argv[1])
 print("started", flush=True)
 try:
-    pb.matrix(data, jobs=1)
+    pb.matrix(data, method="mcmc", jobs=1)
 except KeyboardInterrupt:
     print("interrupted", flush=True)
 """

@@ -60,16 +60,20 @@ def test_a_pair_has_the_command_lines_figures_and_draws(tmp_path, program, bfi, 
     assert result.draws.tobytes() == np.ascontiguousarray(expected).tobytes()
 
 
-def test_a_matrix_has_the_command_lines_pairs_and_means(tmp_path, program, bfi):
+@pytest.mark.parametrize("method", [None, "mcmc"])
+def test_a_matrix_has_the_command_lines_pairs_and_means(tmp_path, program, bfi, method):
+    # None: both sides' default, the exact posterior.
     items = ["A1", "A2", "C1", "C5"]
+    chosen = [] if method is None else ["--method", method]
     subprocess.run([str(program), "matrix", str(pb_examples() / "bfi_agreeableness_conscientiousness.csv"),
-                    "--out", str(tmp_path / "m"), "--items", ",".join(items), "--method", "mcmc", "--quiet"],
+                    "--out", str(tmp_path / "m"), "--items", ",".join(items), *chosen, "--quiet"],
                    check=True)
     written = json.loads((tmp_path / "m.json").read_text())
     wide = pd.read_csv(tmp_path / "m-matrix.csv", index_col=0, float_precision="round_trip")
 
-    result = pb.matrix(bfi, items=items, jobs=2)
+    result = pb.matrix(bfi, items=items, jobs=2) if method is None else pb.matrix(bfi, items=items, jobs=2, method=method)
     assert len(result.pairs) == 6
+    assert set(result.pairs["method"]) == {method or "exact"}
     for ours, theirs in zip(result.pairs.to_dict("records"), written["pairs"]):
         for key, value in theirs.items():
             if isinstance(value, float) or (value is None and key in pb._FIGURES):

@@ -147,13 +147,13 @@ std::string pairJson(const engine::PairRecord& r)
 }
 
 std::string matrixJson(const matrix::TableAnalysis& a, const std::string& program, int jobs,
-                       std::optional<std::uint32_t> seed)
+                       std::optional<std::uint32_t> seed, engine::Method method)
 {
     const platform::RegionalSymbols plain;
     const matrix::WarningWords words = [&plain](const engine::diagnostics::Warning& w) {
         return texts::warningText(w, plain);
     };
-    return matrix::matrixJson(a.items, a.run, a.check, {program, a.items.path, jobs, 0, seed}, words);
+    return matrix::matrixJson(a.items, a.run, a.check, {program, a.items.path, jobs, 0, seed, method}, words);
 }
 
 }  // namespace bindings

@@ -20,8 +20,9 @@ namespace bindings {
 std::string pairJson(const engine::PairRecord& record);
 
 // The command line's matrix JSON for an in-memory table (`program` as it
-// names itself there; the seed recorded only when the user gave one).
+// names itself there; the seed recorded only when the user gave one; the
+// method its pairs were estimated by).
 std::string matrixJson(const matrix::TableAnalysis& analysis, const std::string& program, int jobs,
-                       std::optional<std::uint32_t> seed);
+                       std::optional<std::uint32_t> seed, engine::Method method);
 
 }  // namespace bindings

@@ -56,9 +56,10 @@ refusal <- function(message, call = NULL) {
             list(message = message, call = call))
 }
 
-check_choices <- function(method, model = "pairwise", seed = NULL) {
-  if (!identical(method, "mcmc"))
-    stop(refusal(sprintf("method \"%s\" is not offered by this build of the engine; it offers \"mcmc\".", method)))
+check_choices <- function(method, model = "pairwise", seed = NULL, offered = "mcmc") {
+  if (!(method %in% offered))
+    stop(refusal(sprintf("method \"%s\" is not offered by this build of the engine; it offers %s.", method,
+                         paste0("\"", offered, "\"", collapse = " and "))))
   if (!identical(model, "pairwise"))
     stop(refusal(sprintf("model \"%s\" is not offered by this build of the engine; it offers \"pairwise\".", model)))
   if (!is.null(seed) && !(is.numeric(seed) && length(seed) == 1L && !is.na(seed) && seed == round(seed)

@@ -1,8 +1,8 @@
-polychoric_matrix <- function(data, items = NULL, method = c("mcmc", "exact"),
+polychoric_matrix <- function(data, items = NULL, method = c("exact", "mcmc"),
                               model = c("pairwise", "joint"), jobs = NULL, seed = NULL) {
   method <- match.arg(method)
   model <- match.arg(model)
-  check_choices(method, model, seed)
+  check_choices(method, model, seed, offered = c("exact", "mcmc"))
   if (!is.null(jobs) && (!is.numeric(jobs) || length(jobs) != 1L || is.na(jobs) || jobs < 1 || jobs != round(jobs)))
     stop(refusal("jobs must be a whole number of threads of at least 1, or NULL for all cores."))
   what <- argument_name(substitute(data))
@@ -11,7 +11,7 @@ polychoric_matrix <- function(data, items = NULL, method = c("mcmc", "exact"),
   progress <- progress_callback()
   on.exit(close_progress(progress))
   out <- .engine_matrix(what, engine_columns(data), chosen, if (is.null(jobs)) 0L else as.integer(jobs),
-                        if (is.null(seed)) NULL else as.numeric(seed), progress)
+                        if (is.null(seed)) NULL else as.numeric(seed), method, progress)
   if (!is.null(out$error)) stop(refusal(out$error))
   r <- out$result
   names <- vapply(r$items, function(i) i$name, character(1))

@@ -8,7 +8,7 @@ missing answers handled pair by pair, as the command line's \code{matrix}
 command analyses a file, with the same bits.
 }
 \usage{
-polychoric_matrix(data, items = NULL, method = c("mcmc", "exact"),
+polychoric_matrix(data, items = NULL, method = c("exact", "mcmc"),
                   model = c("pairwise", "joint"), jobs = NULL, seed = NULL)
 
 \method{print}{polychoric_matrix}(x, digits = 3, ...)
@@ -21,7 +21,10 @@ polychoric_matrix(data, items = NULL, method = c("mcmc", "exact"),
     in \code{skipped}. Otherwise the names of the columns to use, in that
     order; a named column that cannot be used stops with a condition
     naming it.}
-  \item{method}{\code{"mcmc"}; this build offers no other.}
+  \item{method}{\code{"exact"} (the default, as the command line's
+    \code{matrix}): each pair's exact posterior, computed by quadrature
+    with no Monte Carlo error; \code{"mcmc"}: the four Metropolis chains,
+    each pair bit-identical to its one-pair run.}
   \item{model}{\code{"pairwise"}: each pair on its own. This build offers
     no joint model; \code{"joint"} is refused.}
   \item{jobs}{threads; \code{NULL} for all cores. The results do not

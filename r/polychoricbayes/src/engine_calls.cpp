@@ -19,6 +19,7 @@
 #include "bindings/polled_run.h"
 #include "bindings/table_cells.h"
 #include "engine/matrix/matrix_files.h"
+#include "engine/method.h"
 #include "engine/matrix/table_analysis.h"
 #include "json_to_r.h"
 
@@ -126,8 +127,10 @@ Rcpp::List enginePair(std::string path, Rcpp::List columns, bool keepDraws, SEXP
 
 // [[Rcpp::export(.engine_matrix)]]
 Rcpp::List engineMatrix(std::string path, Rcpp::List columns, std::vector<std::string> items, int jobs,
-                        SEXP seed, SEXP progress)
+                        SEXP seed, std::string methodName, SEXP progress)
 {
+    // The R side has checked the name against what the engine offers.
+    const engine::Method method = engine::methodNamed(methodName).value();
     const import::RawTable table = tableOf(path, columns);
     std::variant<matrix::TableAnalysis, import::ImportProblem> result = import::ImportProblem{};
     std::atomic<double> share{0.0};
@@ -137,6 +140,7 @@ Rcpp::List engineMatrix(std::string path, Rcpp::List columns, std::vector<std::s
             settings.jobs = jobs;
             settings.keepDraws = false;
             settings.seed = seedOf(seed);
+            settings.method = method;
             result = matrix::analyseTable(table, items, settings, stop, [&](std::size_t done, std::size_t total) {
                 share.store(static_cast<double>(done) / static_cast<double>(total));
             }, matrix::NamedUnusable::refuse);
@@ -146,7 +150,8 @@ Rcpp::List engineMatrix(std::string path, Rcpp::List columns, std::vector<std::s
         return refused(problem->message);
     return Rcpp::List::create(
         Rcpp::Named("result") = jsonToR(bindings::matrixJson(std::get<matrix::TableAnalysis>(result),
-                                                             "polychoric-bayes " POLYCHORIC_VERSION, jobs, seedOf(seed))),
+                                                             "polychoric-bayes " POLYCHORIC_VERSION, jobs, seedOf(seed),
+                                                             method)),
         Rcpp::Named("columns") = Rcpp::wrap(matrix::pairColumns()));
 }
 

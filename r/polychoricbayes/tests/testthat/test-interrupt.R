@@ -11,7 +11,7 @@ test_that("an interrupt stops a matrix within a few seconds", {
     sprintf("bfi <- read.csv(%s)", deparse(system.file("extdata", "bfi_agreeableness_conscientiousness.csv",
                                                            package = "polychoricbayes"))),
     sprintf("writeLines(as.character(Sys.getpid()), %s)", deparse(file.path(dir, "pid"))),
-    "ended <- tryCatch({ polychoric_matrix(bfi, jobs = 1); 'finished' }, interrupt = function(e) 'interrupted')",
+    "ended <- tryCatch({ polychoric_matrix(bfi, method = 'mcmc', jobs = 1); 'finished' }, interrupt = function(e) 'interrupted')",
     sprintf("writeLines(c(ended, format(as.numeric(Sys.time()), digits = 15)), %s)", deparse(file.path(dir, "end")))),
     script)
   system2(file.path(R.home("bin"), "Rscript"), script, wait = FALSE)

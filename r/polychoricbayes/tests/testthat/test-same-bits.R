@@ -32,19 +32,22 @@ test_that("a pair has the command line's figures and draws", {
   expect_identical(digits17(as.numeric(r$draws)), draws$rho)
 })
 
-test_that("a matrix has the command line's pairs and means", {
+for (method in list(NULL, "mcmc")) test_that(sprintf("a matrix has the command line's pairs and means (%s)",
+                                                     if (is.null(method)) "both defaults" else method), {
   skip_if(program_path() == "", "POLYCHORIC_PROGRAM names no program")
   items <- c("A1", "A2", "C1", "C5")
   out <- file.path(tempfile("matrix"), "m")
   dir.create(dirname(out))
   csv <- system.file("extdata", "bfi_agreeableness_conscientiousness.csv", package = "polychoricbayes")
   status <- system2(program_path(), c("matrix", csv, "--out", out, "--items", paste(items, collapse = ","),
-                                      "--method", "mcmc", "--quiet"))
+                                      if (!is.null(method)) c("--method", method), "--quiet"))
   expect_equal(status, 0L)
   written <- polychoricbayes:::.read_json(paste(readLines(paste0(out, ".json"), encoding = "UTF-8"), collapse = "\n"))
 
-  m <- polychoric_matrix(bfi_subset(), items = items, jobs = 2)
+  m <- if (is.null(method)) polychoric_matrix(bfi_subset(), items = items, jobs = 2)
+       else polychoric_matrix(bfi_subset(), items = items, jobs = 2, method = method)
   expect_equal(nrow(m$pairs), 6L)
+  expect_identical(unique(m$pairs$method), if (is.null(method)) "exact" else method)
   for (k in seq_len(6)) {
     for (key in names(written$pairs[[k]])) {
       theirs <- written$pairs[[k]][[key]]
