@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/matrix/matrix_files.h"
 #include "import/decimal_text.h"
 
 namespace matrix {
@@ -21,19 +22,6 @@ json posteriorJson(const std::optional<ScalarPosterior>& p)
     return {{"mean", p->mean},          {"sd", optionalNumber(p->sd)},     {"q2.5", p->q025},
             {"q50", p->q50},            {"q97.5", p->q975},                {"rhat", optionalNumber(p->rhat)},
             {"ess_bulk", optionalNumber(p->essBulk)}, {"ess_tail", optionalNumber(p->essTail)}};
-}
-
-std::string csvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        quoted.push_back(c);
-        if (c == '"')
-            quoted.push_back('"');
-    }
-    return quoted + "\"";
 }
 
 }  // namespace

@@ -122,18 +122,7 @@ PairResult pairRow(const import::ItemSet& items, const joint::JointRun& run, std
     const dx::Diagnostics d = dx::diagnose(chainRuns, *fit.fit);
     f.mean = d.mean;
     f.sd = d.sd;
-    if (d.hpd) {
-        f.hpdLower = d.hpd->lower;
-        f.hpdUpper = d.hpd->upper;
-    }
-    f.rhat = d.rhat;
-    f.essBulk = d.essBulk;
-    f.essTail = d.essTail;
-    f.mlEstimate = d.fit.estimate;
-    f.mlSe = d.fit.se;
-    f.g2 = d.fit.g2;
-    f.df = d.fit.df;
-    f.pValue = d.fit.pValue;
+    setDiagnosedFigures(f, d);
     out.warnings = d.warnings;
     out.diagnostics = d;
     return out;

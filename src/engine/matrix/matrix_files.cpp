@@ -16,19 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string csvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        quoted.push_back(c);
-        if (c == '"')
-            quoted.push_back('"');
-    }
-    return quoted + "\"";
-}
-
 void appendRow(std::string& out, const std::vector<std::string>& fields)
 {
     for (std::size_t k = 0; k < fields.size(); ++k) {
@@ -94,6 +81,19 @@ std::optional<double> meanOf(const MatrixRun& run, std::size_t i, std::size_t j,
 }
 
 }  // namespace
+
+std::string csvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted.push_back(c);
+        if (c == '"')
+            quoted.push_back('"');
+    }
+    return quoted + "\"";
+}
 
 const std::vector<std::string>& pairColumns()
 {

@@ -24,6 +24,10 @@ namespace matrix {
 // estimated pair joins those of its warnings.
 using WarningWords = std::function<std::string(const engine::diagnostics::Warning&)>;
 
+// A CSV field: the text as it is, or between double quotes (with its own
+// quotes doubled) when it holds a comma, a quote or a line break.
+std::string csvField(const std::string& text);
+
 // The column names of the long CSV, in order.
 const std::vector<std::string>& pairColumns();
 

@@ -38,18 +38,7 @@ void takeFigures(const engine::Analysis& analysis, PairResult& out)
     f.q75 = pass.Q3;
     f.q975 = pass.U95;
     f.map = pass.rho_MAP;
-    if (d.hpd) {
-        f.hpdLower = d.hpd->lower;
-        f.hpdUpper = d.hpd->upper;
-    }
-    f.rhat = d.rhat;
-    f.essBulk = d.essBulk;
-    f.essTail = d.essTail;
-    f.mlEstimate = d.fit.estimate;
-    f.mlSe = d.fit.se;
-    f.g2 = d.fit.g2;
-    f.df = d.fit.df;
-    f.pValue = d.fit.pValue;
+    setDiagnosedFigures(f, d);
     out.warnings = d.warnings;
     for (const engine::MainChain& c : r.chains)
         out.chains.push_back(c.states);

@@ -62,4 +62,9 @@ struct PairResult {
 
 const char* statusName(PairStatus s);
 
+// The row's figures that come from a pair's diagnostics: the HPD interval,
+// R-hat, the effective sample sizes and the ML fit. The posterior summary
+// (mean, quantiles, MAP) is the caller's, as each model computes it.
+void setDiagnosedFigures(PairFigures& f, const engine::diagnostics::Diagnostics& d);
+
 }  // namespace matrix
