@@ -33,6 +33,14 @@ gui="${POLYCHORIC_WIN_GUI:-1}"
 
 log() { printf '[test-windows] %s\n' "$*"; }
 fail() { printf '[test-windows] FAILED: %s\n' "$*"; failed=1; }
+skip() { printf '[test-windows] skipped: %s\n' "$*"; }
+
+# Built without the upstream sources in shared/vendor, the program offers no
+# SVG or no SPSS and Stata files: the checks of those say so and are skipped.
+without="$(scripts/build-windows.sh without)"
+has_svg=1 has_readstat=1
+if grep -q '^QtSvg:' <<<"$without"; then has_svg=0; fi
+if grep -q '^ReadStat:' <<<"$without"; then has_readstat=0; fi
 
 export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all
 # No Mono or Gecko download prompts in a fresh prefix.
@@ -84,8 +92,11 @@ wineserver -w
 # back (see the driver); paths are given as the program sees them (Z:\...).
 export DRIVE_GUI_PATIENCE=3 DRIVE_GUI_READBACK=0
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
-# The graph window's picture is saved as SVG (picture_of names it) after each run.
-picture_of() { printf '%s.svg' "${1%.report.txt}"; }
+# The graph window's picture is saved as SVG (picture_of names it) after each
+# run, or as PNG by a build without QtSvg.
+picture_ending=svg
+[ "$has_svg" = 1 ] || picture_ending=png
+picture_of() { printf '%s.%s' "${1%.report.txt}" "$picture_ending"; }
 run_gui() {  # EXE INPUT REPORT SHOTS
   local wrapper="$out/run-$(basename "$(dirname "$1")").sh"
   printf '#!/bin/sh\nexec %s "%s"\n' "$wine" "$1" >"$wrapper"
@@ -187,6 +198,10 @@ if [ -x "$linux_build/polychoric-bayes" ]; then
     fi
     # Save in the graph window wrote an SVG drawing: the Linux command line's
     # picture of the same size has its structure.
+    if [ "$has_svg" = 0 ]; then
+      skip "$name: the graph window's SVG picture (the build has no QtSvg)"
+      continue
+    fi
     picture="$(picture_of "$out/$name.report.txt")"
     size="$(sed -n 's/^ *viewBox="0 0 \([0-9]*\) \([0-9]*\)".*/\1x\2/p' "$picture" 2>/dev/null | head -n 1)"
     if [ -n "$size" ] &&
@@ -306,39 +321,45 @@ else
     fi
   }
   matrix_as_on_linux examples/bfi_agreeableness_conscientiousness.csv bfi "the bfi subset"
-  # The shipped SPSS example: value labels, system- and user-missing answers.
-  matrix_as_on_linux examples/synthetic_survey_missing.sav survey "the SPSS example"
+  if [ "$has_readstat" = 1 ]; then
+    # The shipped SPSS example: value labels, system- and user-missing answers.
+    matrix_as_on_linux examples/synthetic_survey_missing.sav survey "the SPSS example"
 
-  # Japanese item names and value labels in an SPSS file of today (UTF-8) and
-  # of an older Japanese SPSS (code page 932): decoded as the fixture script
-  # wrote them, the same on both builds.
-  sav="$out/japanese-sav"
-  python3 tests/cross/make_japanese_sav.py "$sav"
-  items_of() {
-    python3 -c 'import json, sys
+    # Japanese item names and value labels in an SPSS file of today (UTF-8) and
+    # of an older Japanese SPSS (code page 932): decoded as the fixture script
+    # wrote them, the same on both builds.
+    sav="$out/japanese-sav"
+    python3 tests/cross/make_japanese_sav.py "$sav"
+    items_of() {
+      python3 -c 'import json, sys
 items = json.load(open(sys.argv[1], encoding="utf-8"))["items"]
 print(json.dumps([{"name": i["name"], "categories": i["category_names"]} for i in items], ensure_ascii=False))' "$1"
-  }
-  expected_items="$(python3 -c 'import json, sys; print(json.dumps(json.load(open(sys.argv[1], encoding="utf-8")), ensure_ascii=False))' "$sav/expected.json")"
-  for code in utf8 cp932; do
-    rc=0
-    "$wine" "$cli" matrix "$(winpath "$sav/japanese_$code.sav")" --out "$(winpath "$sav/$code")" --quiet >"$sav/$code.log" 2>&1 || rc=$?
-    "$linux_build/polychoric-bayes" matrix "$sav/japanese_$code.sav" --out "$sav/$code.linux" --quiet
-    if [ "$rc" = 0 ] && [ "$(items_of "$sav/$code.json")" = "$expected_items" ] &&
-       [ "$(items_of "$sav/$code.linux.json")" = "$expected_items" ] &&
-       cmp -s "$sav/$code-matrix.csv" "$sav/$code.linux-matrix.csv" && cmp -s "$sav/$code-pairs.csv" "$sav/$code.linux-pairs.csv"; then
-      log "SPSS file in $code: Japanese item names and value labels decoded as written, its matrix files as on Linux"
-    else
-      cat "$sav/$code.log"
-      printf '  expected: %s\n  Windows:  %s\n' "$expected_items" "$(items_of "$sav/$code.json" 2>&1)"
-      fail "SPSS file in $code: exit status $rc, or its names, labels or matrix files differ (above)"
-    fi
-  done
+    }
+    expected_items="$(python3 -c 'import json, sys; print(json.dumps(json.load(open(sys.argv[1], encoding="utf-8")), ensure_ascii=False))' "$sav/expected.json")"
+    for code in utf8 cp932; do
+      rc=0
+      "$wine" "$cli" matrix "$(winpath "$sav/japanese_$code.sav")" --out "$(winpath "$sav/$code")" --quiet >"$sav/$code.log" 2>&1 || rc=$?
+      "$linux_build/polychoric-bayes" matrix "$sav/japanese_$code.sav" --out "$sav/$code.linux" --quiet
+      if [ "$rc" = 0 ] && [ "$(items_of "$sav/$code.json")" = "$expected_items" ] &&
+         [ "$(items_of "$sav/$code.linux.json")" = "$expected_items" ] &&
+         cmp -s "$sav/$code-matrix.csv" "$sav/$code.linux-matrix.csv" && cmp -s "$sav/$code-pairs.csv" "$sav/$code.linux-pairs.csv"; then
+        log "SPSS file in $code: Japanese item names and value labels decoded as written, its matrix files as on Linux"
+      else
+        cat "$sav/$code.log"
+        printf '  expected: %s\n  Windows:  %s\n' "$expected_items" "$(items_of "$sav/$code.json" 2>&1)"
+        fail "SPSS file in $code: exit status $rc, or its names, labels or matrix files differ (above)"
+      fi
+    done
+  else
+    skip "the SPSS example and the Japanese SPSS files (the build has no ReadStat)"
+  fi
 
   # An SVG picture: the same elements, shapes and coordinates as Linux's (the
   # texts' positions may follow Wine's font metrics).
   input=examples/satisfaction_utf8_bom.txt
-  if "$wine" "$cli" analyse "$(winpath "$root/$input")" --report "$(winpath "$out/svg.report.txt")" \
+  if [ "$has_svg" = 0 ]; then
+    skip "the console twin's SVG picture (the build has no QtSvg)"
+  elif "$wine" "$cli" analyse "$(winpath "$root/$input")" --report "$(winpath "$out/svg.report.txt")" \
        --picture "$(winpath "$out/picture.svg")" --quiet >"$out/svg.log" 2>&1; then
     "$linux_build/polychoric-bayes" analyse "$root/$input" --report "$out/svg.report.linux.txt" \
       --picture "$out/picture.linux.svg" --quiet
