@@ -4,39 +4,13 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/data_consistency.h"
 #include "sampler/exception_text.h"
 #include "sampler/main_stage.h"
 
 namespace engine {
 
 namespace {
-
-// The chains index the codes and thresholds without checks; data that the
-// data stage should have refused must not reach them.
-std::string inconsistency(const DataSet& d)
-{
-    if (d.Kx < 2 || d.Ky < 2)
-        return "each variable needs at least two categories";
-    if (!d.table.empty()) {
-        std::int64_t cases = 0;
-        bool negative = false;
-        for (std::int32_t c : d.table) {
-            negative = negative || c < 0;
-            cases += c;
-        }
-        if (d.table.size() != static_cast<std::size_t>(d.Kx) * static_cast<std::size_t>(d.Ky) || negative
-            || cases != d.N || !d.X.empty() || !d.Y.empty())
-            return "the number of cases does not match the table";
-    } else if (d.N < 0 || d.X.size() != static_cast<std::size_t>(d.N) || d.Y.size() != static_cast<std::size_t>(d.N)) {
-        return "the number of cases does not match the codes";
-    }
-    if (d.Cx.size() != static_cast<std::size_t>(d.Kx - 1) || d.Cy.size() != static_cast<std::size_t>(d.Ky - 1))
-        return "the number of thresholds does not match the categories";
-    for (std::size_t i = 0; i < d.X.size(); ++i)
-        if (d.X[i] < 1 || d.X[i] > d.Kx || d.Y[i] < 1 || d.Y[i] > d.Ky)
-            return "a category code lies outside its range";
-    return {};
-}
 
 MyMCMC::ProgressFactory factoryFor(Progress* progress, Stage stage)
 {
@@ -59,7 +33,7 @@ RunEnd Analysis::run(Progress* progress)
 {
     if (end_ != RunEnd::notRun)
         throw std::logic_error("engine::Analysis::run called twice");
-    if (std::string why = inconsistency(data_); !why.empty())
+    if (std::string why = dataInconsistency(data_); !why.empty())
         return fail(Failure::Where::data, std::move(why));
     // The tuning could never end from a starting value that is not a number.
     if (std::isnan(data_.r))

@@ -17,4 +17,15 @@ diagnostics::ModelFit exactModelFit(const DataSet& data, const ExactPosterior& p
     return fit;
 }
 
+diagnostics::Diagnostics exactDiagnostics(const DataSet& data, const ExactPosterior& posterior)
+{
+    diagnostics::Diagnostics d;
+    d.mean = posterior.mean;
+    d.sd = posterior.sd;
+    d.hpd = diagnostics::Interval{posterior.hpdLower, posterior.hpdUpper};
+    d.fit = exactModelFit(data, posterior);
+    d.warnings = diagnostics::fitWarnings(d.fit);
+    return d;
+}
+
 }  // namespace engine

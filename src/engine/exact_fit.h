@@ -5,11 +5,16 @@
 #pragma once
 
 #include "engine/data_set.h"
+#include "engine/diagnostics/diagnostics.h"
 #include "engine/diagnostics/model_fit.h"
 #include "engine/exact_posterior.h"
 
 namespace engine {
 
 diagnostics::ModelFit exactModelFit(const DataSet& data, const ExactPosterior& posterior);
+
+// The diagnostics the exact method has: mean, sd, HPD interval, the model
+// check and its warnings; no chains, so no R-hat, ESS or Monte Carlo errors.
+diagnostics::Diagnostics exactDiagnostics(const DataSet& data, const ExactPosterior& posterior);
 
 }  // namespace engine

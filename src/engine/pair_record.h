@@ -2,6 +2,12 @@
 // the summary JSON holds, the diagnostics with their warnings, and the draws
 // when they were asked for. Filled by engine::runPair (engine/pair_run.h);
 // writers and the R and Python packages read nothing else of the run.
+//
+// By the exact method (engine/exact_posterior.h) there are no tuning cycles
+// and no drawing passes; `posterior` and the diagnostics' sd, HPD interval
+// and model check are the exact figures, its MAP is `exactMode`, R-hat, ESS
+// and Monte Carlo errors are absent, and the chains are the exact draws
+// (engine/exact_draws.h), with no acceptance count, when draws were asked for.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +16,7 @@
 #include <vector>
 
 #include "engine/diagnostics/diagnostics.h"
+#include "engine/method.h"
 
 namespace engine {
 
@@ -43,12 +50,12 @@ struct TuningCycleFacts {
 
 struct MainChainFacts {
     std::int32_t iterations = 0;  // states after the start
-    std::int32_t accepted = 0;
+    std::int32_t accepted = 0;    // 0 for exact draws, which propose nothing
     std::vector<double> states;   // those states in order, when the draws were asked for
 };
 
 struct PosteriorFigures {
-    std::int32_t draws = 0;
+    std::int32_t draws = 0;  // the chains' pooled draws; the exact draws made (0 unless asked for)
     double mean = 0.0;
     double Q1 = 0.0;
     double Med = 0.0;
@@ -66,6 +73,7 @@ struct PassFigures {
 
 struct PairRecord {
     PairEnd end = PairEnd::cancelled;
+    Method method = Method::mcmc;
     std::string message;
     PairDataFacts data;
     std::vector<TuningCycleFacts> tuning;
@@ -77,6 +85,7 @@ struct PairRecord {
     std::vector<double> undrawable;      // the bandwidths that draw no curve, in order
     std::optional<diagnostics::Diagnostics> diagnostics;
     std::optional<std::uint32_t> seed;   // the user's own seed of the chains, if one was given
+    std::optional<double> exactMode;     // the exact method's MAP (completed runs only)
 };
 
 }  // namespace engine

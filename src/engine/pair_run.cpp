@@ -1,11 +1,16 @@
 #include "engine/pair_run.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 
 #include "engine/analysis.h"
 #include "engine/analysis_diagnostics.h"
+#include "engine/data_consistency.h"
+#include "engine/exact_draws.h"
+#include "engine/exact_fit.h"
+#include "engine/exact_posterior.h"
 #include "engine/report_lines.h"
 #include "platform/number_text.h"
 
@@ -50,6 +55,38 @@ void takeResults(const Analysis& analysis, const PairRunOptions& options, PairRe
     out.diagnostics = diagnose(analysis);
 }
 
+// The exact posterior in the record's terms. Data the chains would not take
+// fail with the chains' sentence.
+void runExactly(const DataSet& data, const PairRunOptions& options, PairRecord& out)
+{
+    const auto fail = [&out](std::string why) {
+        out.end = PairEnd::failed;
+        out.message = failureLine({Failure::Where::data, -1, std::move(why)}, platform::userSymbols());
+    };
+    if (std::string why = dataInconsistency(data); !why.empty())
+        return fail(std::move(why));
+    ExactPosterior post;
+    try {
+        post = computeExactPosterior(data);
+    } catch (const std::invalid_argument& e) {
+        return fail(e.what());
+    }
+    if (options.keepDraws)
+        for (std::vector<double>& draws : exactDraws(post, options.settings.seed)) {
+            out.chains.push_back({static_cast<std::int32_t>(draws.size()), 0, std::move(draws)});
+            out.posterior.draws += out.chains.back().iterations;
+        }
+    out.posterior.mean = post.mean;
+    out.posterior.Q1 = post.q25;
+    out.posterior.Med = post.q50;
+    out.posterior.Q3 = post.q75;
+    out.posterior.lower95 = post.q025;
+    out.posterior.upper95 = post.q975;
+    out.exactMode = post.mode;
+    out.diagnostics = exactDiagnostics(data, post);
+    out.end = PairEnd::completed;
+}
+
 }  // namespace
 
 PairRecord runPair(DataSet data, const PairRunOptions& options, std::stop_token stop, Progress* progress)
@@ -57,6 +94,14 @@ PairRecord runPair(DataSet data, const PairRunOptions& options, std::stop_token 
     PairRecord out;
     out.data = factsOf(data);
     out.seed = options.settings.seed;
+    out.method = options.method;
+    if (options.method == Method::exact) {
+        if (stop.stop_requested())
+            out.end = PairEnd::cancelled;
+        else
+            runExactly(data, options, out);
+        return out;
+    }
     Analysis analysis(std::move(data), options.settings);
     const std::stop_callback forward(stop, [&analysis] { analysis.requestStop(); });
     switch (analysis.run(progress)) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/data_set.h"
+#include "engine/method.h"
 #include "engine/pair_codes.h"
 #include "engine/pair_record.h"
 #include "engine/progress.h"
@@ -24,13 +25,16 @@ namespace engine {
 inline constexpr double kOpeningBandwidth = 0.005;
 
 struct PairRunOptions {
-    bool keepDraws = false;  // keep each main chain's states in the record
+    // The chains, or the exact posterior, which has no bandwidths, runner or
+    // cell mode and ignores them (the seed chooses its draws' streams).
+    Method method = Method::mcmc;
+    bool keepDraws = false;  // keep each main chain's states (or exact draws) in the record
     std::vector<double> bandwidths{kOpeningBandwidth};  // the drawing passes, in order
     Settings settings;
 };
 
 // Blocks on the calling thread (the main chains on their own threads or pool
-// tasks, as the settings say). A stop request, from any thread, ends the run
+// tasks, as the settings say; the exact method on the calling thread alone). A stop request, from any thread, ends the run
 // as cancelled within one cell group of the chains. `progress` may be null
 // and must outlive the call.
 PairRecord runPair(PairCodes codes, const PairRunOptions& options = {}, std::stop_token stop = {},
