@@ -14,11 +14,11 @@
 
 #include "engine/analysis.h"
 #include "engine/analysis_diagnostics.h"
-#include "engine/diagnostics/diagnostics.h"
-#include "engine/diagnostics/draw_columns.h"
-#include "engine/diagnostics/model_fit.h"
-#include "engine/diagnostics/monte_carlo_error.h"
-#include "engine/diagnostics/rhat.h"
+#include "diagnostics/diagnostics.h"
+#include "diagnostics/draw_columns.h"
+#include "diagnostics/model_fit.h"
+#include "diagnostics/monte_carlo_error.h"
+#include "diagnostics/rhat.h"
 #include "example_data.h"
 
 namespace {

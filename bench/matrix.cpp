@@ -49,8 +49,8 @@
 
 #include "engine/analysis.h"
 #include "engine/analysis_diagnostics.h"
-#include "engine/matrix/matrix_run.h"
-#include "engine/matrix/pair_analysis.h"
+#include "matrix/matrix_run.h"
+#include "matrix/pair_analysis.h"
 #include "synthetic_questionnaire.h"
 
 extern char** environ;

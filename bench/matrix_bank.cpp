@@ -29,12 +29,12 @@
 #include <variant>
 #include <vector>
 
-#include "engine/matrix/definiteness.h"
-#include "engine/matrix/matrix_files.h"
-#include "engine/matrix/pair_analysis.h"
-#include "engine/matrix/shard_file.h"
-#include "engine/matrix/shard_merge.h"
-#include "engine/matrix/shard_plan.h"
+#include "matrix/definiteness.h"
+#include "matrix/matrix_files.h"
+#include "matrix/pair_analysis.h"
+#include "matrix/shard_file.h"
+#include "matrix/shard_merge.h"
+#include "matrix/shard_plan.h"
 #include "synthetic_questionnaire.h"
 
 namespace {

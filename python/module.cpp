@@ -18,8 +18,8 @@
 #include "bindings/polled_run.h"
 #include "bindings/table_cells.h"
 #include "engine/method.h"
-#include "engine/matrix/matrix_files.h"
-#include "engine/matrix/table_analysis.h"
+#include "matrix/matrix_files.h"
+#include "matrix/table_analysis.h"
 #include "sampler/main_stage.h"
 
 namespace py = pybind11;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/matrix/matrix_files.h"
+#include "matrix/matrix_files.h"
 #include "texts/diagnostics_text.h"
 
 namespace bindings {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/matrix/table_analysis.h"
+#include "matrix/table_analysis.h"
 #include "engine/pair_record.h"
 
 namespace bindings {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/diagnostics/diagnostics.h"
+#include "diagnostics/diagnostics.h"
 
 namespace cli {
 

@@ -14,7 +14,7 @@
 #include "engine/data_set.h"
 #include "cli/analysis_record.h"
 #include "cli/progress_display.h"
-#include "engine/diagnostics/diagnostics.h"
+#include "diagnostics/diagnostics.h"
 #include "engine/posterior_density.h"
 
 namespace cli {

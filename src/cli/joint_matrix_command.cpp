@@ -4,8 +4,8 @@
 #include "cli/messages.h"
 #include "cli/output_file.h"
 #include "cli/run.h"
-#include "engine/matrix/joint_files.h"
-#include "engine/matrix/joint_matrix.h"
+#include "matrix/joint_files.h"
+#include "matrix/joint_matrix.h"
 #include "import/decimal_text.h"
 
 namespace cli {

@@ -8,7 +8,7 @@
 
 #include <charconv>
 
-#include "engine/matrix/shard_plan.h"
+#include "matrix/shard_plan.h"
 #include "import/name_list.h"
 #include "import/text_decoding.h"
 #include "platform/filesystem_path.h"

@@ -25,7 +25,7 @@ struct ShardChoice {
 };
 
 // The pairwise model analyses each pair from its complete cases; the joint
-// one gives the posterior of the whole matrix (engine/matrix/joint_matrix.h).
+// one gives the posterior of the whole matrix (matrix/joint_matrix.h).
 enum class MatrixModel { pairwise, joint };
 
 struct MatrixRequest {

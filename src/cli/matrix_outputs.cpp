@@ -4,7 +4,7 @@
 #include "cli/output_file.h"
 #include "cli/run.h"
 #include "cli/seed_argument.h"
-#include "engine/matrix/definiteness.h"
+#include "matrix/definiteness.h"
 #include "import/decimal_text.h"
 #include "texts/diagnostics_text.h"
 

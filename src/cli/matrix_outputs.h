@@ -10,8 +10,8 @@
 
 #include "cli/output_checks.h"
 #include "cli/progress_display.h"
-#include "engine/matrix/matrix_files.h"
-#include "engine/matrix/matrix_run.h"
+#include "matrix/matrix_files.h"
+#include "matrix/matrix_run.h"
 #include "import/item_coding.h"
 
 namespace cli {

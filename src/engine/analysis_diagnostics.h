@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/analysis.h"
-#include "engine/diagnostics/diagnostics.h"
+#include "diagnostics/diagnostics.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/data_set.h"
-#include "engine/diagnostics/diagnostics.h"
-#include "engine/diagnostics/model_fit.h"
+#include "diagnostics/diagnostics.h"
+#include "diagnostics/model_fit.h"
 #include "engine/exact_posterior.h"
 
 namespace engine {

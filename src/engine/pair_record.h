@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/diagnostics/diagnostics.h"
+#include "diagnostics/diagnostics.h"
 #include "engine/method.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "joint/start_matrix.h"
 
-#include "engine/diagnostics/model_fit.h"
+#include "diagnostics/model_fit.h"
 
 #include <Eigen/Eigenvalues>
 #include <tbb/parallel_for.h>

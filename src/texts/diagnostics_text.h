@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/diagnostics/diagnostics.h"
+#include "diagnostics/diagnostics.h"
 #include "platform/number_text.h"
 
 namespace texts {

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/diagnostics/diagnostics.h"
+#include "diagnostics/diagnostics.h"
 
 class QLabel;
 class QPushButton;

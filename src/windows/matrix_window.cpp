@@ -28,8 +28,8 @@
 #include <variant>
 
 #include "engine/data_stage.h"
-#include "engine/matrix/definiteness.h"
-#include "engine/matrix/matrix_files.h"
+#include "matrix/definiteness.h"
+#include "matrix/matrix_files.h"
 #include "import/data_file.h"
 #include "import/decimal_text.h"
 #include "platform/file_problem.h"

@@ -15,8 +15,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/matrix/matrix_run.h"
-#include "engine/matrix/run_forecast.h"
+#include "matrix/matrix_run.h"
+#include "matrix/run_forecast.h"
 #include "import/item_coding.h"
 #include "windows/file_dialog.h"
 #include "pictures/picture_file.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/diagnostics/warnings.h"
+#include "diagnostics/warnings.h"
 
 namespace windows {
 

@@ -1,6 +1,6 @@
 // The diagnostics as the command line gives them, from the real program on
 // an example file: the summary JSON's figures against R's packages on the
-// program's own chains for that file (tests/engine/diagnostics/fixtures),
+// program's own chains for that file (tests/diagnostics/fixtures),
 // the closing summary on standard output, and nothing there with --quiet.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "support/scratch_dir.h"
 #include "cli/program.h"
 #include "cli/run.h"
-#include "engine/diagnostics/fixture_files.h"
+#include "diagnostics/fixture_files.h"
 
 namespace {
 

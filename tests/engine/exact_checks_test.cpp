@@ -9,7 +9,7 @@
 
 #include "engine/analysis.h"
 #include "engine/analysis_diagnostics.h"
-#include "engine/diagnostics/fixture_files.h"
+#include "diagnostics/fixture_files.h"
 #include "engine/exact_fit.h"
 #include "engine/exact_posterior.h"
 

@@ -1,8 +1,8 @@
 // With two items and no missing answers the joint posterior of r_12 is the
 // one-pair posterior under the flat prior, which the engine computes without
 // chains (engine/exact_posterior.h): the chains' draws must follow it.
-#include "engine/diagnostics/monte_carlo_error.h"
-#include "engine/diagnostics/rhat.h"
+#include "diagnostics/monte_carlo_error.h"
+#include "diagnostics/rhat.h"
 #include "engine/exact_posterior.h"
 #include "engine/pair_codes.h"
 #include "joint/joint_sampler.h"

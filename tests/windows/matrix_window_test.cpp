@@ -23,8 +23,8 @@
 #include <limits>
 #include <thread>
 
-#include "engine/matrix/definiteness.h"
-#include "engine/matrix/matrix_files.h"
+#include "matrix/definiteness.h"
+#include "matrix/matrix_files.h"
 #include "import/data_file.h"
 #include "import/item_coding.h"
 #if POLYCHORIC_HAVE_READSTAT

@@ -18,9 +18,9 @@
 #include "bindings/pair_json.h"
 #include "bindings/polled_run.h"
 #include "bindings/table_cells.h"
-#include "engine/matrix/matrix_files.h"
+#include "matrix/matrix_files.h"
 #include "engine/method.h"
-#include "engine/matrix/table_analysis.h"
+#include "matrix/table_analysis.h"
 #include "json_to_r.h"
 
 namespace {

@@ -1,0 +1,50 @@
+// A questionnaire's matrix under the joint model (joint/joint_sampler.h):
+// the items' codes as the joint chains read them, and the chains' draws as
+// the matrix's files write a run: each pair's row holds the marginal figures
+// of its element of the joint posterior, with the pair's own
+// maximum-likelihood fit from its complete cases as the pairwise rows have
+// it; beside them the posteriors of the smallest eigenvalue and of the
+// ordinal alpha of the chosen items as they are coded.
+#pragma once
+
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "matrix/matrix_run.h"
+#include "import/item_coding.h"
+#include "joint/joint_sampler.h"
+
+namespace matrix {
+
+struct ScalarPosterior {
+    double mean = 0.0;
+    std::optional<double> sd;
+    double q025 = 0.0;
+    double q50 = 0.0;
+    double q975 = 0.0;
+    std::optional<double> rhat;
+    std::optional<double> essBulk;
+    std::optional<double> essTail;
+};
+
+struct JointMatrixRun {
+    MatrixRun run;                     // the pairs, as the files write them
+    joint::JointRun chains;            // the draws of every element
+    std::optional<ScalarPosterior> smallestEigenvalue;
+    std::optional<ScalarPosterior> alpha;
+    joint::JointSettings settings;
+};
+
+// The codes of the chosen items, 0 where an answer is missing.
+joint::JointData jointData(const import::ItemSet& items);
+
+// Items of one category, or more than joint::kMaxJointItems, cannot be
+// modelled jointly: the index of such an item, or nothing.
+std::optional<std::size_t> singleCategoryItem(const import::ItemSet& items);
+
+JointMatrixRun runJointMatrix(const import::ItemSet& items, const joint::JointSettings& settings,
+                              std::stop_token stop);
+
+}  // namespace matrix

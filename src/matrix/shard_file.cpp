@@ -1,0 +1,294 @@
+#include "matrix/shard_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "matrix/pair_analysis.h"
+#include "import/decimal_text.h"
+#include "platform/sha256.h"
+#include "sampler/adaptive_stage.h"
+#include "sampler/main_stage.h"
+
+namespace matrix {
+
+namespace {
+
+using nlohmann::json;
+using engine::diagnostics::Warning;
+using engine::diagnostics::WarningKind;
+
+constexpr const char* kFormat = "polychoric-bayes matrix shard 1";
+
+// Every figure of a pair, by the long CSV's names. A figure added to
+// PairFigures must be added here too, or the merged files would lose it.
+const std::vector<std::pair<const char*, std::optional<double> PairFigures::*>>& figureFields()
+{
+    static const std::vector<std::pair<const char*, std::optional<double> PairFigures::*>> fields = {
+        {"mean", &PairFigures::mean},         {"sd", &PairFigures::sd},
+        {"q2.5", &PairFigures::q025},         {"q25", &PairFigures::q25},
+        {"q50", &PairFigures::q50},           {"q75", &PairFigures::q75},
+        {"q97.5", &PairFigures::q975},        {"hpd_lower", &PairFigures::hpdLower},
+        {"hpd_upper", &PairFigures::hpdUpper}, {"map", &PairFigures::map},
+        {"rhat", &PairFigures::rhat},         {"ess_bulk", &PairFigures::essBulk},
+        {"ess_tail", &PairFigures::essTail},  {"ml_estimate", &PairFigures::mlEstimate},
+        {"ml_se", &PairFigures::mlSe},        {"g2", &PairFigures::g2},
+        {"df", &PairFigures::df},             {"p_value", &PairFigures::pValue}};
+    return fields;
+}
+static_assert(sizeof(PairFigures) == 18 * sizeof(std::optional<double>),
+              "a figure was added to PairFigures: add it to figureFields() so that shard files keep it");
+
+const std::vector<std::pair<WarningKind, const char*>>& warningKinds()
+{
+    static const std::vector<std::pair<WarningKind, const char*>> kinds = {
+        {WarningKind::RhatHigh, "rhat_high"},
+        {WarningKind::BulkEssLow, "bulk_ess_low"},
+        {WarningKind::TailEssLow, "tail_ess_low"},
+        {WarningKind::AcceptanceOutOfRange, "acceptance_out_of_range"},
+        {WarningKind::ConvergenceUndefined, "convergence_undefined"},
+        {WarningKind::FitAtBoundary, "fit_at_boundary"},
+        {WarningKind::ExpectedCountsLow, "expected_counts_low"}};
+    return kinds;
+}
+
+const PairStatus kStoredStatuses[] = {PairStatus::estimated, PairStatus::notEstimable, PairStatus::failed};
+
+// A file that breaks off or was changed is not read as a shard.
+struct Damaged : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Doubles as text, read back by from_chars: exact, and the same in every
+// locale (a JSON number would be read through the C library's strtod).
+json doubleText(double v) { return import::roundTripText(v); }
+json doubleText(const std::optional<double>& v) { return v ? doubleText(*v) : json(nullptr); }
+
+double readDouble(const json& j)
+{
+    const std::string& text = j.get_ref<const std::string&>();
+    double v = 0.0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+        throw Damaged("\"" + text + "\" is not a number");
+    return v;
+}
+
+std::optional<double> readOptionalDouble(const json& j)
+{
+    if (j.is_null())
+        return std::nullopt;
+    return readDouble(j);
+}
+
+json pairJson(const PairResult& p)
+{
+    json figures = json::object();
+    for (const auto& [name, member] : figureFields())
+        figures[name] = doubleText(p.figures.*member);
+    json warnings = json::array();
+    for (const Warning& w : p.warnings) {
+        const char* kind = "";
+        for (const auto& [k, name] : warningKinds())
+            if (k == w.kind)
+                kind = name;
+        warnings.push_back({{"kind", kind},
+                            {"value", doubleText(w.value)},
+                            {"limit", doubleText(w.limit)},
+                            {"chain", w.chain},
+                            {"smallest", doubleText(w.smallest)}});
+    }
+    return {{"item1", p.first},  {"item2", p.second},         {"n", p.N},
+            {"Kx", p.Kx},        {"Ky", p.Ky},                {"status", statusName(p.status)},
+            {"message", p.message}, {"figures", figures},     {"warnings", warnings},
+            {"method", engine::methodName(p.method)}};
+}
+
+PairResult readPair(const json& j, std::size_t items)
+{
+    PairResult p;
+    p.first = j.at("item1").get<std::size_t>();
+    p.second = j.at("item2").get<std::size_t>();
+    if (p.first >= p.second || p.second >= items)
+        throw Damaged("a pair names items " + import::decimalText(static_cast<std::int64_t>(p.first)) + " and "
+                      + import::decimalText(static_cast<std::int64_t>(p.second)) + " of "
+                      + import::decimalText(static_cast<std::int64_t>(items)));
+    p.N = j.at("n").get<std::int32_t>();
+    p.Kx = j.at("Kx").get<std::int32_t>();
+    p.Ky = j.at("Ky").get<std::int32_t>();
+    const std::string& status = j.at("status").get_ref<const std::string&>();
+    bool known = false;
+    for (PairStatus s : kStoredStatuses)
+        if (status == statusName(s)) {
+            p.status = s;
+            known = true;
+        }
+    if (!known)
+        throw Damaged("a pair's status is \"" + status + "\"");
+    p.message = j.at("message").get<std::string>();
+    const std::optional<engine::Method> method = engine::methodNamed(j.at("method").get_ref<const std::string&>());
+    if (!method)
+        throw Damaged("a pair's method is \"" + j.at("method").get<std::string>() + "\"");
+    p.method = *method;
+    const json& figures = j.at("figures");
+    if (figures.size() != figureFields().size())
+        throw Damaged("a pair has " + import::decimalText(static_cast<std::int64_t>(figures.size())) + " figures");
+    for (const auto& [name, member] : figureFields())
+        p.figures.*member = readOptionalDouble(figures.at(name));
+    for (const json& w : j.at("warnings")) {
+        Warning warning{};
+        const std::string& kind = w.at("kind").get_ref<const std::string&>();
+        bool found = false;
+        for (const auto& [k, name] : warningKinds())
+            if (kind == name) {
+                warning.kind = k;
+                found = true;
+            }
+        if (!found)
+            throw Damaged("a warning's kind is \"" + kind + "\"");
+        warning.value = readDouble(w.at("value"));
+        warning.limit = readDouble(w.at("limit"));
+        warning.chain = w.at("chain").get<std::int32_t>();
+        warning.smallest = readDouble(w.at("smallest"));
+        p.warnings.push_back(warning);
+    }
+    return p;
+}
+
+json itemsJson(const import::ItemSet& items)
+{
+    json list = json::array();
+    for (const import::Item& item : items.items) {
+        json values = json::array();
+        for (double v : item.values)
+            values.push_back(doubleText(v));
+        list.push_back({{"name", item.name},
+                        {"column", item.column},
+                        {"category_values", values},
+                        {"category_names", item.categories},
+                        {"observed", item.observed}});
+    }
+    return list;
+}
+
+import::ItemSet readItems(const json& doc)
+{
+    import::ItemSet items;
+    items.path = doc.at("data_file").get<std::string>();
+    items.rows = doc.at("cases").get<std::int64_t>();
+    for (const json& j : doc.at("items")) {
+        import::Item item;
+        item.name = j.at("name").get<std::string>();
+        item.column = j.at("column").get<std::size_t>();
+        for (const json& v : j.at("category_values"))
+            item.values.push_back(readDouble(v));
+        item.categories = j.at("category_names").get<std::vector<std::string>>();
+        if (item.categories.size() != item.values.size())
+            throw Damaged("item " + item.name + " has " + import::decimalText(item.K()) + " values but "
+                          + import::decimalText(static_cast<std::int64_t>(item.categories.size())) + " names");
+        item.observed = j.at("observed").get<std::int64_t>();
+        items.items.push_back(std::move(item));
+    }
+    for (const json& j : doc.at("skipped_columns"))
+        items.skipped.push_back({j.at("name").get<std::string>(), j.at("column").get<std::size_t>(),
+                                 j.at("reason").get<std::string>(), j.at("can_be_chosen").get<bool>()});
+    return items;
+}
+
+// The checksum covers the document without itself, in its compact form:
+// every number in it is a whole number or text, so that the form read back
+// is the one written.
+std::string checksumOf(json doc)
+{
+    doc.erase("checksum");
+    return platform::sha256Hex(doc.dump());
+}
+
+}  // namespace
+
+std::map<std::string, std::string> recordedSettings(const std::string& method, const std::string& model)
+{
+    return {{"method", method},
+            {"model", model},
+            {"chains", import::decimalText(MyMCMC::kMainChains)},
+            {"iterations_per_chain", import::decimalText(MyMCMC::kMainIterations)},
+            {"tuning_iterations_per_cycle", import::decimalText(MyMCMC::kTuningIterations)},
+            {"map_bandwidth", import::roundTripText(kMapBandwidth)},
+            {"missing_values", "pairwise deletion"}};
+}
+
+std::string shardText(const ShardFile& shard)
+{
+    json doc;
+    doc["format"] = kFormat;
+    doc["shard"] = shard.index;
+    doc["shards"] = shard.count;
+    doc["program"] = shard.program;
+    doc["data_file"] = shard.dataFile;
+    doc["data_sha256"] = shard.dataSha256;
+    doc["cases"] = shard.items.rows;
+    doc["settings"] = shard.settings;
+    doc["jobs"] = shard.jobs;
+    doc["items"] = itemsJson(shard.items);
+    json skipped = json::array();
+    for (const import::SkippedColumn& s : shard.items.skipped)
+        skipped.push_back(
+            {{"name", s.name}, {"column", s.column}, {"reason", s.reason}, {"can_be_chosen", s.choosable}});
+    doc["skipped_columns"] = skipped;
+    doc["seconds"] = doubleText(shard.run.seconds);
+    json pairs = json::array();
+    for (const PairResult& p : shard.run.pairs)
+        pairs.push_back(pairJson(p));
+    doc["pairs"] = pairs;
+    doc["checksum"] = checksumOf(doc);
+    return doc.dump(1) + "\n";
+}
+
+std::variant<ShardFile, std::string> readShardText(const std::string& bytes)
+{
+    json doc;
+    try {
+        doc = json::parse(bytes);
+    } catch (const json::exception&) {
+        return std::string("it is not a whole JSON document (a file cut short, or another kind of file)");
+    }
+    if (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat)
+        return std::string("it is not a shard file of a matrix");
+    try {
+        if (doc.at("checksum").get<std::string>() != checksumOf(doc))
+            return std::string("its content does not match its checksum: the file was changed or damaged");
+        ShardFile shard;
+        shard.index = doc.at("shard").get<std::size_t>();
+        shard.count = doc.at("shards").get<std::size_t>();
+        if (shard.count < 1 || shard.index >= shard.count)
+            return std::string("it calls itself shard " + import::decimalText(static_cast<std::int64_t>(shard.index))
+                               + " of " + import::decimalText(static_cast<std::int64_t>(shard.count)));
+        shard.program = doc.at("program").get<std::string>();
+        shard.dataFile = doc.at("data_file").get<std::string>();
+        shard.dataSha256 = doc.at("data_sha256").get<std::string>();
+        shard.settings = doc.at("settings").get<std::map<std::string, std::string>>();
+        shard.jobs = doc.at("jobs").get<int>();
+        shard.items = readItems(doc);
+        shard.run.seconds = readDouble(doc.at("seconds"));
+        for (const json& j : doc.at("pairs")) {
+            PairResult p = readPair(j, shard.items.items.size());
+            if (!shard.run.pairs.empty()
+                && pairIndex(shard.run.pairs.back().first, shard.run.pairs.back().second, shard.items.items.size())
+                       >= pairIndex(p.first, p.second, shard.items.items.size()))
+                throw Damaged("its pairs are not in order");
+            shard.run.pairs.push_back(std::move(p));
+        }
+        return shard;
+    } catch (const Damaged& e) {
+        return std::string("it is damaged: ") + e.what();
+    } catch (const json::exception& e) {
+        return std::string("its content is not what the program writes (") + e.what() + ")";
+    }
+}
+
+}  // namespace matrix

@@ -1,0 +1,41 @@
+// One shard of a matrix split over several machines, as its file keeps it:
+// the shard's pairs with every figure the merged files need, and what the
+// shards of one split must share (the data file's fingerprint, the items,
+// the settings and the program). Doubles are kept as the shortest text
+// that reads back as the same double; the file ends with the SHA-256 of
+// its content, so that a damaged file is told from a whole one.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <variant>
+
+#include "matrix/matrix_run.h"
+#include "import/item_coding.h"
+
+namespace matrix {
+
+struct ShardFile {
+    std::size_t index = 0;  // K of K/N, from 0
+    std::size_t count = 1;  // N
+    std::string program;    // name and version
+    std::string dataFile;   // absolute, as this shard's machine saw it
+    std::string dataSha256;
+    // What decides the figures, as text: the method, the model, the seed,
+    // the chains' lengths. Shards of one split hold the same.
+    std::map<std::string, std::string> settings;
+    int jobs = 0;            // as asked for; 0: all cores
+    import::ItemSet items;   // without the codes: every figure of them the files write
+    MatrixRun run;           // the shard's pairs in pairIndex order
+};
+
+// The settings a matrix run of this program records, for `method` and `model`.
+std::map<std::string, std::string> recordedSettings(const std::string& method, const std::string& model);
+
+std::string shardText(const ShardFile& shard);
+
+// The shard a file's bytes hold, or what makes them no whole shard file.
+std::variant<ShardFile, std::string> readShardText(const std::string& bytes);
+
+}  // namespace matrix

@@ -1,0 +1,199 @@
+// A shard file read back holds the very shard written, bit for bit, and a
+// file cut short, changed or of another kind is refused with the reason.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+#include "matrix/shard_file.h"
+#include "platform/sha256.h"
+
+namespace {
+
+using engine::diagnostics::Warning;
+using engine::diagnostics::WarningKind;
+using matrix::PairStatus;
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
+bool sameBits(const std::optional<double>& a, const std::optional<double>& b)
+{
+    return a.has_value() == b.has_value() && (!a || sameBits(*a, *b));
+}
+
+// Doubles that a decimal text with too few digits, or a parser of the C
+// library in a comma locale, would not give back.
+const double kAwkward[] = {0.1 + 0.2,
+                           1.0 / 3.0,
+                           -0.0,
+                           std::numeric_limits<double>::denorm_min(),
+                           std::numeric_limits<double>::max(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(),
+                           0.9999999999999999,
+                           -0.45299999999999996,
+                           2364.2084960005627};
+
+// Every figure of a pair, named here apart from the file's own list.
+std::vector<std::optional<double>*> figuresOf(matrix::PairFigures& f)
+{
+    return {&f.mean, &f.sd,       &f.q025,    &f.q25,     &f.q50,        &f.q75,  &f.q975, &f.hpdLower, &f.hpdUpper,
+            &f.map,  &f.rhat,     &f.essBulk, &f.essTail, &f.mlEstimate, &f.mlSe, &f.g2,   &f.df,       &f.pValue};
+}
+
+matrix::ShardFile sampleShard()
+{
+    matrix::ShardFile shard;
+    shard.index = 2;
+    shard.count = 5;
+    shard.program = "polychoric-bayes 9.9";
+    shard.dataFile = "/data/Umfrage ä \"2024\".csv";
+    shard.dataSha256 = platform::sha256Hex("data");
+    shard.settings = matrix::recordedSettings("mcmc", "pairwise");
+    shard.jobs = 8;
+    shard.items.path = shard.dataFile;
+    shard.items.rows = 321;
+    for (int k = 0; k < 4; ++k) {
+        import::Item item;
+        item.name = k == 1 ? "likes \"tea\",\nmuch" : "q" + std::to_string(k);
+        item.column = static_cast<std::size_t>(k * 2 + 1);
+        item.values = {-1.5, 0.1 + 0.2, 7};
+        item.categories = {"nein", "vielleicht", "ja"};
+        item.observed = 300 + k;
+        shard.items.items.push_back(item);
+    }
+    shard.items.skipped.push_back({"id", 0, "has 321 distinct values", true});
+    shard.run.seconds = 12.345678901234567;
+    const std::pair<std::size_t, std::size_t> pairs[] = {{0, 1}, {0, 3}, {2, 3}};
+    int n = 0;
+    for (auto [i, j] : pairs) {
+        matrix::PairResult p;
+        p.first = i;
+        p.second = j;
+        p.N = 290 + n;
+        p.Kx = 3;
+        p.Ky = 3;
+        p.status = n == 1 ? PairStatus::notEstimable : n == 2 ? PairStatus::failed : PairStatus::estimated;
+        p.message = n == 0 ? "" : "The estimation cannot run: category 3 has no cases.";
+        const auto figures = figuresOf(p.figures);
+        for (std::size_t f = 0; f < figures.size(); ++f)
+            if ((f + n) % 5 != 4)
+                *figures[f] = kAwkward[(f + 3 * n) % std::size(kAwkward)];
+        if (n == 0)
+            for (WarningKind kind : {WarningKind::RhatHigh, WarningKind::BulkEssLow, WarningKind::TailEssLow,
+                                     WarningKind::AcceptanceOutOfRange, WarningKind::ConvergenceUndefined,
+                                     WarningKind::FitAtBoundary, WarningKind::ExpectedCountsLow})
+                p.warnings.push_back({kind, 1.0 / 7.0 + static_cast<int>(kind), 0.6, static_cast<int>(kind) % 4,
+                                      0.15000000000000002});
+        shard.run.pairs.push_back(p);
+        ++n;
+    }
+    return shard;
+}
+
+TEST(ShardFile, ReadsBackBitForBit)
+{
+    const matrix::ShardFile a = sampleShard();
+    const std::string text = matrix::shardText(a);
+    auto read = matrix::readShardText(text);
+    ASSERT_TRUE(std::holds_alternative<matrix::ShardFile>(read)) << std::get<std::string>(read);
+    const matrix::ShardFile& b = std::get<matrix::ShardFile>(read);
+    EXPECT_EQ(b.index, a.index);
+    EXPECT_EQ(b.count, a.count);
+    EXPECT_EQ(b.program, a.program);
+    EXPECT_EQ(b.dataFile, a.dataFile);
+    EXPECT_EQ(b.dataSha256, a.dataSha256);
+    EXPECT_EQ(b.settings, a.settings);
+    EXPECT_EQ(b.jobs, a.jobs);
+    EXPECT_EQ(b.items.path, a.items.path);
+    EXPECT_EQ(b.items.rows, a.items.rows);
+    ASSERT_EQ(b.items.items.size(), a.items.items.size());
+    for (std::size_t k = 0; k < a.items.items.size(); ++k) {
+        const import::Item &x = a.items.items[k], &y = b.items.items[k];
+        EXPECT_EQ(y.name, x.name);
+        EXPECT_EQ(y.column, x.column);
+        ASSERT_EQ(y.values.size(), x.values.size());
+        for (std::size_t v = 0; v < x.values.size(); ++v)
+            EXPECT_TRUE(sameBits(y.values[v], x.values[v]));
+        EXPECT_EQ(y.categories, x.categories);
+        EXPECT_EQ(y.observed, x.observed);
+    }
+    ASSERT_EQ(b.items.skipped.size(), 1u);
+    EXPECT_EQ(b.items.skipped[0].reason, a.items.skipped[0].reason);
+    EXPECT_TRUE(b.items.skipped[0].choosable);
+    EXPECT_TRUE(sameBits(b.run.seconds, a.run.seconds));
+    ASSERT_EQ(b.run.pairs.size(), a.run.pairs.size());
+    for (std::size_t k = 0; k < a.run.pairs.size(); ++k) {
+        matrix::PairResult x = a.run.pairs[k], y = b.run.pairs[k];
+        EXPECT_EQ(y.first, x.first);
+        EXPECT_EQ(y.second, x.second);
+        EXPECT_EQ(y.N, x.N);
+        EXPECT_EQ(y.Kx, x.Kx);
+        EXPECT_EQ(y.Ky, x.Ky);
+        EXPECT_EQ(y.status, x.status);
+        EXPECT_EQ(y.message, x.message);
+        const auto fx = figuresOf(x.figures), fy = figuresOf(y.figures);
+        for (std::size_t f = 0; f < fx.size(); ++f)
+            EXPECT_TRUE(sameBits(*fx[f], *fy[f])) << "pair " << k << ", figure " << f;
+        ASSERT_EQ(y.warnings.size(), x.warnings.size());
+        for (std::size_t w = 0; w < x.warnings.size(); ++w) {
+            EXPECT_EQ(y.warnings[w].kind, x.warnings[w].kind);
+            EXPECT_TRUE(sameBits(y.warnings[w].value, x.warnings[w].value));
+            EXPECT_TRUE(sameBits(y.warnings[w].limit, x.warnings[w].limit));
+            EXPECT_EQ(y.warnings[w].chain, x.warnings[w].chain);
+            EXPECT_TRUE(sameBits(y.warnings[w].smallest, x.warnings[w].smallest));
+        }
+    }
+    // Written again, the same bytes.
+    EXPECT_EQ(matrix::shardText(b), text);
+}
+
+// A document with one part changed and its checksum made to fit: what only
+// a program that writes shards otherwise could make.
+std::string refitted(const std::string& text, const std::function<void(nlohmann::json&)>& change)
+{
+    nlohmann::json doc = nlohmann::json::parse(text);
+    change(doc);
+    doc.erase("checksum");
+    doc["checksum"] = platform::sha256Hex(doc.dump());
+    return doc.dump(1);
+}
+
+TEST(ShardFile, DamagedFilesAreRefusedWithTheirReason)
+{
+    const std::string text = matrix::shardText(sampleShard());
+    std::string changedDigit = text;
+    const std::size_t at = changedDigit.find("2364.2084960005627");
+    ASSERT_NE(at, std::string::npos);
+    changedDigit[at] = '3';
+    const struct {
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {text.substr(0, text.size() / 2), "it is not a whole JSON document"},
+        {"", "it is not a whole JSON document"},
+        {changedDigit, "its content does not match its checksum"},
+        {"{\"program\": \"polychoric-bayes\", \"pairs\": []}\n", "it is not a shard file of a matrix"},
+        {"item1,item2\nq1,q2\n", "it is not a whole JSON document"},
+        {refitted(text, [](nlohmann::json& d) { d.erase("pairs"); }), "its content is not what the program writes"},
+        {refitted(text, [](nlohmann::json& d) { d["pairs"][0]["figures"]["mean"] = "0,5"; }),
+         "it is damaged: \"0,5\" is not a number"},
+        {refitted(text, [](nlohmann::json& d) { d["pairs"][1]["status"] = "cancelled"; }),
+         "it is damaged: a pair's status is \"cancelled\""},
+        {refitted(text, [](nlohmann::json& d) { d["pairs"][2]["item2"] = 4; }),
+         "it is damaged: a pair names items 2 and 4 of 4"},
+        {refitted(text, [](nlohmann::json& d) { std::swap(d["pairs"][0], d["pairs"][1]); }),
+         "it is damaged: its pairs are not in order"},
+        {refitted(text, [](nlohmann::json& d) { d["shard"] = 5; }), "it calls itself shard 5 of 5"},
+    };
+    for (const auto& c : cases) {
+        const auto read = matrix::readShardText(c.bytes);
+        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << c.reason;
+        EXPECT_EQ(std::get<std::string>(read).rfind(c.reason, 0), 0u) << std::get<std::string>(read);
+    }
+}
+
+}  // namespace
