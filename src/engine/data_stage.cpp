@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "engine/estimation_refusal.h"
-#include "numerics/correlation.h"
-#include "numerics/root_finders.h"
+#include "engine/pair_codes.h"
 #include "platform/number_text.h"
 #include "platform/same_file.h"
 
@@ -58,23 +57,6 @@ void writeEcho(platform::ReportWriter& report, const DataSet& d)
         report.writeLine(padLeft(integerText(i) + ": ", 7) + padLeft(integerText(d.X[i]), 5)
                          + padLeft(integerText(d.Y[i]), 5));
     }
-}
-
-// Marginal counts of codes 1..k, then the running proportions of the
-// categories below the last one.
-std::vector<double> cumulativeProportions(const std::vector<std::int32_t>& codes, std::int32_t k,
-                                          std::int32_t n, std::vector<std::int32_t>& counts)
-{
-    counts.assign(static_cast<std::size_t>(k), 0);
-    for (std::int32_t code : codes)
-        ++counts[static_cast<std::size_t>(code - 1)];
-    std::vector<double> cum(static_cast<std::size_t>(k - 1));
-    double s = 0.0;
-    for (std::int32_t j = 0; j + 1 < k; ++j) {
-        s = static_cast<double>(counts[j]) + s;
-        cum[j] = s / static_cast<double>(n);
-    }
-    return cum;
 }
 
 void writeLines(platform::ReportWriter& report, const char* name, const std::vector<double>& v)
@@ -184,7 +166,10 @@ DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& h
     if (errors > 0)
         return ended(DataStageEnd::dataErrors, "Input Data Error");
 
-    d.r = cmmn::CalcCor(d.X.data(), d.Y.data(), d.N);
+    d.firstName = header.firstName;
+    d.secondName = header.secondName;
+    ExaminedPair examined = examinePair({d.Kx, d.Ky, std::move(d.X), std::move(d.Y), d.firstName, d.secondName});
+    d = std::move(examined.data);
     report.writeLine("");
     report.writeLine("Kx = " + integerText(d.Kx));
     report.writeLine("Ky = " + integerText(d.Ky));
@@ -196,29 +181,14 @@ DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& h
     report.writeLine("");
     report.writeLine("Correlation coefficient = " + fixedText(d.r));
     report.writeLine("");
-
-    d.firstName = header.firstName;
-    d.secondName = header.secondName;
-    d.cumx = cumulativeProportions(d.X, d.Kx, d.N, d.countX);
-    d.cumy = cumulativeProportions(d.Y, d.Ky, d.N, d.countY);
-    const std::vector<double>& cumx = d.cumx;
-    const std::vector<double>& cumy = d.cumy;
-    writeLines(report, "Cumx", cumx);
+    writeLines(report, "Cumx", d.cumx);
     report.writeLine("");
-    writeLines(report, "Cumy", cumy);
+    writeLines(report, "Cumy", d.cumy);
     report.writeLine("");
-
-    if (const auto refused = refuseEstimation(d.N, {d.Kx, d.Ky}, d.r, {d.countX, d.countY}, {cumx, cumy})) {
-        report.writeLine(refused->message);
-        return ended(DataStageEnd::cannotEstimate, refused->message);
+    if (examined.refusal) {
+        report.writeLine(examined.refusal->message);
+        return ended(DataStageEnd::cannotEstimate, examined.refusal->message);
     }
-
-    d.Cx.resize(cumx.size());
-    for (std::size_t j = 0; j < cumx.size(); ++j)
-        d.Cx[j] = calcC::calc_z_normal(cumx[j]);
-    d.Cy.resize(cumy.size());
-    for (std::size_t j = 0; j < cumy.size(); ++j)
-        d.Cy[j] = calcC::calc_z_normal(cumy[j]);
     writeLines(report, "Cx", d.Cx);
     report.writeLine("");
     writeLines(report, "Cy", d.Cy);

@@ -52,7 +52,8 @@ struct DataStageOutcome {
 };
 
 // Skips the markers, reads and checks the N codes, writes the head and
-// computes the thresholds, in that order; closes `fin` on every path. The
+// the numbers that engine::examinePair (engine/pair_codes.h) makes of the
+// codes, in that order; closes `fin` on every path. The
 // report holds its first two lines already (writeReportStart).
 DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& header,
                               SecondPass& fin, platform::ReportWriter& report);

@@ -22,32 +22,45 @@ std::vector<double> cumulative(const std::vector<std::int32_t>& counts, std::int
     return cum;
 }
 
-// Marginal counts of codes 1..k, then the running proportions.
-std::vector<double> cumulative(const std::vector<std::int32_t>& codes, std::int32_t k, std::int32_t n,
-                               std::vector<std::int32_t>& counts)
+// Marginal counts of codes 1..k.
+std::vector<std::int32_t> codeCounts(const std::vector<std::int32_t>& codes, std::int32_t k)
 {
-    counts.assign(static_cast<std::size_t>(k), 0);
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(std::max(k, 0)), 0);
     for (std::int32_t c : codes)
         ++counts[static_cast<std::size_t>(c - 1)];
-    return cumulative(counts, k, n);
+    return counts;
 }
 
-// Everything after the counts and the correlation, as both forms share it.
-std::variant<DataSet, EstimationProblem> completed(DataSet data, std::vector<std::int32_t> counts[2],
-                                                   std::vector<double> cums[2])
+// Everything after the counts and the correlation, as both forms share it:
+// the proportions, the refusal, then the thresholds.
+ExaminedPair completed(DataSet data, std::vector<std::int32_t> counts[2])
 {
-    if (auto refused = refuseEstimation(data.N, {data.Kx, data.Ky}, data.r, {counts[0], counts[1]},
-                                        {cums[0], cums[1]}))
-        return *refused;
+    ExaminedPair out;
+    std::vector<double> cums[2];
+    if (data.Kx >= 1 && data.Ky >= 1) {
+        cums[0] = cumulative(counts[0], data.Kx, data.N);
+        cums[1] = cumulative(counts[1], data.Ky, data.N);
+    }
+    out.refusal = refuseEstimation(data.N, {data.Kx, data.Ky}, data.r, {counts[0], counts[1]}, {cums[0], cums[1]});
     data.countX = std::move(counts[0]);
     data.countY = std::move(counts[1]);
     data.cumx = std::move(cums[0]);
     data.cumy = std::move(cums[1]);
-    for (double c : data.cumx)
-        data.Cx.push_back(calcC::calc_z_normal(c));
-    for (double c : data.cumy)
-        data.Cy.push_back(calcC::calc_z_normal(c));
-    return data;
+    if (!out.refusal) {
+        for (double c : data.cumx)
+            data.Cx.push_back(calcC::calc_z_normal(c));
+        for (double c : data.cumy)
+            data.Cy.push_back(calcC::calc_z_normal(c));
+    }
+    out.data = std::move(data);
+    return out;
+}
+
+std::variant<DataSet, EstimationProblem> dataSetOf(ExaminedPair examined)
+{
+    if (examined.refusal)
+        return std::move(*examined.refusal);
+    return std::move(examined.data);
 }
 
 void checkCodes(const std::vector<std::int32_t>& codes, std::int32_t k)
@@ -59,7 +72,7 @@ void checkCodes(const std::vector<std::int32_t>& codes, std::int32_t k)
 
 }  // namespace
 
-std::variant<DataSet, EstimationProblem> pairDataSet(PairCodes codes)
+ExaminedPair examinePair(PairCodes codes)
 {
     if (codes.X.size() != codes.Y.size())
         throw std::invalid_argument("engine::pairDataSet: X and Y differ in length");
@@ -71,19 +84,18 @@ std::variant<DataSet, EstimationProblem> pairDataSet(PairCodes codes)
     data.Ky = codes.Ky;
     data.r = cmmn::CalcCor(codes.X.data(), codes.Y.data(), data.N);
     std::vector<std::int32_t> counts[2];
-    std::vector<double> cums[2];
-    if (data.N > 0 && data.Kx >= 2 && data.Ky >= 2) {
-        cums[0] = cumulative(codes.X, data.Kx, data.N, counts[0]);
-        cums[1] = cumulative(codes.Y, data.Ky, data.N, counts[1]);
-    }
+    counts[0] = codeCounts(codes.X, data.Kx);
+    counts[1] = codeCounts(codes.Y, data.Ky);
     data.X = std::move(codes.X);
     data.Y = std::move(codes.Y);
     data.firstName = std::move(codes.firstName);
     data.secondName = std::move(codes.secondName);
-    return completed(std::move(data), counts, cums);
+    return completed(std::move(data), counts);
 }
 
-std::variant<DataSet, EstimationProblem> pairDataSet(PairTable table)
+std::variant<DataSet, EstimationProblem> pairDataSet(PairCodes codes) { return dataSetOf(examinePair(std::move(codes))); }
+
+ExaminedPair examinePair(PairTable table)
 {
     const auto cells = static_cast<std::size_t>(std::max(table.Kx, 0)) * static_cast<std::size_t>(std::max(table.Ky, 0));
     if (table.counts.size() != cells)
@@ -102,21 +114,18 @@ std::variant<DataSet, EstimationProblem> pairDataSet(PairTable table)
     data.Ky = table.Ky;
     data.r = table.r;
     std::vector<std::int32_t> counts[2];
-    std::vector<double> cums[2];
-    if (data.N > 0 && data.Kx >= 2 && data.Ky >= 2) {
-        counts[0].assign(static_cast<std::size_t>(data.Kx), 0);
-        counts[1].assign(static_cast<std::size_t>(data.Ky), 0);
-        for (std::int32_t x = 0; x < data.Kx; ++x)
-            for (std::int32_t y = 0; y < data.Ky; ++y) {
-                const std::int32_t c = table.counts[static_cast<std::size_t>(x * data.Ky + y)];
-                counts[0][static_cast<std::size_t>(x)] += c;
-                counts[1][static_cast<std::size_t>(y)] += c;
-            }
-        cums[0] = cumulative(counts[0], data.Kx, data.N);
-        cums[1] = cumulative(counts[1], data.Ky, data.N);
-    }
+    counts[0].assign(static_cast<std::size_t>(std::max(data.Kx, 0)), 0);
+    counts[1].assign(static_cast<std::size_t>(std::max(data.Ky, 0)), 0);
+    for (std::int32_t x = 0; x < data.Kx; ++x)
+        for (std::int32_t y = 0; y < data.Ky; ++y) {
+            const std::int32_t c = table.counts[static_cast<std::size_t>(x * data.Ky + y)];
+            counts[0][static_cast<std::size_t>(x)] += c;
+            counts[1][static_cast<std::size_t>(y)] += c;
+        }
     data.table = std::move(table.counts);
-    return completed(std::move(data), counts, cums);
+    return completed(std::move(data), counts);
 }
+
+std::variant<DataSet, EstimationProblem> pairDataSet(PairTable table) { return dataSetOf(examinePair(std::move(table))); }
 
 }  // namespace engine

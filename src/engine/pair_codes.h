@@ -1,11 +1,13 @@
-// The data set of one pair from its codes in memory (or its table): the counts, the Pearson
-// correlation, the cumulative proportions and the thresholds, or the refusal
-// with which the one-pair run ends. A file's data stage, each pair of the
-// matrix and the R and Python packages build a pair's numbers here, so that
-// the same codes give the same bits whichever way they came in.
+// The data set of one pair from its codes (or its table): the counts, the
+// Pearson correlation, the cumulative proportions and the thresholds, or the
+// refusal with which the one-pair run ends. A file's data stage, each pair of
+// the matrix and the R and Python packages build a pair's numbers here and
+// nowhere else, so that the same codes give the same bits whichever way they
+// came in.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -24,9 +26,20 @@ struct PairCodes {
     std::string secondName;
 };
 
+// A pair's numbers as far as they go: the counts, the correlation and the
+// cumulative proportions always (a proportion of no cases is NaN), the
+// thresholds only when the estimation is not refused. A file's report lists
+// the proportions before the refusal that ends it, so its data stage takes
+// this form.
+struct ExaminedPair {
+    DataSet data;
+    std::optional<EstimationProblem> refusal;
+};
+
 // Codes outside 1..K, or X and Y of different lengths, are the caller's
 // mistake (std::invalid_argument): a file's codes are checked, and reported
 // line by line, by its data stage before they come here.
+ExaminedPair examinePair(PairCodes codes);
 std::variant<DataSet, EstimationProblem> pairDataSet(PairCodes codes);
 
 // A pair held as its table, for a pair whose cases no report lists (the
@@ -43,6 +56,7 @@ struct PairTable {
 // The data set of such a pair, with `table` in place of X and Y: the same
 // bits as from its codes. Counts that do not add up to N are the caller's
 // mistake (std::invalid_argument).
+ExaminedPair examinePair(PairTable table);
 std::variant<DataSet, EstimationProblem> pairDataSet(PairTable table);
 
 }  // namespace engine

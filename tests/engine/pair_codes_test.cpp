@@ -42,6 +42,25 @@ TEST(PairCodes, RefusalsEndTheRunWithTheReportsSentence)
     EXPECT_FALSE(r.diagnostics);
 }
 
+TEST(PairCodes, ARefusedPairKeepsItsProportionsAndItsTableGivesTheSame)
+{
+    // The last category of y holds no case: refused after the proportions.
+    const engine::ExaminedPair codes = engine::examinePair({2, 3, {1, 2, 1, 2}, {1, 2, 2, 1}, {}, {}});
+    ASSERT_TRUE(codes.refusal);
+    EXPECT_EQ(codes.data.cumx, (std::vector<double>{0.5}));
+    EXPECT_EQ(codes.data.cumy, (std::vector<double>{0.5, 1.0}));
+    EXPECT_TRUE(codes.data.Cx.empty());
+    // x = 1: y 1, 2; x = 2: y 2, 1.
+    const engine::ExaminedPair table = engine::examinePair(engine::PairTable{2, 3, 4, {1, 1, 0, 1, 1, 0}, codes.data.r});
+    ASSERT_TRUE(table.refusal);
+    EXPECT_EQ(table.refusal->message, codes.refusal->message);
+    EXPECT_EQ(table.data.cumy, codes.data.cumy);
+    // No cases: every proportion is 0 / 0, as the report lists it.
+    const engine::ExaminedPair none = engine::examinePair({2, 2, {}, {}, {}, {}});
+    ASSERT_EQ(none.data.cumx.size(), 1u);
+    EXPECT_TRUE(std::isnan(none.data.cumx[0]));
+}
+
 TEST(PairCodes, CodesOutsideTheirRangeAreTheCallersMistake)
 {
     EXPECT_THROW(engine::pairDataSet({2, 2, {1, 3}, {1, 2}, {}, {}}), std::invalid_argument);
