@@ -77,7 +77,7 @@ void BM_MainStageFourThreads(benchmark::State& state)
         QCoreApplication::processEvents();
         const double s = secondsSince(t0);
         if (r.failure)
-            state.SkipWithError(r.failure->reason.c_str());
+            state.SkipWithError("a main chain failed");
         state.SetIterationTime(s);
         state.counters["iter_per_s_per_chain"] = static_cast<double>(MyMCMC::kMainIterations) / s;
     }

@@ -162,7 +162,7 @@ void BM_Analysis(benchmark::State& state, const std::string& file, bool cLibrary
         const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         sw::cLibrary = false;
         if (main.failure)
-            throw std::runtime_error(main.failure->reason);
+            throw std::runtime_error("a main chain failed");
         state.SetIterationTime(seconds);
         Summary s;
         s.seconds = seconds;
@@ -236,7 +236,7 @@ void BM_AnalysisDifferingValues(benchmark::State& state, const std::string& file
         sw::counting = false;
         sw::cLibrary = false;
         if (main.failure)
-            throw std::runtime_error(main.failure->reason);
+            throw std::runtime_error("a main chain failed");
     }
     state.counters["calls"] = static_cast<double>(sw::calls.load());
     state.counters["differing_values"] = static_cast<double>(sw::differing.load());

@@ -209,7 +209,7 @@ Timing estimate(const engine::DataSet& d, const Variant& v)
     t0 = Clock::now();
     MyMCMC::MainStageResult main = MyMCMC::runMainStage(cd, tuned.start, tuned.sgm, nullptr, chains);
     if (main.failure)
-        throw std::runtime_error(main.failure->reason);
+        throw std::runtime_error("a main chain failed");
     t.pool = MyMCMC::poolDraws(main.chains);
     t.main = secondsSince(t0);
     t.busy = (cpuSeconds() - cpu0) / (t.tuning + t.main);

@@ -3,6 +3,7 @@
 #include "engine/analysis_diagnostics.h"
 #include "engine/report_lines.h"
 #include "platform/number_text.h"
+#include "texts/estimation_text.h"
 #include "windows/pooled_draws.h"
 
 namespace app {
@@ -48,7 +49,7 @@ EstimationOutcome finishEstimationStage(const RunController& controller, platfor
     const engine::Results* results = analysis ? analysis->results() : nullptr;
     if (!results) {
         if (analysis && analysis->failure()) {
-            outcome.failure = engine::failureLine(*analysis->failure(), symbols);
+            outcome.failure = texts::failureLine(*analysis->failure(), symbols);
         } else {
             outcome.cancelled = true;
             outcome.failure = engine::stoppedLine();

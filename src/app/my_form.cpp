@@ -270,7 +270,7 @@ void MyForm::likelihoodTimed(double perEvaluation)
         started = app::startEstimationStage(run_, data);
     } catch (const std::system_error& e) {
         const std::string line =
-            std::string("The estimation failed: the analysis could not start its thread (") + e.what() + ")";
+            "The estimation failed: the analysis could not start its thread (" + e.code().message() + ")";
         report_->writeLine(line);
         finishReport(*report_, line);
         report_.reset();

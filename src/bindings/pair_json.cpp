@@ -6,6 +6,7 @@
 
 #include "matrix/matrix_files.h"
 #include "texts/diagnostics_text.h"
+#include "texts/estimation_text.h"
 
 namespace bindings {
 
@@ -124,7 +125,7 @@ std::string pairJson(const engine::PairRecord& r)
 {
     json doc;
     doc["status"] = endName(r.end);
-    doc["message"] = r.message;
+    doc["message"] = r.failure ? texts::failureLine(*r.failure, platform::userSymbols()) : r.message;
     doc["data"] = dataPart(r.data);
     doc["tuning"] = tuningPart(r);
     doc["chains"] = chainsPart(r.chains);

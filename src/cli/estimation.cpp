@@ -9,6 +9,7 @@
 #include "engine/analysis_diagnostics.h"
 #include "engine/report_lines.h"
 #include "platform/number_text.h"
+#include "texts/estimation_text.h"
 
 namespace cli {
 
@@ -90,7 +91,7 @@ EstimationOutcome Estimation::run(ProgressDisplay& progress)
     const engine::Results* r = impl_->analysis.results();
     if (!r) {
         out.end = EstimationEnd::failed;
-        out.failureLine = engine::failureLine(*impl_->analysis.failure(), symbols);
+        out.failureLine = texts::failureLine(*impl_->analysis.failure(), symbols);
         return out;
     }
     progress.endStage(std::to_string(r->pooled.size()) + " draws");

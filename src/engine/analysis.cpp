@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/data_consistency.h"
-#include "sampler/exception_text.h"
 #include "sampler/main_stage.h"
 
 namespace engine {
@@ -23,9 +22,9 @@ MyMCMC::ProgressFactory factoryFor(Progress* progress, Stage stage)
 
 Analysis::Analysis(DataSet data, Settings settings) : data_(std::move(data)), settings_(settings) {}
 
-RunEnd Analysis::fail(Failure::Where where, std::string what, std::int32_t chain)
+RunEnd Analysis::fail(Failure::Where where, std::variant<DataFault, MyMCMC::ChainFault> cause, std::int32_t chain)
 {
-    failure_ = Failure{where, chain, std::move(what)};
+    failure_ = Failure{where, chain, std::move(cause)};
     return end_ = RunEnd::failed;
 }
 
@@ -33,11 +32,11 @@ RunEnd Analysis::run(Progress* progress)
 {
     if (end_ != RunEnd::notRun)
         throw std::logic_error("engine::Analysis::run called twice");
-    if (std::string why = dataInconsistency(data_); !why.empty())
-        return fail(Failure::Where::data, std::move(why));
+    if (std::optional<DataFault> why = dataInconsistency(data_))
+        return fail(Failure::Where::data, *why);
     // The tuning could never end from a starting value that is not a number.
     if (std::isnan(data_.r))
-        return fail(Failure::Where::data, "the correlation of the codes is not a number");
+        return fail(Failure::Where::data, DataFault::correlationNotANumber);
     if (stop_.stop_requested())
         return end_ = RunEnd::cancelled;
 
@@ -49,7 +48,7 @@ RunEnd Analysis::run(Progress* progress)
     } catch (const MyMCMC::ChainStopped&) {
         return end_ = RunEnd::cancelled;
     } catch (...) {
-        return fail(Failure::Where::tuning, MyMCMC::describeCurrentException());
+        return fail(Failure::Where::tuning, MyMCMC::currentChainFault());
     }
 
     try {
@@ -57,7 +56,7 @@ RunEnd Analysis::run(Progress* progress)
             MyMCMC::runMainStage(chains, results.tuning.start, results.tuning.sgm,
                                  factoryFor(progress, Stage::main), chainSettings, settings_.mainChains);
         if (main.failure)
-            return fail(Failure::Where::mainChain, main.failure->reason, main.failure->chain);
+            return fail(Failure::Where::mainChain, main.failure->fault, main.failure->chain);
         if (main.stopped || stop_.stop_requested())
             return end_ = RunEnd::cancelled;
         for (const auto& c : main.chains)
@@ -65,7 +64,7 @@ RunEnd Analysis::run(Progress* progress)
                 {std::vector<double>(c->rho + 1, c->rho + 1 + c->NSimu), c->cnt_rho, c->depth_limit_hits});
         results.pooled = MyMCMC::poolDraws(main.chains);
     } catch (...) {
-        return fail(Failure::Where::mainStage, MyMCMC::describeCurrentException());
+        return fail(Failure::Where::mainStage, MyMCMC::currentChainFault());
     }
     results.summary = MyMCMC::summarise(results.pooled);
     results_ = std::move(results);

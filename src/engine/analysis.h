@@ -12,7 +12,7 @@
 //         r->summary.mean, r->pooled, r->chains[c].states, r->tuning.history ...
 //         distri::DensityPass pass = analysis.densityPass(0.005);
 //     } else if (end == engine::RunEnd::failed) {
-//         engine::failureLine(*analysis.failure(), symbols);   // engine/report_lines.h
+//         texts::failureLine(*analysis.failure(), symbols);   // texts/estimation_text.h
 //     }
 //
 // A stop request is honoured within one cell of the cell table being
@@ -22,14 +22,16 @@
 #include <cstdint>
 #include <optional>
 #include <stop_token>
-#include <string>
+#include <variant>
 #include <vector>
 
+#include "engine/data_consistency.h"
 #include "engine/data_set.h"
 #include "engine/posterior_density.h"
 #include "engine/progress.h"
 #include "engine/settings.h"
 #include "sampler/adaptive_stage.h"
+#include "sampler/chain_fault.h"
 #include "sampler/posterior_summary.h"
 
 namespace engine {
@@ -41,18 +43,18 @@ enum class RunEnd {
     failed,     // failure() says why; no results
 };
 
-// Where the run failed and why, in the terms of the engine; the sentence the
-// user reads is made from it by failureLine (engine/report_lines.h).
+// Where the run failed and why, as values; the sentence the user reads is
+// made from it by texts::failureLine (texts/estimation_text.h).
 struct Failure {
     enum class Where {
-        data,       // data the chains cannot take (what: the reason)
-        tuning,     // a tuning chain failed (what: its exception's text)
+        data,       // data the chains cannot take (cause: a DataFault)
+        tuning,     // a tuning chain failed
         mainChain,  // main chain `chain` failed or could not be started
         mainStage,  // the main stage as a whole (pooling ran out of memory)
     };
     Where where = Where::data;
     std::int32_t chain = -1;  // the main chain's number, for mainChain
-    std::string what;
+    std::variant<DataFault, MyMCMC::ChainFault> cause = DataFault::tooFewCategories;
 };
 
 struct MainChain {
@@ -98,7 +100,7 @@ public:
     distri::DensityPass densityPass(double kw) const;
 
 private:
-    RunEnd fail(Failure::Where where, std::string what, std::int32_t chain = -1);
+    RunEnd fail(Failure::Where where, std::variant<DataFault, MyMCMC::ChainFault> cause, std::int32_t chain = -1);
 
     const DataSet data_;
     const Settings settings_;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "diagnostics/diagnostics.h"
+#include "engine/analysis.h"
 #include "engine/method.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ namespace engine {
 enum class PairEnd {
     completed,  // every part below is filled
     refused,    // the data cannot be estimated; `message` is the report's last line
-    failed,     // the estimation broke off; `message` is the report's last line
+    failed,     // the estimation broke off; `failure` says where and why
     cancelled,  // stopped on request; only `data` is filled
 };
 
@@ -74,7 +75,8 @@ struct PassFigures {
 struct PairRecord {
     PairEnd end = PairEnd::cancelled;
     Method method = Method::mcmc;
-    std::string message;
+    std::string message;             // when refused
+    std::optional<Failure> failure;  // when failed
     PairDataFacts data;
     std::vector<TuningCycleFacts> tuning;
     double mainStart = 0.0;

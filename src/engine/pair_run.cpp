@@ -11,8 +11,6 @@
 #include "engine/exact_draws.h"
 #include "engine/exact_fit.h"
 #include "engine/exact_posterior.h"
-#include "engine/report_lines.h"
-#include "platform/number_text.h"
 
 namespace engine {
 
@@ -59,17 +57,17 @@ void takeResults(const Analysis& analysis, const PairRunOptions& options, PairRe
 // fail with the chains' sentence.
 void runExactly(const DataSet& data, const PairRunOptions& options, PairRecord& out)
 {
-    const auto fail = [&out](std::string why) {
+    const auto fail = [&out](std::variant<DataFault, MyMCMC::ChainFault> why) {
         out.end = PairEnd::failed;
-        out.message = failureLine({Failure::Where::data, -1, std::move(why)}, platform::userSymbols());
+        out.failure = Failure{Failure::Where::data, -1, std::move(why)};
     };
-    if (std::string why = dataInconsistency(data); !why.empty())
-        return fail(std::move(why));
+    if (std::optional<DataFault> why = dataInconsistency(data))
+        return fail(*why);
     ExactPosterior post;
     try {
         post = computeExactPosterior(data);
-    } catch (const std::invalid_argument& e) {
-        return fail(e.what());
+    } catch (...) {
+        return fail(MyMCMC::currentChainFault());
     }
     if (options.keepDraws)
         for (std::vector<double>& draws : exactDraws(post, options.settings.seed)) {
@@ -111,7 +109,7 @@ PairRecord runPair(DataSet data, const PairRunOptions& options, std::stop_token 
         break;
     case RunEnd::failed:
         out.end = PairEnd::failed;
-        out.message = failureLine(*analysis.failure(), platform::userSymbols());
+        out.failure = *analysis.failure();
         break;
     default:
         out.end = PairEnd::cancelled;

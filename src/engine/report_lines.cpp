@@ -16,26 +16,6 @@ std::vector<std::string> summaryLines(const MyMCMC::PosteriorSummary& s, const p
 
 std::string stoppedLine() { return "The estimation was stopped by the user before it finished."; }
 
-std::string failureLine(const Failure& f, const platform::RegionalSymbols& sym)
-{
-    std::string reason;
-    switch (f.where) {
-    case Failure::Where::data:
-        reason = f.what;
-        break;
-    case Failure::Where::tuning:
-        reason = "tuning: " + f.what;
-        break;
-    case Failure::Where::mainChain:
-        reason = "Main MCMC-" + platform::formatInteger(f.chain, sym) + ": " + f.what;
-        break;
-    case Failure::Where::mainStage:
-        reason = "main stage: " + f.what;
-        break;
-    }
-    return "The estimation failed: " + reason;
-}
-
 std::vector<std::string> drawingPassLines(double kw, double rhoMap, const platform::RegionalSymbols& sym)
 {
     return {"", "GraphRho was called with kw = " + platform::formatGeneral(kw, sym),

@@ -14,10 +14,6 @@ namespace engine {
 // The five summary lines (the first one empty), numbers with five decimals.
 std::vector<std::string> summaryLines(const MyMCMC::PosteriorSummary& s, const platform::RegionalSymbols& sym);
 
-// Why the estimation stopped, as the report's last line and the user's
-// message: "The estimation failed: <reason>".
-std::string failureLine(const Failure& f, const platform::RegionalSymbols& sym);
-
 // The report's last line when the user stopped the run before it finished.
 std::string stoppedLine();
 

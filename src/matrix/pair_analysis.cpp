@@ -11,10 +11,10 @@
 #include "engine/exact_fit.h"
 #include "engine/exact_posterior.h"
 #include "engine/pair_codes.h"
-#include "engine/report_lines.h"
 #include "numerics/correlation.h"
-#include "platform/number_text.h"
 #include "engine/posterior_density.h"
+#include "platform/number_text.h"
+#include "texts/estimation_text.h"
 
 namespace matrix {
 
@@ -116,7 +116,7 @@ void analysePair(engine::PairTable table, cmmn::CellEvaluation cells, std::stop_
         return;
     default:
         out.status = PairStatus::failed;
-        out.message = engine::failureLine(*analysis.failure(), platform::userSymbols());
+        out.message = texts::failureLine(*analysis.failure(), platform::userSymbols());
         out.draws.clear();
         return;
     }

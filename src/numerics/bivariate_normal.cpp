@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
+#include "numerics/domain_error.h"
 #include "numerics/elementary.h"
 #include "numerics/exp_log.h"
 #include "numerics/normal.h"
@@ -139,7 +139,7 @@ BivariateNormal::BivariateNormal(double rho)
 BivariateNormal BivariateNormal::atAngle(double theta)
 {
     if (!(std::fabs(theta) <= kPi / 2.0))
-        throw std::invalid_argument("an angle within [-pi/2, pi/2]");
+        throw DomainError("cmmn::BivariateNormal::atAngle", "theta", theta);
     const double a = std::fabs(theta);
     const double c = a > kPi / 4.0 ? seriesSin(kPi / 2.0 - a) : seriesCos(a);
     const double rho = std::clamp(seriesSin(theta), -1.0, 1.0);
@@ -149,7 +149,7 @@ BivariateNormal BivariateNormal::atAngle(double theta)
 BivariateNormal::BivariateNormal(double rho, double asr, double oneMinus) : rho_(rho), asr_(asr), oneMinus_(oneMinus)
 {
     if (!(rho >= -1.0 && rho <= 1.0))
-        throw std::invalid_argument("a correlation within [-1, 1]");
+        throw DomainError("cmmn::BivariateNormal", "rho", rho);
     const double r = std::fabs(rho);
     branch_ = r < 0.3 ? 0 : r < 0.75 ? 1 : r < kHighCorrelation ? 2 : 3;
     const LegendreRule& gl = rule(branch_ == 3 ? 2 : branch_);

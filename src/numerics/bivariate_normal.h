@@ -28,7 +28,7 @@ double seriesArcSin(double r);
 // nodes of the Gauss-Legendre rule mapped for this rho.
 class BivariateNormal {
 public:
-    // Needs -1 <= rho <= 1 (std::invalid_argument otherwise).
+    // Needs -1 <= rho <= 1 (cmmn::DomainError otherwise).
     explicit BivariateNormal(double rho);
 
     // At rho = sin(theta), |theta| <= pi / 2, with 1 - rho^2 = cos^2(theta)

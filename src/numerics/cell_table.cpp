@@ -1,7 +1,6 @@
 #include "numerics/cell_table.h"
 
 #include <atomic>
-#include <stdexcept>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -9,6 +8,7 @@
 
 #include "numerics/cell_groups.h"
 #include "numerics/cell_integrand.h"
+#include "numerics/domain_error.h"
 #include "numerics/kept_densities.h"
 #include "numerics/rectangle_probabilities.h"
 
@@ -44,9 +44,10 @@ CalcPxy::CalcPxy(double vrho, std::int32_t vKx, std::int32_t vKy, const double* 
 {
     // With a single category the first-category cell would read a threshold
     // that does not exist.
-    if (Kx < 2 || Ky < 2) {
-        throw std::invalid_argument("CalcPxy needs at least two categories per variable");
-    }
+    if (Kx < 2)
+        throw DomainError("cmmn::CalcPxy", "Kx", Kx);
+    if (Ky < 2)
+        throw DomainError("cmmn::CalcPxy", "Ky", Ky);
     try {
         Cx = new double[Kx - 1];
         for (std::int32_t i = 0; i < Kx - 1; ++i) {

@@ -37,7 +37,7 @@ public:
     std::int32_t depth_limit_hits = 0;
 
     // Copies the thresholds and fills every cell. Needs Kx >= 2 and Ky >= 2
-    // (std::invalid_argument otherwise), finite ascending thresholds and
+    // (cmmn::DomainError otherwise), finite ascending thresholds and
     // -1 < vrho < 1. With CellEvaluation::Fast and SharedParallel the cells
     // are shared among the threads of the calling thread's oneTBB arena.
     // With Shared and SharedParallel, `vkept` (not owned; one table at a

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
 
 #include <boost/math/tools/toms748_solve.hpp>
 
 #include "numerics/bivariate_normal.h"
+#include "numerics/domain_error.h"
 
 namespace cmmn {
 
@@ -69,7 +69,7 @@ ChebyshevPieces::ChebyshevPieces(const Function& f, const std::array<Function, k
                                  double hi, const std::vector<double>& cuts, double tolerance, double narrowest)
 {
     if (!(hi > lo))
-        throw std::invalid_argument("pieces need lo < hi");
+        throw DomainError("cmmn::ChebyshevPieces", "hi", hi);  // not above lo
     double a = lo;
     for (double cut : cuts) {
         if (cut > a && cut < hi) {

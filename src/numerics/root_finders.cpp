@@ -9,7 +9,7 @@
 
 namespace calcC {
 
-BracketError::BracketError() : std::invalid_argument("bisection: both ends of the bracket lie on one side of the level") {}
+BracketError::BracketError() : std::invalid_argument("calcC::Bisection") {}
 
 void Bisection(double (*f)(double), double s, double c, double L_b, double U_b, double& Root,
                double acc)

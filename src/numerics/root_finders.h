@@ -8,7 +8,7 @@
 namespace calcC {
 
 // Thrown by Bisection when both ends of the bracket lie on the same side of
-// the target level. Its what() is for developers; the sentence a user reads
+// the target level. Its what() names the function only; the sentence a user reads
 // is texts::bracketErrorText().
 class BracketError : public std::invalid_argument {
 public:

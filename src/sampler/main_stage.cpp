@@ -1,11 +1,12 @@
 #include "sampler/main_stage.h"
 
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #include <tbb/task_group.h>
 
-#include "sampler/exception_text.h"
+#include "sampler/chain_fault.h"
 
 namespace MyMCMC {
 
@@ -13,8 +14,7 @@ namespace {
 
 struct Outcome {
     bool stopped = false;
-    bool failed = false;
-    std::string failure;  // written by the chain's thread, read after it ended
+    std::optional<ChainFault> failure;  // written by the chain's thread, read after it ended
 };
 
 void runChain(MCMCPolyChoric& chain, Outcome& out)
@@ -24,8 +24,7 @@ void runChain(MCMCPolyChoric& chain, Outcome& out)
     } catch (const ChainStopped&) {
         out.stopped = true;
     } catch (...) {
-        out.failed = true;
-        out.failure = describeCurrentException();
+        out.failure = currentChainFault();
     }
 }
 
@@ -42,7 +41,7 @@ struct JoinAll {
 };
 
 // Returns the index of the first chain that could not be started, or -1.
-std::int32_t onOwnThreads(MainStageResult& result, std::vector<Outcome>& outcomes, std::string& why)
+std::int32_t onOwnThreads(MainStageResult& result, std::vector<Outcome>& outcomes, ChainFault& why)
 {
     std::vector<std::thread> threads;
     JoinAll joinAll{threads};
@@ -51,8 +50,11 @@ std::int32_t onOwnThreads(MainStageResult& result, std::vector<Outcome>& outcome
             MCMCPolyChoric& chain = *result.chains[i];
             Outcome& out = outcomes[i];
             threads.emplace_back([&chain, &out] { runChain(chain, out); });
-        } catch (const std::exception& e) {
-            why = std::string("could not start its thread (") + e.what() + ")";
+        } catch (const std::system_error& e) {
+            why = ThreadNotStarted{e.code().message()};
+            return i;
+        } catch (...) {
+            why = currentChainFault();
             return i;
         }
     }
@@ -91,7 +93,7 @@ MainStageResult runMainStage(const ChainData& data, double start, double sgm,
     }
 
     std::vector<Outcome> outcomes(kMainChains);
-    std::string startFailure;
+    ChainFault startFailure;
     std::int32_t notStarted = -1;
     if (runner == MainChainRunner::taskPool)
         onTaskPool(result, outcomes);
@@ -100,8 +102,8 @@ MainStageResult runMainStage(const ChainData& data, double start, double sgm,
 
     for (std::int32_t i = 0; i < kMainChains; ++i) {
         result.stopped = result.stopped || outcomes[i].stopped;
-        if (!result.failure && outcomes[i].failed)
-            result.failure = ChainFailure{i, outcomes[i].failure};
+        if (!result.failure && outcomes[i].failure)
+            result.failure = ChainFailure{i, *outcomes[i].failure};
     }
     if (!result.failure && notStarted >= 0)
         result.failure = ChainFailure{notStarted, startFailure};

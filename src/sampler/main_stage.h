@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sampler/chain_data.h"
+#include "sampler/chain_fault.h"
 #include "sampler/mcmc_polychoric.h"
 
 namespace MyMCMC {
@@ -23,10 +24,10 @@ enum class MainChainRunner {
     taskPool,    // four tasks of the calling thread's oneTBB arena (many analyses side by side)
 };
 
-// A chain that failed: which, and why (the exception's text).
+// A chain that failed: which, and why.
 struct ChainFailure {
     std::int32_t chain = 0;  // 0-based
-    std::string reason;
+    ChainFault fault;
 };
 
 struct MainStageResult {

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -22,11 +21,10 @@
 namespace MyMCMC {
 
 // Thrown out of do_mcmc when the chain's stop token asks it to end; the
-// states after the last finished iteration are not valid.
-class ChainStopped : public std::exception {
-public:
-    const char* what() const noexcept override { return "the chain was stopped"; }
-};
+// states after the last finished iteration are not valid. A stop is no
+// failure: this is no std::exception and carries no text, and the stages that
+// catch it end as stopped (platform/failure.h, "Cancellation").
+struct ChainStopped {};
 
 class MCMCPolyChoric {
 public:

@@ -2,10 +2,10 @@
 
 namespace texts {
 
-std::string invalidParameterText(const rnp2to191::InvalidParameterError& e, const platform::RegionalSymbols& symbols)
+std::string invalidParameterText(double a, double b, const platform::RegionalSymbols& symbols)
 {
-    return "Invalid parameter value error...a = " + platform::formatGeneral(e.a, symbols) +
-           "   b = " + platform::formatGeneral(e.b, symbols);
+    return "Invalid parameter value error...a = " + platform::formatGeneral(a, symbols) +
+           "   b = " + platform::formatGeneral(b, symbols);
 }
 
 std::string bracketErrorText()

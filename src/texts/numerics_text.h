@@ -6,13 +6,12 @@
 #include <string>
 
 #include "platform/number_text.h"
-#include "random/rnp2to191.h"
 
 namespace texts {
 
-// "Invalid parameter value error...a = -1   b = 2", the parameters in the
-// user's notation.
-std::string invalidParameterText(const rnp2to191::InvalidParameterError& e, const platform::RegionalSymbols& symbols);
+// "Invalid parameter value error...a = -1   b = 2": the gamma variate's shape
+// and scale (rnp2to191::InvalidParameterError) in the user's notation.
+std::string invalidParameterText(double a, double b, const platform::RegionalSymbols& symbols);
 
 // The root finder's bracket that does not straddle its level.
 std::string bracketErrorText();

@@ -180,8 +180,10 @@ TEST(EstimationStage, FailingChainIsReportedAndEndsTheStageCleanly)
         std::string line;
     };
     const Case cases[] = {
-        {true, 1, "\n400/3000", "The estimation failed: Main MCMC-1: injected failure"},
-        {false, 1, "\n200/2000", "The estimation failed: tuning: injected failure"},
+        // The injected std::runtime_error's text is a developer's: it never
+        // reaches the user, who reads that the program is at fault.
+        {true, 1, "\n400/3000", "The estimation failed: Main MCMC-1: an unexpected error in the program"},
+        {false, 1, "\n200/2000", "The estimation failed: tuning: an unexpected error in the program"},
     };
     for (const Case& c : cases) {
         cmmn::n_smpls = -7;  // the pool must stay untouched

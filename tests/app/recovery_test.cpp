@@ -156,7 +156,7 @@ TEST_P(Recovery, PooledMeanLiesWithinFourMonteCarloErrorsOfTheExactPosteriorMean
     const MyMCMC::TuningResult tuning = MyMCMC::runAdaptiveStage(chainData, data.r, {});
     const MyMCMC::MainStageResult main =
         MyMCMC::runMainStage(chainData, tuning.start, tuning.sgm, {}, {});
-    ASSERT_FALSE(main.failure.has_value()) << main.failure->reason;
+    ASSERT_FALSE(main.failure.has_value()) << main.failure->chain;
 
     double sum = 0.0;
     int n = 0;

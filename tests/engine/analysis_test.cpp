@@ -204,38 +204,23 @@ TEST(Analysis, DataTheChainsCannotTakeFailWithTheReasonAndNoChain)
     shortCodes.X.pop_back();
     const struct {
         const engine::DataSet& data;
-        const char* line;
+        engine::DataFault fault;
     } rows[] = {
-        {nanStart, "The estimation failed: the correlation of the codes is not a number"},
-        {badCode, "The estimation failed: a category code lies outside its range"},
-        {oneCategory, "The estimation failed: each variable needs at least two categories"},
-        {shortCodes, "The estimation failed: the number of cases does not match the codes"},
+        {nanStart, engine::DataFault::correlationNotANumber},
+        {badCode, engine::DataFault::codeOutOfRange},
+        {oneCategory, engine::DataFault::tooFewCategories},
+        {shortCodes, engine::DataFault::casesNotCodes},
     };
     for (const auto& row : rows) {
         engine::Analysis a(row.data);
         WatchingProgress progress;
         EXPECT_EQ(a.run(&progress), engine::RunEnd::failed);
         ASSERT_TRUE(a.failure().has_value());
-        EXPECT_EQ(engine::failureLine(*a.failure(), platform::RegionalSymbols{}), row.line);
+        EXPECT_EQ(a.failure()->where, engine::Failure::Where::data);
+        EXPECT_EQ(std::get<engine::DataFault>(a.failure()->cause), row.fault);
         EXPECT_EQ(progress.started.load(), 0);
         EXPECT_EQ(a.results(), nullptr);
     }
-}
-
-TEST(ReportLines, FailureLineNamesTheStageAndTheChain)
-{
-    using W = engine::Failure::Where;
-    const struct {
-        engine::Failure f;
-        const char* line;
-    } rows[] = {
-        {{W::tuning, -1, "injected"}, "The estimation failed: tuning: injected"},
-        {{W::mainChain, 2, "injected"}, "The estimation failed: Main MCMC-2: injected"},
-        {{W::mainStage, -1, "std::bad_alloc"}, "The estimation failed: main stage: std::bad_alloc"},
-        {{W::data, -1, "why"}, "The estimation failed: why"},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(engine::failureLine(row.f, platform::RegionalSymbols{}), row.line);
 }
 
 }  // namespace

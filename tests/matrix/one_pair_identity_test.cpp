@@ -81,7 +81,7 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
         const engine::DataSet& d = outcome.data;
         const MyMCMC::TuningResult tuning = MyMCMC::runAdaptiveStage(engine::chainData(d), d.r, {});
         MyMCMC::MainStageResult main = MyMCMC::runMainStage(engine::chainData(d), tuning.start, tuning.sgm, {}, {});
-        ASSERT_FALSE(main.failure.has_value()) << main.failure->reason;
+        ASSERT_FALSE(main.failure.has_value()) << main.failure->chain;
         const std::vector<double> pool = MyMCMC::poolDraws(main.chains);
         ASSERT_EQ(p.draws, pool);
         std::vector<engine::diagnostics::ChainRun> runs;

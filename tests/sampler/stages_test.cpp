@@ -89,7 +89,7 @@ TEST(MainStage, FourChainsFromTheirOwnStreamsInOrder)
     SmallTable t;
     Recorder rec;
     MainStageResult r = runMainStage(t.data(), 0.3, 0.15, rec.factory());
-    ASSERT_FALSE(r.failure.has_value()) << r.failure->reason;
+    ASSERT_FALSE(r.failure.has_value()) << r.failure->chain;
     ASSERT_EQ(r.chains.size(), 4u);
     EXPECT_EQ(rec.indices, (std::vector<std::int32_t>{0, 1, 2, 3}));
     for (std::int32_t i = 0; i < 4; ++i) {
@@ -117,7 +117,9 @@ TEST(MainStage, ChainFailingOnItsWorkerLetsTheOthersFinish)
         ASSERT_TRUE(r.failure.has_value());
         EXPECT_EQ(r.failure->chain, 2);
         EXPECT_FALSE(r.stopped);
-        EXPECT_EQ(r.failure->reason, "failed at reached:1000/3000");
+        // The recorder's std::runtime_error is no kind the chains know: a
+        // fault in the program, its developer's text not kept.
+        EXPECT_TRUE(std::holds_alternative<ProgramFault>(r.failure->fault));
         for (int i : {0, 1, 3}) {
             EXPECT_EQ(rec.made[i]->calls.back(), "ended") << i;
             EXPECT_EQ(rec.made[i]->calls.size(), 17u) << i;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "numerics/root_finders.h"
+#include "random/rnp2to191.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ std::string sentenceOfGamma(double a, double b, const platform::RegionalSymbols&
     try {
         g.gamma(a, b);
     } catch (const rnp2to191::InvalidParameterError& e) {
-        return texts::invalidParameterText(e, symbols);
+        return texts::invalidParameterText(e.a, e.b, symbols);
     }
     return "no failure";
 }
@@ -58,7 +59,7 @@ TEST(NumericsText, InvalidBetaParametersNamedThroughGamma)
             g.beta(c.a, c.b);
             ADD_FAILURE() << "beta(" << c.a << ", " << c.b << ") returned";
         } catch (const rnp2to191::InvalidParameterError& e) {
-            EXPECT_EQ(texts::invalidParameterText(e, plain), c.message);
+            EXPECT_EQ(texts::invalidParameterText(e.a, e.b, plain), c.message);
         }
     }
 }
