@@ -41,6 +41,25 @@ std::optional<double> meanMcse(const Columns& chains)
     return std::sqrt(varianceOf(pooled(chains))) / std::sqrt(*ess);
 }
 
+std::optional<double> sdMcse(const Columns& chains)
+{
+    const double mean = meanOf(pooled(chains));
+    Columns squares = chains;
+    for (auto& column : squares)
+        for (double& v : column)
+            v = (v - mean) * (v - mean);
+    const std::optional<double> ess = effectiveSampleSize(splitChains(squares));
+    if (!ess)
+        return std::nullopt;
+    const std::vector<double> d2 = pooled(squares);
+    std::vector<double> d4 = d2;
+    for (double& v : d4)
+        v = v * v;
+    const double variance = meanOf(d2);
+    const double varianceOfVariance = (meanOf(d4) - variance * variance) / *ess;
+    return std::sqrt(varianceOfVariance / variance / 4.0);
+}
+
 std::optional<double> quantileMcse(const Columns& chains, double p)
 {
     const std::optional<double> ess = quantileEss(chains, p);

@@ -21,6 +21,11 @@ std::optional<double> tailEss(const Columns& chains);
 // the split chains (not rank-normalised: the mean needs the raw draws).
 std::optional<double> meanMcse(const Columns& chains);
 
+// The standard deviation's error by the delta method from the ESS of the
+// squared deviations from the mean of all draws (split chains), as
+// posterior's mcse_sd: sqrt((mean(d^4) - mean(d^2)^2) / ess / mean(d^2) / 4).
+std::optional<double> sdMcse(const Columns& chains);
+
 // Half the distance between the order statistics that bound a central
 // interval of one normal standard deviation (0.1586553 to 0.8413447) of the
 // beta distribution of the p quantile's rank, Beta(ess p + 1, ess (1 - p) + 1).

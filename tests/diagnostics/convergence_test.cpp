@@ -59,6 +59,9 @@ TEST(Convergence, AgreesWithPosteriorAndCoda)
         expectAgrees(engine::diagnostics::meanMcse(x), want.at("mcse_mean"), "mcse_mean");
         expectAgrees(engine::diagnostics::quantileMcse(x, 0.025), want.at("mcse_q2.5"), "mcse_q2.5");
         expectAgrees(engine::diagnostics::quantileMcse(x, 0.975), want.at("mcse_q97.5"), "mcse_q97.5");
+        for (const auto& [p, key] : {std::pair{0.25, "mcse_q25"}, {0.5, "mcse_q50"}, {0.75, "mcse_q75"}})
+            expectAgrees(engine::diagnostics::quantileMcse(x, p), want.at(key), key);
+        expectAgrees(engine::diagnostics::sdMcse(x), want.at("mcse_sd"), "mcse_sd");
 
         const std::vector<double> all = engine::diagnostics::pooled(x);
         expectAgrees(std::sqrt(engine::diagnostics::varianceOf(all)), want.at("sd"), "sd");
