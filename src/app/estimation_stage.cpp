@@ -1,6 +1,7 @@
 #include "app/estimation_stage.h"
 
 #include "engine/analysis_diagnostics.h"
+#include "engine/exact_comparison.h"
 #include "engine/report_lines.h"
 #include "platform/number_text.h"
 #include "texts/estimation_text.h"
@@ -63,6 +64,8 @@ EstimationOutcome finishEstimationStage(const RunController& controller, platfor
     cmmn::n_smpls = static_cast<int>(results->pooled.size());
     cmmn::smpls_rho = results->pooled;
     outcome.diagnostics.figures = engine::diagnose(*analysis);
+    // A few milliseconds beside the diagnose above, on the same thread.
+    outcome.diagnostics.exact = engine::compareWithExact(*analysis, outcome.diagnostics.figures);
     for (const engine::MainChain& c : results->chains)
         outcome.diagnostics.chains.push_back(c.states);
     outcome.ok = true;

@@ -15,6 +15,7 @@
 
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
+#include "texts/exact_comparison_text.h"
 #include "windows/file_dialog.h"
 #include "pictures/picture_file.h"
 #include "windows/picture_dialog.h"
@@ -25,6 +26,22 @@ namespace windows {
 namespace {
 
 QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// A read-only table of its text cells, each figure in sight without
+// scrolling: columns as wide and rows as tall as their text, and the table
+// at least as large as all of them.
+void fitToRows(QTableWidget* table)
+{
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setMinimumWidth(table->horizontalHeader()->length() + 24);
+    table->resizeRowsToContents();
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length()
+                            + 2 * table->frameWidth());
+}
 
 }  // namespace
 
@@ -39,23 +56,13 @@ DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsData& data, QWidget* paren
     const std::vector<texts::FigureRow> rows = texts::figureRows(data.figures, symbols);
     figures = new QTableWidget(static_cast<int>(rows.size()), 2, this);
     figures->setHorizontalHeaderLabels({QStringLiteral("Figure"), QStringLiteral("Value")});
-    figures->verticalHeader()->hide();
-    figures->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    figures->setSelectionMode(QAbstractItemView::NoSelection);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         figures->setItem(static_cast<int>(i), 0, new QTableWidgetItem(qs(rows[i].label)));
         auto* value = new QTableWidgetItem(qs(rows[i].value));
         value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         figures->setItem(static_cast<int>(i), 1, value);
     }
-    figures->resizeColumnsToContents();
-    figures->horizontalHeader()->setStretchLastSection(true);
-    figures->setMinimumWidth(figures->horizontalHeader()->length() + 24);
-    // Every figure in sight without scrolling: rows as tall as their text,
-    // and the table at least as tall as all of them.
-    figures->resizeRowsToContents();
-    figures->setMinimumHeight(figures->horizontalHeader()->sizeHint().height() + figures->verticalHeader()->length()
-                              + 2 * figures->frameWidth());
+    fitToRows(figures);
 
     QString text;
     for (const auto& w : data.figures.warnings)
@@ -88,6 +95,8 @@ DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsData& data, QWidget* paren
     buttons->addWidget(buttonClose);
     auto* right = new QVBoxLayout;
     right->addWidget(trace, 1);
+    if (!data.exact.empty())
+        addComparison(data.exact, right);
     right->addLayout(buttons);
     auto* all = new QHBoxLayout(this);
     all->addLayout(left, 0);
@@ -95,7 +104,48 @@ DiagnosticsWindow::DiagnosticsWindow(const DiagnosticsData& data, QWidget* paren
 
     connect(buttonSave, &QPushButton::clicked, this, &DiagnosticsWindow::save);
     connect(buttonClose, &QPushButton::clicked, this, &DiagnosticsWindow::close);
-    resize(1100, std::max(640, sizeHint().height()));
+    resize(std::max(1100, sizeHint().width()), std::max(640, sizeHint().height()));
+}
+
+void DiagnosticsWindow::addComparison(const std::vector<engine::FigureComparison>& rows, QVBoxLayout* into)
+{
+    const platform::RegionalSymbols& symbols = platform::userSymbols();
+    const std::vector<texts::ComparisonRow> cells = texts::comparisonRows(rows, symbols);
+    comparison = new QTableWidget(static_cast<int>(cells.size()), 6, this);
+    comparison->setHorizontalHeaderLabels({QStringLiteral("Figure"), QStringLiteral("Exact"),
+                                           QStringLiteral("Chains"), QStringLiteral("Difference"),
+                                           QStringLiteral("Monte Carlo SE"), QStringLiteral("In MCSEs")});
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const texts::ComparisonRow& c = cells[i];
+        const QString texts[] = {qs(c.label), qs(c.exact), qs(c.chains), qs(c.difference), qs(c.mcse), qs(c.errors)};
+        for (int column = 0; column < 6; ++column) {
+            auto* item = new QTableWidgetItem(texts[column]);
+            if (column > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c.warns) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
+            comparison->setItem(static_cast<int>(i), column, item);
+        }
+    }
+    fitToRows(comparison);
+    // As tall as its rows and no taller: the trace above takes the rest.
+    comparison->setMaximumHeight(comparison->minimumHeight());
+
+    QString verdict;
+    for (const std::string& line : texts::comparisonVerdict(rows, symbols))
+        verdict += (verdict.isEmpty() ? QString() : QStringLiteral("\n")) + qs(line);
+    comparisonVerdict = new QLabel(verdict, this);
+    comparisonVerdict->setWordWrap(true);
+    comparisonVerdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* heading = new QLabel(qs(texts::comparisonHeading()), this);
+    heading->setWordWrap(true);
+    into->addWidget(heading);
+    into->addWidget(comparison);
+    into->addWidget(comparisonVerdict);
 }
 
 void DiagnosticsWindow::resizeEvent(QResizeEvent* event)

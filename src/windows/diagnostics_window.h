@@ -1,6 +1,7 @@
 // The diagnostics of one analysis beside its graph window: the figures in a
 // table, the warnings in words and the trace plot of the main chains, which
-// saves in the density picture's formats (BMP, PNG, SVG, PDF).
+// saves in the density picture's formats (BMP, PNG, SVG, PDF); under the
+// trace, when given, the chains' figures beside the exact posterior's.
 #pragma once
 
 #include <QDialog>
@@ -9,10 +10,12 @@
 #include <vector>
 
 #include "diagnostics/diagnostics.h"
+#include "engine/exact_comparison.h"
 
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace windows {
 
@@ -20,6 +23,9 @@ namespace windows {
 struct DiagnosticsData {
     engine::diagnostics::Diagnostics figures;
     std::vector<std::vector<double>> chains;  // each main chain's states after its start, in order
+    // The chains' figures against the exact posterior of the same data set
+    // (engine::compareWithExact); none: the section is not shown.
+    std::vector<engine::FigureComparison> exact = {};
 };
 
 class DiagnosticsWindow : public QDialog {
@@ -31,6 +37,9 @@ public:
     QTableWidget* figures = nullptr;
     QLabel* warnings = nullptr;
     QLabel* trace = nullptr;
+    // Null when the data holds no comparison with the exact posterior.
+    QTableWidget* comparison = nullptr;
+    QLabel* comparisonVerdict = nullptr;
     QPushButton* buttonSave = nullptr;
     QPushButton* buttonClose = nullptr;
 
@@ -41,6 +50,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void addComparison(const std::vector<engine::FigureComparison>& rows, QVBoxLayout* into);
     void drawTrace();
     void save();
     void showPlainMessage(const QString& text);

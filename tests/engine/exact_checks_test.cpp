@@ -6,10 +6,12 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/analysis.h"
 #include "engine/analysis_diagnostics.h"
 #include "diagnostics/fixture_files.h"
+#include "engine/exact_comparison.h"
 #include "engine/exact_fit.h"
 #include "engine/exact_posterior.h"
 
@@ -89,10 +91,27 @@ TEST(ExactChecks, TheChainsLieWithinFourMonteCarloErrorsOfTheExactPosterior)
         ASSERT_EQ(chains.run(), engine::RunEnd::completed);
         const engine::diagnostics::Diagnostics diag = engine::diagnose(chains);
         const MyMCMC::PosteriorSummary& s = chains.results()->summary;
-        ASSERT_TRUE(diag.mcseMean && diag.mcseQ025 && diag.mcseQ975);
-        EXPECT_LE(std::fabs(s.mean - exact.mean), 4.0 * *diag.mcseMean) << s.mean << " " << exact.mean;
-        EXPECT_LE(std::fabs(s.L95 - exact.q025), 4.0 * *diag.mcseQ025) << s.L95 << " " << exact.q025;
-        EXPECT_LE(std::fabs(s.U95 - exact.q975), 4.0 * *diag.mcseQ975) << s.U95 << " " << exact.q975;
+        // Every figure the diagnostics window sets beside the exact one: the
+        // mean, sd and quantiles within 4 of their Monte Carlo errors (the
+        // HPD ends have none), so that none warns.
+        const std::vector<engine::FigureComparison> rows = engine::compareWithExact(chains, diag);
+        ASSERT_EQ(rows.size(), 9u);
+        EXPECT_EQ(rows[0].chains, s.mean);
+        EXPECT_EQ(rows[2].chains, s.L95);
+        EXPECT_EQ(rows[6].chains, s.U95);
+        for (const engine::FigureComparison& row : rows) {
+            SCOPED_TRACE(static_cast<int>(row.figure));
+            EXPECT_FALSE(row.warns);
+            if (row.figure == engine::ComparedFigure::hpdLower || row.figure == engine::ComparedFigure::hpdUpper) {
+                EXPECT_FALSE(row.mcse);
+                // The shortest interval of 95% of the draws: its ends carry
+                // more noise than a quantile, about a tenth of the sd.
+                EXPECT_LE(std::fabs(row.difference), 0.3 * exact.sd);
+                continue;
+            }
+            ASSERT_TRUE(row.mcse);
+            EXPECT_LE(std::fabs(row.difference), 4.0 * *row.mcse) << row.chains << " " << row.exact;
+        }
         // The chains' model check finds the same maximum to its own
         // optimiser's 1e-8.
         EXPECT_NEAR(diag.fit.estimate, exact.mode, 1e-7);

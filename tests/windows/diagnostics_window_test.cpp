@@ -107,6 +107,37 @@ TEST(DiagnosticsWindow, SaveWritesTheTraceInThePictureFormats)
         EXPECT_TRUE(text.contains(windows::traceColour(c).name().toLatin1())) << c;
 }
 
+// Beside the chains' figures, the exact posterior's: every row in sight,
+// the figure that strays in bold and named in the sentence below; without
+// a comparison the section is not there.
+TEST(DiagnosticsWindow, ShowsTheChainsBesideTheExactPosterior)
+{
+    windows::DiagnosticsData d = sample();
+    d.exact = {engine::compareFigure(engine::ComparedFigure::mean, 0.14, 0.15, 0.004),
+               engine::compareFigure(engine::ComparedFigure::q975, 0.3, 0.32, 0.002),
+               engine::compareFigure(engine::ComparedFigure::hpdUpper, 0.31, 0.33, std::nullopt)};
+    windows::DiagnosticsWindow w(d);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(w.comparison && w.comparisonVerdict);
+    ASSERT_EQ(w.comparison->rowCount(), 3);
+    EXPECT_EQ(w.comparison->item(0, 0)->text(), QString("Posterior mean"));
+    EXPECT_EQ(w.comparison->item(0, 1)->text(), QString("0.140000"));
+    EXPECT_EQ(w.comparison->item(0, 3)->text(), QString("+0.010000"));
+    EXPECT_EQ(w.comparison->item(0, 5)->text(), QString("+2.5"));
+    EXPECT_FALSE(w.comparison->item(0, 3)->font().bold());
+    EXPECT_TRUE(w.comparison->item(1, 3)->font().bold());
+    EXPECT_FALSE(w.comparison->item(2, 3)->font().bold());
+    EXPECT_TRUE(w.comparisonVerdict->text().startsWith("The chains' 97.5% quantile"));
+    const QRect lastRow = w.comparison->visualItemRect(w.comparison->item(2, 0));
+    EXPECT_LE(lastRow.bottom(), w.comparison->viewport()->height());
+    EXPECT_FALSE(w.comparison->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(w.comparison->horizontalScrollBar()->isVisible());
+
+    const windows::DiagnosticsWindow without(sample());
+    EXPECT_EQ(without.comparison, nullptr);
+}
+
 TEST(DiagnosticsWindow, GraphWindowButtonOpensIt)
 {
     Distri_r graph;
