@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "engine/analysis.h"
-#include "engine/diagnostics/draw_columns.h"
-#include "engine/diagnostics/monte_carlo_error.h"
+#include "diagnostics/draw_columns.h"
+#include "diagnostics/monte_carlo_error.h"
 #include "engine/exact_posterior.h"
 
 namespace engine {

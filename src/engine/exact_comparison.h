@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/diagnostics/diagnostics.h"
+#include "diagnostics/diagnostics.h"
 
 namespace engine {
 
