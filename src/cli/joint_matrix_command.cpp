@@ -10,15 +10,6 @@
 
 namespace cli {
 
-namespace {
-
-// Defaults long enough for a bulk and tail ESS of several hundred per
-// element on a questionnaire of a few thousand cases.
-constexpr int kDefaultWarmup = 500;
-constexpr int kDefaultSweeps = 2500;
-
-}  // namespace
-
 int runJointMatrixCommand(const std::string& input, const import::ItemSet& items, const MatrixRequest& request,
                           std::stop_token stop, ProgressDisplay& progress)
 {
@@ -26,21 +17,17 @@ int runJointMatrixCommand(const std::string& input, const import::ItemSet& items
         progress.message(message);
         return status;
     };
-    if (items.items.size() > static_cast<std::size_t>(joint::kMaxJointItems))
-        return tell(kRefused, input + ": " + countText(items.items.size()) + " items; the joint model takes at most "
-                                  + countText(joint::kMaxJointItems) + ". Use --model pairwise for more.");
-    if (const auto single = matrix::singleCategoryItem(items))
-        return tell(kRefused, input + ": item " + items.items[*single].name
-                                  + " has only one category; the joint model needs two in every item.");
+    if (const auto refusal = matrix::jointRefusal(input, items))
+        return tell(kRefused, *refusal);
     std::vector<MatrixOutput> outputs = matrixOutputs(request.out);
     if (!request.draws.empty())
         outputs.push_back({"draws", absolutePath(request.draws)});
     if (auto problem = refuseOutputs(input, outputs))
         return tell(kRefused, outputProblemMessage(*problem));
 
-    joint::JointSettings settings;
-    settings.warmup = request.warmup.value_or(kDefaultWarmup);
-    settings.kept = request.sweeps.value_or(kDefaultSweeps);
+    joint::JointSettings settings = matrix::defaultJointSettings();
+    settings.warmup = request.warmup.value_or(settings.warmup);
+    settings.kept = request.sweeps.value_or(settings.kept);
     settings.jobs = request.jobs;
     settings.seed = request.seed;
     const std::size_t n = items.items.size();

@@ -16,6 +16,7 @@
 #include "diagnostics/quantile.h"
 #include "diagnostics/rhat.h"
 #include "engine/pair_codes.h"
+#include "import/decimal_text.h"
 #include "joint/start_matrix.h"
 
 namespace matrix {
@@ -24,27 +25,10 @@ namespace {
 
 namespace dx = engine::diagnostics;
 
-// One figure's chains (element e of each kept R, or a per-draw series).
-std::vector<std::vector<double>> elementChains(const joint::JointRun& run, std::size_t e, std::size_t elements)
-{
-    std::vector<std::vector<double>> out;
-    for (const joint::JointChain& chain : run.chains) {
-        std::vector<double> x;
-        x.reserve(chain.rho.size() / elements);
-        for (std::size_t s = e; s < chain.rho.size(); s += elements)
-            x.push_back(chain.rho[s]);
-        out.push_back(std::move(x));
-    }
-    return out;
-}
-
 ScalarPosterior scalarPosterior(const std::vector<std::vector<double>>& chains)
 {
     ScalarPosterior p;
-    std::vector<double> pooled;
-    for (const auto& c : chains)
-        pooled.insert(pooled.end(), c.begin(), c.end());
-    std::sort(pooled.begin(), pooled.end());
+    const std::vector<double> pooled = pooledDraws(chains);
     p.mean = dx::meanOf(pooled);
     if (pooled.size() > 1)
         p.sd = std::sqrt(dx::varianceOf(pooled));
@@ -93,18 +77,17 @@ PairResult pairRow(const import::ItemSet& items, const joint::JointRun& run, std
     out.Kx = items.items[i].K();
     out.Ky = items.items[j].K();
     out.N = fit.N;
+    // The element's draws stay in the run's chains only (elementChains):
+    // a copy in every row would double what a large questionnaire holds.
     const std::vector<std::vector<double>> chains = elementChains(run, e, elements);
-    for (const auto& c : chains)
-        out.draws.insert(out.draws.end(), c.begin(), c.end());
-    std::sort(out.draws.begin(), out.draws.end());
-    out.chains = chains;
+    const std::vector<double> draws = pooledDraws(chains);
     out.status = PairStatus::estimated;
     PairFigures& f = out.figures;
-    f.q025 = dx::quantileOfSorted(out.draws, 0.025);
-    f.q25 = dx::quantileOfSorted(out.draws, 0.25);
-    f.q50 = dx::quantileOfSorted(out.draws, 0.5);
-    f.q75 = dx::quantileOfSorted(out.draws, 0.75);
-    f.q975 = dx::quantileOfSorted(out.draws, 0.975);
+    f.q025 = dx::quantileOfSorted(draws, 0.025);
+    f.q25 = dx::quantileOfSorted(draws, 0.25);
+    f.q50 = dx::quantileOfSorted(draws, 0.5);
+    f.q75 = dx::quantileOfSorted(draws, 0.75);
+    f.q975 = dx::quantileOfSorted(draws, 0.975);
     if (!fit.fit) {
         // The joint posterior has this element all the same; only the
         // pair's own fit is missing.
@@ -137,6 +120,48 @@ std::vector<std::vector<double>> seriesChains(const joint::JointRun& run, std::v
 }
 
 }  // namespace
+
+std::vector<std::vector<double>> elementChains(const joint::JointRun& run, std::size_t e, std::size_t elements)
+{
+    std::vector<std::vector<double>> out;
+    for (const joint::JointChain& chain : run.chains) {
+        std::vector<double> x;
+        x.reserve(chain.rho.size() / elements);
+        for (std::size_t s = e; s < chain.rho.size(); s += elements)
+            x.push_back(chain.rho[s]);
+        out.push_back(std::move(x));
+    }
+    return out;
+}
+
+std::vector<double> pooledDraws(const std::vector<std::vector<double>>& chains)
+{
+    std::vector<double> pooled;
+    for (const auto& c : chains)
+        pooled.insert(pooled.end(), c.begin(), c.end());
+    std::sort(pooled.begin(), pooled.end());
+    return pooled;
+}
+
+joint::JointSettings defaultJointSettings()
+{
+    joint::JointSettings settings;
+    settings.warmup = 500;
+    settings.kept = 2500;
+    return settings;
+}
+
+std::optional<std::string> jointRefusal(const std::string& input, const import::ItemSet& items)
+{
+    if (items.items.size() > static_cast<std::size_t>(joint::kMaxJointItems))
+        return input + ": " + import::decimalText(static_cast<std::int64_t>(items.items.size()))
+               + " items; the joint model takes at most " + import::decimalText(joint::kMaxJointItems)
+               + ". Use --model pairwise for more.";
+    if (const auto single = singleCategoryItem(items))
+        return input + ": item " + items.items[*single].name
+               + " has only one category; the joint model needs two in every item.";
+    return std::nullopt;
+}
 
 joint::JointData jointData(const import::ItemSet& items)
 {

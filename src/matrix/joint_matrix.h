@@ -30,12 +30,29 @@ struct ScalarPosterior {
 };
 
 struct JointMatrixRun {
-    MatrixRun run;                     // the pairs, as the files write them
+    // The pairs, as the files write them; their rows keep no draws or
+    // chains (elementChains reads an element's from `chains`).
+    MatrixRun run;
     joint::JointRun chains;            // the draws of every element
     std::optional<ScalarPosterior> smallestEigenvalue;
     std::optional<ScalarPosterior> alpha;
     joint::JointSettings settings;
 };
+
+// Element e (of `elements`, joint::elementIndex) of each chain's kept
+// matrices, chain after chain; and those chains' draws pooled, ascending.
+std::vector<std::vector<double>> elementChains(const joint::JointRun& run, std::size_t e, std::size_t elements);
+std::vector<double> pooledDraws(const std::vector<std::vector<double>>& chains);
+
+// The chains' lengths of every front end's joint run: long enough for a
+// bulk and tail ESS of several hundred per element on a questionnaire of a
+// few thousand cases.
+joint::JointSettings defaultJointSettings();
+
+// Why the joint model refuses the chosen items of the data file `input`
+// (too many items, or an item of one category), in the command line's
+// words; nothing when it takes them.
+std::optional<std::string> jointRefusal(const std::string& input, const import::ItemSet& items);
 
 // The codes of the chosen items, 0 where an answer is missing.
 joint::JointData jointData(const import::ItemSet& items);

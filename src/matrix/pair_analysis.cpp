@@ -162,4 +162,12 @@ void analysePairExactly(engine::PairTable table, std::stop_token stop, PairResul
     out.status = PairStatus::estimated;
 }
 
+std::optional<engine::ExactPosterior> exactPairPosterior(engine::PairTable table)
+{
+    std::variant<engine::DataSet, std::string> data = matrix::pairDataSet(std::move(table));
+    if (!std::holds_alternative<engine::DataSet>(data))
+        return std::nullopt;
+    return engine::computeExactPosterior(std::get<engine::DataSet>(data));
+}
+
 }  // namespace matrix

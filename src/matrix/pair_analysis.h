@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "engine/data_set.h"
+#include "engine/exact_posterior.h"
 #include "matrix/pair_result.h"
 #include "engine/method.h"
 #include "engine/settings.h"
@@ -56,5 +57,9 @@ void analysePair(engine::PairTable table, cmmn::CellEvaluation cells, std::stop_
 // fit, and no draws. A stop request before it begins cancels it; once begun
 // it takes milliseconds.
 void analysePairExactly(engine::PairTable table, std::stop_token stop, PairResult& out);
+
+// The posterior analysePairExactly summarises, from the same data set, for a
+// view of the pair's density; nothing where the data refuse the analysis.
+std::optional<engine::ExactPosterior> exactPairPosterior(engine::PairTable table);
 
 }  // namespace matrix

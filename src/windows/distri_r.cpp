@@ -98,6 +98,19 @@ void Distri_r::SetFout(platform::ReportWriter* hfout) { fout = hfout; }
 
 void Distri_r::setDraws(std::vector<double> ascending) { ownDraws_ = std::move(ascending); }
 
+void Distri_r::setExactPass(distri::DensityPass pass)
+{
+    exactPass_ = std::move(pass);
+    const QString why = QStringLiteral("The exact posterior is drawn as it is computed, without a kernel: "
+                                       "there are no draws to smooth, so there is no bandwidth to choose.");
+    textBox1->clear();
+    textBox1->setPlaceholderText(QStringLiteral("exact"));
+    for (QWidget* w : std::initializer_list<QWidget*>{label1, textBox1, buttonDraw}) {
+        w->setEnabled(false);
+        w->setToolTip(why);
+    }
+}
+
 void Distri_r::setDiagnostics(windows::DiagnosticsData data)
 {
     diagnostics_ = std::make_unique<const windows::DiagnosticsData>(std::move(data));
@@ -199,6 +212,11 @@ void Distri_r::DrawDistri_r() { drawPass(textBox1->text()); }
 
 void Distri_r::drawPass(const QString& text)
 {
+    if (exactPass_) {
+        placeFrame();
+        showPass(*exactPass_);
+        return;
+    }
     const std::optional<double> kw = bandwidthFromBox(text);
     if (!kw)
         return;

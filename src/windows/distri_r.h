@@ -65,6 +65,10 @@ public:
     // Viewing mode: draw these ascending draws instead of the run's pool (a
     // pair of the matrix). Without a report writer nothing is written.
     void setDraws(std::vector<double> ascending);
+    // Viewing mode for a posterior known exactly: draw this pass (the
+    // density itself) instead of a kernel estimate. Without draws there is
+    // no bandwidth: the box and Draw are disabled, and their tooltip says why.
+    void setExactPass(distri::DensityPass pass);
 
     // Once the window has its opened size: repaint, place the picture area
     // right of the buttons, draw with the box's opening text.
@@ -150,6 +154,7 @@ private:
     std::unique_ptr<const windows::DiagnosticsData> diagnostics_;
     std::string inputPath_;
     std::vector<double> ownDraws_;
+    std::optional<distri::DensityPass> exactPass_;
     // The user's own notation, for the box's first text and the labels (the
     // report may need plainer symbols: platform::userSymbols()).
     platform::RegionalSymbols displaySymbols_;

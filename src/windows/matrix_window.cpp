@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,8 +29,11 @@
 #include <variant>
 
 #include "engine/data_stage.h"
+#include "engine/exact_density_pass.h"
 #include "matrix/definiteness.h"
+#include "matrix/joint_files.h"
 #include "matrix/matrix_files.h"
+#include "matrix/pair_analysis.h"
 #include "import/data_file.h"
 #include "import/decimal_text.h"
 #include "platform/file_problem.h"
@@ -83,6 +87,12 @@ std::optional<platform::FileProblem> writeBytes(const QString& path, const std::
         return platform::FileProblem{0, f.errorString().toStdString()};
     return std::nullopt;
 }
+
+const char* const kMethodTip =
+    "Exact: each pair's posterior computed exactly, in milliseconds, with no Monte Carlo error.\nChains (MCMC): "
+    "four Metropolis chains a pair, each pair the bits of its one-pair analysis.";
+const char* const kJointMethodTip =
+    "The joint model is sampled by its chains only; the method applies to the pairwise model.";
 
 const char* const kNoDataFile =
     "No data file chosen: a CSV or TSV file with a header row of item names, an SPSS .sav or a Stata .dta file.";
@@ -219,6 +229,23 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
     fileRow->addWidget(encodingLabel);
     fileRow->addWidget(encoding_);
     connect(encoding_, &QComboBox::activated, this, &MatrixWindow::encodingChosen);
+
+    // Below the items they apply to, and after the encoding in tab order.
+    auto* choices = new QFormLayout;
+    model_ = new QComboBox(this);
+    model_->addItem("Pairwise");
+    model_->addItem("Joint");
+    model_->setToolTip("Pairwise: each pair's own posterior, from the pair's complete cases.\nJoint: the "
+                       "posterior of the whole correlation matrix, positive definite, from every case (missing "
+                       "answers augmented); at most 200 items, and its chains take minutes.");
+    method_ = new QComboBox(this);
+    method_->addItem("Exact", static_cast<int>(engine::Method::exact));
+    method_->addItem("Chains (MCMC)", static_cast<int>(engine::Method::mcmc));
+    method_->setToolTip(kMethodTip);
+    choices->addRow("Model:", model_);
+    choices->addRow("Method:", method_);
+    itemColumn->insertLayout(1, choices);
+    connect(model_, &QComboBox::currentIndexChanged, this, &MatrixWindow::modelChosen);
 }
 
 // The job reads the window's items: it ends before they go.
@@ -238,6 +265,7 @@ void MatrixWindow::reject()
 }
 
 QMessageBox* MatrixWindow::closingQuestion() const { return closingQuestion_; }
+QMessageBox* MatrixWindow::droppingQuestion() const { return droppingQuestion_; }
 
 QString MatrixWindow::closingLoss() const
 {
@@ -309,6 +337,7 @@ void MatrixWindow::showDetails()
 void MatrixWindow::forgetResult()
 {
     result_.reset();
+    joint_.reset();
     chosen_ = {};
     table_->clear();
     table_->setRowCount(0);
@@ -323,16 +352,79 @@ void MatrixWindow::forgetResult()
 
 void MatrixWindow::encodingChosen()
 {
-    if (!asked_.isEmpty())
-        openData(asked_);
+    if (asked_.isEmpty()) {
+        encodingIndex_ = encoding_->currentIndex();
+        return;
+    }
+    askBeforeDropping("Read the file again in this encoding?",
+                      [this] {
+                          encodingIndex_ = encoding_->currentIndex();
+                          openData(asked_);
+                      },
+                      [this] { encoding_->setCurrentIndex(encodingIndex_); });
 }
 
 void MatrixWindow::chooseData()
 {
-    const QString path = windows::askFile(this, folder_, QFileDialog::AcceptOpen, "Questionnaire data file",
-                                          "Questionnaire data (*.csv *.tsv *.txt *.sav *.zsav *.dta);;All files (*)");
-    if (!path.isEmpty())
-        openData(path);
+    askBeforeDropping("Open another data file?", [this] {
+        const QString path = windows::askFile(this, folder_, QFileDialog::AcceptOpen, "Questionnaire data file",
+                                              "Questionnaire data (*.csv *.tsv *.txt *.sav *.zsav *.dta);;All files (*)");
+        if (!path.isEmpty())
+            openData(path);
+    }, {});
+}
+
+void MatrixWindow::askBeforeDropping(const QString& doing, std::function<void()> then, std::function<void()> otherwise)
+{
+    if (droppingQuestion_)
+        return;
+    if (!result_ || exported_
+        || std::none_of(result_->pairs.begin(), result_->pairs.end(),
+                        [](const matrix::PairResult& p) { return p.status == matrix::PairStatus::estimated; })) {
+        then();
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Question, "Correlation matrix",
+                                "The correlation matrix has not been exported.\n" + doing
+                                    + " Its pairs are not kept (Export tables saves them).",
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this,
+            [this, box, then = std::move(then), otherwise = std::move(otherwise)] {
+                droppingQuestion_.clear();  // answered: a new question may come before the box is deleted
+                if (box->clickedButton() == box->button(QMessageBox::Yes))
+                    then();
+                else if (otherwise)
+                    otherwise();
+            });
+    droppingQuestion_ = box;
+    box->open();
+}
+
+bool MatrixWindow::jointChosen() const { return model_->currentIndex() == 1; }
+
+// The joint model has no exact method: the box shows its chains, and the
+// pairwise model gets back the user's own choice.
+void MatrixWindow::modelChosen()
+{
+    const bool joint = jointChosen();
+    if (joint) {
+        pairwiseMethod_ = method_->currentIndex();
+        method_->setCurrentIndex(method_->findData(static_cast<int>(engine::Method::mcmc)));
+    } else {
+        method_->setCurrentIndex(pairwiseMethod_);
+    }
+    method_->setEnabled(!joint && !running());
+    method_->setToolTip(joint ? kJointMethodTip : kMethodTip);
+}
+
+void MatrixWindow::enableChoices(bool enabled)
+{
+    open_->setEnabled(enabled);
+    encoding_->setEnabled(enabled);
+    model_->setEnabled(enabled);
+    method_->setEnabled(enabled && !jointChosen());
 }
 
 bool MatrixWindow::openData(const QString& path)
@@ -410,25 +502,35 @@ void MatrixWindow::startRun()
         status_->setText(q(p->message));
         return;
     }
-    chosen_ = std::move(std::get<import::ItemSet>(chosen));
-    if (chosen_.items.size() < 2) {
+    // The result shown keeps its own items until a run replaces it.
+    import::ItemSet& picked = std::get<import::ItemSet>(chosen);
+    if (picked.items.size() < 2) {
         status_->setText("Fewer than two of the checked items have two or more observed values.");
         return;
     }
+    if (jointChosen()) {
+        if (const auto refusal = matrix::jointRefusal(absolutePath(path_), picked)) {
+            status_->setText(q(*refusal));
+            return;
+        }
+    }
+    pending_ = std::move(picked);
     run_->setEnabled(false);
-    open_->setEnabled(false);
-    encoding_->setEnabled(false);
+    enableChoices(false);
     cancel_->setEnabled(true);
     export_->setEnabled(false);
     picture_->setEnabled(false);
-    if (matrix::wideItems(chosen_).empty()) {
+    // The exact method takes milliseconds a pair and the joint model's
+    // sweeps do not grow with the categories: only the pairs' chains are timed.
+    if (jointChosen() || static_cast<engine::Method>(method_->currentData().toInt()) == engine::Method::exact
+        || matrix::wideItems(pending_).empty()) {
         beginRun({});
         return;
     }
     // Timing the pairs of a wide item takes up to a quarter of a second a
     // pair: on the worker, so that the window stays responsive.
     status_->setText("Estimating how long the run will take…");
-    worker_.start([this](std::stop_token stop) { return matrix::forecastRun(chosen_, 0, stop); },
+    worker_.start([this](std::stop_token stop) { return matrix::forecastRun(pending_, 0, stop); },
                   [this](const matrix::RunForecast& forecast) { forecastReady(forecast); });
 }
 
@@ -438,10 +540,13 @@ void MatrixWindow::forecastReady(const matrix::RunForecast& forecast)
     const bool cancelled = worker_.stopRequested();
     const QString sentence = cancelled ? QString() : q(matrix::forecastSentence(forecast, platform::userSymbols()));
     if (cancelled || !userStartsLongRun(forecast)) {
+        pending_ = {};
         run_->setEnabled(true);
-        open_->setEnabled(true);
-        encoding_->setEnabled(true);
+        enableChoices(true);
         cancel_->setEnabled(false);
+        // The result shown, if any, is still the one to save.
+        export_->setEnabled(result_.has_value());
+        picture_->setEnabled(result_.has_value());
         status_->setText(sentence.isEmpty() ? QString("The run was not started.") : sentence + " The run was not started.");
         return;
     }
@@ -461,19 +566,34 @@ bool MatrixWindow::userStartsLongRun(const matrix::RunForecast& forecast)
 
 void MatrixWindow::beginRun(const QString& forecast)
 {
+    // The choices stay as they are until the run ends (their boxes are disabled).
+    runJoint_ = jointChosen();
+    runMethod_ = static_cast<engine::Method>(method_->currentData().toInt());
+    joint_.reset();
+    chosen_ = std::move(pending_);
+    pending_ = {};
     const auto pairs = static_cast<int>(chosen_.items.size() * (chosen_.items.size() - 1) / 2);
-    progress_->setRange(0, pairs);
+    // The joint chains sample every element at once: no pair finishes before the others.
+    progress_->setRange(0, runJoint_ ? 0 : pairs);
     progress_->setValue(0);
-    progress_->setTextVisible(true);
+    progress_->setTextVisible(!runJoint_);
     status_->setText(forecast.isEmpty() ? QString("Running…") : "Running… " + forecast);
     forecast_ = forecast;
     estimating_ = true;
     done_ = 0;
     clock_.start();
     tick_->start();
+    if (runJoint_) {
+        // The command line's run of --model joint with its default lengths.
+        worker_.start([this](std::stop_token stop) { return matrix::runJointMatrix(chosen_, matrix::defaultJointSettings(), stop); },
+                      [this](matrix::JointMatrixRun run) { jointRunEnded(std::move(run)); });
+        return;
+    }
+    matrix::MatrixSettings settings{0, true};
+    settings.method = runMethod_;
     worker_.start(
-        [this](std::stop_token stop) {
-            return matrix::runMatrix(chosen_, {0, true}, stop, [this](std::size_t done, std::size_t total) {
+        [this, settings](std::stop_token stop) {
+            return matrix::runMatrix(chosen_, settings, stop, [this](std::size_t done, std::size_t total) {
                 worker_.post([this, done, total] { pairDone(done, total); });
             });
         },
@@ -502,6 +622,10 @@ void MatrixWindow::showProgress()
         return;
     const auto total = static_cast<std::size_t>(progress_->maximum());
     const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
+    if (runJoint_) {
+        status_->setText(q("Running the joint model's four chains, " + elapsed(seconds) + " elapsed."));
+        return;
+    }
     std::string text = platform::formatInteger(static_cast<std::int64_t>(done_), platform::userSymbols()) + " of "
                        + platform::formatInteger(static_cast<std::int64_t>(total), platform::userSymbols())
                        + " pairs, " + elapsed(seconds) + " elapsed";
@@ -513,6 +637,33 @@ void MatrixWindow::showProgress()
     status_->setText(before + q(text + "."));
 }
 
+void MatrixWindow::jointRunEnded(matrix::JointMatrixRun run)
+{
+    if (!run.run.cancelled) {
+        matrix::MatrixRun pairs = std::move(run.run);
+        run.run = {};
+        joint_ = std::move(run);
+        runEnded(std::move(pairs));
+        return;
+    }
+    // A stopped joint run has no draws of any element: nothing is kept.
+    tick_->stop();
+    estimating_ = false;
+    forgetResult();
+    run_->setEnabled(true);
+    enableChoices(true);
+    cancel_->setEnabled(false);
+    progress_->setRange(0, 1);
+    status_->setText("Cancelled: the joint model keeps nothing of a run that has not finished.");
+    emit runFinished();
+    if (closeAgreed_) {
+        close();
+        return;
+    }
+    if (closingQuestion_)
+        closingQuestion_->close();
+}
+
 void MatrixWindow::runEnded(matrix::MatrixRun run)
 {
     tick_->stop();
@@ -520,8 +671,7 @@ void MatrixWindow::runEnded(matrix::MatrixRun run)
     estimating_ = false;
     exported_ = false;
     run_->setEnabled(true);
-    open_->setEnabled(true);
-    encoding_->setEnabled(true);
+    enableChoices(true);
     cancel_->setEnabled(false);
     std::size_t estimated = 0;
     for (const matrix::PairResult& p : result_->pairs)
@@ -612,22 +762,57 @@ void MatrixWindow::fillTable()
 
 void MatrixWindow::showPair(int row, int column)
 {
-    if (!result_ || row == column)
+    // During a run the table still shows the last result, whose items the run has replaced.
+    if (!result_ || row == column || running())
         return;
     const std::size_t n = chosen_.items.size();
     const matrix::PairResult& p = result_->pairs[matrix::pairIndex(
         static_cast<std::size_t>(std::min(row, column)), static_cast<std::size_t>(std::max(row, column)), n)];
-    if (p.status != matrix::PairStatus::estimated || p.draws.empty()) {
+    const bool viewable = p.status == matrix::PairStatus::estimated
+                          && (joint_ || p.method == engine::Method::exact || !p.draws.empty());
+    if (!viewable) {
         QMessageBox::information(this, "Pair", table_->item(row, column)->toolTip());
         return;
     }
-    // The pair's graph window in viewing mode: its own draws, no report.
-    Distri_r view(this);
-    view.setWindowTitle(q(chosen_.items[p.first].name + " – " + chosen_.items[p.second].name));
-    view.setDraws(p.draws);
+    // The pair's graph window in viewing mode, no report: opened over this
+    // window without a loop of its own, and gone once closed.
+    auto* view = new Distri_r(this);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setWindowModality(Qt::WindowModal);
+    view->setWindowTitle(q(chosen_.items[p.first].name + " – " + chosen_.items[p.second].name));
+    if (joint_)
+        showJointPair(p, *view);
+    else if (p.method == engine::Method::exact)
+        showExactPair(p, *view);
+    else {
+        view->setDraws(p.draws);
+        if (p.diagnostics)
+            view->setDiagnostics({*p.diagnostics, p.chains});
+    }
+    view->show();
+}
+
+// The density computed again from the pair's table (milliseconds), as the
+// run computed it: the run keeps no pair's posterior but its figures.
+void MatrixWindow::showExactPair(const matrix::PairResult& p, Distri_r& view)
+{
+    const auto posterior =
+        matrix::exactPairPosterior(matrix::pairTable(chosen_.items[p.first], chosen_.items[p.second]));
+    if (posterior)
+        view.setExactPass(distri::exactDensityPass(*posterior));
+}
+
+// The element's marginal posterior from its draws in the joint chains, and
+// the chains' trace with its diagnostics; the draws are gathered for this
+// window only.
+void MatrixWindow::showJointPair(const matrix::PairResult& p, Distri_r& view)
+{
+    const std::size_t n = chosen_.items.size();
+    std::vector<std::vector<double>> chains = matrix::elementChains(
+        joint_->chains, matrix::pairIndex(p.first, p.second, n), n * (n - 1) / 2);
+    view.setDraws(matrix::pooledDraws(chains));
     if (p.diagnostics)
-        view.setDiagnostics({*p.diagnostics, p.chains});
-    view.exec();
+        view.setDiagnostics({*p.diagnostics, std::move(chains)});
 }
 
 void MatrixWindow::chooseExport()
@@ -645,7 +830,7 @@ void MatrixWindow::chooseExport()
 
 bool MatrixWindow::exportFiles(const QString& prefix)
 {
-    if (!result_)
+    if (!result_ || running())
         return false;
     const platform::RegionalSymbols plain;
     const matrix::WarningWords words = [&plain](const engine::diagnostics::Warning& w) {
@@ -665,10 +850,17 @@ bool MatrixWindow::exportFiles(const QString& prefix)
         return false;
     }
     const matrix::DefinitenessCheck check = matrix::checkDefiniteness(*result_, chosen_.items.size());
-    const std::pair<QString, std::string> files[] = {
-        {paths[0], matrix::pairsCsv(chosen_, *result_, words)},
-        {paths[1], matrix::meansCsv(chosen_, *result_)},
-        {paths[2], matrix::matrixJson(chosen_, *result_, check, {"polychoric-bayes " POLYCHORIC_VERSION, absolutePath(path_), 0}, words)}};
+    // What the command line records: the method of a pairwise run; a joint
+    // run's JSON amended with its model, chains and posteriors.
+    matrix::RunSettings settings{"polychoric-bayes " POLYCHORIC_VERSION, absolutePath(path_), 0};
+    if (!joint_)
+        settings.method = runMethod_;
+    std::string json = matrix::matrixJson(chosen_, *result_, check, settings, words);
+    if (joint_)
+        json = matrix::jointJson(json, *joint_);
+    const std::pair<QString, std::string> files[] = {{paths[0], matrix::pairsCsv(chosen_, *result_, words)},
+                                                     {paths[1], matrix::meansCsv(chosen_, *result_)},
+                                                     {paths[2], std::move(json)}};
     for (const auto& [path, bytes] : files) {
         if (const auto problem = writeBytes(path, bytes)) {
             status_->setText(path + " could not be saved: " + QString::fromStdString(problem->reason));

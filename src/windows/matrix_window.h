@@ -12,9 +12,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "matrix/joint_matrix.h"
 #include "matrix/matrix_run.h"
 #include "matrix/run_forecast.h"
 #include "import/item_coding.h"
@@ -22,6 +24,7 @@
 #include "pictures/picture_file.h"
 #include "windows/worker.h"
 
+class Distri_r;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -85,11 +88,24 @@ public:
     // How a CSV file without a byte-order mark is decoded: Automatic (the
     // guess) or the encoding chosen; a new choice reads the file again.
     QComboBox* encodingBox() const { return encoding_; }
+    // The model of the next run: Pairwise (each pair's own posterior) or
+    // Joint (the posterior of the whole matrix, by its chains).
+    QComboBox* modelBox() const { return model_; }
+    // How the pairwise model computes each pair: Exact (the default) or the
+    // chains. The joint model has only its chains: the box is then disabled
+    // and shows them.
+    QComboBox* methodBox() const { return method_; }
+    // The question asked before another data file (or another encoding of
+    // this one) drops a result that has not been exported; null when none is open.
+    QMessageBox* droppingQuestion() const;
 
     // A run expected to take longer than this (seconds) is started only
     // after the user agrees.
     double longRunSeconds = 60.0;
     const std::optional<matrix::MatrixRun>& lastRun() const { return result_; }
+    // Of a joint run: its chains and the figures beside the pairs (its pairs
+    // are lastRun()); empty after a pairwise run.
+    const std::optional<matrix::JointMatrixRun>& lastJointRun() const { return joint_; }
 
 signals:
     void runFinished();
@@ -105,6 +121,17 @@ private:
     void pairDone(std::size_t done, std::size_t total);
     void showProgress();
     void runEnded(matrix::MatrixRun run);
+    void jointRunEnded(matrix::JointMatrixRun run);
+    // The file, model and method choices, while no run is under way.
+    void enableChoices(bool enabled);
+    void modelChosen();
+    bool jointChosen() const;
+    // Opening a file again forgets the result: with one not exported the
+    // user is asked first, through the event loop; `then` runs on Yes,
+    // `otherwise` on No.
+    void askBeforeDropping(const QString& doing, std::function<void()> then, std::function<void()> otherwise);
+    void showExactPair(const matrix::PairResult& p, Distri_r& view);
+    void showJointPair(const matrix::PairResult& p, Distri_r& view);
     void fillTable();
     void forgetResult();
     void encodingChosen();
@@ -125,13 +152,21 @@ private:
     QPushButton* export_ = nullptr;
     QPushButton* picture_ = nullptr;
     QComboBox* encoding_ = nullptr;
+    QComboBox* model_ = nullptr;
+    QComboBox* method_ = nullptr;
+    int pairwiseMethod_ = 0;  // the method box's choice, kept while the joint model is chosen
+    int encodingIndex_ = 0;   // the encoding the file was last read in
 
     QString path_;
     QString asked_;  // the file last asked for, also when it was refused
     std::optional<import::RawTable> raw_;
     std::vector<std::string> byDefault_;  // the items chosen when the file was opened
     import::ItemSet chosen_;  // the items of the last run
+    import::ItemSet pending_; // the items of the run about to start, while its time is estimated
     std::optional<matrix::MatrixRun> result_;
+    std::optional<matrix::JointMatrixRun> joint_;  // without its pairs, which are result_
+    bool runJoint_ = false;  // the model and method of the run under way or last shown
+    engine::Method runMethod_ = engine::Method::exact;
     QElapsedTimer clock_;
     QTimer* tick_ = nullptr;  // the status line's time, every second of a run
     std::size_t done_ = 0;    // pairs finished of the run
@@ -140,6 +175,7 @@ private:
     bool exported_ = false;    // the last result's tables are saved
     bool closeAgreed_ = false;  // the user chose to close: the window goes once the run has ended
     QPointer<QMessageBox> closingQuestion_;
+    QPointer<QMessageBox> droppingQuestion_;
     // The forecast or the run, one at a time; last, so that it ends its job
     // before anything the job reads goes.
     windows::Worker worker_;

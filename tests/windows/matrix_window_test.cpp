@@ -60,6 +60,12 @@ QListWidgetItem* entry(QListWidget* list, const QString& name)
     return nullptr;
 }
 
+// The four chains a pair, whose runs last long enough to be stopped or timed.
+void chooseChains(MatrixWindow& w)
+{
+    w.methodBox()->setCurrentIndex(w.methodBox()->findData(static_cast<int>(engine::Method::mcmc)));
+}
+
 // Runs the window's checked items to the end: false if it did not finish.
 bool runToEnd(MatrixWindow& w)
 {
@@ -106,6 +112,7 @@ TEST(MatrixWindow, RunsTheCheckedItemsAndColoursTheTable)
     EXPECT_NE(entry(w.itemList(), "id")->toolTip().indexOf("distinct values"), -1);
     EXPECT_EQ(entry(w.itemList(), "note")->flags() & Qt::ItemIsEnabled, Qt::NoItemFlags);
     EXPECT_EQ(entry(w.itemList(), "q1")->checkState(), Qt::Checked);
+    chooseChains(w);
 
     QSignalSpy finished(&w, &MatrixWindow::runFinished);
     QTest::mouseClick(w.runButton(), Qt::LeftButton);
@@ -130,9 +137,10 @@ TEST(MatrixWindow, RunsTheCheckedItemsAndColoursTheTable)
     EXPECT_NE(cell->toolTip().indexOf("n = 60"), -1);
 
     // A double click opens the pair's graph window on its own draws, with no
-    // report to write to and its diagnostics at hand.
+    // report to write to and its diagnostics at hand, over the matrix view.
     bool viewed = false;
     testsupport::whenModal<Distri_r>([&](Distri_r* view) {
+        EXPECT_EQ(view->parent(), &w);
         // The window draws its opening pass while it opens; look once it has.
         auto* poll = new QTimer(view);
         QObject::connect(poll, &QTimer::timeout, [&viewed, view, poll] {
@@ -148,7 +156,7 @@ TEST(MatrixWindow, RunsTheCheckedItemsAndColoursTheTable)
         poll->start(20);
     }, 60000);
     w.showPair(0, 1);
-    EXPECT_TRUE(viewed);
+    EXPECT_TRUE(QTest::qWaitFor([&viewed] { return viewed; }, 60000));
 
     const QString prefix = QString::fromStdString(dir.file("out"));
     ASSERT_TRUE(w.exportFiles(prefix));
@@ -195,6 +203,7 @@ TEST(MatrixWindow, AfterCancelTheBarCountsTheFinishedPairsAndTheyCanBeExported)
     testsupport::writeBytes(data, csv);
     MatrixWindow w;
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
+    chooseChains(w);
     QSignalSpy finished(&w, &MatrixWindow::runFinished);
     w.startRun();
     ASSERT_TRUE(QTest::qWaitFor([&w] { return w.progressBar()->value() >= 1; }, 120000));
@@ -423,6 +432,7 @@ TEST(MatrixWindow, TheTimeElapsedGoesOnWhileAPairIsUnderWay)
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
     entry(w.itemList(), "a")->setCheckState(Qt::Checked);
     entry(w.itemList(), "b")->setCheckState(Qt::Checked);
+    chooseChains(w);
     w.longRunSeconds = 1e9;  // no question
     QSignalSpy finished(&w, &MatrixWindow::runFinished);
     w.startRun();
@@ -451,6 +461,7 @@ TEST(MatrixWindow, ClosingDuringARunAsksAndYesStopsItAndCloses)
     ASSERT_TRUE(w.openData(QString::fromStdString(dir.file("wide.csv"))));
     entry(w.itemList(), "a")->setCheckState(Qt::Checked);
     entry(w.itemList(), "b")->setCheckState(Qt::Checked);
+    chooseChains(w);
     w.longRunSeconds = 1e9;  // no question before the run
     w.startRun();
     ASSERT_TRUE(QTest::qWaitFor([&w] { return w.statusText().startsWith("Running… "); }, 60000))
@@ -546,7 +557,7 @@ TEST(MatrixWindow, WritesTheCommandLinesJsonAndForgetsTheResultWithANewFile)
         return texts::warningText(x, plain);
     };
     const std::string cli = matrix::matrixJson(set, *w.lastRun(), matrix::checkDefiniteness(*w.lastRun(), set.items.size()),
-                                               {"polychoric-bayes " POLYCHORIC_VERSION, data, 0}, words);
+                                               {"polychoric-bayes " POLYCHORIC_VERSION, data, 0, 0, std::nullopt, engine::Method::exact}, words);
     EXPECT_EQ(json, cli);
     EXPECT_NE(json.find("\"program\": \"polychoric-bayes " POLYCHORIC_VERSION "\""), std::string::npos);
     const auto skipped = json.find("\"skipped_columns\"");
@@ -628,6 +639,7 @@ TEST(MatrixWindow, AnItemBeyondAnAnswerScaleAsksAboutTheRunsTimeFirst)
     w.show();
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
     entry(w.itemList(), "id")->setCheckState(Qt::Checked);
+    chooseChains(w);  // the exact method is not timed: it takes milliseconds
     w.itemList()->setCurrentRow(0);
     EXPECT_EQ(w.itemDetails(), "id: 25 answers of 25 cases, 25 categories\n"
                                "values 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, …, 124");
