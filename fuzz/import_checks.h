@@ -12,6 +12,7 @@
 
 #include "import/item_coding.h"
 #include "import/pair_cases.h"
+#include "texts/import_text.h"
 
 namespace fuzzsupport {
 
@@ -25,8 +26,9 @@ inline void check(bool condition, const char* what)
 
 inline void checkProblem(const import::ImportProblem& p, const std::string& path)
 {
-    check(p.message.rfind(path + ": ", 0) == 0, "a refusal that does not start with the file");
-    check(p.message.size() > path.size() + 2, "a refusal without a reason");
+    const std::string message = texts::importProblemText(p);
+    check(message.rfind(path + ": ", 0) == 0, "a refusal that does not start with the file");
+    check(message.size() > path.size() + 2, "a refusal without a reason");
 }
 
 // `everyColumn`: the items were chosen by default, so each column is either

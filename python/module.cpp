@@ -21,6 +21,7 @@
 #include "matrix/matrix_files.h"
 #include "matrix/table_analysis.h"
 #include "sampler/main_stage.h"
+#include "texts/import_text.h"
 
 namespace py = pybind11;
 
@@ -99,7 +100,7 @@ py::tuple pair(const std::string& path, const std::vector<ColumnIn>& columns, bo
         result = matrix::analyseColumnPair(table, pairOptions(keepDraws, seed), stop);
     });
     if (auto* problem = std::get_if<import::ImportProblem>(&result))
-        throw py::value_error(problem->message);
+        throw py::value_error(texts::importProblemText(*problem));
     const engine::PairRecord& record = std::get<engine::PairRecord>(result);
     py::object draws = py::none();
     if (keepDraws && record.end == engine::PairEnd::completed && !record.chains.empty()) {
@@ -132,7 +133,7 @@ std::string matrixOf(const std::string& path, const std::vector<ColumnIn>& colum
         result = matrix::analyseTable(table, items, settings, stop, {}, matrix::NamedUnusable::refuse);
     });
     if (auto* problem = std::get_if<import::ImportProblem>(&result))
-        throw py::value_error(problem->message);
+        throw py::value_error(texts::importProblemText(*problem));
     return bindings::matrixJson(std::get<matrix::TableAnalysis>(result), "polychoric-bayes " POLYCHORIC_VERSION,
                                 jobs, seed, method);
 }

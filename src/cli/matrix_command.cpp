@@ -24,6 +24,7 @@
 #include "import/decimal_text.h"
 #include "import/item_coding.h"
 #include "platform/sha256.h"
+#include "texts/import_text.h"
 
 namespace cli {
 
@@ -48,10 +49,10 @@ public:
         const std::string input = absolutePath(request_.data);
         auto raw = import::readDataFile(input, request_.encoding);
         if (auto* p = std::get_if<import::ImportProblem>(&raw))
-            return tell(kRefused, p->message);
+            return tell(kRefused, texts::importProblemText(*p));
         auto chosen = import::chooseItems(std::get<import::RawTable>(raw), request_.items);
         if (auto* p = std::get_if<import::ImportProblem>(&chosen))
-            return tell(kRefused, p->message);
+            return tell(kRefused, texts::importProblemText(*p));
         const import::ItemSet& items = std::get<import::ItemSet>(chosen);
         for (const import::SkippedColumn& s : items.skipped)
             progress_.note("Column " + countText(s.column + 1) + " (" + s.name + ") skipped: " + s.reason);

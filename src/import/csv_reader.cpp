@@ -59,17 +59,6 @@ RawCell cellOf(std::string_view field)
     return cell;
 }
 
-std::string delimiterName(char d)
-{
-    switch (d) {
-    case '\t': return "tab";
-    case ',': return "comma";
-    case ';': return "semicolon";
-    case ' ': return "blank";
-    default: return std::string("'") + d + "'";
-    }
-}
-
 // Builds the table row by row as the parser ends each one, so that the file
 // is never held as rows of strings beside the table: the first row names the
 // columns, every later one adds a cell to each. The first problem stops it.
@@ -89,9 +78,7 @@ struct TableBuilder {
     void field(std::string_view text)
     {
         if (text.size() > kMaxFieldBytes && !problem)
-            problem = ImportProblem{path + ": line " + decimalText(currentLine) + ": a field is longer than "
-                                    + decimalText(static_cast<std::int64_t>(kMaxFieldBytes / (1024 * 1024)))
-                                    + " MiB; this is no answer of a questionnaire."};
+            problem = ImportProblem{path, problem::FieldTooLong{currentLine, kMaxFieldBytes}};
         if (!problem)
             fields.emplace_back(text);
     }
@@ -108,10 +95,7 @@ struct TableBuilder {
     void takeHeader()
     {
         if (declared && fields.size() < 2) {
-            problem = ImportProblem{path + ": line " + decimalText(rowStart) + " has no " + delimiterName(delimiter)
-                                    + " between item names, although line 1 declares it (sep="
-                                    + std::string(1, delimiter)
-                                    + "); a data table needs a header row with at least two items."};
+            problem = ImportProblem{path, problem::HeaderWithoutDeclaredDelimiter{rowStart, delimiter}};
             return;
         }
         for (std::size_t k = 0; k < fields.size(); ++k) {
@@ -121,10 +105,7 @@ struct TableBuilder {
                 col.name = "column " + decimalText(static_cast<std::int64_t>(k + 1));
             for (std::size_t j = 0; j < k; ++j)
                 if (table.columns[j].name == col.name) {
-                    problem = ImportProblem{path + ": columns " + decimalText(static_cast<std::int64_t>(j + 1))
-                                            + " and " + decimalText(static_cast<std::int64_t>(k + 1))
-                                            + " of the header row are both named \"" + col.name
-                                            + "\"; item names must differ."};
+                    problem = ImportProblem{path, problem::DuplicateHeaderName{j, k, col.name}};
                     return;
                 }
             table.columns.push_back(std::move(col));
@@ -138,10 +119,7 @@ struct TableBuilder {
         if (blankLine && width > 1)
             return;
         if (fields.size() != width) {
-            problem = ImportProblem{path + ": line " + decimalText(rowStart) + " has "
-                                    + decimalText(static_cast<std::int64_t>(fields.size())) + " fields separated by "
-                                    + delimiterName(delimiter) + ", but the header row has "
-                                    + decimalText(static_cast<std::int64_t>(width)) + "."};
+            problem = ImportProblem{path, problem::FieldCount{rowStart, fields.size(), delimiter, width}};
             return;
         }
         for (std::size_t k = 0; k < width; ++k)
@@ -177,7 +155,7 @@ Imported<RawTable> parse(const std::string& path, std::string_view text, char de
     std::unique_ptr<csv_parser, ParserFree> parser(new csv_parser);
     if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL) != 0) {
         delete parser.release();
-        return ImportProblem{path + ": out of memory while reading the file."};
+        return ImportProblem{path, problem::OutOfMemory{}};
     }
     csv_set_delim(parser.get(), static_cast<unsigned char>(delimiter));
     // libcsv grows a field's buffer by this much at a time (128 bytes by
@@ -204,9 +182,7 @@ Imported<RawTable> parse(const std::string& path, std::string_view text, char de
         if (b.problem)
             return *b.problem;
         if (!parsed)
-            return ImportProblem{path + ": line " + decimalText(b.currentLine) + ": "
-                                 + csv_strerror(csv_error(parser.get()))
-                                 + " (a quote inside a field that does not start with one, or text after a closing quote)."};
+            return ImportProblem{path, problem::MisplacedQuote{b.currentLine, csv_strerror(csv_error(parser.get()))}};
         pos = end;
         // Each column's rows in one block from the start, once the header
         // row is read: a row takes at least one line.
@@ -218,8 +194,7 @@ Imported<RawTable> parse(const std::string& path, std::string_view text, char de
         }
     }
     if (csv_fini(parser.get(), onField, onRowEnd, &b) != 0)
-        return ImportProblem{path + ": line " + decimalText(b.rowStart)
-                             + ": a quoted field is not closed before the end of the file."};
+        return ImportProblem{path, problem::UnclosedQuote{b.rowStart}};
     if (b.problem)
         return *b.problem;
     for (RawColumn& col : b.table.columns)
@@ -244,27 +219,23 @@ Imported<RawTable> readDelimitedFile(const std::string& path, TextChoice encodin
     // Only blanks and line ends (an export that went wrong, a new empty
     // file): saying that is plainer than a missing delimiter.
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
-        return ImportProblem{path + ": the file is empty; a data table needs a header row with at least two items."};
+        return ImportProblem{path, problem::EmptyFile{}};
     std::string_view tableText = text;
     std::optional<char> delimiter;
     std::int64_t firstLine = 1;
     if (const std::optional<DelimiterLine> d = delimiterLine(text)) {
         if (!d->delimiter)
-            return ImportProblem{path + ": line 1: \"" + std::string(text.substr(0, text.find('\n')))
-                                 + "\" declares no delimiter; Excel's declaration is sep= followed by the one "
-                                   "character between fields, such as sep=;"};
+            return ImportProblem{path, problem::SepLineDeclaresNothing{std::string(text.substr(0, text.find('\n')))}};
         delimiter = d->delimiter;
         tableText.remove_prefix(d->length);
         firstLine = 2;
         if (tableText.find_first_not_of(" \t\r\n") == std::string::npos)
-            return ImportProblem{path + ": there is no header row after Excel's line \"sep="
-                                 + std::string(1, *d->delimiter) + "\"; a data table needs a header row with at least two items."};
+            return ImportProblem{path, problem::NoHeaderAfterSepLine{*d->delimiter}};
     } else {
         delimiter = guessDelimiter(text);
     }
     if (!delimiter)
-        return ImportProblem{path + ": the first line has no tab, comma, semicolon or '|' between item "
-                                    "names; a data table needs a header row with at least two items."};
+        return ImportProblem{path, problem::NoDelimiter{}};
     return parse(path, tableText, *delimiter, firstLine > 1, firstLine);
 }
 

@@ -25,7 +25,7 @@ Imported<RawTable> readDataFile(const std::string& path, TextChoice encoding)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(platform::filesystemPath(path), ec))
-        return ImportProblem{path + ": is a folder, not a data file."};
+        return ImportProblem{path, problem::IsFolder{}};
     const std::string ext = lowerExtension(path);
     if (ext == ".sav" || ext == ".zsav")
         return readPackageFile(path, PackageFormat::spss);

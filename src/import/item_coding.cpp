@@ -58,17 +58,12 @@ Survey survey(const RawColumn& col)
     return s;
 }
 
-std::string columnPlace(const RawColumn& col, std::size_t k)
-{
-    return "column " + decimalText(static_cast<std::int64_t>(k + 1)) + " (" + col.name + ")";
-}
-
 ImportProblem notACode(const RawTable& t, std::size_t k, std::int64_t row)
 {
     const RawColumn& col = t.columns[k];
-    return {t.path + ": " + rowPlace(t, row) + ", " + columnPlace(col, k) + ": \""
-            + col.cells[static_cast<std::size_t>(row)].text
-            + "\" is neither a whole number nor a labelled value; an item's answers must be category codes."};
+    const std::optional<std::int64_t> line =
+        t.rowLines.empty() ? std::nullopt : std::optional(t.rowLines[static_cast<std::size_t>(row)]);
+    return {t.path, problem::NotACode{{row, line, k, col.name}, col.cells[static_cast<std::size_t>(row)].text}};
 }
 
 Item coded(const RawColumn& col, std::size_t k, const Survey& s)
@@ -151,15 +146,14 @@ Imported<ItemSet> chooseItems(const RawTable& table, const std::vector<std::stri
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         if (std::find(chosen.begin(), chosen.begin() + static_cast<std::ptrdiff_t>(i), chosen[i])
             != chosen.begin() + static_cast<std::ptrdiff_t>(i))
-            return ImportProblem{table.path + ": the item \"" + chosen[i] + "\" is named twice."};
+            return ImportProblem{table.path, problem::NamedTwice{chosen[i]}};
         const auto at = std::find_if(table.columns.begin(), table.columns.end(),
                                      [&](const RawColumn& c) { return c.name == chosen[i]; });
         if (at == table.columns.end()) {
-            std::string names;
+            std::vector<std::string> names;
             for (const RawColumn& c : table.columns)
-                names += (names.empty() ? "" : ", ") + listedName(c.name);
-            return ImportProblem{table.path + ": there is no column named \"" + chosen[i]
-                                 + "\"; the columns are " + names + "."};
+                names.push_back(c.name);
+            return ImportProblem{table.path, problem::NoSuchColumn{chosen[i], std::move(names)}};
         }
         const std::size_t k = static_cast<std::size_t>(at - table.columns.begin());
         const Survey& s = surveys[k];
@@ -167,7 +161,7 @@ Imported<ItemSet> chooseItems(const RawTable& table, const std::vector<std::stri
             return notACode(table, k, *s.firstOther);
         auto skip = reasonToSkip(*at, k, s);
         if (skip && !skip->choosable && s.distinct.size() > static_cast<std::size_t>(kMaxItemCategories))
-            return ImportProblem{table.path + ": " + columnPlace(*at, k) + " " + skip->reason};
+            return ImportProblem{table.path, problem::ChosenColumnUnusable{k, at->name, skip->reason}};
         if (skip && !skip->choosable)
             set.skipped.push_back(std::move(*skip));
         else

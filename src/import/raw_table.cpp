@@ -68,12 +68,4 @@ void CellColumn::finish()
     rows_.shrink_to_fit();
 }
 
-std::string rowPlace(const RawTable& table, std::int64_t row)
-{
-    if (table.rowLines.empty())
-        return "case " + decimalText(row + 1);
-    return "row " + decimalText(row + 1) + " (line "
-           + decimalText(table.rowLines[static_cast<std::size_t>(row)]) + ")";
-}
-
 }  // namespace import

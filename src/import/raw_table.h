@@ -64,8 +64,4 @@ struct RawTable {
     std::vector<std::int64_t> rowLines;
 };
 
-// Where row `row` (0-based) stands, in the user's words: "row 3 (line 4)" for
-// text files, "case 3" for the statistical packages' files.
-std::string rowPlace(const RawTable& table, std::int64_t row);
-
 }  // namespace import

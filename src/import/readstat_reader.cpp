@@ -154,7 +154,7 @@ Imported<RawTable> readPackageFile(const std::string& path, PackageFormat format
 {
     std::unique_ptr<readstat_parser_t, ParserFree> parser(readstat_parser_init());
     if (!parser)
-        return ImportProblem{path + ": out of memory while reading the file."};
+        return ImportProblem{path, problem::OutOfMemory{}};
     readstat_set_metadata_handler(parser.get(), onMetadata);
     readstat_set_variable_handler(parser.get(), onVariable);
     readstat_set_value_handler(parser.get(), onValue);
@@ -169,21 +169,14 @@ Imported<RawTable> readPackageFile(const std::string& path, PackageFormat format
     const readstat_error_t status = format == PackageFormat::spss
                                         ? readstat_parse_sav(parser.get(), path.c_str(), &r)
                                         : readstat_parse_dta(parser.get(), path.c_str(), &r);
-    const char* kind = format == PackageFormat::spss ? "an SPSS data file" : "a Stata data file";
-    if (status != READSTAT_OK) {
-        std::string why = readstat_error_message(status);
-        if (!r.error.empty())
-            why += " (" + r.error + ")";
-        return ImportProblem{path + ": cannot be read as " + std::string(kind) + ": " + why + "."};
-    }
+    if (status != READSTAT_OK)
+        return ImportProblem{path, problem::PackageUnreadable{format, readstat_error_message(status), r.error}};
     std::int64_t rows = 0;
     for (const RawColumn& col : r.table.columns)
         rows = std::max<std::int64_t>(rows, static_cast<std::int64_t>(col.cells.size()));
     for (RawColumn& col : r.table.columns)
         if (static_cast<std::int64_t>(col.cells.size()) != rows)
-            return ImportProblem{path + ": cannot be read as " + std::string(kind) + ": variable \""
-                                 + col.name + "\" has " + decimalText(static_cast<std::int64_t>(col.cells.size()))
-                                 + " values where others have " + decimalText(rows) + "."};
+            return ImportProblem{path, problem::PackageColumnLength{format, col.name, col.cells.size(), rows}};
     r.table.rows = rows;
     for (std::size_t k = 0; k < r.table.columns.size(); ++k) {
         const auto set = r.labelSets.find(r.labelSetOf[k]);
@@ -202,9 +195,7 @@ namespace import {
 
 Imported<RawTable> readPackageFile(const std::string& path, PackageFormat format)
 {
-    const char* kind = format == PackageFormat::spss ? "an SPSS data file" : "a Stata data file";
-    return ImportProblem{path + ": cannot be read: it is " + std::string(kind)
-                         + ", and this build of the program reads CSV and TSV files only."};
+    return ImportProblem{path, problem::PackageNotBuilt{format}};
 }
 
 }  // namespace import

@@ -5,11 +5,10 @@
 #include <string>
 
 #include "import/import_problem.h"
+#include "import/package_format.h"
 #include "import/raw_table.h"
 
 namespace import {
-
-enum class PackageFormat { spss, stata };
 
 // SPSS system-missing and user-missing values and Stata's . and .a to .z
 // become missing cells; string variables give text cells.

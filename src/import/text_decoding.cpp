@@ -28,8 +28,6 @@ platform::TextEncoding chosenEncoding(TextChoice choice)
     }
 }
 
-std::string megabytes(std::uintmax_t bytes) { return decimalText(static_cast<std::int64_t>(bytes / (1024 * 1024))); }
-
 }  // namespace
 
 std::optional<TextChoice> textChoiceNamed(std::string_view name)
@@ -48,13 +46,12 @@ Imported<std::string> readTextAsUtf8(const std::string& path, TextChoice choice)
 {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(platform::filesystemPath(path), ec);
-    const std::string tooLarge =
-        path + ": the file is larger than " + megabytes(kMaxTextFileBytes) + " MB; this is not a questionnaire's data table.";
+    const ImportProblem tooLarge{path, problem::FileTooLarge{kMaxTextFileBytes}};
     if (!ec && size > kMaxTextFileBytes)
-        return ImportProblem{tooLarge};
+        return tooLarge;
     auto detected = platform::detectFileEncoding(path, platform::LegacyGuess::shiftJisOrWestern);
     if (auto* problem = std::get_if<platform::FileProblem>(&detected))
-        return ImportProblem{path + ": the file cannot be opened: " + problem->reason};
+        return ImportProblem{path, problem::CannotOpen{*problem}};
     platform::TextEncoding encoding = std::get<platform::TextEncoding>(detected);
     // A mark says what the file is; the choice replaces only the guess
     // between the encodings without one.
@@ -66,20 +63,17 @@ Imported<std::string> readTextAsUtf8(const std::string& path, TextChoice choice)
     // limit bounds it (and a device or pipe, whose size is not known).
     platform::TextLineReader reader(kMaxTextFileBytes);
     if (const std::optional<platform::FileProblem> problem = reader.open(path, encoding))
-        return ImportProblem{path + ": the file cannot be opened: " + problem->reason};
+        return ImportProblem{path, problem::CannotOpen{*problem}};
     std::string text;
     while (auto line = reader.readLine()) {
         text += *line;
         text.push_back('\n');
         if (text.size() > 2 * kMaxTextFileBytes)
-            return ImportProblem{tooLarge};
+            return tooLarge;
     }
     if (const std::optional<platform::FileProblem>& problem = reader.problem())
-        return ImportProblem{path + ": line " + decimalText(problem->line) + " cannot be read as "
-                             + platform::userName(reader.encoding()) + ": " + problem->reason
-                             + (guessed && choice == TextChoice::guess
-                                    ? "; if you know the file's encoding, choose it (UTF-8, Shift-JIS or Windows-1252)"
-                                    : "")};
+        return ImportProblem{path, problem::LineNotDecodable{platform::userName(reader.encoding()), *problem,
+                                                             guessed && choice == TextChoice::guess}};
     return text;
 }
 

@@ -12,8 +12,7 @@ namespace {
 
 import::ImportProblem skippedProblem(const std::string& path, const import::SkippedColumn& s)
 {
-    return {path + ": column " + import::decimalText(static_cast<std::int64_t>(s.column + 1)) + " (" + s.name + ") "
-            + s.reason};
+    return {path, import::problem::ChosenColumnUnusable{s.column, s.name, s.reason}};
 }
 
 }  // namespace
@@ -32,9 +31,7 @@ std::variant<TableAnalysis, import::ImportProblem> analyseTable(const import::Ra
         return skippedProblem(table.path, out.items.skipped.front());
     const std::size_t n = out.items.items.size();
     if (n < 2)
-        return import::ImportProblem{table.path + ": " + import::decimalText(static_cast<std::int64_t>(n))
-                                     + (n == 1 ? " column is an item" : " columns are items")
-                                     + "; a matrix needs at least two."};
+        return import::ImportProblem{table.path, import::problem::TooFewItems{n}};
     out.run = runMatrix(out.items, settings, std::move(stop), done);
     out.check = checkDefiniteness(out.run, n);
     return out;

@@ -40,6 +40,7 @@
 #include "platform/filesystem_path.h"
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
+#include "texts/import_text.h"
 #include "windows/distri_r.h"
 #include "windows/export_targets.h"
 #include "windows/pair_mark.h"
@@ -322,7 +323,7 @@ void MatrixWindow::showDetails()
     const std::string name = current->text().toStdString();
     auto coded = import::chooseItems(*raw_, {name});
     if (auto* p = std::get_if<import::ImportProblem>(&coded)) {
-        details_->setText(q(p->message));
+        details_->setText(q(texts::importProblemText(*p)));
         return;
     }
     const import::ItemSet& set = std::get<import::ItemSet>(coded);
@@ -445,14 +446,14 @@ bool MatrixWindow::openData(const QString& path)
     file_->setText(kNoDataFile);
     if (auto* p = std::get_if<import::ImportProblem>(&raw)) {
         raw_.reset();
-        status_->setText(q(p->message));
+        status_->setText(q(texts::importProblemText(*p)));
         return false;
     }
     raw_ = std::move(std::get<import::RawTable>(raw));
     auto byDefault = import::chooseItems(*raw_, {});
     if (auto* p = std::get_if<import::ImportProblem>(&byDefault)) {
         raw_.reset();
-        status_->setText(q(p->message));
+        status_->setText(q(texts::importProblemText(*p)));
         return false;
     }
     const import::ItemSet& set = std::get<import::ItemSet>(byDefault);
@@ -499,7 +500,7 @@ void MatrixWindow::startRun()
     // that were skipped the same way.
     auto chosen = import::chooseItems(*raw_, names == byDefault_ ? std::vector<std::string>{} : names);
     if (auto* p = std::get_if<import::ImportProblem>(&chosen)) {
-        status_->setText(q(p->message));
+        status_->setText(q(texts::importProblemText(*p)));
         return;
     }
     // The result shown keeps its own items until a run replaces it.

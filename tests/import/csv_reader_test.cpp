@@ -8,9 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "support/scratch_dir.h"
 #include "import/csv_reader.h"
 #include "import/delimiter_guess.h"
+#include "support/scratch_dir.h"
+#include "texts/import_text.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ RawTable readOk(const std::string& bytes, const std::string& name = "data.csv")
     testsupport::writeBytes(path, bytes);
     auto read = import::readDelimitedFile(path);
     if (auto* p = std::get_if<import::ImportProblem>(&read))
-        ADD_FAILURE() << p->message;
+        ADD_FAILURE() << texts::importProblemText(*p);
     return std::holds_alternative<RawTable>(read) ? std::get<RawTable>(read) : RawTable{};
 }
 
@@ -36,7 +37,7 @@ std::string problemOf(const std::string& bytes)
     auto read = import::readDelimitedFile(path);
     if (!std::holds_alternative<import::ImportProblem>(read))
         return "(accepted)";
-    const std::string& m = std::get<import::ImportProblem>(read).message;
+    const std::string& m = texts::importProblemText(std::get<import::ImportProblem>(read));
     EXPECT_EQ(m.rfind(path + ": ", 0), 0u) << "the message must start with the file: " << m;
     return m.substr(path.size() + 2);
 }
@@ -136,7 +137,7 @@ TEST(DelimitedFile, ReadsNamesInEveryEncodingAnEditorSaves)
 TEST(DelimitedFile, HonoursExcelsDelimiterLine)
 {
     auto read = import::readDelimitedFile(POLYCHORIC_SOURCE_DIR "/tests/import/fixtures/excel_sep_semicolon.csv");
-    ASSERT_TRUE(std::holds_alternative<RawTable>(read)) << std::get<import::ImportProblem>(read).message;
+    ASSERT_TRUE(std::holds_alternative<RawTable>(read)) << texts::importProblemText(std::get<import::ImportProblem>(read));
     const RawTable& t = std::get<RawTable>(read);
     EXPECT_EQ(names(t), (std::vector<std::string>{"Q1", "Q2", "note"}));
     EXPECT_EQ(t.rowLines, (std::vector<std::int64_t>{3, 4, 5}));
@@ -162,7 +163,7 @@ RawTable readFixture(const std::string& name, import::TextChoice choice = import
 {
     auto read = import::readDelimitedFile(kFixtures + name, choice);
     if (auto* p = std::get_if<import::ImportProblem>(&read))
-        ADD_FAILURE() << p->message;
+        ADD_FAILURE() << texts::importProblemText(*p);
     return std::holds_alternative<RawTable>(read) ? std::get<RawTable>(read) : RawTable{};
 }
 
@@ -203,7 +204,7 @@ TEST(DelimitedFile, ReadsWindows1252AndTheEncodingChosen)
     testsupport::writeBytes(dir.file("w.csv"), "a,b\n1,2\ncaf\xE9,3\n");
     chosen = import::readDelimitedFile(dir.file("w.csv"), import::TextChoice::utf8);
     ASSERT_TRUE(std::holds_alternative<import::ImportProblem>(chosen));
-    EXPECT_EQ(std::get<import::ImportProblem>(chosen).message,
+    EXPECT_EQ(texts::importProblemText(std::get<import::ImportProblem>(chosen)),
               dir.file("w.csv") + ": line 3 cannot be read as UTF-8: this line holds bytes that are not valid UTF-8 text");
 }
 

@@ -9,6 +9,7 @@
 
 #include "import/item_coding.h"
 #include "import/pair_cases.h"
+#include "texts/import_text.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ TEST(ItemCoding, RefusesAValueThatIsNoCodeWithItsRowColumnAndText)
     for (const Case& c : cases) {
         auto read = import::chooseItems(c.t, c.chosen);
         ASSERT_TRUE(std::holds_alternative<import::ImportProblem>(read)) << c.expected;
-        EXPECT_EQ(std::get<import::ImportProblem>(read).message, c.expected);
+        EXPECT_EQ(texts::importProblemText(std::get<import::ImportProblem>(read)), c.expected);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "import/item_coding.h"
 #if POLYCHORIC_HAVE_READSTAT
 #include "import/package_writer.h"
+#include "texts/import_text.h"
 
 namespace {
 
@@ -27,12 +28,12 @@ import::ItemSet readItems(const std::string& path, const std::vector<std::string
 {
     auto raw = import::readDataFile(path);
     if (auto* p = std::get_if<import::ImportProblem>(&raw)) {
-        ADD_FAILURE() << p->message;
+        ADD_FAILURE() << texts::importProblemText(*p);
         return {};
     }
     auto set = import::chooseItems(std::get<import::RawTable>(raw), chosen);
     if (auto* p = std::get_if<import::ImportProblem>(&set)) {
-        ADD_FAILURE() << p->message;
+        ADD_FAILURE() << texts::importProblemText(*p);
         return {};
     }
     return std::get<import::ItemSet>(set);
@@ -131,7 +132,7 @@ TEST(PackageFile, SpssValueThatIsNoCodeIsRefusedByCase)
     ASSERT_TRUE(std::holds_alternative<import::RawTable>(raw));
     auto set = import::chooseItems(std::get<import::RawTable>(raw), {});
     ASSERT_TRUE(std::holds_alternative<import::ImportProblem>(set));
-    EXPECT_EQ(std::get<import::ImportProblem>(set).message,
+    EXPECT_EQ(texts::importProblemText(std::get<import::ImportProblem>(set)),
               path + ": case 4, column 1 (q): \"2.5\" is neither a whole number nor a labelled value; "
                      "an item's answers must be category codes.");
 }
@@ -155,7 +156,7 @@ TEST(PackageFile, AFileThatIsNoneOfItsKindIsRefusedByName)
         testsupport::writeBytes(path, "q1,q2\n1,2\n");
         auto raw = import::readDataFile(path);
         ASSERT_TRUE(std::holds_alternative<import::ImportProblem>(raw)) << name;
-        const std::string& m = std::get<import::ImportProblem>(raw).message;
+        const std::string& m = texts::importProblemText(std::get<import::ImportProblem>(raw));
         EXPECT_EQ(m.rfind(path + ": cannot be read as ", 0), 0u) << m;
     }
 }
@@ -168,7 +169,7 @@ TEST(PackageFile, DamagedFilesAreReadOrRefusedByName)
     const std::string folder = std::string(POLYCHORIC_EXAMPLES_DIR) + "/../fuzz/regressions/package_import/";
     const std::string nameless = folder + "stata_variable_without_name.dta";
     auto raw = import::readPackageFile(nameless, import::PackageFormat::stata);
-    ASSERT_TRUE(std::holds_alternative<import::RawTable>(raw)) << std::get<import::ImportProblem>(raw).message;
+    ASSERT_TRUE(std::holds_alternative<import::RawTable>(raw)) << texts::importProblemText(std::get<import::ImportProblem>(raw));
     std::vector<std::string> names;
     for (const import::RawColumn& c : std::get<import::RawTable>(raw).columns)
         names.push_back(c.name);
@@ -178,15 +179,15 @@ TEST(PackageFile, DamagedFilesAreReadOrRefusedByName)
     const std::string unended = folder + "stata_label_set_name_without_end.dta";
     raw = import::readPackageFile(unended, import::PackageFormat::stata);
     if (auto* p = std::get_if<import::ImportProblem>(&raw)) {
-        EXPECT_EQ(p->message.rfind(unended + ": ", 0), 0u) << p->message;
+        EXPECT_EQ(texts::importProblemText(*p).rfind(unended + ": ", 0), 0u) << texts::importProblemText(*p);
     }
 
     const std::string claims = folder + "spss_claims_billions_of_cases.sav";
     raw = import::readPackageFile(claims, import::PackageFormat::spss);
     ASSERT_TRUE(std::holds_alternative<import::ImportProblem>(raw));
-    EXPECT_EQ(std::get<import::ImportProblem>(raw).message.rfind(claims + ": cannot be read as an SPSS data file: ", 0),
+    EXPECT_EQ(texts::importProblemText(std::get<import::ImportProblem>(raw)).rfind(claims + ": cannot be read as an SPSS data file: ", 0),
               0u)
-        << std::get<import::ImportProblem>(raw).message;
+        << texts::importProblemText(std::get<import::ImportProblem>(raw));
 }
 
 }  // namespace
@@ -204,8 +205,8 @@ TEST(PackageFile, ThisBuildNamesTheFileAndReadsCsvAndTsvOnly)
         const auto raw = import::readDataFile(path);
         const auto* p = std::get_if<import::ImportProblem>(&raw);
         ASSERT_NE(p, nullptr);
-        EXPECT_NE(p->message.find(path), std::string::npos) << p->message;
-        EXPECT_NE(p->message.find("CSV and TSV files only"), std::string::npos) << p->message;
+        EXPECT_NE(texts::importProblemText(*p).find(path), std::string::npos) << texts::importProblemText(*p);
+        EXPECT_NE(texts::importProblemText(*p).find("CSV and TSV files only"), std::string::npos) << texts::importProblemText(*p);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "import/data_file.h"
 #include "import/item_coding.h"
+#include "texts/import_text.h"
 
 namespace {
 
@@ -16,12 +17,12 @@ import::ItemSet readExample(const std::string& name)
     const std::string path = std::string(POLYCHORIC_EXAMPLES_DIR) + "/" + name;
     auto raw = import::readDataFile(path);
     if (auto* p = std::get_if<import::ImportProblem>(&raw)) {
-        ADD_FAILURE() << p->message;
+        ADD_FAILURE() << texts::importProblemText(*p);
         return {};
     }
     auto set = import::chooseItems(std::get<import::RawTable>(raw), {});
     if (auto* p = std::get_if<import::ImportProblem>(&set)) {
-        ADD_FAILURE() << p->message;
+        ADD_FAILURE() << texts::importProblemText(*p);
         return {};
     }
     return std::get<import::ItemSet>(set);

@@ -10,9 +10,10 @@
 #include <cstring>
 #include <optional>
 
-#include "support/scratch_dir.h"
-#include "matrix/matrix_files.h"
 #include "import/csv_reader.h"
+#include "matrix/matrix_files.h"
+#include "support/scratch_dir.h"
+#include "texts/import_text.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST(MatrixFiles, LongCsvReadsBackWithEveryDigitAndEmptyUndefinedFields)
     testsupport::ScratchDir dir;
     testsupport::writeBytes(dir.file("pairs.csv"), csv);
     auto read = import::readDelimitedFile(dir.file("pairs.csv"));
-    ASSERT_TRUE(std::holds_alternative<import::RawTable>(read)) << std::get<import::ImportProblem>(read).message;
+    ASSERT_TRUE(std::holds_alternative<import::RawTable>(read)) << texts::importProblemText(std::get<import::ImportProblem>(read));
     const import::RawTable& t = std::get<import::RawTable>(read);
     ASSERT_EQ(t.rows, 3);
     ASSERT_EQ(t.columns.size(), matrix::pairColumns().size());

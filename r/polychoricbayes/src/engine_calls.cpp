@@ -21,6 +21,7 @@
 #include "matrix/matrix_files.h"
 #include "engine/method.h"
 #include "matrix/table_analysis.h"
+#include "texts/import_text.h"
 #include "json_to_r.h"
 
 namespace {
@@ -103,7 +104,7 @@ Rcpp::List enginePair(std::string path, Rcpp::List columns, bool keepDraws, SEXP
         },
         progress, [&] { return shown.fraction(); });
     if (auto* problem = std::get_if<import::ImportProblem>(&result))
-        return refused(problem->message);
+        return refused(texts::importProblemText(*problem));
     const engine::PairRecord& record = std::get<engine::PairRecord>(result);
     SEXP draws = R_NilValue;
     Rcpp::NumericMatrix chains;
@@ -147,7 +148,7 @@ Rcpp::List engineMatrix(std::string path, Rcpp::List columns, std::vector<std::s
         },
         progress, [&] { return share.load(); });
     if (auto* problem = std::get_if<import::ImportProblem>(&result))
-        return refused(problem->message);
+        return refused(texts::importProblemText(*problem));
     return Rcpp::List::create(
         Rcpp::Named("result") = jsonToR(bindings::matrixJson(std::get<matrix::TableAnalysis>(result),
                                                              "polychoric-bayes " POLYCHORIC_VERSION, jobs, seedOf(seed),
