@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "diagnostics/diagnostics.h"
+#include "engine/method.h"
 
 namespace cli {
 
@@ -36,7 +37,7 @@ struct TuningCycle {
 
 struct ChainRecord {
     std::vector<double> states;  // the draws in iteration order, the start left out
-    std::int32_t accepted = 0;
+    std::int32_t accepted = 0;   // 0 for the exact method's draws
 };
 
 struct PosteriorFacts {
@@ -58,6 +59,10 @@ struct AnalysisRecord {
     std::string programVersion;
     std::string inputPath;  // absolute, as the report's first line names it
     std::optional<std::uint32_t> seed = std::nullopt;  // the user's own, if given
+    // With exact there are no tuning cycles and no passes; the chains are
+    // the exact draws, and exactMap is the MAP.
+    engine::Method method = engine::Method::mcmc;
+    std::optional<double> exactMap;
     DataFacts data;
     std::vector<TuningCycle> tuning;
     double mainStart = 0.0;

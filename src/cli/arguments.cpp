@@ -53,6 +53,9 @@ std::optional<int> parseSide(std::string_view text)
 Command check(AnalyseRequest request, const std::vector<std::string>& kws,
               const std::optional<std::string>& sizeText)
 {
+    if (request.method == engine::Method::exact && !kws.empty())
+        return UsageError{"--kw belongs to the chains: the exact method draws the posterior's own density, with no"
+                          " bandwidth to choose; leave out --kw or give --method mcmc"};
     for (const std::string& kw : kws) {
         const std::optional<double> value = parseBandwidth(kw);
         if (!value)
@@ -129,7 +132,8 @@ std::string usageText()
 {
     return std::string("usage: polychoric-bayes analyse INPUT --report REPORT [--kw VALUE]...\n"
                        "                        [--picture FILE [--size WxH]] [--draws FILE]\n"
-                       "                        [--summary FILE] [--seed N] [--quiet]\n")
+                       "                        [--summary FILE] [--seed N] [--method mcmc|exact]\n"
+                       "                        [--quiet]\n")
            + matrixUsageLine() + mergeUsageLine() + "       polychoric-bayes --help | --version\n";
 }
 
@@ -158,6 +162,9 @@ std::string helpText()
              "  --seed N          the chains' random numbers from this seed, 1..4294967295\n"
              "                    (default: the program's own fixed seed); a second seed\n"
              "                    shows how much the figures move from run to run\n"
+             "  --method M        mcmc (default): the four chains, as the windows run them;\n"
+             "                    exact: the posterior computed exactly, in milliseconds, with\n"
+             "                    no R-hat or ESS and no --kw (draws from the exact posterior)\n"
              "  --quiet           no progress on standard error and no closing summary\n"
              "                    (estimate, R-hat, ESS, ML estimate, G2 test, warnings) on\n"
              "                    standard output\n"
@@ -242,6 +249,8 @@ Command parseArguments(const std::vector<std::string>& args)
     CLI::Option* summaryOption = analyse->add_option("--summary", summary);
     std::string seed;
     CLI::Option* seedOption = analyse->add_option("--seed", seed);
+    std::string method;
+    CLI::Option* methodOption = analyse->add_option("--method", method);
     analyse->add_flag("--quiet", request.quiet);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
@@ -258,6 +267,12 @@ Command parseArguments(const std::vector<std::string>& args)
         request.summary = summary;
     if (seedOption->count() > 0 && !(request.seed = parseSeed(seed)))
         return seedMistake(seed);
+    if (methodOption->count() > 0) {
+        const std::optional<engine::Method> m = engine::methodNamed(method);
+        if (!m)
+            return UsageError{"--method " + method + ": give mcmc or exact"};
+        request.method = *m;
+    }
     std::optional<std::string> size;
     if (sizeOption->count() > 0)
         size = sizeText;

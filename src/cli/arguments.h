@@ -1,7 +1,8 @@
 // The command line of the program, read without any window:
 //
 //   polychoric-bayes analyse INPUT --report REPORT [--kw VALUE]...
-//                    [--picture FILE [--size WxH]] [--draws FILE] [--summary FILE] [--seed N] [--quiet]
+//                    [--picture FILE [--size WxH]] [--draws FILE] [--summary FILE] [--seed N]
+//                    [--method mcmc|exact] [--quiet]
 //   polychoric-bayes matrix DATA --out PREFIX [--items A,B,...] [--jobs N] [--encoding E] [--shard K/N]
 //                    [--seed N] [--quiet]
 //   polychoric-bayes merge PREFIX | SHARD-FILE... [--out PREFIX] [--quiet]
@@ -20,6 +21,7 @@
 #include "cli/matrix_arguments.h"
 #include "cli/merge_arguments.h"
 #include "cli/usage_error.h"
+#include "engine/method.h"
 
 namespace cli {
 
@@ -44,6 +46,8 @@ struct AnalyseRequest {
     std::optional<std::string> draws;
     std::optional<std::string> summary;
     std::optional<std::uint32_t> seed = std::nullopt;  // none: the generator's fixed seed
+    // The chains, as the windows run them, unless exact is asked for.
+    engine::Method method = engine::Method::mcmc;
     bool quiet = false;
 };
 

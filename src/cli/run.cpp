@@ -10,6 +10,7 @@
 #include "engine/input_file.h"
 #include "cli/draws_csv.h"
 #include "cli/estimation.h"
+#include "cli/exact_estimation.h"
 #include "cli/matrix_command.h"
 #include "cli/merge_command.h"
 #include "cli/messages.h"
@@ -113,6 +114,10 @@ private:
     // The outputs this run has not written that hold an earlier run's file.
     std::vector<std::string> earlierFiles() const;
     int writeOutputs(const EstimationOutcome& estimation, const std::optional<distri::DensityPass>& last);
+    int runExactly(const engine::DataSet& data);
+    // After the report is closed: the other outputs, the saved note and the
+    // closing summary; `status` unless an output failed.
+    int finish(const EstimationOutcome& estimation, const std::optional<distri::DensityPass>& last, int status);
 
     const AnalyseRequest& request_;
     const std::stop_token stop_;
@@ -173,6 +178,8 @@ int AnalyseRun::run()
     record_.inputPath = input_;
     record_.seed = request_.seed;
     record_.data = dataFacts(header, data.data);
+    if (request_.method == engine::Method::exact)
+        return runExactly(data.data);
 
     Estimation estimation(data.data, request_.seed);
     const std::stop_callback onStop(stop_, [&estimation] { estimation.requestStop(); });
@@ -222,19 +229,50 @@ int AnalyseRun::run()
     record_.chains = outcome.chains;
     record_.posterior = outcome.posterior;
     record_.diagnostics = estimation.diagnostics();
-    if (const int status = writeOutputs(outcome, last); status != kCompleted)
-        return status;
-    progress_.note(engine::reportSavedMessage(std::string(), reportPath));
+    // Everything else is written; the refused bandwidth was the caller's mistake.
+    return finish(outcome, last, refusedPass ? kUsage : kCompleted);
+}
+
+// The exact posterior instead of the chains: its lines after the data
+// section, and its draws and density for the files.
+int AnalyseRun::runExactly(const engine::DataSet& data)
+{
+    progress_.beginStage("exact posterior", 1);
+    const ExactEstimation exact = estimateExactly(data, request_.seed);
+    if (exact.outcome.end == EstimationEnd::failed) {
+        progress_.endStage("failed");
+        report_.writeLine(exact.outcome.failureLine);
+        return closeReport(kEstimationFailed, engine::reportSavedMessage(exact.outcome.failureLine, outputs_.front().path));
+    }
+    progress_.endStage(std::to_string(exact.outcome.posterior.draws) + " draws");
+    for (const std::string& line : exact.outcome.summaryLines)
+        report_.writeLine(line);
+    if (auto problem = report_.close())
+        return reportFailed(*problem);
+    record_.method = engine::Method::exact;
+    record_.exactMap = exact.mode;
+    record_.chains = exact.outcome.chains;
+    record_.posterior = exact.outcome.posterior;
+    record_.diagnostics = exact.diagnostics;
+    return finish(exact.outcome, exact.pass, kCompleted);
+}
+
+int AnalyseRun::finish(const EstimationOutcome& estimation, const std::optional<distri::DensityPass>& last,
+                       int status)
+{
+    if (const int written = writeOutputs(estimation, last); written != kCompleted)
+        return written;
+    progress_.note(engine::reportSavedMessage(std::string(), outputs_.front().path));
     if (out_) {
         for (const std::string& line : texts::runSummaryLines(*record_.diagnostics, record_.posterior.lower95,
-                                                              record_.posterior.upper95, platform::userSymbols()))
+                                                              record_.posterior.upper95, platform::userSymbols(),
+                                                              record_.method))
             platform::writeText(out_, line + "\n");
         if (request_.seed)
             platform::writeText(out_, seedNote(*request_.seed) + "\n");
         std::fflush(out_);
     }
-    // Everything else is written; the refused bandwidth was the caller's mistake.
-    return refusedPass ? kUsage : kCompleted;
+    return status;
 }
 
 int AnalyseRun::writeOutputs(const EstimationOutcome& estimation, const std::optional<distri::DensityPass>& last)

@@ -3,7 +3,8 @@
 // that is not finite null):
 //
 //   { "format": "polychoric-bayes summary", "format_version": 1,
-//     "program": {"name", "version"}, "input": path,
+//     "program": {"name", "version"}, "input": path, ["seed",]
+//     "method": "mcmc" or "exact",
 //     "data": {"N", "Kx", "Ky", "names": [first, second], "pearson_r",
 //              "cumulative_proportions": {"x": [...], "y": [...]},
 //              "thresholds": {"x": [...], "y": [...]}},
@@ -20,6 +21,11 @@
 //                     "smallest_expected_count",
 //                     "depth_limit_hits": {"ml_table", "chains"}, "chain_means": [...],
 //                     "warnings": [{"kind", "value", "limit", "chain", "text"}...]} }
+//
+// By the exact method there are no "tuning", "chains" or "passes": the
+// posterior's figures are exact, "rho_map" after them is its mode, the
+// draws (12,000) are the exact draws, and rhat, ess_bulk, ess_tail and the
+// mcse figures are null, chain_means empty.
 //
 // A diagnostic the draws leave undefined (chains that never moved) is null;
 // p_value is null without degrees of freedom (a 2 x 2 table).

@@ -1,16 +1,14 @@
 #include "engine/pair_run.h"
 
 #include <cstdint>
-#include <stdexcept>
 #include <utility>
 #include <variant>
 
 #include "engine/analysis.h"
 #include "engine/analysis_diagnostics.h"
-#include "engine/data_consistency.h"
 #include "engine/exact_draws.h"
 #include "engine/exact_fit.h"
-#include "engine/exact_posterior.h"
+#include "engine/exact_run.h"
 
 namespace engine {
 
@@ -53,33 +51,23 @@ void takeResults(const Analysis& analysis, const PairRunOptions& options, PairRe
     out.diagnostics = diagnose(analysis);
 }
 
-// The exact posterior in the record's terms. Data the chains would not take
-// fail with the chains' sentence.
+// The exact posterior in the record's terms.
 void runExactly(const DataSet& data, const PairRunOptions& options, PairRecord& out)
 {
-    const auto fail = [&out](std::variant<DataFault, MyMCMC::ChainFault> why) {
+    std::variant<ExactPosterior, Failure> run = runExactPosterior(data);
+    if (const Failure* failure = std::get_if<Failure>(&run)) {
         out.end = PairEnd::failed;
-        out.failure = Failure{Failure::Where::data, -1, std::move(why)};
-    };
-    if (std::optional<DataFault> why = dataInconsistency(data))
-        return fail(*why);
-    ExactPosterior post;
-    try {
-        post = computeExactPosterior(data);
-    } catch (...) {
-        return fail(MyMCMC::currentChainFault());
+        out.failure = *failure;
+        return;
     }
+    const ExactPosterior& post = std::get<ExactPosterior>(run);
     if (options.keepDraws)
         for (std::vector<double>& draws : exactDraws(post, options.settings.seed)) {
             out.chains.push_back({static_cast<std::int32_t>(draws.size()), 0, std::move(draws)});
             out.posterior.draws += out.chains.back().iterations;
         }
-    out.posterior.mean = post.mean;
-    out.posterior.Q1 = post.q25;
-    out.posterior.Med = post.q50;
-    out.posterior.Q3 = post.q75;
-    out.posterior.lower95 = post.q025;
-    out.posterior.upper95 = post.q975;
+    const MyMCMC::PosteriorSummary s = exactSummary(post);
+    out.posterior = {out.posterior.draws, s.mean, s.Q1, s.Med, s.Q3, s.L95, s.U95};
     out.exactMode = post.mode;
     out.diagnostics = exactDiagnostics(data, post);
     out.end = PairEnd::completed;

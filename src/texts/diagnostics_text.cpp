@@ -143,7 +143,7 @@ std::string warningKindName(WarningKind kind)
 }
 
 std::vector<std::string> runSummaryLines(const Diagnostics& d, double lower95, double upper95,
-                                         const platform::RegionalSymbols& s)
+                                         const platform::RegionalSymbols& s, engine::Method method)
 {
     std::vector<std::string> lines;
     std::string interval = "rho = " + fixed(d.mean, 5, s) + " (posterior mean), 95% interval [" + fixed(lower95, 5, s)
@@ -151,7 +151,10 @@ std::vector<std::string> runSummaryLines(const Diagnostics& d, double lower95, d
     if (d.hpd)
         interval += ", 95% HPD [" + fixed(d.hpd->lower, 5, s) + ", " + fixed(d.hpd->upper, 5, s) + "]";
     lines.push_back(interval);
-    lines.push_back("R-hat " + figure(d.rhat, 4, s) + ", bulk-ESS " + ess(d.essBulk, s) + ", tail-ESS "
+    if (method == engine::Method::exact)
+        lines.push_back("Exact posterior by quadrature: no chains, so no R-hat, ESS or Monte Carlo error");
+    else
+        lines.push_back("R-hat " + figure(d.rhat, 4, s) + ", bulk-ESS " + ess(d.essBulk, s) + ", tail-ESS "
                     + ess(d.essTail, s) + ", MCSE of the mean " + figure(d.mcseMean, 5, s));
     lines.push_back("ML estimate " + fixed(d.fit.estimate, 5, s) + (d.fit.atBoundary ? " (at the limit)" : "")
                     + ", SE " + figure(d.fit.se, 5, s) + "; " + modelTestText(d.fit, s));

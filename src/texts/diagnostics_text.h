@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diagnostics/diagnostics.h"
+#include "engine/method.h"
 #include "platform/number_text.h"
 
 namespace texts {
@@ -41,9 +42,11 @@ std::string modelTestText(const engine::diagnostics::ModelFit& fit, const platfo
 std::string warningKindName(engine::diagnostics::WarningKind kind);
 
 // The posterior summary a run ends with, a few lines for a terminal: the
-// estimate and both intervals, R-hat and the effective sample sizes, the ML
-// estimate and the model test, then the warnings (or that there are none).
+// estimate and both intervals, R-hat and the effective sample sizes (by the
+// exact method, that it has no chains instead), the ML estimate and the
+// model test, then the warnings (or that there are none).
 std::vector<std::string> runSummaryLines(const engine::diagnostics::Diagnostics& d, double lower95, double upper95,
-                                         const platform::RegionalSymbols& symbols);
+                                         const platform::RegionalSymbols& symbols,
+                                         engine::Method method = engine::Method::mcmc);
 
 }  // namespace texts

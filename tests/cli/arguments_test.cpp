@@ -47,6 +47,9 @@ TEST(Arguments, AnalyseTakesEveryOptionInAnyOrder)
     EXPECT_FALSE(least.picture || least.draws || least.summary || least.quiet);
     EXPECT_EQ(least.size.width, 1200);
     EXPECT_EQ(least.size.height, 800);
+    EXPECT_EQ(least.method, engine::Method::mcmc);
+    EXPECT_EQ(analyse({"analyse", "in.txt", "--report", "r.txt", "--method", "exact"}).method, engine::Method::exact);
+    EXPECT_EQ(analyse({"analyse", "in.txt", "--method=mcmc", "--report", "r.txt"}).method, engine::Method::mcmc);
 
     EXPECT_EQ(analyse({"analyze", "a b.txt", "--report=r.txt", "--picture=p.pdf"}).input, "a b.txt");
     // Both ends of the range that draws for every posterior are taken.
@@ -111,6 +114,9 @@ TEST(Arguments, MistakesAreRefusedWithWhatIsWrong)
         {{"analyse", "in.txt", "--report", "r.txt", "--kw", "2.0000000001"}, "--kw 2.0000000001: "},
         {{"analyse", "in.txt", "--report", "r.txt", "--kw", "0.0000499"}, "--kw 0.0000499: "},
         {{"analyse", "in.txt", "--report", "r.txt", "--version"}, "--version"},
+        {{"analyse", "in.txt", "--report", "r.txt", "--method", "bayes"}, "--method bayes: give mcmc or exact"},
+        {{"analyse", "in.txt", "--report", "r.txt", "--method", "exact", "--kw", "0.01"},
+         "--kw belongs to the chains: the exact method"},
         {{"--version", "--help"}, ""},
         {{"analyse-all", "in.txt"}, "analyse-all"},
     };
