@@ -68,8 +68,8 @@ PairFit pairFit(const import::Item& a, const import::Item& b)
 }
 
 // The pair's row: the element's marginal figures and diagnostics beside the pair's own fit.
-PairResult pairRow(const import::ItemSet& items, const joint::JointRun& run, std::size_t i, std::size_t j,
-                   std::size_t e, std::size_t elements, const PairFit& fit)
+PairResult pairRow(const import::ItemSet& items, const joint::JointRun& run, std::int32_t passes, std::size_t i,
+                   std::size_t j, std::size_t e, std::size_t elements, const PairFit& fit)
 {
     PairResult out;
     out.first = i;
@@ -101,7 +101,8 @@ PairResult pairRow(const import::ItemSet& items, const joint::JointRun& run, std
     }
     std::vector<dx::ChainRun> chainRuns;
     for (std::size_t c = 0; c < chains.size(); ++c)
-        chainRuns.push_back({chains[c], run.chains[c].accepted[e], static_cast<std::int32_t>(chains[c].size())});
+        // Each kept sweep proposes every element once per pass.
+        chainRuns.push_back({chains[c], run.chains[c].accepted[e], static_cast<std::int32_t>(chains[c].size()) * passes});
     const dx::Diagnostics d = dx::diagnose(chainRuns, *fit.fit);
     f.mean = d.mean;
     f.sd = d.sd;
@@ -221,7 +222,7 @@ JointMatrixRun runJointMatrix(const import::ItemSet& items, const joint::JointSe
         arena.execute([&] {
             out.run.pairs.resize(elements);
             tbb::parallel_for(std::size_t{0}, elements, [&](std::size_t e) {
-                out.run.pairs[e] = pairRow(items, out.chains, pairs[e].first, pairs[e].second, e, elements, fits[e]);
+                out.run.pairs[e] = pairRow(items, out.chains, settings.passes, pairs[e].first, pairs[e].second, e, elements, fits[e]);
             });
             out.smallestEigenvalue = scalarPosterior(seriesChains(out.chains, &joint::JointChain::minEigenvalue));
             out.alpha = scalarPosterior(seriesChains(out.chains, &joint::JointChain::alpha));

@@ -669,6 +669,9 @@ void MatrixWindow::runEnded(matrix::MatrixRun run)
 {
     tick_->stop();
     result_ = std::move(run);
+    // The bar of a joint run was busy without a count: it counts the pairs now.
+    progress_->setRange(0, static_cast<int>(result_->pairs.size()));
+    progress_->setTextVisible(true);
     estimating_ = false;
     exported_ = false;
     run_->setEnabled(true);
@@ -680,7 +683,10 @@ void MatrixWindow::runEnded(matrix::MatrixRun run)
     const auto& sym = platform::userSymbols();
     std::string text = platform::formatInteger(static_cast<std::int64_t>(estimated), sym) + " of "
                        + platform::formatInteger(static_cast<std::int64_t>(result_->pairs.size()), sym)
-                       + " pairs estimated in " + elapsed(result_->seconds) + ".";
+                       + " pairs estimated in " + elapsed(result_->seconds)
+                       + (joint_ ? " under the joint model."
+                          : runMethod_ == engine::Method::exact ? " by the exact method."
+                                                                : " by the chains.");
     if (result_->cancelled)
         text += " Cancelled: the pairs that finished are shown and can be exported; the others are marked cancelled.";
     status_->setText(q(text));

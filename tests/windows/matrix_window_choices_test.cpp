@@ -127,6 +127,13 @@ TEST(MatrixWindowChoices, AJointCellShowsItsElementsMarginalAndTrace)
     for (const matrix::PairResult& p : w.lastRun()->pairs) {
         EXPECT_TRUE(p.draws.empty());
         EXPECT_TRUE(p.chains.empty());
+        // The share of an element's proposals, each sweep making one a pass.
+        ASSERT_TRUE(p.diagnostics);
+        for (const auto& chain : p.diagnostics->chains) {
+            ASSERT_TRUE(chain.acceptance);
+            EXPECT_GT(*chain.acceptance, 0.0);
+            EXPECT_LT(*chain.acceptance, 1.0);
+        }
     }
     ASSERT_EQ(w.lastJointRun()->chains.chains.size(), 4u);
     EXPECT_EQ(w.lastJointRun()->chains.chains[0].rho.size(), 3 * kept);

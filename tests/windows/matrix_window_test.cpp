@@ -246,7 +246,8 @@ TEST(MatrixWindow, OneNotationInTheViewAndTheTooltipsMarksAsTheCells)
     EXPECT_FALSE(w.checkText().contains(point)) << w.checkText().toStdString();
     EXPECT_TRUE(w.checkText().contains(decimalComma)) << w.checkText().toStdString();
     EXPECT_FALSE(w.statusText().contains(point)) << w.statusText().toStdString();
-    EXPECT_TRUE(w.statusText().contains(QRegularExpression(R"( in \d+,\d s\.)"))) << w.statusText().toStdString();
+    EXPECT_TRUE(w.statusText().contains(QRegularExpression(R"( in \d+,\d s by the exact method\.)")))
+        << w.statusText().toStdString();
 
     using engine::diagnostics::WarningKind;
     int sparseOnly = 0;
