@@ -1,8 +1,10 @@
 // Cost of the diagnostics against the estimation stage they describe, on
 // the 5 x 5 taste/price example: the tuning and the four main chains once,
 // then every diagnostic from those chains (convergence figures, intervals,
-// the ML fit with its curvature and G2), and the two parts on their own.
-// The ratio counter is the diagnostics' time over the estimation's.
+// the ML fit with its curvature and G2), and the two parts on their own;
+// then the comparison with the exact posterior that the window adds (the
+// exact posterior and the further Monte Carlo errors). The ratio counters
+// are each one's time over the estimation's.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 
 #include "engine/analysis.h"
 #include "engine/analysis_diagnostics.h"
+#include "engine/exact_comparison.h"
 #include "diagnostics/diagnostics.h"
 #include "diagnostics/draw_columns.h"
 #include "diagnostics/model_fit.h"
@@ -82,6 +85,23 @@ void BM_AllDiagnostics(benchmark::State& state)
     state.counters["share_of_estimation"] = total / static_cast<double>(n) / estimated().seconds;
 }
 
+void BM_ExactComparison(benchmark::State& state)
+{
+    const engine::Analysis& analysis = *estimated().analysis;
+    const auto figures = engine::diagnose(analysis);
+    double total = 0.0;
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(engine::compareWithExact(analysis, figures));
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(s);
+        total += s;
+        ++n;
+    }
+    state.counters["share_of_estimation"] = total / static_cast<double>(n) / estimated().seconds;
+}
+
 void BM_ConvergenceFigures(benchmark::State& state)
 {
     const auto x = columns();
@@ -108,6 +128,7 @@ void BM_ModelFit(benchmark::State& state)
 
 BENCHMARK(BM_EstimationStage)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllDiagnostics)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactComparison)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvergenceFigures)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModelFit)->Iterations(5)->Unit(benchmark::kMillisecond);
 
