@@ -2,23 +2,26 @@
 
 #include "joint/correlation_target.h"
 #include "joint/element_step.h"
+#include "joint/latent_blocks.h"
 #include "numerics/exp_log.h"
 #include "random/rnp2to191.h"
-#include "random/truncated_normal.h"
 
 #include <Eigen/Eigenvalues>
 
+#include <tbb/info.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
-#include <thread>
 
 namespace joint {
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
 // The acceptance rate the proposal scales are tuned towards in the warm-up,
 // the optimum of a one-dimensional random walk.
 constexpr double kTargetAcceptance = 0.44;
@@ -38,33 +41,22 @@ public:
     Chain(const JointData& data, const std::vector<std::vector<double>>& thresholds, const std::vector<double>& start,
           std::int32_t stream, std::optional<std::uint32_t> seed)
         : data_(data), p_(data.items()), n_(data.cases),
-          rn_(seed ? rnp2to191::RNP2to191(*seed) : rnp2to191::RNP2to191()), r_(start),
-          z_(static_cast<std::size_t>(n_) * p_, 0.0),
-          a_(static_cast<std::size_t>(p_) * p_, 0.0), logStep_(elementCount(p_), 0.0)
+          rn_(seed ? rnp2to191::RNP2to191(*seed) : rnp2to191::RNP2to191()),
+          intervals_(answerIntervals(data, thresholds)), r_(start), z_(static_cast<std::size_t>(n_) * p_, 0.0),
+          logStep_(elementCount(p_), 0.0)
     {
         accepted.assign(logStep_.size(), 0);
         for (std::int32_t s = 0; s < stream; ++s)
             rn_.Jump2toj(100);
-        for (std::int32_t j = 0; j < p_; ++j) {
-            lower_.emplace_back(data.categories[j] + 1, -kInf);
-            upper_.emplace_back(data.categories[j] + 1, kInf);
-            for (std::int32_t k = 1; k <= data.categories[j]; ++k) {
-                if (k > 1)
-                    lower_[j][k] = thresholds[j][k - 2];
-                if (k < data.categories[j])
-                    upper_[j][k] = thresholds[j][k - 1];
-            }
-        }
-        // The latent values start at their answers' intervals, independently.
-        for (std::int32_t i = 0; i < n_; ++i)
-            for (std::int32_t j = 0; j < p_; ++j) {
-                const std::int32_t code = data.codes[j][i];
-                z_[i * p_ + j] = code == 0 ? rn_.normal() : rnp2to191::truncatedNormal(rn_, lower_[j][code], upper_[j][code]);
-            }
+        // The chain's own stream draws R's steps; each block of cases has its own.
+        blocks_ = latentBlocks(n_, p_, rn_);
+        tbb::parallel_for(std::size_t{0}, blocks_.size(), [&](std::size_t b) { blocks_[b].start(data_, intervals_, z_); },
+                          tbb::simple_partitioner());
         // A latent correlation given the latent values has a spread of about 1 / sqrt(n).
         const double step = cmmn::myLog(1.0 / std::sqrt(static_cast<double>(n_)));
         for (double& s : logStep_)
             s = step;
+        scale_.assign(logStep_.size(), cmmn::myExp(step));
     }
 
     // False when a stop was requested part of the way: the sweep is left
@@ -73,7 +65,6 @@ public:
     {
         if (!drawLatent(stop))
             return false;
-        crossProduct();
         for (std::int32_t pass = 0; pass < passes_; ++pass)
             if (!drawCorrelations(index, warmup, stop))
                 return false;
@@ -85,57 +76,48 @@ public:
     std::vector<std::int32_t> accepted;  // per element, after the warm-up
 
 private:
-    // A sweep of many cases and items takes longer than a second: the stop
-    // is looked at every kLatentCasesPerStopCheck cases and every row of R.
-    static constexpr std::int32_t kLatentCasesPerStopCheck = 256;
-
+    // The blocks side by side, each looking at the stop before it starts
+    // (a block is a few hundred cases at most), then Z'Z as the sum of the
+    // blocks' shares in block order.
     bool drawLatent(const std::stop_token& stop)
     {
         const auto l = choleskyFactor(r_, p_);
         if (!l)
             throw std::logic_error("joint chain: R left the positive-definite matrices");
         // Recomputed each sweep, so that rounding in the rank-two steps does not add up.
-        q_ = inverseFromFactor(*l, p_);
-        const std::vector<double>& q = q_;
-        std::vector<double> sd(p_);
-        for (std::int32_t j = 0; j < p_; ++j)
-            sd[j] = std::sqrt(1.0 / q[j * p_ + j]);
-        for (std::int32_t i = 0; i < n_; ++i) {
-            if (i % kLatentCasesPerStopCheck == 0 && stop.stop_requested())
-                return false;
-            double* z = &z_[static_cast<std::size_t>(i) * p_];
-            for (std::int32_t j = 0; j < p_; ++j) {
-                double s = 0.0;
-                for (std::int32_t k = 0; k < p_; ++k)
-                    if (k != j)
-                        s += q[j * p_ + k] * z[k];
-                const double mean = -s / q[j * p_ + j];
-                const std::int32_t code = data_.codes[j][i];
-                if (code == 0) {
-                    z[j] = mean + sd[j] * rn_.normal();
-                } else {
-                    const double lo = (lower_[j][code] - mean) / sd[j];
-                    const double hi = (upper_[j][code] - mean) / sd[j];
-                    z[j] = mean + sd[j] * rnp2to191::truncatedNormal(rn_, lo, hi);
+        std::vector<double> q = inverseFromFactor(*l, p_);
+        const Conditionals given = conditionals(q, p_);
+        std::atomic<bool> stopped = false;
+        tbb::parallel_for(
+            std::size_t{0}, blocks_.size(),
+            [&](std::size_t b) {
+                if (stopped.load(std::memory_order_relaxed) || stop.stop_requested()) {
+                    stopped = true;
+                    return;
                 }
-            }
+                blocks_[b].draw(data_, intervals_, given, z_);
+            },
+            tbb::simple_partitioner());
+        if (stopped)
+            return false;
+        std::vector<double> packed(static_cast<std::size_t>(p_) * (p_ + 1) / 2, 0.0);
+        for (const LatentBlock& block : blocks_) {
+            const std::vector<double>& share = block.crossProduct();
+            for (std::size_t k = 0; k < packed.size(); ++k)
+                packed[k] += share[k];
         }
+        std::vector<double> a(static_cast<std::size_t>(p_) * p_);
+        std::size_t k = 0;
+        for (std::int32_t i = 0; i < p_; ++i)
+            for (std::int32_t j = 0; j <= i; ++j, ++k) {
+                a[i * p_ + j] = packed[k];
+                a[j * p_ + i] = packed[k];
+            }
+        inverse_ = inverseState(std::move(q), a, p_);
         return true;
     }
 
-    void crossProduct()
-    {
-        for (std::int32_t j = 0; j < p_; ++j)
-            for (std::int32_t k = 0; k <= j; ++k) {
-                double s = 0.0;
-                for (std::int32_t i = 0; i < n_; ++i)
-                    s += z_[static_cast<std::size_t>(i) * p_ + j] * z_[static_cast<std::size_t>(i) * p_ + k];
-                a_[j * p_ + k] = s;
-                a_[k * p_ + j] = s;
-            }
-    }
-
-    // Each element in turn, with R^-1 kept up to date by the rank-two step.
+    // Each element in turn, with R^-1 and A R^-1 kept up to date by the rank-two step.
     bool drawCorrelations(std::int32_t index, bool warmup, const std::stop_token& stop)
     {
         for (std::int32_t i = 0; i < p_; ++i) {
@@ -143,15 +125,16 @@ private:
                 return false;
             for (std::int32_t j = i + 1; j < p_; ++j) {
                 const std::int32_t e = elementIndex(i, j, p_);
-                const double value = r_[i * p_ + j] + cmmn::myExp(logStep_[e]) * rn_.normal();
+                const double value = r_[i * p_ + j] + scale_[e] * rn_.normal();
                 bool accept = false;
                 if (value > -1.0 && value < 1.0) {
-                    const auto step = elementStep(q_, a_, n_, p_, i, j, value - r_[i * p_ + j]);
+                    const auto step = elementStep(inverse_, n_, p_, i, j, value - r_[i * p_ + j]);
                     // One uniform per proposal inside (-1, 1), whatever the outcome.
                     const double u = rn_.uni();
-                    if (step && cmmn::myLog(u) < step->logDifference) {
+                    // log u < 0: a step that does not lower the density needs no logarithm.
+                    if (step && (step->logDifference >= 0.0 || cmmn::myLog(u) < step->logDifference)) {
                         accept = true;
-                        applyElementStep(q_, p_, i, j, *step);
+                        applyElementStep(inverse_, p_, i, j, *step);
                         r_[i * p_ + j] = value;
                         r_[j * p_ + i] = value;
                     }
@@ -161,6 +144,7 @@ private:
                     // that the scales settle; they are fixed after the warm-up.
                     const double gain = 1.0 / std::sqrt(static_cast<double>(index) + 1.0);
                     logStep_[e] += gain * ((accept ? 1.0 : 0.0) - kTargetAcceptance);
+                    scale_[e] = cmmn::myExp(logStep_[e]);
                 } else {
                     accepted[e] += accept ? 1 : 0;
                 }
@@ -173,14 +157,14 @@ private:
     std::int32_t p_;
     std::int32_t n_;
     rnp2to191::RNP2to191 rn_;
-    std::vector<std::vector<double>> lower_;  // per item, per code 1..K
-    std::vector<std::vector<double>> upper_;
+    AnswerIntervals intervals_;
+    std::vector<LatentBlock> blocks_;
     std::vector<double> r_;
     std::vector<double> z_;  // case after case, p values each
-    std::vector<double> a_;  // Z'Z
-    std::vector<double> q_;  // R^-1
+    InverseState inverse_;   // R^-1 and Z'Z R^-1
     std::int32_t passes_ = 1;
     std::vector<double> logStep_;
+    std::vector<double> scale_;  // exp(logStep_)
 };
 
 // One chain from its first sweep to its last; false when stopped.
@@ -242,25 +226,19 @@ JointRun runJoint(const JointData& data, const std::vector<std::vector<double>>&
     JointRun run;
     std::vector<JointChain> chains(settings.chains);
     std::vector<char> finished(settings.chains, 0);
-    std::vector<std::exception_ptr> failures(settings.chains);
-    const std::int32_t threads = settings.jobs > 0 ? std::min(settings.jobs, settings.chains) : settings.chains;
-    // Chain c runs on thread c mod threads; which thread runs it never changes its bits.
-    {
-        std::vector<std::jthread> workers;
-        for (std::int32_t t = 0; t < threads; ++t)
-            workers.emplace_back([&, t] {
-                for (std::int32_t c = t; c < settings.chains; c += threads) {
-                    try {
-                        finished[c] = runChain(data, thresholds, start, settings, c, stop, chains[c]) ? 1 : 0;
-                    } catch (...) {
-                        failures[c] = std::current_exception();
-                    }
-                }
-            });
-    }
-    for (const auto& f : failures)
-        if (f)
-            std::rethrow_exception(f);
+    // The chains side by side, and within each sweep its blocks of cases, as
+    // tasks on the threads allowed; neither changes which stream draws what.
+    // More threads than processors would only be refused by the pool, with a warning.
+    const int processors = tbb::info::default_concurrency();
+    tbb::task_arena arena(settings.jobs > 0 ? std::min(settings.jobs, processors) : processors);
+    arena.execute([&] {
+        tbb::parallel_for(
+            std::int32_t{0}, settings.chains,
+            [&](std::int32_t c) {
+                finished[c] = runChain(data, thresholds, start, settings, c, stop, chains[c]) ? 1 : 0;
+            },
+            tbb::simple_partitioner());
+    });
     run.cancelled = false;
     for (char f : finished)
         run.cancelled = run.cancelled || f == 0;

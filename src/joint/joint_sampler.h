@@ -14,7 +14,9 @@
 // not leave the posterior invariant. The Metropolis step needs no such move.
 //
 // The chains run on streams of the generator 2^100 steps apart, side by
-// side; each chain's draws depend only on its stream, never on the threads.
+// side, and each sweep draws its cases' latent values in fixed blocks, each
+// block on a stream of its own (latent_blocks.h), side by side too; a
+// chain's draws depend only on its stream, never on the threads.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +32,7 @@ struct JointSettings {
     std::int32_t chains = 4;
     std::int32_t warmup = 1000;  // sweeps per chain, discarded
     std::int32_t kept = 1000;    // sweeps per chain, kept
-    std::int32_t jobs = 0;       // threads; 0: one per chain
+    std::int32_t jobs = 0;       // threads; 0: all the processors
     // Metropolis passes over R's elements per sweep: each costs O(p^4) where
     // the latent draws cost O(n p^2), and together they bring R nearer to
     // a fresh draw given the latent values, which the chains mix by: on 20

@@ -78,8 +78,8 @@ RNP2to191::RNP2to191(std::uint32_t seed)
 
 void RNP2to191::SetCoeff()
 {
-    m1 = 4294967087;
-    m2 = 4294944443;
+    m1 = kM1;
+    m2 = kM2;
     const double two32 = 4294967296.0;
     norm = 1.0 / (two32 - 208.0);
     // One division: m1 * norm would round one unit in the last place higher.

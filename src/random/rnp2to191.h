@@ -36,6 +36,11 @@ public:
     // the value that drops out of the window in a step.
     std::int64_t x1[4];
     std::int64_t x2[4];
+    // The moduli, always these (SetCoeff sets the members to them); uni()
+    // reduces by the constants, which the compiler turns from divisions
+    // into multiplications, the same integers at a fraction of the cost.
+    static constexpr std::int64_t kM1 = 4294967087;
+    static constexpr std::int64_t kM2 = 4294944443;
     std::int64_t m1;
     std::int64_t m2;
     double norm;  // 1 / (m1 + 1)
@@ -56,11 +61,11 @@ public:
         x2[2] = x2[1];
         x2[1] = x2[0];
         // The products stay below 2^53: exact in 64-bit integers.
-        const std::int64_t p1 = DivModP(1403580 * x1[2] - 810728 * x1[3], m1);
+        const std::int64_t p1 = DivModP(1403580 * x1[2] - 810728 * x1[3], kM1);
         x1[0] = p1;
-        const std::int64_t p2 = DivModP(527612 * x2[1] - 1370589 * x2[3], m2);
+        const std::int64_t p2 = DivModP(527612 * x2[1] - 1370589 * x2[3], kM2);
         x2[0] = p2;
-        const std::int64_t z = DivModP(p1 - p2, m1);
+        const std::int64_t z = DivModP(p1 - p2, kM1);
         if (z > 0)
             return norm * static_cast<double>(z);
         return umax;

@@ -15,7 +15,10 @@ double uniformRejection(RNP2to191& rn, double lower, double upper, double peak)
 {
     for (;;) {
         const double z = lower + (upper - lower) * rn.uni();
-        if (rn.uni() <= cmmn::myExp((peak * peak - z * z) / 2.0))
+        const double u = rn.uni();
+        // exp(-d) >= 1 - d: most draws are accepted without the exponential.
+        const double d = (z * z - peak * peak) / 2.0;
+        if (u <= 1.0 - d || u <= cmmn::myExp(-d))
             return z;
     }
 }
@@ -30,7 +33,9 @@ double exponentialRejection(RNP2to191& rn, double lower, double upper)
         if (!(z < upper))
             continue;
         const double d = z - alpha;
-        if (rn.uni() <= cmmn::myExp(-(d * d) / 2.0))
+        const double u = rn.uni();
+        const double e = (d * d) / 2.0;
+        if (u <= 1.0 - e || u <= cmmn::myExp(-e))
             return z;
     }
 }

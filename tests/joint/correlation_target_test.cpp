@@ -55,7 +55,7 @@ TEST(CorrelationTarget, ANonPositiveDefiniteMatrixHasNoDensity)
 
 namespace {
 
-// The rank-two step's difference and its new inverse against a fresh
+// The rank-two step's difference, its new inverse and A times it against a fresh
 // factorisation of R' (itself checked against the cofactors above), on a
 // matrix of five items, for small, large and infeasible changes.
 TEST(ElementStep, AgreesWithAFreshFactorisationOfTheChangedMatrix)
@@ -78,16 +78,22 @@ TEST(ElementStep, AgreesWithAFreshFactorisationOfTheChangedMatrix)
         changed[c.i * p + c.j] += c.delta;
         changed[c.j * p + c.i] += c.delta;
         const auto full = joint::logCorrelationTarget(changed, a, 60, p);
-        const auto step = joint::elementStep(q, a, 60, p, c.i, c.j, c.delta);
+        const auto step = joint::elementStep(joint::inverseState(q, a, p), 60, p, c.i, c.j, c.delta);
         ASSERT_EQ(full.has_value(), step.has_value()) << c.i << c.j << " " << c.delta;
         if (!full)
             continue;
         EXPECT_NEAR(step->logDifference, *full - base, 1e-9 * (1.0 + std::abs(*full - base)));
-        std::vector<double> updated = q;
+        joint::InverseState updated = joint::inverseState(q, a, p);
         joint::applyElementStep(updated, p, c.i, c.j, *step);
         const std::vector<double> fresh = joint::inverseFromFactor(*joint::choleskyFactor(changed, p), p);
-        for (int k = 0; k < p * p; ++k)
-            EXPECT_NEAR(updated[k], fresh[k], 1e-10) << k;
+        for (int k = 0; k < p * p; ++k) {
+            EXPECT_NEAR(updated.q[k], fresh[k], 1e-10) << k;
+            // A R'^-1, the product written out here.
+            double aq = 0.0;
+            for (int m = 0; m < p; ++m)
+                aq += a[(k / p) * p + m] * fresh[m * p + k % p];
+            EXPECT_NEAR(updated.aq[k], aq, 1e-8 * (1.0 + std::abs(aq))) << k;
+        }
     }
 }
 

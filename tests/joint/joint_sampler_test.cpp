@@ -21,26 +21,32 @@ JointData smallData()
     return fixtures::simulate(rn, r, {{0.0}, {-0.4, 0.5}, {-0.8, 0.2, 1.1}}, 80, 0.15);
 }
 
+// 300 cases: five blocks of cases, each on its own stream, drawn side by
+// side on one, two and seven threads.
 TEST(JointSampler, TheBitsDoNotDependOnTheThreads)
 {
-    const JointData data = smallData();
+    auto rn = fixtures::fixtureStream(2);
+    const std::vector<double> r = {1.0, 0.6, 0.3, 0.6, 1.0, 0.5, 0.3, 0.5, 1.0};
+    const JointData data = fixtures::simulate(rn, r, {{0.0}, {-0.4, 0.5}, {-0.8, 0.2, 1.1}}, 300, 0.15);
     const auto thresholds = observedThresholds(data);
     const auto start = startMatrix(data, thresholds);
     JointSettings settings;
-    settings.warmup = 20;
-    settings.kept = 30;
-    settings.jobs = 1;
-    const JointRun one = runJoint(data, thresholds, start, settings, {});
-    settings.jobs = 3;
-    const JointRun three = runJoint(data, thresholds, start, settings, {});
-    ASSERT_EQ(one.chains.size(), 4U);
-    ASSERT_EQ(three.chains.size(), 4U);
-    for (std::size_t c = 0; c < 4; ++c) {
-        EXPECT_EQ(one.chains[c].rho, three.chains[c].rho) << "chain " << c;
-        EXPECT_EQ(one.chains[c].alpha, three.chains[c].alpha) << "chain " << c;
+    settings.warmup = 10;
+    settings.kept = 20;
+    std::vector<JointRun> runs;
+    for (std::int32_t jobs : {1, 2, 7}) {
+        settings.jobs = jobs;
+        runs.push_back(runJoint(data, thresholds, start, settings, {}));
+        ASSERT_EQ(runs.back().chains.size(), 4U);
     }
+    for (std::size_t t = 1; t < runs.size(); ++t)
+        for (std::size_t c = 0; c < 4; ++c) {
+            EXPECT_EQ(runs[0].chains[c].rho, runs[t].chains[c].rho) << "chain " << c;
+            EXPECT_EQ(runs[0].chains[c].alpha, runs[t].chains[c].alpha) << "chain " << c;
+            EXPECT_EQ(runs[0].chains[c].accepted, runs[t].chains[c].accepted) << "chain " << c;
+        }
     // The chains have streams of their own.
-    EXPECT_NE(one.chains[0].rho, one.chains[1].rho);
+    EXPECT_NE(runs[0].chains[0].rho, runs[0].chains[1].rho);
 }
 
 TEST(JointSampler, EveryKeptMatrixIsAPositiveDefiniteCorrelationMatrix)
