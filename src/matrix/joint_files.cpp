@@ -35,6 +35,11 @@ std::string jointJson(const std::string& matrixJsonText, const JointMatrixRun& r
     settings.erase("tuning_iterations_per_cycle");
     settings.erase("map_bandwidth");
     settings["model"] = "joint";
+    // "mcmc" says, as in the pairwise files, that chains ran; the sampler
+    // says which, since they are not the one-pair chains.
+    settings["method"] = "mcmc";
+    settings["sampler"] = "data augmentation: each sweep draws every latent value from its truncated normal, "
+                          "then takes Metropolis steps on each element of R";
     settings["chains"] = run.settings.chains;
     settings["warmup_sweeps_per_chain"] = run.settings.warmup;
     settings["kept_sweeps_per_chain"] = run.settings.kept;

@@ -1,5 +1,6 @@
 // What the joint model adds to the matrix's files: the JSON's settings say
-// which model ran and how missing answers were treated, and hold the
+// which model and which sampler ran and how missing answers were treated
+// (where the pairwise files say "pairwise" and the one-pair method), and hold the
 // posteriors of the smallest eigenvalue and of the ordinal alpha; the
 // draws file holds every element of every kept matrix.
 #pragma once

@@ -149,7 +149,8 @@ std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const
     doc["program"] = settings.program;
     doc["data_file"] = settings.dataFile;
     doc["cases"] = items.rows;
-    doc["settings"] = {{"jobs", settings.jobs}, {"method", engine::methodName(settings.method)}};
+    // The model as the shard files record it; --model joint amends it (joint_files.h).
+    doc["settings"] = {{"jobs", settings.jobs}, {"method", engine::methodName(settings.method)}, {"model", "pairwise"}};
     // The chains' settings only where chains ran.
     if (settings.method == engine::Method::mcmc) {
         doc["settings"]["chains"] = MyMCMC::kMainChains;

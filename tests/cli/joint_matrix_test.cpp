@@ -78,6 +78,10 @@ TEST_F(JointMatrix, WritesTheFilesWhoseMeansAreThoseOfTheDraws)
 
     const auto doc = nlohmann::json::parse(testsupport::readBytes(out + ".json"));
     EXPECT_EQ(doc["settings"]["model"], "joint");
+    EXPECT_EQ(doc["settings"]["method"], "mcmc");
+    EXPECT_TRUE(doc["settings"]["sampler"].get<std::string>().starts_with("data augmentation"));
+    // The one-pair chains' settings are not this run's.
+    EXPECT_FALSE(doc["settings"].contains("iterations_per_chain"));
     EXPECT_EQ(doc["settings"]["missing_values"], "augmented, missing at random");
     EXPECT_EQ(doc["settings"]["kept_sweeps_per_chain"], 100);
     double means[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};

@@ -143,6 +143,7 @@ TEST(MatrixFiles, JsonCarriesTheSameFiguresWithNullsTheItemsAndTheSettings)
     EXPECT_EQ(doc["data_file"], "q.sav");
     EXPECT_EQ(doc["settings"]["jobs"], 4);
     EXPECT_EQ(doc["settings"]["map_bandwidth"], 0.005);
+    EXPECT_EQ(doc["settings"]["model"], "pairwise");
     EXPECT_EQ(doc["settings"]["chains"], 4);
     EXPECT_EQ(doc["settings"]["method"], "mcmc");
     EXPECT_EQ(doc["items"][1]["name"], "likes \"tea\", a lot");
