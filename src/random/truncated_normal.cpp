@@ -65,10 +65,16 @@ double truncatedNormal(RNP2to191& rn, double lower, double upper)
     // The interval holds 0.
     if (upper - lower < 2.0)
         return uniformRejection(rn, lower, upper, 0.0);
+    // Both coordinates of each polar pair are proposals, independent of
+    // each other: half the logarithms of one normal per proposal.
     for (;;) {
-        const double z = rn.normal();
-        if (lower < z && z < upper)
-            return z;
+        double z1 = 0.0;
+        double z2 = 0.0;
+        rn.normalPair(z1, z2);
+        if (lower < z1 && z1 < upper)
+            return z1;
+        if (lower < z2 && z2 < upper)
+            return z2;
     }
 }
 
