@@ -146,9 +146,12 @@ std::vector<double> pooledDraws(const std::vector<std::vector<double>>& chains)
 
 joint::JointSettings defaultJointSettings()
 {
+    // Long enough for a bulk and tail ESS of at least 1,000 for every element
+    // of psych's bfi (25 items, 2,800 cases; bench/joint_bfi.sh), whose
+    // slowest elements give about 0.07 effective draws per kept draw.
     joint::JointSettings settings;
     settings.warmup = 500;
-    settings.kept = 2500;
+    settings.kept = 4000;
     return settings;
 }
 

@@ -45,8 +45,8 @@ std::vector<std::vector<double>> elementChains(const joint::JointRun& run, std::
 std::vector<double> pooledDraws(const std::vector<std::vector<double>>& chains);
 
 // The chains' lengths of every front end's joint run: long enough for a
-// bulk and tail ESS of several hundred per element on a questionnaire of a
-// few thousand cases.
+// bulk and tail ESS of 1,000 per element on a questionnaire of a few
+// thousand cases.
 joint::JointSettings defaultJointSettings();
 
 // Why the joint model refuses the chosen items of the data file `input`
