@@ -3,16 +3,18 @@
 # Gibbs sampler of McCulloch and Rossi; Debian's r-cran-bayesm) on the same
 # 20 binary items by 1,000 cases of a one-factor latent matrix (loadings 0.4
 # to 0.8): effective draws per wall second per correlation, the bulk ESS of
-# both computed by R's posterior package from the draws, in one run. The
-# two models differ in their priors and in that rmvpGibbs samples the items'
-# intercepts where the joint model fixes the thresholds (two-step).
+# both computed by R's posterior package from the draws, in one run: the
+# joint model on all the processors and on one, rmvpGibbs on one core (it
+# has no threads). The two models differ in their priors and in that
+# rmvpGibbs samples the items' intercepts where the joint model fixes the
+# thresholds (two-step).
 #
 #   bench/joint_vs_bayesm.sh [BUILD_DIR] [JOBS]
 # BUILD_DIR holds polychoric-bayes (default build); JOBS the threads of the
-# joint run (default 4, one per chain); rmvpGibbs runs on one core.
+# wide joint run (default 0, all the processors).
 set -eu
 build=${1:-build}
-jobs=${2:-4}
+jobs=${2:-0}
 program=$(cd "$build" && pwd)/polychoric-bayes
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,13 +33,18 @@ write.csv(y + 1, "binary.csv", row.names = FALSE)
 saveRDS(y, "binary.rds")
 R
 
-"$program" matrix binary.csv --out joint --model joint --warmup 500 --sweeps 1500 --jobs "$jobs" \
-  --draws joint-draws.csv --quiet 2> joint.log
-seconds=$(python3 -c "import json; print(json.load(open('joint.json'))['seconds'])")
+for run in wide one; do
+  threads=""
+  [ "$jobs" -gt 0 ] && threads="--jobs $jobs"
+  [ "$run" = one ] && threads="--jobs 1"
+  # shellcheck disable=SC2086
+  "$program" matrix binary.csv --out "$run" --model joint --warmup 500 --sweeps 1500 $threads \
+    --draws "$run-draws.csv" --quiet 2> "$run.log" || { cat "$run.log" >&2; exit 1; }
+done
 
-Rscript --vanilla - "$seconds" <<'R'
+Rscript --vanilla - "$jobs" <<'R'
 suppressPackageStartupMessages({ library(bayesm); library(posterior) })
-jointSeconds <- as.numeric(commandArgs(TRUE)[1])
+jobs <- as.integer(commandArgs(TRUE)[1])
 y <- readRDS("binary.rds"); n <- nrow(y); p <- ncol(y)
 X <- kronecker(rep(1, n), diag(p))
 iterations <- 5000; burn <- 500
@@ -50,14 +57,16 @@ sig <- out$sigmadraw[keep, ]
 upper <- which(upper.tri(diag(p)))
 corr <- t(apply(sig, 1, function(s) { S <- matrix(s, p, p); cov2cor(S)[upper] }))
 essB <- apply(corr, 2, ess_bulk)
-
-d <- read.csv("joint-draws.csv", check.names = FALSE)
-essJ <- sapply(split(d, paste(d$item1, d$item2)), function(e)
-  ess_bulk(matrix(e$rho, ncol = max(e$.chain))))
+perSecondB <- median(essB) / elapsed
 cat(sprintf("bayesm rmvpGibbs: %d iterations in %.1f s on one core; bulk ESS per correlation min %.0f median %.0f; %.1f per second (median)\n",
-            iterations, elapsed, min(essB), median(essB), median(essB) / elapsed))
-cat(sprintf("joint model: 4 chains of 500 + 1500 sweeps in %.1f s; bulk ESS per correlation min %.0f median %.0f; %.1f per second (median)\n",
-            jointSeconds, min(essJ), median(essJ), median(essJ) / jointSeconds))
-cat(sprintf("ratio of effective draws per wall second (median): %.1f\n",
-            (median(essJ) / jointSeconds) / (median(essB) / elapsed)))
+            iterations, elapsed, min(essB), median(essB), perSecondB))
+for (run in c("wide", "one")) {
+  seconds <- jsonlite::fromJSON(paste0(run, ".json"))$seconds
+  d <- read.csv(paste0(run, "-draws.csv"), check.names = FALSE)
+  essJ <- sapply(split(d, paste(d$item1, d$item2)), function(e)
+    ess_bulk(matrix(e$rho, ncol = max(e$.chain))))
+  threads <- if (run == "one") "1 thread" else if (jobs == 0) "all the processors" else paste(jobs, "threads")
+  cat(sprintf("joint model on %s: 4 chains of 500 + 1500 sweeps in %.1f s; bulk ESS per correlation min %.0f median %.0f; %.1f per second (median); ratio to rmvpGibbs %.1f\n",
+              threads, seconds, min(essJ), median(essJ), median(essJ) / seconds, (median(essJ) / seconds) / perSecondB))
+}
 R
