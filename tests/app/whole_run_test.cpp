@@ -21,6 +21,7 @@
 #include "support/scratch_dir.h"
 #include "platform/number_text.h"
 #include "engine/analysis.h"
+#include "engine/exact_posterior.h"
 #include "engine/analysis_diagnostics.h"
 #include "engine/data_stage.h"
 #include "platform/report_writer.h"
@@ -100,6 +101,7 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
     std::string onDiskDuringGraph;
     bool diagnosticsShown = false;
     QString rhatShown;
+    QString exactMeanShown;
     {
         MyForm form;
         form.show();
@@ -118,6 +120,8 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
             auto* d = qobject_cast<windows::DiagnosticsWindow*>(dialog);
             ASSERT_TRUE(d);
             rhatShown = d->figures->item(0, 1)->text();
+            if (d->comparison)
+                exactMeanShown = d->comparison->item(0, 1)->text();
             d->buttonClose->click();
         };
         testsupport::Script script({testsupport::accept(input), testsupport::accept(report),
@@ -158,6 +162,9 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
     const auto d = engine::diagnose(estimation);
     ASSERT_TRUE(d.rhat);
     EXPECT_EQ(rhatShown.toStdString(), platform::formatFixed(*d.rhat, 4, platform::RegionalSymbols{}));
+    // And beside it the exact posterior of the same data set.
+    EXPECT_EQ(exactMeanShown.toStdString(),
+              platform::formatFixed(engine::computeExactPosterior(data).mean, 6, platform::RegionalSymbols{}));
 }
 
 }  // namespace
