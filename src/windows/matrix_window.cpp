@@ -29,7 +29,8 @@
 #include <variant>
 
 #include "engine/data_stage.h"
-#include "engine/exact_density_pass.h"
+#include "engine/exact_draws.h"
+#include "engine/exact_pass.h"
 #include "matrix/definiteness.h"
 #include "matrix/joint_files.h"
 #include "matrix/matrix_files.h"
@@ -800,13 +801,21 @@ void MatrixWindow::showPair(int row, int column)
 }
 
 // The density computed again from the pair's table (milliseconds), as the
-// run computed it: the run keeps no pair's posterior but its figures.
+// run computed it: the run keeps no pair's posterior but its figures. The
+// frame holds the pair's exact draws, as in the picture of its one-pair run.
 void MatrixWindow::showExactPair(const matrix::PairResult& p, Distri_r& view)
 {
     const auto posterior =
         matrix::exactPairPosterior(matrix::pairTable(chosen_.items[p.first], chosen_.items[p.second]));
-    if (posterior)
-        view.setExactPass(distri::exactDensityPass(*posterior));
+    if (!posterior)
+        return;
+    double smallest = 1.0;
+    double largest = -1.0;
+    for (const std::vector<double>& draws : engine::exactDraws(*posterior, std::nullopt)) {
+        smallest = std::min(smallest, *std::min_element(draws.begin(), draws.end()));
+        largest = std::max(largest, *std::max_element(draws.begin(), draws.end()));
+    }
+    view.setExactPass(engine::exactDensityPass(*posterior, smallest, largest));
 }
 
 // The element's marginal posterior from its draws in the joint chains, and

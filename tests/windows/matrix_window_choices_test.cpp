@@ -18,7 +18,8 @@
 
 #include <string>
 
-#include "engine/exact_density_pass.h"
+#include "engine/exact_draws.h"
+#include "engine/exact_pass.h"
 #include "matrix/pair_analysis.h"
 #include "import/data_file.h"
 #include "import/item_coding.h"
@@ -106,7 +107,14 @@ TEST(MatrixWindowChoices, AnExactPairsWindowDrawsTheDensityWithoutABandwidth)
     auto set = std::get<import::ItemSet>(import::chooseItems(std::get<import::RawTable>(raw), {}));
     const auto post = matrix::exactPairPosterior(matrix::pairTable(set.items[0], set.items[1]));
     ASSERT_TRUE(post);
-    EXPECT_EQ(shown, distri::renderBitmap(shown.size(), distri::exactDensityPass(*post)));
+    // Framed as the pair's one-pair picture is: around its exact draws.
+    double smallest = 1.0, largest = -1.0;
+    for (const std::vector<double>& draws : engine::exactDraws(*post, std::nullopt))
+        for (double x : draws) {
+            smallest = std::min(smallest, x);
+            largest = std::max(largest, x);
+        }
+    EXPECT_EQ(shown, distri::renderBitmap(shown.size(), engine::exactDensityPass(*post, smallest, largest)));
 }
 
 TEST(MatrixWindowChoices, AJointCellShowsItsElementsMarginalAndTrace)
