@@ -44,6 +44,14 @@ std::string surveyCsv()
     return csv;
 }
 
+// The survey written as survey.csv in `dir` and opened in the shown window.
+bool openSurvey(MatrixWindow& w, const testsupport::ScratchDir& dir)
+{
+    testsupport::writeBytes(dir.file("survey.csv"), surveyCsv());
+    w.show();
+    return w.openData(QString::fromStdString(dir.file("survey.csv")));
+}
+
 bool runToEnd(MatrixWindow& w)
 {
     QSignalSpy finished(&w, &MatrixWindow::runFinished);
@@ -85,10 +93,8 @@ TEST(MatrixWindowChoices, TheJointModelHasOnlyItsChains)
 TEST(MatrixWindowChoices, AnExactPairsWindowDrawsTheDensityWithoutABandwidth)
 {
     testsupport::ScratchDir dir;
-    testsupport::writeBytes(dir.file("survey.csv"), surveyCsv());
     MatrixWindow w;
-    w.show();
-    ASSERT_TRUE(w.openData(QString::fromStdString(dir.file("survey.csv"))));
+    ASSERT_TRUE(openSurvey(w, dir));
     ASSERT_TRUE(runToEnd(w));
     ASSERT_EQ(w.lastRun()->pairs[0].method, engine::Method::exact);
     ASSERT_TRUE(w.lastRun()->pairs[0].draws.empty());
@@ -120,10 +126,8 @@ TEST(MatrixWindowChoices, AnExactPairsWindowDrawsTheDensityWithoutABandwidth)
 TEST(MatrixWindowChoices, AJointCellShowsItsElementsMarginalAndTrace)
 {
     testsupport::ScratchDir dir;
-    testsupport::writeBytes(dir.file("survey.csv"), surveyCsv());
     MatrixWindow w;
-    w.show();
-    ASSERT_TRUE(w.openData(QString::fromStdString(dir.file("survey.csv"))));
+    ASSERT_TRUE(openSurvey(w, dir));
     w.modelBox()->setCurrentIndex(1);
     QSignalSpy finished(&w, &MatrixWindow::runFinished);
     w.startRun();
@@ -191,10 +195,8 @@ TEST(MatrixWindowChoices, TheJointModelRefusesMoreThan200Items)
 TEST(MatrixWindowChoices, AnotherFileAsksBeforeDroppingAResultNotExported)
 {
     testsupport::ScratchDir dir;
-    testsupport::writeBytes(dir.file("survey.csv"), surveyCsv());
     MatrixWindow w;
-    w.show();
-    ASSERT_TRUE(w.openData(QString::fromStdString(dir.file("survey.csv"))));
+    ASSERT_TRUE(openSurvey(w, dir));
     ASSERT_TRUE(runToEnd(w));
 
     QPushButton* open = nullptr;
