@@ -19,8 +19,9 @@
 #include "engine/data_stage.h"
 #include "example_data.h"
 #include "app/estimation_progress.h"
-#include "app/estimation_stage.h"
 #include "app/run_controller.h"
+#include "app/window_progress.h"
+#include "engine/pair_run.h"
 #include "engine/input_file.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/main_stage.h"
@@ -120,6 +121,17 @@ void BM_RecomputeOverKeepRatio(benchmark::State& state)
     }
 }
 
+// The chains' progress in their windows; the run's report holds its summary.
+class WindowAnswers : public engine::RunFrontEnd {
+public:
+    explicit WindowAnswers(QObject* gui) : progress_(app::windowProgress(gui)) {}
+    std::string failureLine(const engine::Failure&) override { return "The estimation failed."; }
+    engine::Progress* progress() override { return progress_.get(); }
+
+private:
+    std::unique_ptr<engine::Progress> progress_;
+};
+
 void BM_WholeStageWithReport(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -128,15 +140,17 @@ void BM_WholeStageWithReport(benchmark::State& state)
         report.create(dir.filePath("report.txt").toStdString());
         const auto t0 = Clock::now();
         app::RunController controller;
+        WindowAnswers answers(&controller);
         QEventLoop loop;
         QObject::connect(&controller, &app::RunController::finished, &loop, &QEventLoop::quit);
-        app::startEstimationStage(controller, example());
-        loop.exec();
-        const app::EstimationOutcome out = app::finishEstimationStage(controller, report);
+        engine::PairRunOptions options;
+        options.bandwidths.clear();
+        controller.start(std::make_unique<engine::PairRun>(example(), options, answers, &report));
+        if (controller.run()->next() != engine::PairRun::Step::done)
+            loop.exec();
         state.SetIterationTime(secondsSince(t0));
-        report.close();
-        if (!out.ok)
-            state.SkipWithError(out.failure.c_str());
+        if (controller.run()->record().end != engine::PairEnd::completed)
+            state.SkipWithError("the estimation did not complete");
     }
 }
 

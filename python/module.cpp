@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bindings/pair_json.h"
+#include "texts/summary_json.h"
 #include "bindings/polled_run.h"
 #include "bindings/table_cells.h"
 #include "engine/method.h"
@@ -113,7 +114,7 @@ py::tuple pair(const std::string& path, const std::vector<ColumnIn>& columns, bo
                 out(c, i) = record.chains[static_cast<std::size_t>(c)].states[static_cast<std::size_t>(i)];
         draws = std::move(a);
     }
-    return py::make_tuple(bindings::pairJson(record), draws);
+    return py::make_tuple(texts::pairJson(record), draws);
 }
 
 std::string matrixOf(const std::string& path, const std::vector<ColumnIn>& columns,

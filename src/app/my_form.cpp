@@ -7,15 +7,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <system_error>
 #include <utility>
-#include <variant>
 
-#include "app/estimation_stage.h"
+#include "app/window_progress.h"
+#include "engine/data_stage.h"
+#include "engine/pair_run.h"
+#include "engine/report_lines.h"
 #include "engine/run_time_estimate.h"
 #include "platform/number_text.h"
 #include "platform/qt_locale.h"
-#include "engine/data_stage.h"
+#include "texts/estimation_text.h"
 #include "windows/distri_r.h"
 #include "windows/file_dialog.h"
 #include "windows/layout_scale.h"
@@ -24,10 +25,10 @@
 MyForm::MyForm(QWidget* parent) : QDialog(parent)
 {
     InitializeComponent();
-    connect(&run_, &app::RunController::finished, this, &MyForm::estimationEnded);
+    connect(&run_, &app::RunController::finished, this, &MyForm::runFinished);
 }
 
-// The timing worker waits for an evaluation still under way.
+// The run controller's worker waits for a step still under way.
 MyForm::~MyForm() = default;
 
 void MyForm::InitializeComponent()
@@ -65,8 +66,20 @@ void MyForm::buttonGo_Click()
     if (busy_)
         return;
     busy_ = true;
-    if (!runAnalysis())
-        endRun();
+    const QString input =
+        windows::askFile(this, dialogFolder_, QFileDialog::AcceptOpen, "入力データファイル名？", "Text File (*.txt)");
+    if (input.isEmpty())
+        return endRun();
+    inputPath_ = input.toStdString();
+    progress_ = app::windowProgress(&run_);
+    // The windows draw their own passes in the graph window; the report of a
+    // disk that fills up is told of at the run's end.
+    engine::PairRunOptions options;
+    options.keepDraws = true;
+    options.bandwidths.clear();
+    options.endsOnUnwritableReport = false;
+    engine::RunFrontEnd& answers = *this;
+    run_.start(std::make_unique<engine::PairRun>(inputPath_, options, answers));
 }
 
 void MyForm::endRun()
@@ -99,12 +112,15 @@ void MyForm::closeEvent(QCloseEvent* event)
 }
 
 // Only while the chains run: in the dialogs and the graph window the run
-// ends by itself, and the window closes then.
+// ends by itself, and the window closes then. The run waits for the answer
+// if the chains end meanwhile: the graph window would open over the
+// question, which would then stay behind it.
 void MyForm::askToStopRun()
 {
     if (!run_.running() || asking_)
         return;
     asking_ = true;
+    run_.hold();
     QMessageBox box(QMessageBox::Question, QString(),
                     QStringLiteral("The analysis is still running.\nStop it? The report keeps what has been "
                                    "written so far."),
@@ -112,18 +128,13 @@ void MyForm::askToStopRun()
     box.setDefaultButton(QMessageBox::No);
     const bool stop = box.exec() == QMessageBox::Yes;
     asking_ = false;
-    if (std::exchange(endedWhileAsking_, false)) {
-        // Whole, with nothing left to stop; from the event loop, as the end
-        // comes otherwise, since a close asked from inside the close that
-        // asked the question would be ignored.
-        QMetaObject::invokeMethod(this, &MyForm::estimationEnded, Qt::QueuedConnection);
-        return;
-    }
+    // A run that ended while the question was open is whole: nothing to stop.
     if (stop)
         run_.requestStop();
+    run_.release();
 }
 
-bool MyForm::userStartsLongRun(const engine::DataSet& data, double perEvaluation)
+bool MyForm::startsLongRun(const engine::DataSet& data, double perEvaluation)
 {
     const double seconds = engine::estimatedRunSeconds(perEvaluation);
     if (seconds <= longRunSeconds)
@@ -164,148 +175,62 @@ void MyForm::tell(const std::string& text)
     box.exec();
 }
 
-bool MyForm::runAnalysis()
+engine::ReportAnswer MyForm::chooseReport(const std::string& inputPath)
 {
-    const QString input =
-        windows::askFile(this, dialogFolder_, QFileDialog::AcceptOpen, "入力データファイル名？", "Text File (*.txt)");
-    if (input.isEmpty())
-        return false;
-    const std::string inputPath = input.toStdString();
-
-    auto first = engine::readFirstPass(inputPath);
-    if (auto* problem = std::get_if<engine::InputProblem>(&first)) {
-        tell(engine::describeProblem(inputPath, *problem));
-        return false;
-    }
-    const engine::InputHeader header = std::get<engine::InputHeader>(first);
-    if (auto problem = engine::refuseDeclaredSizes(header)) {
-        tell(engine::describeProblem(inputPath, *problem));
-        return false;
-    }
-
-    if (auto problem = fin.open(inputPath, header.encoding)) {
-        tell(engine::cannotOpenMessage(inputPath, problem->reason));
-        return false;
-    }
     const QString chosen =
         windows::askFile(this, dialogFolder_, QFileDialog::AcceptSave, "出力ファイル名", "TextFile (*.txt)");
-    if (chosen.isEmpty()) {
-        fin.close();
-        return false;
-    }
+    if (chosen.isEmpty())
+        return engine::NoReport{};
     const std::string reportPath = chosen.toStdString();
-    if (engine::isSameFile(inputPath, reportPath)) {
-        fin.close();
-        tell(engine::sameFileMessage(reportPath));
-        return false;
-    }
-
+    if (engine::isSameFile(inputPath, reportPath))
+        return engine::OutputsRefused{engine::sameFileMessage(reportPath)};
     buttonGo->setEnabled(false);
-    report_ = std::make_unique<platform::ReportWriter>();
-    platform::ReportWriter& report = *report_;
-    if (auto problem = report.create(reportPath)) {
-        fin.close();
+    return engine::ReportChoice{reportPath};
+}
+
+std::string MyForm::failureLine(const engine::Failure& failure)
+{
+    return texts::failureLine(failure, platform::userSymbols());
+}
+
+// The graph window appends its own lines; the run closes the report after it.
+void MyForm::estimated(const engine::PairRecord& record, const engine::Analysis* analysis,
+                       platform::ReportWriter* report)
+{
+    Distri_r graph(this);
+    graph.SetFout(report);
+    graph.SetInputPath(inputPath_);
+    graph.setDiagnostics(app::takeGraphData(record, *analysis));
+    graph.exec();
+}
+
+void MyForm::runFinished()
+{
+    const engine::PairRun& run = *run_.run();
+    const engine::RunOutcome& outcome = run.outcome();
+    const std::string& reportPath = run.reportPath();
+    progress_.reset();
+    switch (outcome.ending) {
+    case engine::RunOutcome::Ending::quietly:
+        break;
+    case engine::RunOutcome::Ending::refused:
+        // Go was disabled once the report was chosen; it is offered again.
         buttonGo->setEnabled(true);
-        tell(engine::cannotCreateMessage(reportPath, problem->reason));
-        return false;
-    }
-    engine::writeReportStart(report, inputPath);
-    engine::DataStageOutcome outcome = engine::runDataStage(inputPath, header, fin, report);
-    if (outcome.end != engine::DataStageEnd::ready) {
-        finishReport(report, outcome.lead);
+        tell(outcome.message);
+        break;
+    case engine::RunOutcome::Ending::reportFailed:
+        tell(engine::reportFailedMessage(reportPath, outcome.reportProblem->reason));
         close();
-        return false;
-    }
-    inputPath_ = inputPath;
-    return continueWithEstimation(std::move(outcome.data));
-}
-
-void MyForm::finishReport(platform::ReportWriter& report, const std::string& lead)
-{
-    const std::string path = report.path();
-    if (auto problem = report.close())
-        tell(engine::reportFailedMessage(path, problem->reason));
-    else
-        tell(engine::reportSavedMessage(lead, path));
-}
-
-// The data are ready and the report head is written. One evaluation of a
-// large table takes seconds, so it is timed on a worker while the windows
-// stay live (Go is disabled and busy_ guards the rest); its end comes back
-// through the event loop to likelihoodTimed().
-bool MyForm::continueWithEstimation(engine::DataSet data)
-{
-    // Each finished section goes to disk at once: a run that ends abnormally
-    // later still leaves what it had written.
-    report_->flush();
-    timedData_ = std::move(data);
-    timing_.start(
-        [this](std::stop_token) {
-            try {
-                return engine::secondsPerLikelihood(timedData_);
-            } catch (...) {
-                return 0.0;  // no estimate: the run itself reports what goes wrong
-            }
-        },
-        [this](double seconds) { likelihoodTimed(seconds); });
-    return true;
-}
-
-// Asks about a long run, then samples and summarises off the GUI thread; the
-// run goes on in estimationEnded().
-void MyForm::likelihoodTimed(double perEvaluation)
-{
-    const engine::DataSet data = std::move(timedData_);
-    if (!userStartsLongRun(data, perEvaluation)) {
-        const std::string line = "The estimation was not started: the user stopped it before it began.";
-        report_->writeLine(line);
-        finishReport(*report_, line);
-        report_.reset();
+        break;
+    case engine::RunOutcome::Ending::reportSaved:
+    case engine::RunOutcome::Ending::stopped:
+        tell(engine::reportSavedMessage(outcome.message, reportPath));
         close();
-        endRun();
-        return;
-    }
-    bool started = false;
-    try {
-        started = app::startEstimationStage(run_, data);
-    } catch (const std::system_error& e) {
-        const std::string line =
-            "The estimation failed: the analysis could not start its thread (" + e.code().message() + ")";
-        report_->writeLine(line);
-        finishReport(*report_, line);
-        report_.reset();
+        break;
+    case engine::RunOutcome::Ending::completed:
+        tell(engine::reportSavedMessage(std::string(), reportPath));
         close();
+        break;
     }
-    if (!started)
-        endRun();
-}
-
-// Show the graph window (which appends its own lines), then close the report.
-void MyForm::estimationEnded()
-{
-    // The chains can end while the stop question is open: the graph window
-    // would open over the question, which would then stay behind it. The
-    // end waits for the answer instead.
-    if (asking_) {
-        endedWhileAsking_ = true;
-        return;
-    }
-    platform::ReportWriter& report = *report_;
-    app::EstimationOutcome outcome = app::finishEstimationStage(run_, report);
-    report.flush();
-    if (!outcome.ok) {
-        finishReport(report, outcome.failure);
-    } else {
-        {
-            Distri_r graph(this);
-            graph.SetFout(&report);
-            graph.SetInputPath(inputPath_);
-            graph.setDiagnostics(std::move(outcome.diagnostics));
-            graph.exec();
-        }
-        finishReport(report, std::string());
-    }
-    report_.reset();
-    close();
     endRun();
 }

@@ -1,4 +1,6 @@
-// The main window: Go starts the analysis run, Close ends the program.
+// The main window: Go starts the analysis run, Close ends the program. The
+// run is an engine::PairRun, whose steps the run controller takes; the window
+// answers its questions (the report's file, a long run) and shows its end.
 #pragma once
 
 #include <QDialog>
@@ -9,21 +11,20 @@
 
 #include "app/run_controller.h"
 #include "engine/data_set.h"
-#include "engine/input_file.h"
+#include "engine/run_front_end.h"
 #include "platform/report_writer.h"
 #include "windows/file_dialog.h"
-#include "windows/worker.h"
 
 class QCloseEvent;
 class QKeyEvent;
 class QPushButton;
 
-class MyForm : public QDialog {
+class MyForm : public QDialog, private engine::RunFrontEnd {
     Q_OBJECT
 
 public:
     explicit MyForm(QWidget* parent = nullptr);
-    // Waits for the timing of a likelihood evaluation still under way.
+    // Waits for a step of the run still under way on its worker.
     ~MyForm() override;
 
     QPushButton* buttonGo = nullptr;
@@ -31,12 +32,11 @@ public:
     // Opens the correlation matrix of a whole questionnaire; below Go and
     // Close, which keep their places.
     QPushButton* buttonMatrix = nullptr;
-    engine::SecondPass fin;
 
     // The analysis run; everything it writes goes to the report file. The
     // file dialogs (each made afresh, so it opens with an empty name) and
     // the data stage run here; the estimation goes on after this
-    // returns, on the run controller, and the run ends in estimationEnded().
+    // returns, on the run controller, and the run ends in runFinished().
     void buttonGo_Click();
     void buttonClose_Click();
     void buttonMatrix_Click();
@@ -63,29 +63,26 @@ protected:
 
 private:
     void InitializeComponent();
-    // True when the estimation was started (the run then ends later).
-    bool runAnalysis();
-    // Times a likelihood evaluation on a worker; likelihoodTimed() goes on.
-    bool continueWithEstimation(engine::DataSet data);
-    void likelihoodTimed(double perEvaluation);
-    void estimationEnded();
-    // True when the run is short enough or the user chose to start it.
-    bool userStartsLongRun(const engine::DataSet& data, double perEvaluation);
+    // What the run asks of the window (engine::RunFrontEnd).
+    engine::ReportAnswer chooseReport(const std::string& inputPath) override;
+    bool asksBeforeLongRuns() const override { return true; }
+    bool startsLongRun(const engine::DataSet& data, double perEvaluation) override;
+    std::string failureLine(const engine::Failure& failure) override;
+    engine::Progress* progress() override { return progress_.get(); }
+    void estimated(const engine::PairRecord& record, const engine::Analysis* analysis,
+                   platform::ReportWriter* report) override;
+    // Tells the user how the run ended.
+    void runFinished();
     // A close request during the estimation: asks whether to stop it.
     void askToStopRun();
     void endRun();
-    // Closes the report and tells the user how it ended.
-    void finishReport(platform::ReportWriter& report, const std::string& lead);
     void tell(const std::string& text);
 
     bool busy_ = false;
     bool closeRequested_ = false;
     bool asking_ = false;  // the stop question is open
-    bool endedWhileAsking_ = false;  // the run's end waits for the question's answer
-    std::unique_ptr<platform::ReportWriter> report_;  // open from the data stage to the run's end
-    std::string inputPath_;                           // of the run under way, for the graph window
-    engine::DataSet timedData_;                       // read by timing_ until likelihoodTimed()
-    windows::Worker timing_;
+    std::string inputPath_;  // of the run under way, for the graph window
+    std::unique_ptr<engine::Progress> progress_;  // the chains' windows, for the run under way
     app::RunController run_;
     windows::DialogFolder dialogFolder_;  // where the next open or report dialog opens
 };

@@ -1,15 +1,16 @@
-// Runs one analysis at a time off the GUI thread for the windows. start()
-// returns at once; the analysis runs on the thread of a windows::Worker, and
-// finished() arrives through the GUI thread's event loop once that thread has
-// ended and been joined, so nothing on the GUI thread ever waits for it.
+// Takes the steps of one engine::PairRun for the windows: the quick ones (the
+// report dialog, the data stage, the long-run question, the graph window) on
+// the GUI thread, the long ones (the timing of a likelihood evaluation, the
+// estimation) on a windows::Worker, whose end comes back through the GUI
+// thread's event loop, so nothing on the GUI thread waits for a thread. The
+// run alone decides which step comes next; finished() comes once it is done.
 #pragma once
 
 #include <QObject>
 
 #include <memory>
 
-#include "engine/analysis.h"
-#include "engine/progress.h"
+#include "engine/pair_run.h"
 #include "windows/worker.h"
 
 namespace app {
@@ -19,33 +20,43 @@ class RunController : public QObject {
 
 public:
     explicit RunController(QObject* parent = nullptr);
-    // A run still under way is asked to stop and waited for.
+    // A step still under way on the worker is asked to stop and waited for.
     ~RunController() override;
     RunController(const RunController&) = delete;
     RunController& operator=(const RunController&) = delete;
 
-    // Starts an analysis of `data`; `progress` (may be null) is called from
-    // the worker and kept until finished(). Refused (false) while a run is
-    // under way; std::system_error when no thread can be started.
-    bool start(engine::DataSet data, engine::Settings settings, std::unique_ptr<engine::Progress> progress);
+    // Takes `run`'s quick steps at once (finished() may come before this
+    // returns) and its first long step on the worker. Refused (false) while
+    // a run is under way.
+    bool start(std::unique_ptr<engine::PairRun> run);
 
-    // Asks the running analysis to stop; it ends as cancelled, without
-    // results, within one cell of its cell table, and finished() follows as
-    // usual. Harmless when nothing runs. Call on the controller's thread.
+    // Asks the estimation under way to stop; the run ends as stopped within
+    // one cell of its cell table. Harmless when nothing runs.
     void requestStop();
 
-    bool running() const { return worker_.running(); }
+    // The estimation is under way on the worker.
+    bool running() const { return estimating_; }
 
-    // The analysis of the last start(): complete once finished() has come.
-    const engine::Analysis* analysis() const { return analysis_.get(); }
+    // While held, the run waits after its long step until release(): a
+    // question open over the windows is answered before the next window.
+    void hold() { held_ = true; }
+    void release();
+
+    // The run of the last start(), kept after finished() until the next.
+    const engine::PairRun* run() const { return run_.get(); }
 
 signals:
-    void finished(engine::RunEnd end);
+    void finished();
 
 private:
-    std::unique_ptr<engine::Analysis> analysis_;
-    std::unique_ptr<engine::Progress> progress_;
-    windows::Worker worker_;  // last: it stops and joins the run before the analysis goes
+    void proceed();
+    void longStepEnded();
+
+    std::unique_ptr<engine::PairRun> run_;
+    bool estimating_ = false;
+    bool held_ = false;
+    bool waiting_ = false;    // a long step ended while held
+    windows::Worker worker_;  // last: it stops and joins a step before the run goes
 };
 
 }  // namespace app

@@ -1,8 +1,9 @@
-// What the R and Python packages hand their language of one pair's record
-// and of a matrix: JSON text under the keys of the command line's summary
-// JSON and matrix JSON, which both languages read without loss (the numbers
-// are written with the shortest digits that read back as the same double).
-// The draws travel beside it as arrays, not as text.
+// What the R and Python packages hand their language of a matrix: JSON text
+// under the keys of the command line's matrix JSON, which both languages read
+// without loss (the numbers are written with the shortest digits that read
+// back as the same double). One pair's record is written by the command
+// line's own writer (texts/summary_json.h); the draws travel beside it as
+// arrays, not as text.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +11,8 @@
 #include <string>
 
 #include "matrix/table_analysis.h"
-#include "engine/pair_record.h"
 
 namespace bindings {
-
-// "status", "message", then data, tuning, chains, posterior, passes and
-// diagnostics as the summary JSON has them, and "summary_lines": the closing
-// lines the command line prints.
-std::string pairJson(const engine::PairRecord& record);
 
 // The command line's matrix JSON for an in-memory table (`program` as it
 // names itself there; the seed recorded only when the user gave one; the

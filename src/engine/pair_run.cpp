@@ -1,14 +1,22 @@
 #include "engine/pair_run.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 
 #include "engine/analysis.h"
 #include "engine/analysis_diagnostics.h"
+#include "engine/data_stage.h"
 #include "engine/exact_draws.h"
 #include "engine/exact_fit.h"
+#include "engine/exact_posterior.h"
 #include "engine/exact_run.h"
+#include "engine/input_file.h"
+#include "engine/report_lines.h"
+#include "engine/run_time_estimate.h"
+#include "platform/number_text.h"
+#include "platform/report_writer.h"
 
 namespace engine {
 
@@ -40,14 +48,6 @@ void takeResults(const Analysis& analysis, const PairRunOptions& options, PairRe
                               options.keepDraws ? c.states : std::vector<double>{}});
     const MyMCMC::PosteriorSummary& s = r.summary;
     out.posterior = {static_cast<std::int32_t>(r.pooled.size()), s.mean, s.Q1, s.Med, s.Q3, s.L95, s.U95};
-    // As in the graph window: a bandwidth that draws no curve gives no MAP.
-    for (double kw : options.bandwidths) {
-        const distri::DensityPass pass = analysis.densityPass(kw);
-        if (distri::densityFault(pass) == distri::DensityFault::none)
-            out.passes.push_back({pass.kw, pass.rho_MAP, gridOf(pass), pass.d});
-        else
-            out.undrawable.push_back(kw);
-    }
     out.diagnostics = diagnose(analysis);
 }
 
@@ -73,54 +73,347 @@ void runExactly(const DataSet& data, const PairRunOptions& options, PairRecord& 
     out.end = PairEnd::completed;
 }
 
+// A front end that asks nothing and shows nothing but the given progress.
+class SilentFrontEnd : public RunFrontEnd {
+public:
+    explicit SilentFrontEnd(Progress* progress) : progress_(progress) {}
+    Progress* progress() override { return progress_; }
+    // Never asked: there is no report.
+    std::string failureLine(const Failure&) override { return {}; }
+
+private:
+    Progress* progress_;
+};
+
 }  // namespace
+
+struct PairRun::Impl {
+    std::string inputPath;             // empty for codes in memory
+    std::optional<PairCodes> codes;    // until the data set is made of them
+    std::optional<DataSet> data;       // the data set, once made
+    platform::ReportWriter* report = nullptr;  // open from its choice to the run's end
+    std::unique_ptr<platform::ReportWriter> ownReport;  // the report of a file's run
+    double perEvaluation = 0.0;
+    std::stop_source stop;
+    std::unique_ptr<Analysis> analysis;  // the chains' analysis, from the estimation step on
+    std::string noPath;
+};
+
+PairRun::PairRun(std::string inputPath, PairRunOptions options, RunFrontEnd& frontEnd)
+    : impl_(std::make_unique<Impl>()), options_(std::move(options)), frontEnd_(frontEnd)
+{
+    impl_->inputPath = std::move(inputPath);
+    record_.method = options_.method;
+    record_.seed = options_.settings.seed;
+}
+
+PairRun::PairRun(PairCodes codes, PairRunOptions options, RunFrontEnd& frontEnd)
+    : impl_(std::make_unique<Impl>()), options_(std::move(options)), frontEnd_(frontEnd)
+{
+    impl_->codes = std::move(codes);
+    record_.method = options_.method;
+    record_.seed = options_.settings.seed;
+}
+
+PairRun::PairRun(DataSet data, PairRunOptions options, RunFrontEnd& frontEnd, platform::ReportWriter* report)
+    : impl_(std::make_unique<Impl>()), options_(std::move(options)), frontEnd_(frontEnd)
+{
+    impl_->report = report;
+    record_.method = options_.method;
+    record_.seed = options_.settings.seed;
+    takeData(std::move(data));
+}
+
+PairRun::~PairRun() = default;
+
+const DataSet* PairRun::data() const
+{
+    if (impl_->analysis)
+        return &impl_->analysis->data();
+    return impl_->data ? &*impl_->data : nullptr;
+}
+
+const std::string& PairRun::reportPath() const { return impl_->report ? impl_->report->path() : impl_->noPath; }
+
+// The estimation step passes the request on to the analysis (estimate()).
+void PairRun::requestStop() { impl_->stop.request_stop(); }
+
+void PairRun::runToEnd()
+{
+    while (next_ != Step::done)
+        advance();
+}
+
+void PairRun::advance()
+{
+    switch (next_) {
+    case Step::prepare:
+        if (impl_->codes)
+            return prepareCodes();
+        if (impl_->data)  // made by the caller's data stage
+            return void(next_ = Step::estimate);
+        return prepareFile();
+    case Step::time:
+        return timeLikelihood();
+    case Step::confirm:
+        return confirm();
+    case Step::estimate:
+        return estimate();
+    case Step::conclude:
+        return conclude();
+    case Step::done:
+        throw std::logic_error("engine::PairRun::advance after the run's end");
+    }
+}
+
+void PairRun::takeData(DataSet data)
+{
+    record_.data = factsOf(data);
+    impl_->data = std::move(data);
+}
+
+void PairRun::end(RunOutcome::Ending ending, std::string message, RunOutcome::Cause cause)
+{
+    outcome_.ending = ending;
+    outcome_.message = std::move(message);
+    outcome_.cause = cause;
+    next_ = Step::done;
+}
+
+// The report's last line is the run's message too; the report is closed.
+void PairRun::endWithReportLine(const std::string& line, RunOutcome::Cause cause)
+{
+    platform::ReportWriter* report = impl_->report;
+    if (!report)
+        return end(RunOutcome::Ending::reportSaved, line, cause);
+    report->writeLine(line);
+    if (auto problem = report->close()) {
+        outcome_.reportProblem = std::move(problem);
+        return end(RunOutcome::Ending::reportFailed, line, cause);
+    }
+    end(RunOutcome::Ending::reportSaved, line, cause);
+}
+
+// The stopped report ends as the windows end theirs, and replaces the
+// earlier one whole, as a finished one would.
+void PairRun::endStopped()
+{
+    record_.end = PairEnd::cancelled;
+    if (platform::ReportWriter* report = impl_->report) {
+        report->writeLine(stoppedLine());
+        if (auto problem = report->close()) {
+            outcome_.reportProblem = std::move(problem);
+            return end(RunOutcome::Ending::reportFailed, stoppedLine());
+        }
+    }
+    end(RunOutcome::Ending::stopped, stoppedLine());
+}
+
+void PairRun::prepareCodes()
+{
+    PairCodes& codes = *impl_->codes;
+    // A refused pair's record names its sizes and variables, not its numbers.
+    record_.data.N = static_cast<std::int32_t>(codes.X.size());
+    record_.data.Kx = codes.Kx;
+    record_.data.Ky = codes.Ky;
+    record_.data.firstName = codes.firstName;
+    record_.data.secondName = codes.secondName;
+    std::variant<DataSet, EstimationProblem> data = pairDataSet(std::move(codes));
+    impl_->codes.reset();
+    if (auto* refused = std::get_if<EstimationProblem>(&data)) {
+        record_.end = PairEnd::refused;
+        record_.message = refused->message;
+        return end(RunOutcome::Ending::reportSaved, refused->message, RunOutcome::Cause::dataStage);
+    }
+    takeData(std::move(std::get<DataSet>(data)));
+    next_ = Step::estimate;
+}
+
+void PairRun::prepareFile()
+{
+    const std::string& input = impl_->inputPath;
+    auto first = readFirstPass(input);
+    if (auto* problem = std::get_if<InputProblem>(&first))
+        return end(RunOutcome::Ending::refused, describeProblem(input, *problem), RunOutcome::Cause::input);
+    const InputHeader header = std::get<InputHeader>(first);
+    if (auto problem = refuseDeclaredSizes(header))
+        return end(RunOutcome::Ending::refused, describeProblem(input, *problem));
+
+    SecondPass fin;
+    if (auto problem = fin.open(input, header.encoding))
+        return end(RunOutcome::Ending::refused, cannotOpenMessage(input, problem->reason));
+    ReportAnswer answer = frontEnd_.chooseReport(input);
+    if (std::holds_alternative<NoReport>(answer)) {
+        fin.close();
+        return end(RunOutcome::Ending::quietly);
+    }
+    if (auto* refused = std::get_if<OutputsRefused>(&answer)) {
+        fin.close();
+        return end(RunOutcome::Ending::refused, std::move(refused->message));
+    }
+    const ReportChoice& choice = std::get<ReportChoice>(answer);
+    auto report = std::make_unique<platform::ReportWriter>();
+    if (auto problem = report->create(choice.path, choice.replacement)) {
+        fin.close();
+        return end(RunOutcome::Ending::refused, cannotCreateMessage(choice.path, problem->reason));
+    }
+    impl_->ownReport = std::move(report);
+    impl_->report = impl_->ownReport.get();
+    platform::ReportWriter& r = *impl_->report;
+    writeReportStart(r, input);
+    DataStageOutcome stage = runDataStage(input, header, fin, r);
+    if (stage.end != DataStageEnd::ready) {
+        record_.end = PairEnd::refused;
+        record_.message = stage.lead;
+        if (auto problem = r.close()) {
+            outcome_.reportProblem = std::move(problem);
+            return end(RunOutcome::Ending::reportFailed, stage.lead, RunOutcome::Cause::dataStage);
+        }
+        return end(RunOutcome::Ending::reportSaved, stage.lead, RunOutcome::Cause::dataStage);
+    }
+    // Each finished section goes to disk at once: a run that ends abnormally
+    // later still leaves what it had written.
+    if (!r.flush() && options_.endsOnUnwritableReport) {
+        outcome_.reportProblem = r.close();
+        return end(outcome_.reportProblem ? RunOutcome::Ending::reportFailed : RunOutcome::Ending::refused);
+    }
+    if (impl_->stop.stop_requested())
+        return endStopped();
+    takeData(std::move(stage.data));
+    next_ = frontEnd_.asksBeforeLongRuns() ? Step::time : Step::estimate;
+}
+
+// One evaluation of a large table takes seconds; a failure here is left to
+// the estimation, which reports it.
+void PairRun::timeLikelihood()
+{
+    try {
+        impl_->perEvaluation = secondsPerLikelihood(*impl_->data);
+    } catch (...) {
+        impl_->perEvaluation = 0.0;
+    }
+    next_ = Step::confirm;
+}
+
+void PairRun::confirm()
+{
+    if (!frontEnd_.startsLongRun(*impl_->data, impl_->perEvaluation)) {
+        record_.end = PairEnd::cancelled;
+        return endWithReportLine("The estimation was not started: the user stopped it before it began.",
+                                 RunOutcome::Cause::declined);
+    }
+    next_ = Step::estimate;
+}
+
+void PairRun::abandon(const std::string& line)
+{
+    record_.end = PairEnd::failed;
+    record_.message = line;
+    endWithReportLine(line, RunOutcome::Cause::estimationFailed);
+}
+
+void PairRun::estimate()
+{
+    next_ = Step::conclude;
+    if (options_.method == Method::exact) {
+        if (impl_->stop.stop_requested())
+            record_.end = PairEnd::cancelled;
+        else
+            runExactly(*impl_->data, options_, record_);
+        return;
+    }
+    impl_->analysis = std::make_unique<Analysis>(std::move(*impl_->data), options_.settings);
+    impl_->data.reset();
+    Analysis& analysis = *impl_->analysis;
+    // Also a request that came before this step.
+    const std::stop_callback forward(impl_->stop.get_token(), [&analysis] { analysis.requestStop(); });
+    switch (analysis.run(frontEnd_.progress())) {
+    case RunEnd::completed:
+        takeResults(analysis, options_, record_);
+        record_.end = PairEnd::completed;
+        return;
+    case RunEnd::failed:
+        record_.end = PairEnd::failed;
+        record_.failure = *analysis.failure();
+        return;
+    default:
+        record_.end = PairEnd::cancelled;
+        return;
+    }
+}
+
+void PairRun::conclude()
+{
+    platform::ReportWriter* report = impl_->report;
+    if (record_.end == PairEnd::cancelled)
+        return endStopped();
+    if (record_.end == PairEnd::failed)
+        return endWithReportLine(frontEnd_.failureLine(*record_.failure), RunOutcome::Cause::estimationFailed);
+    const Analysis* analysis = impl_->analysis.get();
+    if (report && analysis) {
+        for (const std::string& line : summaryLines(analysis->results()->summary, platform::userSymbols()))
+            report->writeLine(line);
+        report->flush();
+    }
+    frontEnd_.estimated(record_, analysis, report);
+    if (analysis && !options_.bandwidths.empty()) {
+        drawPasses();
+        if (next_ == Step::done)
+            return;
+    }
+    if (report) {
+        if (auto problem = report->close()) {
+            outcome_.reportProblem = std::move(problem);
+            return end(RunOutcome::Ending::reportFailed);
+        }
+    }
+    end(RunOutcome::Ending::completed);
+}
+
+// The drawing passes the graph window would make, in order; as there, a
+// bandwidth that draws no curve writes nothing and gives no MAP.
+void PairRun::drawPasses()
+{
+    const Analysis& analysis = *impl_->analysis;
+    platform::ReportWriter* report = impl_->report;
+    const std::vector<double>& bandwidths = options_.bandwidths;
+    for (std::size_t i = 0; i < bandwidths.size(); ++i) {
+        if (impl_->stop.stop_requested())
+            return endStopped();
+        frontEnd_.drawingPass(i, bandwidths.size());
+        distri::DensityPass pass = analysis.densityPass(bandwidths[i]);
+        if (const distri::DensityFault fault = distri::densityFault(pass); fault != distri::DensityFault::none) {
+            frontEnd_.undrawablePass(pass, fault);
+            record_.undrawable.push_back(bandwidths[i]);
+            continue;
+        }
+        if (report) {
+            for (const std::string& line : drawingPassLines(pass.kw, pass.rho_MAP, platform::userSymbols()))
+                report->writeLine(line);
+            report->flush();
+        }
+        record_.passes.push_back({pass.kw, pass.rho_MAP, gridOf(pass), pass.d});
+        lastPass_ = std::move(pass);
+    }
+    frontEnd_.drawingPassesMade(record_.passes.size());
+}
 
 PairRecord runPair(DataSet data, const PairRunOptions& options, std::stop_token stop, Progress* progress)
 {
-    PairRecord out;
-    out.data = factsOf(data);
-    out.seed = options.settings.seed;
-    out.method = options.method;
-    if (options.method == Method::exact) {
-        if (stop.stop_requested())
-            out.end = PairEnd::cancelled;
-        else
-            runExactly(data, options, out);
-        return out;
-    }
-    Analysis analysis(std::move(data), options.settings);
-    const std::stop_callback forward(stop, [&analysis] { analysis.requestStop(); });
-    switch (analysis.run(progress)) {
-    case RunEnd::completed:
-        takeResults(analysis, options, out);
-        out.end = PairEnd::completed;
-        break;
-    case RunEnd::failed:
-        out.end = PairEnd::failed;
-        out.failure = *analysis.failure();
-        break;
-    default:
-        out.end = PairEnd::cancelled;
-        break;
-    }
-    return out;
+    SilentFrontEnd frontEnd(progress);
+    PairRun run(std::move(data), options, frontEnd);
+    const std::stop_callback forward(stop, [&run] { run.requestStop(); });
+    run.runToEnd();
+    return run.record();
 }
 
 PairRecord runPair(PairCodes codes, const PairRunOptions& options, std::stop_token stop, Progress* progress)
 {
-    PairRecord out;
-    out.data.N = static_cast<std::int32_t>(codes.X.size());
-    out.data.Kx = codes.Kx;
-    out.data.Ky = codes.Ky;
-    out.data.firstName = codes.firstName;
-    out.data.secondName = codes.secondName;
-    std::variant<DataSet, EstimationProblem> data = pairDataSet(std::move(codes));
-    if (auto* refused = std::get_if<EstimationProblem>(&data)) {
-        out.end = PairEnd::refused;
-        out.message = std::move(refused->message);
-        return out;
-    }
-    return runPair(std::move(std::get<DataSet>(data)), options, std::move(stop), progress);
+    SilentFrontEnd frontEnd(progress);
+    PairRun run(std::move(codes), options, frontEnd);
+    const std::stop_callback forward(stop, [&run] { run.requestStop(); });
+    run.runToEnd();
+    return run.record();
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 
 #include "bindings/fraction_progress.h"
 #include "bindings/pair_json.h"
+#include "texts/summary_json.h"
 #include "bindings/polled_run.h"
 #include "bindings/table_cells.h"
 #include "matrix/matrix_files.h"
@@ -121,7 +122,7 @@ Rcpp::List enginePair(std::string path, Rcpp::List columns, bool keepDraws, SEXP
         grid = Rcpp::wrap(record.passes.front().grid);
         density = Rcpp::wrap(record.passes.front().density);
     }
-    return Rcpp::List::create(Rcpp::Named("record") = jsonToR(bindings::pairJson(record)),
+    return Rcpp::List::create(Rcpp::Named("record") = jsonToR(texts::pairJson(record)),
                               Rcpp::Named("draws") = draws, Rcpp::Named("grid") = grid,
                               Rcpp::Named("density") = density);
 }

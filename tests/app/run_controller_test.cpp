@@ -1,4 +1,9 @@
-#include "app/estimation_stage.h"
+// The windows' run of one pair off the GUI thread: the run controller takes
+// an engine::PairRun's long steps on its worker, with a progress window per
+// chain, and the run's report, record and pooled draws come out as the chains
+// run here directly give them; a failing chain, a stop and data the chains
+// cannot take end it cleanly.
+#include "app/run_controller.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,7 +20,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/window_progress.h"
+#include "engine/pair_run.h"
+#include "engine/report_lines.h"
 #include "platform/number_text.h"
+#include "texts/estimation_text.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/mcmc_polychoric.h"
 #include "windows/pooled_draws.h"
@@ -79,8 +88,34 @@ std::string expectedReport(const engine::DataSet& d)
     return bytes;
 }
 
+// The windows' answers: progress windows (through the hooks), the failure
+// in the user's words, and the graph window's draws once the run completed.
+class WindowAnswers : public engine::RunFrontEnd {
+public:
+    WindowAnswers(QObject* gui, const app::EstimationStageHooks& hooks) : progress_(app::windowProgress(gui, hooks)) {}
+    std::string failureLine(const engine::Failure& f) override { return texts::failureLine(f, platform::userSymbols()); }
+    engine::Progress* progress() override { return progress_.get(); }
+    void estimated(const engine::PairRecord& record, const engine::Analysis* analysis, platform::ReportWriter*) override
+    {
+        app::takeGraphData(record, *analysis);
+    }
+
+private:
+    std::unique_ptr<engine::Progress> progress_;
+};
+
+std::unique_ptr<engine::PairRun> pairRun(const engine::DataSet& d, engine::RunFrontEnd& answers,
+                                         platform::ReportWriter* report)
+{
+    engine::PairRunOptions options;
+    options.keepDraws = true;
+    options.bandwidths.clear();
+    return std::make_unique<engine::PairRun>(d, options, answers, report);
+}
+
 struct StageRun {
-    app::EstimationOutcome outcome;
+    engine::RunOutcome outcome;
+    engine::PairEnd end = engine::PairEnd::cancelled;
     std::string report;
     std::set<QString> seenTexts;  // progress labels seen on screen while the stage ran
 };
@@ -101,12 +136,15 @@ StageRun runStage(const engine::DataSet& d, const app::EstimationStageHooks& hoo
     });
     watch.start(10);
     app::RunController controller;
+    WindowAnswers answers(&controller, hooks);
     QSignalSpy finished(&controller, &app::RunController::finished);
-    EXPECT_TRUE(app::startEstimationStage(controller, d, hooks));
+    EXPECT_TRUE(controller.start(pairRun(d, answers, &report)));
     EXPECT_TRUE(finished.wait(600000));
-    run.outcome = app::finishEstimationStage(controller, report);
+    run.outcome = controller.run()->outcome();
+    run.end = controller.run()->record().end;
     watch.stop();
-    EXPECT_EQ(testsupport::problemText(report.close()), "");
+    EXPECT_FALSE(report.isOpen()) << "the run closes the report";
+    EXPECT_FALSE(run.outcome.reportProblem);
 
     QFile file(QString::fromStdString(path));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -130,11 +168,12 @@ bool sawText(const StageRun& r, const QString& prefix, const QString& part)
     return false;
 }
 
-TEST(EstimationStage, SummaryMatchesTheChainsRunDirectlyAndRepeatsExactly)
+TEST(WindowRun, SummaryMatchesTheChainsRunDirectlyAndRepeatsExactly)
 {
     const engine::DataSet d = fixture();
     const StageRun first = runStage(d);
-    ASSERT_TRUE(first.outcome.ok) << first.outcome.failure;
+    ASSERT_EQ(first.end, engine::PairEnd::completed) << first.outcome.message;
+    EXPECT_EQ(first.outcome.ending, engine::RunOutcome::Ending::completed);
     EXPECT_EQ(first.report, expectedReport(d));
     EXPECT_EQ(cmmn::n_smpls, 12000);
     EXPECT_TRUE(std::is_sorted(cmmn::smpls_rho.begin(), cmmn::smpls_rho.end()));
@@ -148,7 +187,7 @@ TEST(EstimationStage, SummaryMatchesTheChainsRunDirectlyAndRepeatsExactly)
     EXPECT_TRUE(anyMain);
 
     const StageRun second = runStage(d);
-    ASSERT_TRUE(second.outcome.ok);
+    ASSERT_EQ(second.end, engine::PairEnd::completed);
     EXPECT_EQ(second.report, first.report);
 }
 
@@ -171,7 +210,7 @@ private:
     std::string failOn_;
 };
 
-TEST(EstimationStage, FailingChainIsReportedAndEndsTheStageCleanly)
+TEST(WindowRun, FailingChainIsReportedAndEndsTheStageCleanly)
 {
     struct Case {
         bool onWorker;
@@ -195,8 +234,9 @@ TEST(EstimationStage, FailingChainIsReportedAndEndsTheStageCleanly)
         };
         (c.onWorker ? hooks.main : hooks.tuning) = wrap;
         const StageRun r = runStage(fixture(), hooks);
-        EXPECT_FALSE(r.outcome.ok);
-        EXPECT_EQ(r.outcome.failure, c.line);
+        EXPECT_EQ(r.end, engine::PairEnd::failed);
+        EXPECT_EQ(r.outcome.ending, engine::RunOutcome::Ending::reportSaved);
+        EXPECT_EQ(r.outcome.message, c.line);
         EXPECT_EQ(r.report, c.line + "\r\n");
         EXPECT_EQ(cmmn::n_smpls, -7);
         EXPECT_EQ(openProgressWindows(), 0);
@@ -224,7 +264,7 @@ private:
     app::RunController& controller_;
 };
 
-TEST(EstimationStage, StopThroughTheControllerEndsTheRunAsStoppedAndLeavesNoWindow)
+TEST(WindowRun, StopThroughTheControllerEndsTheRunAsStoppedAndLeavesNoWindow)
 {
     for (const bool inMainStage : {false, true}) {
         cmmn::n_smpls = -7;  // the pool must stay untouched
@@ -235,21 +275,20 @@ TEST(EstimationStage, StopThroughTheControllerEndsTheRunAsStoppedAndLeavesNoWind
                 std::make_unique<StopOnText>(std::move(p), inMainStage ? "\n600/3000" : "\n200/2000", controller));
         };
         (inMainStage ? hooks.main : hooks.tuning) = wrap;
-        QSignalSpy finished(&controller, &app::RunController::finished);
-        ASSERT_TRUE(app::startEstimationStage(controller, fixture(), hooks));
-        EXPECT_FALSE(app::startEstimationStage(controller, fixture()));  // one run at a time
-        ASSERT_TRUE(finished.wait(600000));
-        EXPECT_EQ(finished.front().front().value<engine::RunEnd>(), engine::RunEnd::cancelled);
-        EXPECT_FALSE(controller.running());
-
         testsupport::ScratchDir dir;
         const std::string path = dir.file("report.txt");
         platform::ReportWriter report;
         ASSERT_EQ(testsupport::problemText(report.create(path)), "");
-        const app::EstimationOutcome outcome = app::finishEstimationStage(controller, report);
-        ASSERT_EQ(testsupport::problemText(report.close()), "");
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_TRUE(outcome.cancelled);
+        WindowAnswers answers(&controller, hooks);
+        engine::DataSet other = fixture();
+        QSignalSpy finished(&controller, &app::RunController::finished);
+        ASSERT_TRUE(controller.start(pairRun(fixture(), answers, &report)));
+        EXPECT_FALSE(controller.start(pairRun(other, answers, nullptr)));  // one run at a time
+        ASSERT_TRUE(finished.wait(600000));
+        EXPECT_EQ(controller.run()->record().end, engine::PairEnd::cancelled);
+        EXPECT_EQ(controller.run()->outcome().ending, engine::RunOutcome::Ending::stopped);
+        EXPECT_FALSE(controller.running());
+        EXPECT_FALSE(report.isOpen());
         QFile file(QString::fromStdString(path));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll().toStdString(), "The estimation was stopped by the user before it finished.\r\n");
@@ -258,7 +297,7 @@ TEST(EstimationStage, StopThroughTheControllerEndsTheRunAsStoppedAndLeavesNoWind
     }
 }
 
-TEST(EstimationStage, DataTheChainsCannotTakeIsRefused)
+TEST(WindowRun, DataTheChainsCannotTakeIsRefused)
 {
     engine::DataSet noCases = fixture();
     noCases.N = 0;
@@ -272,9 +311,9 @@ TEST(EstimationStage, DataTheChainsCannotTakeIsRefused)
     oneCategory.Cy.clear();
     for (const engine::DataSet& d : {noCases, badCode, oneCategory}) {
         const StageRun r = runStage(d);
-        EXPECT_FALSE(r.outcome.ok);
-        EXPECT_EQ(r.outcome.failure.rfind("The estimation failed: ", 0), 0u) << r.outcome.failure;
-        EXPECT_EQ(r.report, r.outcome.failure + "\r\n");
+        EXPECT_EQ(r.end, engine::PairEnd::failed);
+        EXPECT_EQ(r.outcome.message.rfind("The estimation failed: ", 0), 0u) << r.outcome.message;
+        EXPECT_EQ(r.report, r.outcome.message + "\r\n");
     }
 }
 
