@@ -8,7 +8,8 @@
 #     first line names the input path, Z:\... under Wine),
 #  5. the console twin: analyse on each example file, its report (from line 2)
 #     and its draws byte-identical to the Linux build's (the engine brings its
-#     own exp and log, so nothing may differ), and the matrix on the bfi subset;
+#     own exp and log, so nothing may differ), and the matrix on the bfi subset,
+#     pairwise and joint (with its draws);
 #     in cmd.exe: Japanese file names, a bad line named with its file and line,
 #     and the exit statuses as cmd.exe passes them on; the matrix on the SPSS
 #     example and on Japanese SPSS files (UTF-8, code page 932), and an SVG
@@ -321,6 +322,28 @@ else
     fi
   }
   matrix_as_on_linux examples/bfi_agreeableness_conscientiousness.csv bfi "the bfi subset"
+  # The joint model: a few sweeps of its chains on five items of the bfi
+  # subset, whose missing answers it augments; its files and every kept
+  # matrix as the Linux build writes them (blocks of cases on streams of
+  # their own, so the threads of either machine change nothing).
+  joint_options=(--items A1,A2,A3,C1,C2 --model joint --warmup 20 --sweeps 30 --quiet)
+  start=$SECONDS
+  if "$wine" "$cli" matrix "$(winpath "$root/examples/bfi_agreeableness_conscientiousness.csv")" \
+       --out "$(winpath "$out/joint")" --draws "$(winpath "$out/joint-draws.csv")" "${joint_options[@]}" >"$out/joint.log" 2>&1 &&
+     [ -s "$out/joint-draws.csv" ]; then
+    secs=$((SECONDS - start))
+    "$linux_build/polychoric-bayes" matrix "$root/examples/bfi_agreeableness_conscientiousness.csv" \
+      --out "$out/joint.linux" --draws "$out/joint.linux-draws.csv" "${joint_options[@]}"
+    if cmp -s "$out/joint-matrix.csv" "$out/joint.linux-matrix.csv" && cmp -s "$out/joint-pairs.csv" "$out/joint.linux-pairs.csv" &&
+       cmp -s "$out/joint-draws.csv" "$out/joint.linux-draws.csv"; then
+      log "matrix --model joint on the bfi subset: its matrix, pairs and draws files are byte-identical to Linux's (${secs} s)"
+    else
+      fail "matrix --model joint on the bfi subset: its matrix, pairs or draws file differs from the Linux build's"
+    fi
+  else
+    cat "$out/joint.log"
+    fail "polychoric-bayes-cli.exe matrix --model joint on the bfi subset"
+  fi
   if [ "$has_readstat" = 1 ]; then
     # The shipped SPSS example: value labels, system- and user-missing answers.
     matrix_as_on_linux examples/synthetic_survey_missing.sav survey "the SPSS example"
