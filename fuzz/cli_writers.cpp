@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cli/draws_csv.h"
-#include "cli/summary_json.h"
+#include "texts/summary_json.h"
 #include "fuzz_bytes.h"
 
 namespace {
@@ -41,9 +41,9 @@ void sameNumber(const nlohmann::json& j, double v)
         broken("a number did not come back exactly");
 }
 
-void checkSummary(const cli::AnalysisRecord& r)
+void checkSummary(const engine::PairRecord& r, const texts::SummaryHead& head)
 {
-    const std::string text = cli::summaryJson(r);
+    const std::string text = texts::summaryJson(r, head);
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded())
         broken("the summary is not valid JSON");
@@ -85,7 +85,7 @@ void checkSummary(const cli::AnalysisRecord& r)
             broken("a warning without its sentence");
 }
 
-void checkDraws(const std::vector<cli::ChainRecord>& chains)
+void checkDraws(const std::vector<engine::MainChainFacts>& chains)
 {
     const std::string csv = cli::drawsCsv(chains);
     std::size_t rows = 0;
@@ -125,9 +125,10 @@ void checkDraws(const std::vector<cli::ChainRecord>& chains)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Bytes in(data, size);
-    cli::AnalysisRecord r;
-    r.programVersion = in.text(0, 23);
-    r.inputPath = in.text(0, 23);
+    engine::PairRecord r;
+    texts::SummaryHead head;
+    head.programVersion = in.text(0, 23);
+    head.inputPath = in.text(0, 23);
     r.data.N = in.count();
     r.data.Kx = in.count();
     r.data.Ky = in.count();
@@ -142,8 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         r.tuning.push_back({in.count(), in.number(), in.number(), in.count(), in.count()});
     r.mainStart = in.number();
     r.mainProposalSd = in.number();
-    for (int c = in.byte() % 5; c > 0; --c)
-        r.chains.push_back({in.numbers(40), in.count()});
+    for (int c = in.byte() % 5; c > 0; --c) {
+        std::vector<double> states = in.numbers(40);
+        const std::int32_t accepted = in.count();
+        r.chains.push_back({static_cast<std::int32_t>(states.size()), accepted, std::move(states)});
+    }
     r.posterior = {in.count(), in.number(), in.number(), in.number(), in.number(), in.number(), in.number()};
     for (int i = in.byte() % 4; i > 0; --i)
         r.passes.push_back({in.number(), in.number()});
@@ -182,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d.chainDepthLimitHits = in.count();
         r.diagnostics = d;
     }
-    checkSummary(r);
+    checkSummary(r, head);
     checkDraws(r.chains);
     return 0;
 }

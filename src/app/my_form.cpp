@@ -197,6 +197,8 @@ std::string MyForm::failureLine(const engine::Failure& failure)
 void MyForm::estimated(const engine::PairRecord& record, const engine::Analysis* analysis,
                        platform::ReportWriter* report)
 {
+    if (record.end != engine::PairEnd::completed)
+        return;
     Distri_r graph(this);
     graph.SetFout(report);
     graph.SetInputPath(inputPath_);

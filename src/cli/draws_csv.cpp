@@ -18,11 +18,11 @@ std::string drawText(double value)
     return std::string(buffer.data(), result.ptr);
 }
 
-std::string drawsCsv(const std::vector<ChainRecord>& chains)
+std::string drawsCsv(const std::vector<engine::MainChainFacts>& chains)
 {
     std::string text = ".chain,.iteration,.draw,rho\n";
     std::size_t rows = 0;
-    for (const ChainRecord& c : chains)
+    for (const engine::MainChainFacts& c : chains)
         rows += c.states.size();
     text.reserve(text.size() + rows * 40);
     std::size_t draw = 0;

@@ -1,4 +1,5 @@
-// The draws file: the main chains' states as CSV, one row per draw, in the
+// The draws file: the main chains' states as CSV (the record's, kept when
+// the draws were asked for), one row per draw, in the
 // layout R's posterior package reads as a draws data frame and pandas reads
 // as it is:
 //
@@ -14,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/analysis_record.h"
+#include "engine/pair_record.h"
 
 namespace cli {
 
-std::string drawsCsv(const std::vector<ChainRecord>& chains);
+std::string drawsCsv(const std::vector<engine::MainChainFacts>& chains);
 
 // One number as the draws file writes it.
 std::string drawText(double value);

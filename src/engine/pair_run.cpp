@@ -1,5 +1,6 @@
 #include "engine/pair_run.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "engine/data_stage.h"
 #include "engine/exact_draws.h"
 #include "engine/exact_fit.h"
+#include "engine/exact_pass.h"
 #include "engine/exact_posterior.h"
 #include "engine/exact_run.h"
 #include "engine/input_file.h"
@@ -51,14 +53,15 @@ void takeResults(const Analysis& analysis, const PairRunOptions& options, PairRe
     out.diagnostics = diagnose(analysis);
 }
 
-// The exact posterior in the record's terms.
-void runExactly(const DataSet& data, const PairRunOptions& options, PairRecord& out)
+// The exact posterior in the record's terms; the posterior itself for the
+// report's lines and the picture.
+std::optional<ExactPosterior> runExactly(const DataSet& data, const PairRunOptions& options, PairRecord& out)
 {
     std::variant<ExactPosterior, Failure> run = runExactPosterior(data);
     if (const Failure* failure = std::get_if<Failure>(&run)) {
         out.end = PairEnd::failed;
         out.failure = *failure;
-        return;
+        return std::nullopt;
     }
     const ExactPosterior& post = std::get<ExactPosterior>(run);
     if (options.keepDraws)
@@ -71,6 +74,20 @@ void runExactly(const DataSet& data, const PairRunOptions& options, PairRecord& 
     out.exactMode = post.mode;
     out.diagnostics = exactDiagnostics(data, post);
     out.end = PairEnd::completed;
+    return post;
+}
+
+// The exact density framed as the draws' pass would be: the smallest and
+// largest draw rounded out to tenths.
+distri::DensityPass exactPass(const ExactPosterior& post, const std::vector<MainChainFacts>& chains)
+{
+    double smallest = 1.0;
+    double largest = -1.0;
+    for (const MainChainFacts& c : chains) {
+        smallest = std::min(smallest, *std::min_element(c.states.begin(), c.states.end()));
+        largest = std::max(largest, *std::max_element(c.states.begin(), c.states.end()));
+    }
+    return exactDensityPass(post, smallest, largest);
 }
 
 // A front end that asks nothing and shows nothing but the given progress.
@@ -96,6 +113,7 @@ struct PairRun::Impl {
     double perEvaluation = 0.0;
     std::stop_source stop;
     std::unique_ptr<Analysis> analysis;  // the chains' analysis, from the estimation step on
+    std::optional<ExactPosterior> exact;  // the exact method's posterior, once computed
     std::string noPath;
 };
 
@@ -315,11 +333,12 @@ void PairRun::abandon(const std::string& line)
 void PairRun::estimate()
 {
     next_ = Step::conclude;
+    frontEnd_.estimationStarts(options_.method);
     if (options_.method == Method::exact) {
         if (impl_->stop.stop_requested())
             record_.end = PairEnd::cancelled;
         else
-            runExactly(*impl_->data, options_, record_);
+            impl_->exact = runExactly(*impl_->data, options_, record_);
         return;
     }
     impl_->analysis = std::make_unique<Analysis>(std::move(*impl_->data), options_.settings);
@@ -347,14 +366,22 @@ void PairRun::conclude()
     platform::ReportWriter* report = impl_->report;
     if (record_.end == PairEnd::cancelled)
         return endStopped();
-    if (record_.end == PairEnd::failed)
-        return endWithReportLine(frontEnd_.failureLine(*record_.failure), RunOutcome::Cause::estimationFailed);
     const Analysis* analysis = impl_->analysis.get();
-    if (report && analysis) {
-        for (const std::string& line : summaryLines(analysis->results()->summary, platform::userSymbols()))
+    if (record_.end == PairEnd::failed) {
+        frontEnd_.estimated(record_, analysis, report);
+        return endWithReportLine(frontEnd_.failureLine(*record_.failure), RunOutcome::Cause::estimationFailed);
+    }
+    const platform::RegionalSymbols& symbols = platform::userSymbols();
+    if (report) {
+        // The exact method names itself and gives its mode as the MAP, where
+        // the chains' report leaves that to the drawing passes.
+        for (const std::string& line : analysis ? summaryLines(analysis->results()->summary, symbols)
+                                                : exactSummaryLines(*impl_->exact, symbols))
             report->writeLine(line);
         report->flush();
     }
+    if (impl_->exact && options_.keepDraws)
+        lastPass_ = exactPass(*impl_->exact, record_.chains);
     frontEnd_.estimated(record_, analysis, report);
     if (analysis && !options_.bandwidths.empty()) {
         drawPasses();
@@ -398,22 +425,29 @@ void PairRun::drawPasses()
     frontEnd_.drawingPassesMade(record_.passes.size());
 }
 
-PairRecord runPair(DataSet data, const PairRunOptions& options, std::stop_token stop, Progress* progress)
+namespace {
+
+// Codes or a data set, every step on the calling thread, no report.
+template <class Source>
+PairRecord runSilently(Source source, const PairRunOptions& options, std::stop_token stop, Progress* progress)
 {
     SilentFrontEnd frontEnd(progress);
-    PairRun run(std::move(data), options, frontEnd);
+    PairRun run(std::move(source), options, frontEnd);
     const std::stop_callback forward(stop, [&run] { run.requestStop(); });
     run.runToEnd();
     return run.record();
 }
 
+}  // namespace
+
+PairRecord runPair(DataSet data, const PairRunOptions& options, std::stop_token stop, Progress* progress)
+{
+    return runSilently(std::move(data), options, std::move(stop), progress);
+}
+
 PairRecord runPair(PairCodes codes, const PairRunOptions& options, std::stop_token stop, Progress* progress)
 {
-    SilentFrontEnd frontEnd(progress);
-    PairRun run(std::move(codes), options, frontEnd);
-    const std::stop_callback forward(stop, [&run] { run.requestStop(); });
-    run.runToEnd();
-    return run.record();
+    return runSilently(std::move(codes), options, std::move(stop), progress);
 }
 
 }  // namespace engine

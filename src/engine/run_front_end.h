@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "engine/data_set.h"
+#include "engine/method.h"
 #include "engine/posterior_density.h"
 #include "engine/progress.h"
 #include "platform/file_access.h"
@@ -69,10 +70,14 @@ public:
     // threads; it must outlive the estimation step.
     virtual Progress* progress() { return nullptr; }
 
-    // The estimation has completed and the summary lines are in the report:
-    // the front end's own look at the results (the graph window draws here
-    // and writes its passes to `report`, which is null without a report).
-    // `analysis` is null for the exact method.
+    // The estimation begins (on the thread that takes it), by `method`.
+    virtual void estimationStarts(Method method) { (void)method; }
+
+    // The estimation has ended, completed or failed (record.end). When it
+    // completed, its summary lines are in the report: the front end's own
+    // look at the results (the graph window draws here and writes its
+    // passes to `report`, which is null without a report). `analysis` is
+    // null for the exact method.
     virtual void estimated(const PairRecord& record, const Analysis* analysis, platform::ReportWriter* report)
     {
         (void)record;

@@ -152,11 +152,19 @@ std::string summaryJson(const engine::PairRecord& record, const SummaryHead& hea
     // Only a seed of the user's own: without one the file stays as it was.
     if (record.seed)
         doc["seed"] = *record.seed;
+    doc["method"] = engine::methodName(record.method);
     doc["data"] = dataPart(record.data);
-    doc["tuning"] = tuningPart(record);
-    doc["chains"] = chainsPart(record.chains);
+    // The exact method has no tuning, no chains to accept proposals and no
+    // drawing passes; its MAP is the posterior's mode.
+    if (record.method == engine::Method::mcmc) {
+        doc["tuning"] = tuningPart(record);
+        doc["chains"] = chainsPart(record.chains);
+    }
     doc["posterior"] = posteriorPart(record.posterior);
-    doc["passes"] = passesPart(record.passes);
+    if (record.method == engine::Method::mcmc)
+        doc["passes"] = passesPart(record.passes);
+    else
+        doc["rho_map"] = figure(record.exactMode);
     doc["diagnostics"] = diagnosticsPart(record.diagnostics);
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }

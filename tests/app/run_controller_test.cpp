@@ -97,7 +97,8 @@ public:
     engine::Progress* progress() override { return progress_.get(); }
     void estimated(const engine::PairRecord& record, const engine::Analysis* analysis, platform::ReportWriter*) override
     {
-        app::takeGraphData(record, *analysis);
+        if (record.end == engine::PairEnd::completed)
+            app::takeGraphData(record, *analysis);
     }
 
 private:

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cli/draws_csv.h"
-#include "cli/summary_json.h"
+#include "texts/summary_json.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ double readDouble(const std::string& text)
 TEST(DrawsCsv, RowsCountChainsIterationsAndDrawsAndGiveBackEveryBit)
 {
     const double tiny = std::numeric_limits<double>::denorm_min();
-    std::vector<cli::ChainRecord> chains{
-        {{0.1, 0.1 + 1e-17, -0.7399999999999999, 1.0 / 3.0}, 2},
-        {{tiny, -0.0, 0.5}, 1},
+    std::vector<engine::MainChainFacts> chains{
+        {4, 2, {0.1, 0.1 + 1e-17, -0.7399999999999999, 1.0 / 3.0}},
+        {3, 1, {tiny, -0.0, 0.5}},
     };
     const std::vector<std::string> lines = split(cli::drawsCsv(chains), '\n');
     ASSERT_EQ(lines.size(), 8u);
@@ -74,18 +74,17 @@ TEST(DrawsCsv, ValuesThatAreNotFiniteAreWrittenAsRWritesThem)
     EXPECT_EQ(cli::drawsCsv({}), ".chain,.iteration,.draw,rho\n");
 }
 
-cli::AnalysisRecord sampleRecord()
+const texts::SummaryHead head{"9.8.7", "/data/味と価格.txt"};
+
+engine::PairRecord sampleRecord()
 {
-    cli::AnalysisRecord r;
-    r.programVersion = "9.8.7";
-    r.inputPath = "/data/味と価格.txt";
+    engine::PairRecord r;
     r.data = {500, 3, 2, "taste", "price", 0.25, {0.2, 0.7}, {0.4}, {-0.8416212335729143, 0.5244005127080407},
               {-0.2533471031357997}};
     r.tuning = {{1, 0.25, 0.1, 1900, 2000}, {2, 0.3, 1.0, 800, 2000}};
     r.mainStart = 0.31;
     r.mainProposalSd = 1.0;
-    r.chains = {{std::vector<double>(3000, 0.3), 1200}, {std::vector<double>(3000, 0.3), 1100},
-                {std::vector<double>(3000, 0.3), 1000}, {std::vector<double>(3000, 0.3), 900}};
+    r.chains = {{3000, 1200, {}}, {3000, 1100, {}}, {3000, 1000, {}}, {3000, 900, {}}};
     r.posterior = {12000, 0.30000000000000004, 0.28, 0.3, 0.32, 0.2, 0.4};
     r.passes = {{0.005, 0.3015}, {0.01, 0.3005}};
     return r;
@@ -93,7 +92,7 @@ cli::AnalysisRecord sampleRecord()
 
 TEST(SummaryJson, HoldsEveryNumberOfTheReportUnderItsName)
 {
-    const nlohmann::json j = nlohmann::json::parse(cli::summaryJson(sampleRecord()));
+    const nlohmann::json j = nlohmann::json::parse(texts::summaryJson(sampleRecord(), head));
     EXPECT_EQ(j["format_version"], 1);
     EXPECT_EQ(j["program"]["version"], "9.8.7");
     EXPECT_EQ(j["input"], "/data/味と価格.txt");
@@ -137,7 +136,7 @@ TEST(SummaryJson, HoldsEveryNumberOfTheReportUnderItsName)
 
 TEST(SummaryJson, NonFiniteNumbersAreNullAndOddNamesStayValidText)
 {
-    cli::AnalysisRecord r = sampleRecord();
+    engine::PairRecord r = sampleRecord();
     const double inf = std::numeric_limits<double>::infinity();
     r.data.pearsonR = std::nan("");
     r.data.Cx = {-inf, inf};
@@ -149,7 +148,7 @@ TEST(SummaryJson, NonFiniteNumbersAreNullAndOddNamesStayValidText)
     d.rhat = 1.0005;  // the effective sizes left undefined, as chains that never moved leave them
     d.fit.df = 0;     // a 2 x 2 table: no p-value
     r.diagnostics = d;
-    const std::string text = cli::summaryJson(r);
+    const std::string text = texts::summaryJson(r, head);
     const nlohmann::json j = nlohmann::json::parse(text);  // throws on invalid JSON or UTF-8
     EXPECT_TRUE(j["data"]["pearson_r"].is_null());
     EXPECT_TRUE(j["data"]["thresholds"]["x"][0].is_null());
