@@ -271,6 +271,8 @@ QMessageBox* MatrixWindow::droppingQuestion() const { return droppingQuestion_; 
 
 QString MatrixWindow::closingLoss() const
 {
+    if (estimating_ && runJoint_)
+        return "The joint model is still running.\nStop it and close the window? Nothing of the run is kept.";
     if (estimating_)
         return "The correlation matrix is still running.\nStop it and close the window? The pairs that have "
                "finished are not kept (Cancel keeps them for export).";

@@ -166,6 +166,32 @@ TEST(MatrixWindowChoices, AJointCellShowsItsElementsMarginalAndTrace)
     EXPECT_TRUE(traced);
 }
 
+// A joint run stopped keeps nothing, as on the command line, and says so;
+// closing during one asks in those terms.
+TEST(MatrixWindowChoices, AStoppedJointRunKeepsNothing)
+{
+    testsupport::ScratchDir dir;
+    MatrixWindow w;
+    ASSERT_TRUE(openSurvey(w, dir));
+    w.modelBox()->setCurrentIndex(1);
+    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    w.startRun();
+    w.close();
+    ASSERT_NE(w.closingQuestion(), nullptr);
+    EXPECT_EQ(w.closingQuestion()->text(),
+              "The joint model is still running.\nStop it and close the window? Nothing of the run is kept.");
+    w.closingQuestion()->button(QMessageBox::No)->click();
+    w.cancelRun();
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_FALSE(w.lastRun().has_value());
+    EXPECT_FALSE(w.lastJointRun().has_value());
+    EXPECT_EQ(w.statusText(), "Cancelled: the joint model keeps nothing of a run that has not finished.");
+    EXPECT_FALSE(w.exportButton()->isEnabled());
+    EXPECT_TRUE(w.runButton()->isEnabled());
+    EXPECT_TRUE(w.modelBox()->isEnabled());
+    EXPECT_FALSE(w.methodBox()->isEnabled()) << "still the joint model";
+}
+
 TEST(MatrixWindowChoices, TheJointModelRefusesMoreThan200Items)
 {
     testsupport::ScratchDir dir;
