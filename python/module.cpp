@@ -139,6 +139,31 @@ std::string matrixOf(const std::string& path, const std::vector<ColumnIn>& colum
                                 jobs, seed, method);
 }
 
+// The joint model's run of the chosen items; warmup and sweeps are the
+// chains' lengths, the command line's defaults where the caller gives none.
+std::string jointMatrixOf(const std::string& path, const std::vector<ColumnIn>& columns,
+                          const std::vector<std::string>& items, int jobs, std::optional<std::uint32_t> seed,
+                          std::optional<std::int32_t> warmup, std::optional<std::int32_t> sweeps)
+{
+    const import::RawTable table = tableOf(path, columns);
+    std::variant<matrix::JointTableAnalysis, import::ImportProblem, matrix::JointRefusal> result =
+        import::ImportProblem{};
+    runReleased([&](std::stop_token stop) {
+        joint::JointSettings settings = matrix::defaultJointSettings();
+        settings.warmup = warmup.value_or(settings.warmup);
+        settings.kept = sweeps.value_or(settings.kept);
+        settings.jobs = jobs;
+        settings.seed = seed;
+        result = matrix::analyseTableJointly(table, items, settings, stop, matrix::NamedUnusable::refuse);
+    });
+    if (auto* problem = std::get_if<import::ImportProblem>(&result))
+        throw py::value_error(texts::importProblemText(*problem));
+    if (auto* refusal = std::get_if<matrix::JointRefusal>(&result))
+        throw py::value_error(refusal->message);
+    return bindings::jointMatrixJson(std::get<matrix::JointTableAnalysis>(result), "polychoric-bayes " POLYCHORIC_VERSION,
+                                     jobs, seed);
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_engine, m)
@@ -147,6 +172,10 @@ PYBIND11_MODULE(_engine, m)
     m.def("pair", &pair, py::arg("path"), py::arg("columns"), py::arg("keep_draws"), py::arg("seed"));
     m.def("matrix", &matrixOf, py::arg("path"), py::arg("columns"), py::arg("items"), py::arg("jobs"),
           py::arg("seed"), py::arg("method"));
+    m.def("joint_matrix", &jointMatrixOf, py::arg("path"), py::arg("columns"), py::arg("items"), py::arg("jobs"),
+          py::arg("seed"), py::arg("warmup"), py::arg("sweeps"));
+    m.attr("default_warmup") = matrix::defaultJointSettings().warmup;
+    m.attr("default_sweeps") = matrix::defaultJointSettings().kept;
     m.attr("version") = POLYCHORIC_VERSION;
     m.attr("chains") = MyMCMC::kMainChains;
     m.attr("pair_columns") = matrix::pairColumns();

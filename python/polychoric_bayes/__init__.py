@@ -21,11 +21,11 @@ __all__ = ["pair", "matrix", "PairResult", "MatrixResult", "METHODS", "PAIR_METH
 __version__ = _engine.version
 
 # What this build of the engine offers, the command line's default first:
-# a matrix's pairs by the exact posterior or by the chains, one pair (as
-# `analyse`) by the chains.
+# a matrix's pairs by the exact posterior or by the chains, or the whole
+# matrix's joint posterior; one pair (as `analyse`) by the chains.
 METHODS = ("exact", "mcmc")
 PAIR_METHODS = ("mcmc",)
-MODELS = ("pairwise",)
+MODELS = ("pairwise", "joint")
 
 # The long CSV's figures, as floats (a missing figure is NaN).
 _FIGURES = ["mean", "sd", "q2.5", "q25", "q50", "q75", "q97.5", "hpd_lower", "hpd_upper", "map", "rhat",
@@ -49,6 +49,19 @@ def _check_seed(seed):
         raise ValueError(f"seed {seed!r}: give the seed as a whole number from 1 to {_LARGEST_SEED}, "
                          "or None for the program's own fixed seed.")
     return int(seed)
+
+
+_MOST_SWEEPS = 10_000_000  # as the command line's --warmup and --sweeps
+
+
+def _check_sweeps(value, least, what, example):
+    """None (the command line's default) or a whole number from `least`."""
+    if value is None:
+        return None
+    if isinstance(value, bool) or not isinstance(value, (int, np.integer)) or not least <= value <= _MOST_SWEEPS:
+        raise ValueError(f"{what} {value!r}: give the {'discarded' if what == 'warmup' else 'kept'} sweeps per "
+                         f"chain as a whole number from {least} to {_MOST_SWEEPS}, such as {example}.")
+    return int(value)
 
 
 def _name(values, fallback):
@@ -89,7 +102,11 @@ class MatrixResult:
     """Every pair of the chosen items: `pairs` (the pairs CSV's columns),
     `matrix` (the posterior means, item names as index and columns, ready
     for factor analysis), `definiteness`, `skipped` and `settings`, and
-    `json`, the command line's matrix JSON in full."""
+    `json`, the command line's matrix JSON in full. `model` is "pairwise" or
+    "joint" and `missing_values` how missing answers were treated; a joint
+    run adds `smallest_eigenvalue` and `ordinal_alpha`, the posteriors
+    (mean, sd, q2.5, q50, q97.5, rhat, ess_bulk, ess_tail) of the smallest
+    eigenvalue of R and of the items' ordinal alpha, None otherwise."""
 
     def __init__(self, document):
         self.json = document
@@ -106,6 +123,10 @@ class MatrixResult:
                                     columns=["name", "column", "reason", "can_be_chosen"])
         self.settings = document["settings"]
         self.items = document["items"]
+        self.model = self.settings.get("model", "pairwise")
+        self.missing_values = self.settings["missing_values"]
+        self.smallest_eigenvalue = document.get("smallest_eigenvalue_posterior")
+        self.ordinal_alpha = document.get("ordinal_alpha_posterior")
 
     def __repr__(self):
         n = len(self.matrix)
@@ -140,7 +161,7 @@ def pair(x, y, method="mcmc", draws=False, seed=None):
     return PairResult(summary, chains)
 
 
-def matrix(data, items=None, method="exact", model="pairwise", jobs=None, seed=None):
+def matrix(data, items=None, method=None, model="pairwise", jobs=None, seed=None, warmup=None, sweeps=None):
     """Every pair of a questionnaire's items, as the command line's
     `matrix` command analyses a file.
 
@@ -148,14 +169,33 @@ def matrix(data, items=None, method="exact", model="pairwise", jobs=None, seed=N
     named 1, 2, ...). items=None takes the columns the command line would
     take and lists the others in `skipped`; a list of names takes exactly
     those, and a named column that cannot be used raises ValueError naming
-    it. method: "exact", each pair's exact posterior (the command line's
-    default), or "mcmc", the chains, each pair bit-identical to its one-pair
-    run. jobs: threads (None: all cores)."""
-    _check_choice(method, METHODS, "method")
+    it. model: "pairwise", each pair on its own complete cases, or "joint",
+    the joint posterior of the whole matrix (at most 200 items; missing
+    answers augmented, missing at random). method, for the pairwise model:
+    "exact", each pair's exact posterior (None: the command line's default),
+    or "mcmc", the chains, each pair bit-identical to its one-pair run.
+    warmup and sweeps, for the joint model: the discarded and kept sweeps
+    per chain (None: the command line's 500 and 2500). jobs: threads (None:
+    all cores). Ctrl-C stops the run within a second (KeyboardInterrupt)."""
     _check_choice(model, MODELS, "model")
+    joint = model == "joint"
+    if joint and method is not None:
+        raise ValueError("method belongs to the pairwise model: the joint model has its own chains.")
+    for value, name in ((warmup, "warmup"), (sweeps, "sweeps")):
+        if value is not None and not joint:
+            raise ValueError(f"{name} belongs to the joint model: add model=\"joint\".")
+    warmup = _check_sweeps(warmup, 0, "warmup", _engine.default_warmup)
+    sweeps = _check_sweeps(sweeps, 2, "sweeps", _engine.default_sweeps)
+    if not joint:
+        method = METHODS[0] if method is None else method
+        _check_choice(method, METHODS, "method")
     seed = _check_seed(seed)
     if jobs is not None and (not isinstance(jobs, (int, np.integer)) or jobs < 1):
         raise ValueError(f"jobs must be a whole number of threads of at least 1, not {jobs!r}.")
     chosen = [] if items is None else [str(i) for i in ([items] if isinstance(items, str) else items)]
-    text = _engine.matrix("data", columns_of(data), chosen, 0 if jobs is None else int(jobs), seed, method)
+    threads = 0 if jobs is None else int(jobs)
+    if joint:
+        text = _engine.joint_matrix("data", columns_of(data), chosen, threads, seed, warmup, sweeps)
+    else:
+        text = _engine.matrix("data", columns_of(data), chosen, threads, seed, method)
     return MatrixResult(json.loads(text))

@@ -7,6 +7,8 @@ import sys
 import threading
 import time
 
+import pytest
+
 import polychoric_bayes as pb
 
 
@@ -33,16 +35,19 @@ import sys, time, pandas as pd, polychoric_bayes as pb
 data = pd.read_csv(sys.argv[1])
 print("started", flush=True)
 try:
-    pb.matrix(data, method="mcmc", jobs=1)
+    pb.matrix(data, jobs=1, {options})
 except KeyboardInterrupt:
     print("interrupted", flush=True)
 """
 
 
-def test_ctrl_c_stops_a_matrix(tmp_path):
+# Both take a minute or more on one thread: the pairs' chains, and the joint
+# chains, which the stop reaches within a sweep.
+@pytest.mark.parametrize("options", ['method="mcmc"', 'model="joint"'])
+def test_ctrl_c_stops_a_matrix(tmp_path, options):
     from conftest import EXAMPLES
     script = tmp_path / "run.py"
-    script.write_text(SCRIPT)
+    script.write_text(SCRIPT.format(options=options))
     child = subprocess.Popen([sys.executable, str(script), str(EXAMPLES / "bfi_agreeableness_conscientiousness.csv")],
                              stdout=subprocess.PIPE, text=True)
     assert child.stdout.readline().strip() == "started"
@@ -53,5 +58,5 @@ def test_ctrl_c_stops_a_matrix(tmp_path):
     waited = time.monotonic() - sent
     assert out.strip() == "interrupted"
     assert child.returncode == 0
-    # The whole run takes a minute on one thread; the stop ends it at once.
+    # The stop ends it at once; the margin is for a loaded machine.
     assert waited < 10, waited

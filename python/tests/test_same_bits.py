@@ -1,6 +1,7 @@
 """The package gives every figure and draw the command line writes for the
 same data: a pair against `analyse` on a one-pair file of the pair's
-complete cases (coded in the test), the matrix against `matrix`."""
+complete cases (coded in the test), the matrix against `matrix` under
+both models."""
 
 import json
 import math
@@ -60,20 +61,22 @@ def test_a_pair_has_the_command_lines_figures_and_draws(tmp_path, program, bfi, 
     assert result.draws.tobytes() == np.ascontiguousarray(expected).tobytes()
 
 
-@pytest.mark.parametrize("method", [None, "mcmc"])
-def test_a_matrix_has_the_command_lines_pairs_and_means(tmp_path, program, bfi, method):
-    # None: both sides' default, the exact posterior.
+@pytest.mark.parametrize("options, arguments, method", [
+    ({}, [], "exact"),  # both sides' defaults: the pairwise model, exact
+    ({"method": "mcmc"}, ["--method", "mcmc"], "mcmc"),
+    ({"model": "joint", "warmup": 20, "sweeps": 30}, ["--model", "joint", "--warmup", "20", "--sweeps", "30"], "mcmc"),
+], ids=["defaults", "mcmc", "joint"])
+def test_a_matrix_has_the_command_lines_pairs_and_means(tmp_path, program, bfi, options, arguments, method):
     items = ["A1", "A2", "C1", "C5"]
-    chosen = [] if method is None else ["--method", method]
     subprocess.run([str(program), "matrix", str(pb_examples() / "bfi_agreeableness_conscientiousness.csv"),
-                    "--out", str(tmp_path / "m"), "--items", ",".join(items), *chosen, "--quiet"],
+                    "--out", str(tmp_path / "m"), "--items", ",".join(items), *arguments, "--quiet"],
                    check=True)
     written = json.loads((tmp_path / "m.json").read_text())
     wide = pd.read_csv(tmp_path / "m-matrix.csv", index_col=0, float_precision="round_trip")
 
-    result = pb.matrix(bfi, items=items, jobs=2) if method is None else pb.matrix(bfi, items=items, jobs=2, method=method)
+    result = pb.matrix(bfi, items=items, jobs=2, **options)
     assert len(result.pairs) == 6
-    assert set(result.pairs["method"]) == {method or "exact"}
+    assert set(result.pairs["method"]) == {method}
     for ours, theirs in zip(result.pairs.to_dict("records"), written["pairs"]):
         for key, value in theirs.items():
             if isinstance(value, float) or (value is None and key in pb._FIGURES):
@@ -84,6 +87,13 @@ def test_a_matrix_has_the_command_lines_pairs_and_means(tmp_path, program, bfi, 
     assert list(result.matrix.index) == items and list(result.matrix.columns) == items
     assert result.matrix.to_numpy().tobytes() == wide.to_numpy().tobytes()
     assert result.definiteness == written["definiteness"]
+    assert result.settings == {**written["settings"], "jobs": 2}
+    assert result.model == options.get("model", "pairwise")
+    for ours, key in ((result.smallest_eigenvalue, "smallest_eigenvalue_posterior"),
+                      (result.ordinal_alpha, "ordinal_alpha_posterior")):
+        theirs = written.get(key)
+        assert (ours is None and theirs is None) or {k: bits(v) for k, v in ours.items()} == \
+            {k: bits(v) for k, v in theirs.items()}, key
 
 
 def pb_examples():

@@ -20,4 +20,10 @@ namespace bindings {
 std::string matrixJson(const matrix::TableAnalysis& analysis, const std::string& program, int jobs,
                        std::optional<std::uint32_t> seed, engine::Method method);
 
+// The command line's matrix JSON of `matrix --model joint` for an in-memory
+// table: the model, its settings, missing-value treatment and the
+// posteriors of the smallest eigenvalue and the ordinal alpha beside the pairs.
+std::string jointMatrixJson(const matrix::JointTableAnalysis& analysis, const std::string& program, int jobs,
+                            std::optional<std::uint32_t> seed);
+
 }  // namespace bindings

@@ -15,6 +15,23 @@ import::ImportProblem skippedProblem(const std::string& path, const import::Skip
     return {path, import::problem::ChosenColumnUnusable{s.column, s.name, s.reason}};
 }
 
+// The items of the table as the matrix takes them, at least two.
+std::variant<import::ItemSet, import::ImportProblem> matrixItems(const import::RawTable& table,
+                                                                 const std::vector<std::string>& chosen,
+                                                                 NamedUnusable unusable)
+{
+    auto coded = import::chooseItems(table, chosen);
+    if (auto* problem = std::get_if<import::ImportProblem>(&coded))
+        return std::move(*problem);
+    import::ItemSet& items = std::get<import::ItemSet>(coded);
+    if (!chosen.empty() && unusable == NamedUnusable::refuse && !items.skipped.empty())
+        return skippedProblem(table.path, items.skipped.front());
+    const std::size_t n = items.items.size();
+    if (n < 2)
+        return import::ImportProblem{table.path, import::problem::TooFewItems{n}};
+    return std::move(items);
+}
+
 }  // namespace
 
 std::variant<TableAnalysis, import::ImportProblem> analyseTable(const import::RawTable& table,
@@ -22,18 +39,31 @@ std::variant<TableAnalysis, import::ImportProblem> analyseTable(const import::Ra
                                                                  const MatrixSettings& settings, std::stop_token stop,
                                                                  const PairDone& done, NamedUnusable unusable)
 {
-    auto coded = import::chooseItems(table, chosen);
-    if (auto* problem = std::get_if<import::ImportProblem>(&coded))
+    auto items = matrixItems(table, chosen, unusable);
+    if (auto* problem = std::get_if<import::ImportProblem>(&items))
         return std::move(*problem);
     TableAnalysis out;
-    out.items = std::move(std::get<import::ItemSet>(coded));
-    if (!chosen.empty() && unusable == NamedUnusable::refuse && !out.items.skipped.empty())
-        return skippedProblem(table.path, out.items.skipped.front());
-    const std::size_t n = out.items.items.size();
-    if (n < 2)
-        return import::ImportProblem{table.path, import::problem::TooFewItems{n}};
+    out.items = std::move(std::get<import::ItemSet>(items));
     out.run = runMatrix(out.items, settings, std::move(stop), done);
-    out.check = checkDefiniteness(out.run, n);
+    out.check = checkDefiniteness(out.run, out.items.items.size());
+    return out;
+}
+
+std::variant<JointTableAnalysis, import::ImportProblem, JointRefusal> analyseTableJointly(
+    const import::RawTable& table, const std::vector<std::string>& chosen, const joint::JointSettings& settings,
+    std::stop_token stop, NamedUnusable unusable)
+{
+    auto items = matrixItems(table, chosen, unusable);
+    if (auto* problem = std::get_if<import::ImportProblem>(&items))
+        return std::move(*problem);
+    JointTableAnalysis out;
+    out.items = std::move(std::get<import::ItemSet>(items));
+    if (auto refusal = jointRefusal(table.path, out.items))
+        return JointRefusal{std::move(*refusal)};
+    out.run = runJointMatrix(out.items, settings, std::move(stop));
+    // A cancelled run has no pairs to check.
+    if (!out.run.run.cancelled)
+        out.check = checkDefiniteness(out.run.run, out.items.items.size());
     return out;
 }
 

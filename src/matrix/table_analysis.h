@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "matrix/definiteness.h"
+#include "matrix/joint_matrix.h"
 #include "matrix/matrix_run.h"
 #include "engine/pair_run.h"
 #include "import/item_coding.h"
@@ -40,6 +41,23 @@ std::variant<TableAnalysis, import::ImportProblem> analyseTable(const import::Ra
                                                                  const MatrixSettings& settings, std::stop_token stop,
                                                                  const PairDone& done = {},
                                                                  NamedUnusable unusable = NamedUnusable::skip);
+
+struct JointTableAnalysis {
+    import::ItemSet items;
+    JointMatrixRun run;
+    DefinitenessCheck check;  // of a run that was not cancelled
+};
+
+// Items the joint model cannot take, in the command line's words (jointRefusal).
+struct JointRefusal {
+    std::string message;
+};
+
+// The same table's items under the joint model, as `matrix --model joint`
+// runs them.
+std::variant<JointTableAnalysis, import::ImportProblem, JointRefusal> analyseTableJointly(
+    const import::RawTable& table, const std::vector<std::string>& chosen, const joint::JointSettings& settings,
+    std::stop_token stop, NamedUnusable unusable = NamedUnusable::skip);
 
 // The table's first two columns as one pair, each named explicitly as the
 // matrix's --items would name it: coded over its whole column, then the

@@ -56,14 +56,24 @@ refusal <- function(message, call = NULL) {
             list(message = message, call = call))
 }
 
-check_choices <- function(method, model = "pairwise", seed = NULL, offered = "mcmc") {
+check_choices <- function(method, seed = NULL, offered = "mcmc") {
   if (!(method %in% offered))
     stop(refusal(sprintf("method \"%s\" is not offered by this build of the engine; it offers %s.", method,
                          paste0("\"", offered, "\"", collapse = " and "))))
-  if (!identical(model, "pairwise"))
-    stop(refusal(sprintf("model \"%s\" is not offered by this build of the engine; it offers \"pairwise\".", model)))
   if (!is.null(seed) && !(is.numeric(seed) && length(seed) == 1L && !is.na(seed) && seed == round(seed)
                           && seed >= 1 && seed <= 4294967295))
     stop(refusal(sprintf("seed %s: give the seed as a whole number from 1 to 4294967295, or NULL for the program's own fixed seed.",
                          paste(format(seed), collapse = " "))))
+}
+
+# NULL (the command line's default) or a whole number of sweeps per chain
+# from `least` to 10^7, as the command line's --warmup and --sweeps.
+check_sweeps <- function(value, least, what) {
+  if (is.null(value)) return(NULL)
+  if (!(is.numeric(value) && length(value) == 1L && !is.na(value) && value == round(value)
+        && value >= least && value <= 1e7))
+    stop(refusal(sprintf("%s %s: give the %s sweeps per chain as a whole number from %d to 10000000, such as %d.",
+                         what, paste(format(value), collapse = " "), if (what == "warmup") "discarded" else "kept",
+                         least, .default_sweeps()[[what]])))
+  as.integer(value)
 }

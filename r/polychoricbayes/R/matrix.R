@@ -1,17 +1,30 @@
 polychoric_matrix <- function(data, items = NULL, method = c("exact", "mcmc"),
-                              model = c("pairwise", "joint"), jobs = NULL, seed = NULL) {
-  method <- match.arg(method)
+                              model = c("pairwise", "joint"), jobs = NULL, seed = NULL,
+                              warmup = NULL, sweeps = NULL) {
   model <- match.arg(model)
-  check_choices(method, model, seed, offered = c("exact", "mcmc"))
+  joint <- model == "joint"
+  if (joint && !missing(method))
+    stop(refusal("method belongs to the pairwise model: the joint model has its own chains."))
+  for (given in c("warmup", "sweeps")[c(!is.null(warmup), !is.null(sweeps))])
+    if (!joint) stop(refusal(sprintf("%s belongs to the joint model: add model = \"joint\".", given)))
+  warmup <- check_sweeps(warmup, 0L, "warmup")
+  sweeps <- check_sweeps(sweeps, 2L, "sweeps")
+  method <- match.arg(method)
+  check_choices(method, seed, offered = c("exact", "mcmc"))
   if (!is.null(jobs) && (!is.numeric(jobs) || length(jobs) != 1L || is.na(jobs) || jobs < 1 || jobs != round(jobs)))
     stop(refusal("jobs must be a whole number of threads of at least 1, or NULL for all cores."))
   what <- argument_name(substitute(data))
   data <- as.data.frame(data, check.names = FALSE, stringsAsFactors = FALSE)
   chosen <- if (is.null(items)) character(0) else enc2utf8(as.character(items))
-  progress <- progress_callback()
-  on.exit(close_progress(progress))
-  out <- .engine_matrix(what, engine_columns(data), chosen, if (is.null(jobs)) 0L else as.integer(jobs),
-                        if (is.null(seed)) NULL else as.numeric(seed), method, progress)
+  threads <- if (is.null(jobs)) 0L else as.integer(jobs)
+  seed <- if (is.null(seed)) NULL else as.numeric(seed)
+  out <- if (joint) {
+    .engine_joint_matrix(what, engine_columns(data), chosen, threads, seed, warmup, sweeps)
+  } else {
+    progress <- progress_callback()
+    on.exit(close_progress(progress))
+    .engine_matrix(what, engine_columns(data), chosen, threads, seed, method, progress)
+  }
   if (!is.null(out$error)) stop(refusal(out$error))
   r <- out$result
   names <- vapply(r$items, function(i) i$name, character(1))
@@ -27,7 +40,11 @@ polychoric_matrix <- function(data, items = NULL, method = c("exact", "mcmc"),
                          can_be_chosen = vapply(r$skipped_columns, function(s) isTRUE(s$can_be_chosen), logical(1)),
                          stringsAsFactors = FALSE),
     settings = r$settings,
-    items = r$items))
+    items = r$items,
+    model = if (is.null(r$settings$model)) "pairwise" else r$settings$model,
+    missing_values = r$settings$missing_values,
+    smallest_eigenvalue = r$smallest_eigenvalue_posterior,
+    ordinal_alpha = r$ordinal_alpha_posterior))
 }
 
 # The pairs CSV's columns, one row per pair; a figure without a value is NA.

@@ -50,10 +50,14 @@ plot.polychoric_pair <- function(x, ...) {
 
 print.polychoric_matrix <- function(x, digits = 3, ...) {
   estimated <- sum(x$pairs$status == "estimated")
-  cat(sprintf("Polychoric correlations (posterior means) of %d items, %d of %d pairs estimated\n",
-              nrow(x$matrix), estimated, nrow(x$pairs)))
+  cat(sprintf("Polychoric correlations (posterior means, %s model) of %d items, %d of %d pairs estimated\n",
+              x$model, nrow(x$matrix), estimated, nrow(x$pairs)))
   print(round(x$matrix, digits))
   cat(x$definiteness$text, "\n", sep = "")
+  for (part in list(list("Smallest eigenvalue of R", x$smallest_eigenvalue), list("Ordinal alpha", x$ordinal_alpha)))
+    if (!is.null(part[[2]]))
+      cat(sprintf("%s: posterior mean %s, 95%% interval [%s, %s]\n", part[[1]], format(round(part[[2]]$mean, digits)),
+                  format(round(part[[2]][["q2.5"]], digits)), format(round(part[[2]][["q97.5"]], digits))))
   if (nrow(x$skipped)) cat(sprintf("Skipped: %s (%s)", x$skipped$name, x$skipped$reason), sep = "\n")
   invisible(x)
 }

@@ -157,5 +157,43 @@ Rcpp::List engineMatrix(std::string path, Rcpp::List columns, std::vector<std::s
         Rcpp::Named("columns") = Rcpp::wrap(matrix::pairColumns()));
 }
 
+// [[Rcpp::export(.engine_joint_matrix)]]
+Rcpp::List engineJointMatrix(std::string path, Rcpp::List columns, std::vector<std::string> items, int jobs,
+                             SEXP seed, SEXP warmup, SEXP sweeps)
+{
+    const import::RawTable table = tableOf(path, columns);
+    std::variant<matrix::JointTableAnalysis, import::ImportProblem, matrix::JointRefusal> result =
+        import::ImportProblem{};
+    // The joint chains tell no progress; R's thread only waits for an interrupt.
+    runPolled(
+        [&](std::stop_token stop) {
+            joint::JointSettings settings = matrix::defaultJointSettings();
+            if (!Rf_isNull(warmup))
+                settings.warmup = Rcpp::as<int>(warmup);
+            if (!Rf_isNull(sweeps))
+                settings.kept = Rcpp::as<int>(sweeps);
+            settings.jobs = jobs;
+            settings.seed = seedOf(seed);
+            result = matrix::analyseTableJointly(table, items, settings, stop, matrix::NamedUnusable::refuse);
+        },
+        R_NilValue, [] { return 0.0; });
+    if (auto* problem = std::get_if<import::ImportProblem>(&result))
+        return refused(texts::importProblemText(*problem));
+    if (auto* refusal = std::get_if<matrix::JointRefusal>(&result))
+        return refused(refusal->message);
+    return Rcpp::List::create(
+        Rcpp::Named("result") = jsonToR(bindings::jointMatrixJson(std::get<matrix::JointTableAnalysis>(result),
+                                                                  "polychoric-bayes " POLYCHORIC_VERSION, jobs,
+                                                                  seedOf(seed))),
+        Rcpp::Named("columns") = Rcpp::wrap(matrix::pairColumns()));
+}
+
+// [[Rcpp::export(.default_sweeps)]]
+Rcpp::IntegerVector defaultSweeps()
+{
+    const joint::JointSettings settings = matrix::defaultJointSettings();
+    return Rcpp::IntegerVector::create(Rcpp::Named("warmup") = settings.warmup, Rcpp::Named("sweeps") = settings.kept);
+}
+
 // [[Rcpp::export(.read_json)]]
 SEXP readJson(std::string text) { return jsonToR(text); }

@@ -1,7 +1,9 @@
 # Ctrl-C stops a run soon, and R gets its interrupt condition, not a crash:
-# a child R session runs the whole matrix on one thread (a minute's work)
-# and is sent SIGINT once it has begun.
-test_that("an interrupt stops a matrix within a few seconds", {
+# a child R session runs the whole matrix on one thread (a minute's work
+# with the pairs' chains, more with the joint chains, which the stop
+# reaches within a sweep) and is sent SIGINT once it has begun.
+for (options in c("method = 'mcmc'", "model = 'joint'"))
+test_that(sprintf("an interrupt stops a matrix within a few seconds (%s)", options), {
   skip_on_os("windows")
   dir <- tempfile("interrupt")
   dir.create(dir)
@@ -11,7 +13,7 @@ test_that("an interrupt stops a matrix within a few seconds", {
     sprintf("bfi <- read.csv(%s)", deparse(system.file("extdata", "bfi_agreeableness_conscientiousness.csv",
                                                            package = "polychoricbayes"))),
     sprintf("writeLines(as.character(Sys.getpid()), %s)", deparse(file.path(dir, "pid"))),
-    "ended <- tryCatch({ polychoric_matrix(bfi, method = 'mcmc', jobs = 1); 'finished' }, interrupt = function(e) 'interrupted')",
+    sprintf("ended <- tryCatch({ polychoric_matrix(bfi, jobs = 1, %s); 'finished' }, interrupt = function(e) 'interrupted')", options),
     sprintf("writeLines(c(ended, format(as.numeric(Sys.time()), digits = 15)), %s)", deparse(file.path(dir, "end")))),
     script)
   system2(file.path(R.home("bin"), "Rscript"), script, wait = FALSE)
@@ -23,6 +25,6 @@ test_that("an interrupt stops a matrix within a few seconds", {
   for (i in 1:600) if (file.exists(file.path(dir, "end"))) break else Sys.sleep(0.1)
   end <- readLines(file.path(dir, "end"))
   expect_equal(end[1], "interrupted")
-  # The whole run takes a minute on one thread; the stop ends it at once.
+  # The stop ends it at once; the margin is for a loaded machine.
   expect_lt(as.numeric(end[2]) - sent, 10)
 })

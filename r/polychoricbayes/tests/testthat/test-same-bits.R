@@ -1,6 +1,7 @@
 # The package gives the bits the command line writes for the same data: a
 # pair against `analyse` on a one-pair file of the pair's complete cases
-# (coded here), the matrix against `matrix` on the shipped CSV. The
+# (coded here), the matrix against `matrix` on the shipped CSV, under both
+# models. The
 # command line's JSON is read with the package's own reader of JSON, which
 # gives back the doubles written; the draws are compared as 17-digit text.
 test_that("a pair has the command line's figures and draws", {
@@ -32,22 +33,27 @@ test_that("a pair has the command line's figures and draws", {
   expect_identical(digits17(as.numeric(r$draws)), draws$rho)
 })
 
-for (method in list(NULL, "mcmc")) test_that(sprintf("a matrix has the command line's pairs and means (%s)",
-                                                     if (is.null(method)) "both defaults" else method), {
+# Both defaults (the pairwise model, exact), the chains, and the joint model
+# with short chains.
+matrix_cases <- list(
+  list(name = "both defaults", args = list(), cli = character(0), method = "exact"),
+  list(name = "mcmc", args = list(method = "mcmc"), cli = c("--method", "mcmc"), method = "mcmc"),
+  list(name = "joint", args = list(model = "joint", warmup = 20, sweeps = 30),
+       cli = c("--model", "joint", "--warmup", "20", "--sweeps", "30"), method = "mcmc"))
+for (case in matrix_cases) test_that(sprintf("a matrix has the command line's pairs and means (%s)", case$name), {
   skip_if(program_path() == "", "POLYCHORIC_PROGRAM names no program")
   items <- c("A1", "A2", "C1", "C5")
   out <- file.path(tempfile("matrix"), "m")
   dir.create(dirname(out))
   csv <- system.file("extdata", "bfi_agreeableness_conscientiousness.csv", package = "polychoricbayes")
   status <- system2(program_path(), c("matrix", csv, "--out", out, "--items", paste(items, collapse = ","),
-                                      if (!is.null(method)) c("--method", method), "--quiet"))
+                                      case$cli, "--quiet"))
   expect_equal(status, 0L)
   written <- polychoricbayes:::.read_json(paste(readLines(paste0(out, ".json"), encoding = "UTF-8"), collapse = "\n"))
 
-  m <- if (is.null(method)) polychoric_matrix(bfi_subset(), items = items, jobs = 2)
-       else polychoric_matrix(bfi_subset(), items = items, jobs = 2, method = method)
+  m <- do.call(polychoric_matrix, c(list(bfi_subset(), items = items, jobs = 2), case$args))
   expect_equal(nrow(m$pairs), 6L)
-  expect_identical(unique(m$pairs$method), if (is.null(method)) "exact" else method)
+  expect_identical(unique(m$pairs$method), case$method)
   for (k in seq_len(6)) {
     for (key in names(written$pairs[[k]])) {
       theirs <- written$pairs[[k]][[key]]
@@ -60,6 +66,12 @@ for (method in list(NULL, "mcmc")) test_that(sprintf("a matrix has the command l
   means <- do.call(rbind, lapply(written$posterior_means, as.numeric))
   expect_identical(unname(m$matrix), means)
   expect_identical(m$definiteness, written$definiteness)
+  mine <- m$settings
+  mine$jobs <- written$settings$jobs
+  expect_identical(mine, written$settings)
+  expect_identical(m$model, if (is.null(written$settings$model)) "pairwise" else written$settings$model)
+  expect_identical(m$smallest_eigenvalue, written$smallest_eigenvalue_posterior)
+  expect_identical(m$ordinal_alpha, written$ordinal_alpha_posterior)
 })
 
 test_that("a seed of the user's own gives the command line's draws for that seed", {
