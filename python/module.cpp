@@ -28,9 +28,10 @@ namespace py = pybind11;
 
 namespace {
 
-engine::PairRunOptions pairOptions(bool draws, std::optional<std::uint32_t> seed)
+engine::PairRunOptions pairOptions(engine::Method method, bool draws, std::optional<std::uint32_t> seed)
 {
     engine::PairRunOptions options;
+    options.method = method;
     options.keepDraws = draws;
     options.settings.seed = seed;
     return options;
@@ -92,13 +93,15 @@ void runReleased(Work&& work)
         throw py::error_already_set();
 }
 
-py::tuple pair(const std::string& path, const std::vector<ColumnIn>& columns, bool keepDraws,
-               std::optional<std::uint32_t> seed)
+py::tuple pair(const std::string& path, const std::vector<ColumnIn>& columns, const std::string& methodName,
+               bool keepDraws, std::optional<std::uint32_t> seed)
 {
+    // The Python side has checked the name against what the engine offers.
+    const engine::Method method = engine::methodNamed(methodName).value();
     const import::RawTable table = tableOf(path, columns);
     std::variant<engine::PairRecord, import::ImportProblem> result = import::ImportProblem{};
     runReleased([&](std::stop_token stop) {
-        result = matrix::analyseColumnPair(table, pairOptions(keepDraws, seed), stop);
+        result = matrix::analyseColumnPair(table, pairOptions(method, keepDraws, seed), stop);
     });
     if (auto* problem = std::get_if<import::ImportProblem>(&result))
         throw py::value_error(texts::importProblemText(*problem));
@@ -169,7 +172,8 @@ std::string jointMatrixOf(const std::string& path, const std::vector<ColumnIn>& 
 PYBIND11_MODULE(_engine, m)
 {
     m.doc() = "The polychoric-bayes engine: one pair and a matrix from in-memory columns.";
-    m.def("pair", &pair, py::arg("path"), py::arg("columns"), py::arg("keep_draws"), py::arg("seed"));
+    m.def("pair", &pair, py::arg("path"), py::arg("columns"), py::arg("method"), py::arg("keep_draws"),
+          py::arg("seed"));
     m.def("matrix", &matrixOf, py::arg("path"), py::arg("columns"), py::arg("items"), py::arg("jobs"),
           py::arg("seed"), py::arg("method"));
     m.def("joint_matrix", &jointMatrixOf, py::arg("path"), py::arg("columns"), py::arg("items"), py::arg("jobs"),

@@ -22,9 +22,9 @@ __version__ = _engine.version
 
 # What this build of the engine offers, the command line's default first:
 # a matrix's pairs by the exact posterior or by the chains, or the whole
-# matrix's joint posterior; one pair (as `analyse`) by the chains.
+# matrix's joint posterior; one pair (as `analyse`) by the chains or exactly.
 METHODS = ("exact", "mcmc")
-PAIR_METHODS = ("mcmc",)
+PAIR_METHODS = ("mcmc", "exact")
 MODELS = ("pairwise", "joint")
 
 # The long CSV's figures, as floats (a missing figure is NaN).
@@ -72,7 +72,9 @@ def _name(values, fallback):
 class PairResult:
     """One pair's posterior: the figures of the command line's summary JSON
     as attributes (`summary` holds that JSON in full), the diagnostics and
-    their warnings, and the draws shaped (chain, draw) when asked for."""
+    their warnings, and the draws shaped (chain, draw) when asked for.
+    `method` is "mcmc" or "exact"; by the exact method `map` is the
+    posterior's mode and R-hat, the ESS and the Monte Carlo errors are None."""
 
     def __init__(self, summary, draws):
         self.summary = summary
@@ -85,7 +87,11 @@ class PairResult:
         self.quartiles = (posterior["quartiles"]["q1"], posterior["quartiles"]["median"],
                           posterior["quartiles"]["q3"])
         self.interval_95 = (posterior["interval_95"]["lower"], posterior["interval_95"]["upper"])
-        self.map = summary["passes"][0]["rho_map"] if summary["passes"] else None
+        self.method = summary["method"]
+        if self.method == "exact":
+            self.map = summary["rho_map"]
+        else:
+            self.map = summary["passes"][0]["rho_map"] if summary["passes"] else None
         self.diagnostics = {k: v for k, v in d.items() if k != "warnings"}
         self.warnings = d["warnings"]
         self.draws = draws
@@ -138,6 +144,11 @@ class MatrixResult:
 def pair(x, y, method="mcmc", draws=False, seed=None):
     """The posterior of the polychoric correlation of x and y.
 
+    method: "mcmc", the four Metropolis chains (the command line's default),
+    or "exact", the posterior by quadrature with no Monte Carlo error, as
+    `analyse --method exact`; its draws are 12,000 independent exact draws
+    laid out as four chains.
+
     x and y: numpy arrays, pandas Series or lists of one length; each one's
     distinct observed values in ascending order are its categories (a
     categorical's categories in their order, those without answers left
@@ -154,7 +165,7 @@ def pair(x, y, method="mcmc", draws=False, seed=None):
     columns = [column(first, x), column(second, y)]
     if len(columns[0][1]) != len(columns[1][1]):
         raise ValueError(f"x and y differ in length ({len(columns[0][1])} and {len(columns[1][1])}).")
-    text, chains = _engine.pair("pair", columns, bool(draws), seed)
+    text, chains = _engine.pair("pair", columns, method, bool(draws), seed)
     summary = json.loads(text)
     if summary["status"] != "completed":
         raise ValueError(summary["message"]) if summary["status"] == "refused" else RuntimeError(summary["message"])
@@ -175,7 +186,7 @@ def matrix(data, items=None, method=None, model="pairwise", jobs=None, seed=None
     "exact", each pair's exact posterior (None: the command line's default),
     or "mcmc", the chains, each pair bit-identical to its one-pair run.
     warmup and sweeps, for the joint model: the discarded and kept sweeps
-    per chain (None: the command line's 500 and 2500). jobs: threads (None:
+    per chain (None: the command line's defaults). jobs: threads (None:
     all cores). Ctrl-C stops the run within a second (KeyboardInterrupt)."""
     _check_choice(model, MODELS, "model")
     joint = model == "joint"

@@ -60,7 +60,7 @@ def test_a_list_an_array_and_a_series_give_the_same_bits(codes, plain):
      'data: there is no column named "q3"; the columns are q1, q2.'),
     (lambda: pb.matrix(pd.DataFrame({"q1": [1, 2, 1], "name": ["a", "b", "c"]})),
      "data: 1 column is an item; a matrix needs at least two."),
-    (lambda: pb.pair([1, 2], [1, 2], method="exact"), "method 'exact' is not offered"),
+    (lambda: pb.pair([1, 2], [1, 2], method="gibbs"), "method 'gibbs' is not offered"),
     (lambda: pb.pair([1, 2], [1, 2], seed=0), "seed 0: give the seed as a whole number from 1 to 4294967295"),
     (lambda: pb.matrix(pd.DataFrame({f"q{k}": [1, 2, 1] for k in range(201)}), model="joint"),
      'data: 201 items; the joint model takes at most 200. Use --model pairwise for more.'),
@@ -69,7 +69,7 @@ def test_a_list_an_array_and_a_series_give_the_same_bits(codes, plain):
     (lambda: pb.matrix(pd.DataFrame({"q1": [1, 2], "q2": [2, 1]}), warmup=10),
      'warmup belongs to the joint model: add model="joint".'),
     (lambda: pb.matrix(pd.DataFrame({"q1": [1, 2], "q2": [2, 1]}), model="joint", sweeps=1),
-     "sweeps 1: give the kept sweeps per chain as a whole number from 2 to 10000000, such as 2500."),
+     "sweeps 1: give the kept sweeps per chain as a whole number from 2 to 10000000, such as "),
 ])
 def test_refusals_name_the_column(call, words):
     with pytest.raises(ValueError) as refused:

@@ -31,22 +31,25 @@ def one_pair_file(path, x, y):
     path.write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
-@pytest.mark.parametrize("seed", [None, 2027])
-def test_a_pair_has_the_command_lines_figures_and_draws(tmp_path, program, bfi, seed):
+@pytest.mark.parametrize("seed, method", [(None, "mcmc"), (2027, "mcmc"), (2027, "exact")])
+def test_a_pair_has_the_command_lines_figures_and_draws(tmp_path, program, bfi, seed, method):
     data_file = tmp_path / "pair.txt"
     one_pair_file(data_file, bfi["A1"], bfi["C4"])
     subprocess.run([str(program), "analyse", str(data_file), "--report", str(tmp_path / "r.txt"),
-                    "--summary", str(tmp_path / "s.json"), "--draws", str(tmp_path / "d.csv"), "--quiet"]
+                    "--summary", str(tmp_path / "s.json"), "--draws", str(tmp_path / "d.csv"), "--quiet",
+                    "--method", method]
                    + ([] if seed is None else ["--seed", str(seed)]),
                    check=True)
     written = json.loads((tmp_path / "s.json").read_text())
     draws = pd.read_csv(tmp_path / "d.csv", float_precision="round_trip")
 
-    result = pb.pair(bfi["A1"], bfi["C4"], draws=True, seed=seed)
+    result = pb.pair(bfi["A1"], bfi["C4"], method=method, draws=True, seed=seed)
     assert ours_seed(result) == written.get("seed")
     ours = result.summary
-    for part in ("tuning", "chains", "posterior", "passes"):
-        assert ours[part] == written[part], part
+    # By the exact method there are no tuning, chains or passes, and rho_map instead.
+    for part in ("method", "tuning", "chains", "posterior", "passes", "rho_map"):
+        assert ours.get(part) == written.get(part), part
+    assert result.method == method
     for key in ("N", "Kx", "Ky", "pearson_r", "cumulative_proportions", "thresholds"):
         assert ours["data"][key] == written["data"][key], key
     for key, value in written["diagnostics"].items():

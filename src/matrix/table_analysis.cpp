@@ -67,13 +67,10 @@ std::variant<JointTableAnalysis, import::ImportProblem, JointRefusal> analyseTab
     return out;
 }
 
-std::variant<engine::PairRecord, import::ImportProblem> analyseColumnPair(const import::RawTable& table,
-                                                                           const engine::PairRunOptions& options,
-                                                                           std::stop_token stop,
-                                                                           engine::Progress* progress)
+std::variant<engine::PairCodes, import::ImportProblem> columnPairCodes(const import::RawTable& table)
 {
     if (table.columns.size() != 2)
-        throw std::invalid_argument("matrix::analyseColumnPair needs a table of two columns");
+        throw std::invalid_argument("matrix::columnPairCodes needs a table of two columns");
     auto coded = import::chooseItems(table, {table.columns[0].name, table.columns[1].name});
     if (auto* problem = std::get_if<import::ImportProblem>(&coded))
         return std::move(*problem);
@@ -81,9 +78,18 @@ std::variant<engine::PairRecord, import::ImportProblem> analyseColumnPair(const 
     if (!items.skipped.empty())
         return skippedProblem(table.path, items.skipped.front());
     const import::PairCases cases = import::pairCases(items.items[0], items.items[1]);
-    return engine::runPair(engine::PairCodes{cases.Kx, cases.Ky, cases.X, cases.Y, items.items[0].name,
-                                             items.items[1].name},
-                           options, std::move(stop), progress);
+    return engine::PairCodes{cases.Kx, cases.Ky, cases.X, cases.Y, items.items[0].name, items.items[1].name};
+}
+
+std::variant<engine::PairRecord, import::ImportProblem> analyseColumnPair(const import::RawTable& table,
+                                                                           const engine::PairRunOptions& options,
+                                                                           std::stop_token stop,
+                                                                           engine::Progress* progress)
+{
+    auto codes = columnPairCodes(table);
+    if (auto* problem = std::get_if<import::ImportProblem>(&codes))
+        return std::move(*problem);
+    return engine::runPair(std::move(std::get<engine::PairCodes>(codes)), options, std::move(stop), progress);
 }
 
 }  // namespace matrix

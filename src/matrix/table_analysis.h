@@ -59,9 +59,12 @@ std::variant<JointTableAnalysis, import::ImportProblem, JointRefusal> analyseTab
     const import::RawTable& table, const std::vector<std::string>& chosen, const joint::JointSettings& settings,
     std::stop_token stop, NamedUnusable unusable = NamedUnusable::skip);
 
-// The table's first two columns as one pair, each named explicitly as the
-// matrix's --items would name it: coded over its whole column, then the
-// cases where both have an answer.
+// The table's first two columns as one pair's codes, each named explicitly
+// as the matrix's --items would name it: coded over its whole column, then
+// the cases where both have an answer.
+std::variant<engine::PairCodes, import::ImportProblem> columnPairCodes(const import::RawTable& table);
+
+// Those codes run through the one-pair entry point.
 std::variant<engine::PairRecord, import::ImportProblem> analyseColumnPair(const import::RawTable& table,
                                                                            const engine::PairRunOptions& options,
                                                                            std::stop_token stop,

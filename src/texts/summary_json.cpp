@@ -174,16 +174,25 @@ std::string pairJson(const engine::PairRecord& r)
     json doc;
     doc["status"] = endName(r.end);
     doc["message"] = r.failure ? failureLine(*r.failure, platform::userSymbols()) : r.message;
+    doc["method"] = engine::methodName(r.method);
     doc["data"] = dataPart(r.data);
-    doc["tuning"] = tuningPart(r);
-    doc["chains"] = chainsPart(r.chains);
+    // As the summary file: the exact method has no tuning, no chains that
+    // propose and no drawing passes; its MAP is the posterior's mode.
+    const bool chains = r.method == engine::Method::mcmc;
+    if (chains) {
+        doc["tuning"] = tuningPart(r);
+        doc["chains"] = chainsPart(r.chains);
+    }
     doc["posterior"] = posteriorPart(r.posterior);
-    doc["passes"] = passesPart(r.passes);
+    if (chains)
+        doc["passes"] = passesPart(r.passes);
+    else
+        doc["rho_map"] = r.exactMode ? number(*r.exactMode) : json(nullptr);
     doc["diagnostics"] = diagnosticsPart(r.diagnostics);
     json lines = json::array();
     if (r.diagnostics)
-        for (const std::string& line :
-             runSummaryLines(*r.diagnostics, r.posterior.lower95, r.posterior.upper95, platform::RegionalSymbols{}))
+        for (const std::string& line : runSummaryLines(*r.diagnostics, r.posterior.lower95, r.posterior.upper95,
+                                                       platform::RegionalSymbols{}, r.method))
             lines.push_back(line);
     doc["summary_lines"] = lines;
     // Only a seed of the user's own, as the summary file records it.

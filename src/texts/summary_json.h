@@ -53,8 +53,9 @@ struct SummaryHead {
 std::string summaryJson(const engine::PairRecord& record, const SummaryHead& head);
 
 // What the R and Python packages hand their language of one pair: "status",
-// "message", then data, tuning, chains, posterior, passes and diagnostics as
-// the summary file has them, "summary_lines" (the closing lines the command
+// "message", then the method, data, tuning, chains, posterior, passes (by
+// the exact method rho_map instead of the three) and diagnostics as the
+// summary file has them, "summary_lines" (the closing lines the command
 // line prints) and the seed, on one line.
 std::string pairJson(const engine::PairRecord& record);
 

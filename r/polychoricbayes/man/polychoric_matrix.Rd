@@ -37,7 +37,7 @@ polychoric_matrix(data, items = NULL, method = c("exact", "mcmc"),
     random). At most 200 items; more stop with a condition.}
   \item{warmup, sweeps}{for the joint model: the discarded and the kept
     sweeps per chain, as the command line's \code{--warmup} and
-    \code{--sweeps}; \code{NULL} for its defaults, 500 and 2500.}
+    \code{--sweeps}; \code{NULL} for its defaults (500 and 4000 in this version).}
   \item{jobs}{threads; \code{NULL} for all cores. The results do not
     depend on it.}
   \item{seed}{as for \code{\link{polychoric_pair}}: every pair's chains

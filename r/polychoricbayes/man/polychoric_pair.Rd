@@ -9,8 +9,10 @@
 \description{
 Estimates the polychoric correlation of \code{x} and \code{y} as the
 polychoric-bayes program does: the thresholds from the marginal
-proportions, then four Metropolis chains for rho. Every figure has the bits
-the program's command line gives for the same cases.
+proportions, then four Metropolis chains for rho, or the exact posterior of
+rho given those thresholds. Every figure has the bits the program's command
+line (\code{analyse}, \code{analyse --method exact}) gives for the same
+cases.
 }
 \usage{
 polychoric_pair(x, y, method = c("mcmc", "exact"), draws = FALSE, seed = NULL)
@@ -28,10 +30,15 @@ polychoric_pair(x, y, method = c("mcmc", "exact"), draws = FALSE, seed = NULL)
     levels in their order that have answers. \code{NA} is a missing answer,
     and the pair uses its complete cases. For the methods, \code{x} is the
     result.}
-  \item{method}{\code{"mcmc"}, the four Metropolis chains. This build of the
-    engine offers no other; \code{"exact"} is refused with a condition.}
+  \item{method}{\code{"mcmc"} (the default, as the command line's
+    \code{analyse}): the four Metropolis chains. \code{"exact"}: the
+    posterior computed by quadrature, with no Monte Carlo error (R-hat, the
+    ESS and the Monte Carlo errors are then \code{NULL} or \code{NA}), in
+    about a millisecond.}
   \item{draws}{\code{TRUE} keeps each chain's draws (\code{$draws}, one
-    column per chain) and makes \code{as_draws_df} possible.}
+    column per chain) and makes \code{as_draws_df} possible. By the exact
+    method these are 12,000 independent exact draws laid out as four
+    chains of 3,000.}
   \item{seed}{as the command line's \code{--seed}: a whole number from 1 to
     4294967295 from which the chains' random numbers start, so that runs with
     different seeds show how much the figures move; \code{NULL}, the
@@ -43,13 +50,14 @@ polychoric_pair(x, y, method = c("mcmc", "exact"), draws = FALSE, seed = NULL)
 \value{
 An object of class \code{polychoric_pair}: \code{names}, \code{n} (complete
 cases), \code{Kx}, \code{Ky}, \code{mean}, \code{median}, \code{quartiles},
-\code{interval_95}, \code{map} (the density's highest point at bandwidth
-0.005), \code{sd}, \code{hpd_95}, \code{rhat}, \code{ess_bulk},
+\code{interval_95}, \code{method}, \code{map} (the density's highest point at
+bandwidth 0.005; by the exact method, the posterior's mode), \code{sd}, \code{hpd_95}, \code{rhat}, \code{ess_bulk},
 \code{ess_tail}, \code{ml_estimate}, \code{ml_se}, \code{g2}, \code{df},
 \code{p_value}, \code{thresholds}, \code{diagnostics} (all figures of the
 command line's summary JSON), \code{warnings} (each with its kind, value,
 limit and text), \code{record} (the whole summary record), \code{density}
-(the posterior density on its grid) and, with \code{draws = TRUE},
+(the posterior density on its grid: the chains' kernel density, or the
+exact density) and, with \code{draws = TRUE},
 \code{draws}.
 
 \code{print} gives the lines the command line prints at the end of a run;
@@ -73,4 +81,8 @@ summary(r)
 plot(r)
 dim(r$draws)
 if (requireNamespace("posterior", quietly = TRUE)) posterior::summarise_draws(posterior::as_draws_df(r))
+# The exact posterior of the same pair.
+e <- polychoric_pair(bfi$A1, bfi$A2, method = "exact")
+e
+plot(e)
 }

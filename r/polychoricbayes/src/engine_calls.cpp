@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "bindings/exact_curve.h"
 #include "bindings/fraction_progress.h"
 #include "bindings/pair_json.h"
 #include "texts/summary_json.h"
@@ -91,22 +92,27 @@ Rcpp::List refused(const std::string& message)
 }  // namespace
 
 // [[Rcpp::export(.engine_pair)]]
-Rcpp::List enginePair(std::string path, Rcpp::List columns, bool keepDraws, SEXP seed, SEXP progress)
+Rcpp::List enginePair(std::string path, Rcpp::List columns, std::string methodName, bool keepDraws, SEXP seed,
+                      SEXP progress)
 {
+    // The R side has checked the name against what the engine offers.
+    const engine::Method method = engine::methodNamed(methodName).value();
     const import::RawTable table = tableOf(path, columns);
-    std::variant<engine::PairRecord, import::ImportProblem> result = import::ImportProblem{};
+    auto codes = matrix::columnPairCodes(table);
+    if (auto* problem = std::get_if<import::ImportProblem>(&codes))
+        return refused(texts::importProblemText(*problem));
+    const engine::PairCodes& pair = std::get<engine::PairCodes>(codes);
+    engine::PairRecord record;
     bindings::FractionProgress shown;
     runPolled(
         [&](std::stop_token stop) {
             engine::PairRunOptions options;
+            options.method = method;
             options.keepDraws = keepDraws;
             options.settings.seed = seedOf(seed);
-            result = matrix::analyseColumnPair(table, options, stop, &shown);
+            record = engine::runPair(pair, options, stop, &shown);
         },
         progress, [&] { return shown.fraction(); });
-    if (auto* problem = std::get_if<import::ImportProblem>(&result))
-        return refused(texts::importProblemText(*problem));
-    const engine::PairRecord& record = std::get<engine::PairRecord>(result);
     SEXP draws = R_NilValue;
     Rcpp::NumericMatrix chains;
     if (keepDraws && record.end == engine::PairEnd::completed && !record.chains.empty()) {
@@ -117,10 +123,16 @@ Rcpp::List enginePair(std::string path, Rcpp::List columns, bool keepDraws, SEXP
                 chains(i, static_cast<int>(c)) = record.chains[c].states[static_cast<std::size_t>(i)];
         draws = chains;
     }
+    // The plot's curve: the first drawing pass of the chains, or the exact density.
+    std::optional<engine::PassFigures> curve;
+    if (!record.passes.empty())
+        curve = record.passes.front();
+    else if (method == engine::Method::exact && record.end == engine::PairEnd::completed)
+        curve = bindings::exactCurve(pair, record);
     Rcpp::NumericVector grid, density;
-    if (!record.passes.empty()) {
-        grid = Rcpp::wrap(record.passes.front().grid);
-        density = Rcpp::wrap(record.passes.front().density);
+    if (curve) {
+        grid = Rcpp::wrap(curve->grid);
+        density = Rcpp::wrap(curve->density);
     }
     return Rcpp::List::create(Rcpp::Named("record") = jsonToR(texts::pairJson(record)),
                               Rcpp::Named("draws") = draws, Rcpp::Named("grid") = grid,

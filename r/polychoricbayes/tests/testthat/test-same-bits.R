@@ -4,7 +4,7 @@
 # models. The
 # command line's JSON is read with the package's own reader of JSON, which
 # gives back the doubles written; the draws are compared as 17-digit text.
-test_that("a pair has the command line's figures and draws", {
+for (method in c("mcmc", "exact")) test_that(sprintf("a pair has the command line's figures and draws (%s)", method), {
   skip_if(program_path() == "", "POLYCHORIC_PROGRAM names no program")
   bfi <- bfi_subset()
   both <- !is.na(bfi$A1) & !is.na(bfi$C4)
@@ -16,13 +16,17 @@ test_that("a pair has the command line's figures and draws", {
   writeLines(c("complete cases", "/", paste(max(x), max(y)), "/", "id x y", "/",
                paste(seq_along(x), x, y), "/"), data)
   status <- system2(program_path(), c("analyse", data, "--report", file.path(dir, "r.txt"), "--summary",
-                                      file.path(dir, "s.json"), "--draws", file.path(dir, "d.csv"), "--quiet"))
+                                      file.path(dir, "s.json"), "--draws", file.path(dir, "d.csv"),
+                                      "--method", method, "--quiet"))
   expect_equal(status, 0L)
   written <- polychoricbayes:::.read_json(paste(readLines(file.path(dir, "s.json")), collapse = "\n"))
 
-  r <- polychoric_pair(bfi$A1, bfi$C4, draws = TRUE)
-  for (part in c("tuning", "chains", "posterior", "passes"))
+  r <- polychoric_pair(bfi$A1, bfi$C4, method = method, draws = TRUE)
+  # By the exact method there are no tuning, chains or passes, and rho_map instead.
+  for (part in c("method", "tuning", "chains", "posterior", "passes", "rho_map"))
     expect_identical(r$record[[part]], written[[part]], label = part)
+  expect_identical(r$method, method)
+  expect_identical(r$map, if (method == "exact") written$rho_map else written$passes[[1]]$rho_map)
   for (key in c("N", "Kx", "Ky", "pearson_r", "cumulative_proportions", "thresholds"))
     expect_identical(r$record$data[[key]], written$data[[key]], label = key)
   mine <- r$record$diagnostics
