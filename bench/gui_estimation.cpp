@@ -126,6 +126,7 @@ class WindowAnswers : public engine::RunFrontEnd {
 public:
     explicit WindowAnswers(QObject* gui) : progress_(app::windowProgress(gui)) {}
     std::string failureLine(const engine::Failure&) override { return "The estimation failed."; }
+    std::string inputProblemLine(const std::string&, const engine::InputProblem&, bool) override { return "refused"; }
     engine::Progress* progress() override { return progress_.get(); }
 
 private:

@@ -17,6 +17,7 @@
 #include "platform/number_text.h"
 #include "platform/qt_locale.h"
 #include "texts/estimation_text.h"
+#include "texts/input_text.h"
 #include "windows/distri_r.h"
 #include "windows/file_dialog.h"
 #include "windows/layout_scale.h"
@@ -191,6 +192,12 @@ engine::ReportAnswer MyForm::chooseReport(const std::string& inputPath)
 std::string MyForm::failureLine(const engine::Failure& failure)
 {
     return texts::failureLine(failure, platform::userSymbols());
+}
+
+std::string MyForm::inputProblemLine(const std::string& inputPath, const engine::InputProblem& problem, bool changed)
+{
+    return changed ? texts::inputChangedLine(inputPath, problem, platform::userSymbols())
+                   : texts::describeInputProblem(inputPath, problem, platform::userSymbols());
 }
 
 // The graph window appends its own lines; the run closes the report after it.

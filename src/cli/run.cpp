@@ -20,11 +20,13 @@
 #include "platform/console.h"
 #include "platform/file_access.h"
 #include "platform/qt_locale.h"
+#include "platform/number_text.h"
 #include "platform/report_writer.h"
 #include "engine/report_lines.h"
 #include "texts/diagnostics_text.h"
 #include "texts/estimation_text.h"
 #include "texts/summary_json.h"
+#include "texts/input_text.h"
 #include "pictures/picture_file.h"
 
 #ifndef POLYCHORIC_VERSION
@@ -84,6 +86,12 @@ private:
     std::string failureLine(const engine::Failure& failure) override
     {
         return texts::failureLine(failure, platform::userSymbols());
+    }
+    std::string inputProblemLine(const std::string& inputPath, const engine::InputProblem& problem,
+                                 bool changed) override
+    {
+        return changed ? texts::inputChangedLine(inputPath, problem, platform::userSymbols())
+                       : texts::describeInputProblem(inputPath, problem, platform::userSymbols());
     }
     engine::Progress* progress() override { return &chains_; }
     // The chains' stages begin with their chains; the exact posterior is one.

@@ -34,17 +34,12 @@ std::string padLeft(const std::string& text, std::size_t width)
     return chars >= width ? text : std::string(width - chars, ' ') + text;
 }
 
-const char* variableWord(int which) { return which == 0 ? "first" : "second"; }
-
 std::optional<InputProblem> refuseCount(std::int32_t k, int which)
 {
     if (k < 1)
-        return InputProblem{0, "the header line declares " + integerText(k) + " categories for the "
-                                   + variableWord(which) + " variable; at least 1 is needed."};
+        return InputProblem{0, input::TooFewCategories{which, k}};
     if (k > maxCategories)
-        return InputProblem{0, "the header line declares " + integerText(k) + " categories for the "
-                                   + variableWord(which) + " variable; at most " + integerText(maxCategories)
-                                   + " can be analysed."};
+        return InputProblem{0, input::TooManyCategories{which, k, maxCategories}};
     return std::nullopt;
 }
 
@@ -74,14 +69,14 @@ DataStageOutcome ended(DataStageEnd end, std::string lead)
     return out;
 }
 
-DataStageOutcome inputChanged(platform::ReportWriter& report, SecondPass& fin,
-                              const std::string& inputPath, const InputProblem& problem)
+// The report's last line is the problem's, which the front end words and writes.
+DataStageOutcome inputFault(DataStageEnd end, SecondPass& fin, InputProblem problem)
 {
     fin.close();
-    std::string line = "The input data file changed while it was read: "
-                       + describeProblem(inputPath, problem);
-    report.writeLine(line);
-    return ended(DataStageEnd::inputChanged, std::move(line));
+    DataStageOutcome out;
+    out.end = end;
+    out.inputProblem = std::move(problem);
+    return out;
 }
 
 }  // namespace
@@ -124,14 +119,10 @@ DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& h
                               SecondPass& fin, platform::ReportWriter& report)
 {
     // Sizes that were never checked would size the counts below.
-    if (auto problem = refuseDeclaredSizes(header)) {
-        fin.close();
-        std::string line = describeProblem(inputPath, *problem);
-        report.writeLine(line);
-        return ended(DataStageEnd::cannotEstimate, std::move(line));
-    }
+    if (auto problem = refuseDeclaredSizes(header))
+        return inputFault(DataStageEnd::cannotEstimate, fin, std::move(*problem));
     if (auto problem = fin.skipMarkers())
-        return inputChanged(report, fin, inputPath, *problem);
+        return inputFault(DataStageEnd::inputChanged, fin, std::move(*problem));
 
     DataStageOutcome out;
     DataSet& d = out.data;
@@ -152,7 +143,7 @@ DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& h
     for (std::int32_t i = 0; i < d.N; ++i) {
         auto read = fin.readDataLine();
         if (auto* problem = std::get_if<InputProblem>(&read))
-            return inputChanged(report, fin, inputPath, *problem);
+            return inputFault(DataStageEnd::inputChanged, fin, std::move(*problem));
         const DataLine& line = std::get<DataLine>(read);
         d.X[i] = line.x;
         d.Y[i] = line.y;

@@ -20,7 +20,7 @@ namespace engine {
 inline constexpr std::int32_t maxCategories = 1000;
 
 // Why the declared numbers of categories cannot be used (about the file as a
-// whole: describeProblem names it), or nothing. Made after the first pass, so
+// whole), or nothing. Made after the first pass, so
 // that a refusal writes nothing.
 std::optional<InputProblem> refuseDeclaredSizes(const InputHeader& header);
 
@@ -48,6 +48,10 @@ struct DataStageOutcome {
     // First line of the user's message when the stage does not end ready;
     // the report path follows it (reportSavedMessage).
     std::string lead;
+    // When set (inputChanged, or sizes refused), `lead` is empty and the
+    // report lacks its last line: the run has the front end word the
+    // problem (RunFrontEnd::inputProblemLine) and writes it to the report.
+    std::optional<InputProblem> inputProblem;
     DataSet data;  // complete when end == ready
 };
 

@@ -76,27 +76,26 @@ bool hasIntegerForm(std::string_view field)
     return true;
 }
 
-// Field `pos` as an integer, or the problem it makes; `what` names it for the user.
-std::optional<std::int32_t> integerField(const std::string& line, int pos, const std::string& what,
+// Field `pos` as an integer, or the problem it makes.
+std::optional<std::int32_t> integerField(const std::string& line, int pos, IntegerField which,
                                          long long lineNumber, std::optional<InputProblem>& problem)
 {
     std::string field(fieldOf(line, pos));
     if (auto value = parseIntegerField(field))
         return value;
-    problem = InputProblem{lineNumber, hasIntegerForm(field)
-        ? what + " is outside the range -2147483648 to 2147483647: " + quoted(field)
-        : what + " is not a whole number: " + quoted(field)};
+    if (hasIntegerForm(field))
+        problem = InputProblem{lineNumber, input::OutOfIntegerRange{which, quoted(field)}};
+    else
+        problem = InputProblem{lineNumber, input::NotWholeNumber{which, quoted(field)}};
     return std::nullopt;
 }
 
-const char* const kEndMarkerMissing = "the file ends before the end marker line (a line beginning with \"/\")";
-
 // End of the file (or a read failure) where `missing` was expected.
-InputProblem endOfFile(const InputReader& fin, const std::string& missing)
+InputProblem endOfFile(const InputReader& fin, InputProblem::Kind missing)
 {
     if (const std::optional<platform::FileProblem>& problem = fin.readProblem())
-        return {problem->line, problem->reason};
-    return {fin.lineNumber(), missing};
+        return {problem->line, input::Unreadable{*problem}};
+    return {fin.lineNumber(), std::move(missing)};
 }
 
 // The checks both passes make on one line of the data block: nullopt for the
@@ -105,33 +104,25 @@ std::variant<std::monostate, DataLine, InputProblem> checkDataLine(InputReader& 
 {
     std::optional<std::string> line = fin.readLine();
     if (!line)
-        return endOfFile(fin, kEndMarkerMissing);
+        return endOfFile(fin, input::EndsBeforeMarker{Marker::end});
     long long at = fin.lineNumber();
     if (isMarker(*line))
         return std::monostate{};
     if (line->empty())
-        return InputProblem{at, "this line inside the data block is empty; every case needs its line, "
-                                "and the block ends with a line beginning with \"/\""};
+        return InputProblem{at, input::EmptyDataLine{}};
     if (fieldOf(*line, 2).empty())
-        return InputProblem{at, "this data line has fewer than three fields (a case label and two codes)"};
+        return InputProblem{at, input::ShortDataLine{}};
     std::optional<InputProblem> problem;
-    auto x = integerField(*line, 1, "field 1 of this data line (the first code)", at, problem);
+    auto x = integerField(*line, 1, IntegerField::firstCode, at, problem);
     if (!x)
         return *problem;
-    auto y = integerField(*line, 2, "field 2 of this data line (the second code)", at, problem);
+    auto y = integerField(*line, 2, IntegerField::secondCode, at, problem);
     if (!y)
         return *problem;
     return DataLine{std::move(*line), *x, *y};
 }
 
 }  // namespace
-
-std::string describeProblem(const std::string& path, const InputProblem& problem)
-{
-    if (problem.line == 0)
-        return path + ": " + problem.text;
-    return path + ", line " + platform::plainInteger(problem.line) + ": " + problem.text;
-}
 
 std::string SeekStr(const std::string& str, int pos) { return std::string(fieldOf(str, pos)); }
 
@@ -179,51 +170,49 @@ std::variant<InputHeader, InputProblem> readFirstPass(const std::string& path)
 {
     const std::variant<platform::TextEncoding, platform::FileProblem> detected = platform::detectFileEncoding(path);
     if (const auto* problem = std::get_if<platform::FileProblem>(&detected))
-        return InputProblem{0, "the file cannot be opened: " + problem->reason};
+        return InputProblem{0, input::CannotOpen{*problem}};
     const platform::TextEncoding encoding = std::get<platform::TextEncoding>(detected);
     if (platform::isRefused(encoding))
-        return InputProblem{0, platform::refusedEncodingReason(encoding)};
+        return InputProblem{0, input::RefusedEncoding{encoding}};
     InputReader fin;
     if (const std::optional<platform::FileProblem> problem = fin.open(path, encoding))
-        return InputProblem{0, "the file cannot be opened: " + problem->reason};
+        return InputProblem{0, input::CannotOpen{*problem}};
 
     if (!fin.SeekSlash())
-        return endOfFile(fin, "the file ends before the first marker line (a line beginning with \"/\")");
+        return endOfFile(fin, input::EndsBeforeMarker{Marker::first});
 
     InputHeader header;
     header.encoding = encoding;
     std::optional<std::string> line = fin.readLine();
     if (!line)
-        return endOfFile(fin, "the file ends where the header line with the two numbers of categories "
-                              "should follow the first marker line");
+        return endOfFile(fin, input::EndsBeforeHeader{});
     long long at = fin.lineNumber();
     if (isMarker(*line))
-        return InputProblem{at, "the header line must hold the two numbers of categories, "
-                                "but it begins with \"/\" like a marker line"};
+        return InputProblem{at, input::HeaderIsMarker{}};
     if (fieldOf(*line, 1).empty())
-        return InputProblem{at, "the header line must hold the two numbers of categories"};
+        return InputProblem{at, input::HeaderTooShort{}};
     std::optional<InputProblem> problem;
-    auto Kx = integerField(*line, 0, "the first number of categories on the header line", at, problem);
+    auto Kx = integerField(*line, 0, IntegerField::firstCount, at, problem);
     if (!Kx)
         return *problem;
-    auto Ky = integerField(*line, 1, "the second number of categories on the header line", at, problem);
+    auto Ky = integerField(*line, 1, IntegerField::secondCount, at, problem);
     if (!Ky)
         return *problem;
     header.Kx = *Kx;
     header.Ky = *Ky;
 
     if (!fin.SeekSlash())
-        return endOfFile(fin, "the file ends before the second marker line (a line beginning with \"/\")");
+        return endOfFile(fin, input::EndsBeforeMarker{Marker::second});
     line = fin.readLine();
     if (!line)
-        return endOfFile(fin, "the file ends where the names line should follow the second marker line");
+        return endOfFile(fin, input::EndsBeforeNames{});
     if (isMarker(*line))
-        return InputProblem{fin.lineNumber(), "the names line must not begin with \"/\" like a marker line"};
+        return InputProblem{fin.lineNumber(), input::NamesIsMarker{}};
     header.firstName = SeekStr(*line, 1);
     header.secondName = SeekStr(*line, 2);
 
     if (!fin.SeekSlash())
-        return endOfFile(fin, "the file ends before the third marker line (a line beginning with \"/\")");
+        return endOfFile(fin, input::EndsBeforeMarker{Marker::third});
 
     for (;;) {
         auto checked = checkDataLine(fin);
@@ -232,7 +221,7 @@ std::variant<InputHeader, InputProblem> readFirstPass(const std::string& path)
         if (std::holds_alternative<std::monostate>(checked))
             break;
         if (header.N == std::numeric_limits<std::int32_t>::max())
-            return InputProblem{fin.lineNumber(), "the data block holds more than 2147483647 cases"};
+            return InputProblem{fin.lineNumber(), input::TooManyCases{}};
         ++header.N;
     }
     fin.close();
@@ -250,12 +239,9 @@ std::optional<platform::FileProblem> SecondPass::open(const std::string& path, p
 std::optional<InputProblem> SecondPass::skipMarkers()
 {
     // The first pass found all three; a file that lost one has changed since.
-    static const char* const kOrdinal[] = {"first", "second", "third"};
-    for (const char* which : kOrdinal)
+    for (const Marker which : {Marker::first, Marker::second, Marker::third})
         if (!fin_.SeekSlash())
-            return endOfFile(fin_, std::string("the file ends before the ") + which
-                                       + " marker line (a line beginning with \"/\"); "
-                                         "it has changed since it was first read");
+            return endOfFile(fin_, input::MarkerLostSinceFirstRead{which});
     return std::nullopt;
 }
 
@@ -265,9 +251,7 @@ std::variant<DataLine, InputProblem> SecondPass::readDataLine()
     if (auto* p = std::get_if<InputProblem>(&checked))
         return *p;
     if (std::holds_alternative<std::monostate>(checked))
-        return InputProblem{fin_.lineNumber(), "the data block ends after " + platform::plainInteger(linesRead_)
-                                                   + " cases, fewer than when the file was first read; "
-                                                     "it has changed since"};
+        return InputProblem{fin_.lineNumber(), input::FewerCasesSinceFirstRead{linesRead_}};
     ++linesRead_;
     return std::get<DataLine>(std::move(checked));
 }

@@ -9,18 +9,10 @@
 #include <string>
 #include <variant>
 
+#include "engine/input_problem.h"
 #include "platform/text_line_reader.h"
 
 namespace engine {
-
-// A fault in the file's structure, found while reading it.
-struct InputProblem {
-    long long line = 0;  // 1-based line where it shows; 0 when it concerns the file as a whole
-    std::string text;    // what is wrong, as a sentence for the user
-};
-
-// "<file>, line <n>: <problem>" (or without the line part when line is 0).
-std::string describeProblem(const std::string& path, const InputProblem& problem);
 
 // What the first pass learns: the declared sizes, the names and the number of cases.
 struct InputHeader {

@@ -97,6 +97,8 @@ public:
     Progress* progress() override { return progress_; }
     // Never asked: there is no report.
     std::string failureLine(const Failure&) override { return {}; }
+    // Never asked: there is no file.
+    std::string inputProblemLine(const std::string&, const InputProblem&, bool) override { return {}; }
 
 private:
     Progress* progress_;
@@ -252,10 +254,11 @@ void PairRun::prepareFile()
     const std::string& input = impl_->inputPath;
     auto first = readFirstPass(input);
     if (auto* problem = std::get_if<InputProblem>(&first))
-        return end(RunOutcome::Ending::refused, describeProblem(input, *problem), RunOutcome::Cause::input);
+        return end(RunOutcome::Ending::refused, frontEnd_.inputProblemLine(input, *problem, false),
+                   RunOutcome::Cause::input);
     const InputHeader header = std::get<InputHeader>(first);
     if (auto problem = refuseDeclaredSizes(header))
-        return end(RunOutcome::Ending::refused, describeProblem(input, *problem));
+        return end(RunOutcome::Ending::refused, frontEnd_.inputProblemLine(input, *problem, false));
 
     SecondPass fin;
     if (auto problem = fin.open(input, header.encoding))
@@ -281,13 +284,18 @@ void PairRun::prepareFile()
     writeReportStart(r, input);
     DataStageOutcome stage = runDataStage(input, header, fin, r);
     if (stage.end != DataStageEnd::ready) {
+        std::string lead = stage.lead;
+        if (stage.inputProblem) {
+            lead = frontEnd_.inputProblemLine(input, *stage.inputProblem, stage.end == DataStageEnd::inputChanged);
+            r.writeLine(lead);
+        }
         record_.end = PairEnd::refused;
-        record_.message = stage.lead;
+        record_.message = lead;
         if (auto problem = r.close()) {
             outcome_.reportProblem = std::move(problem);
-            return end(RunOutcome::Ending::reportFailed, stage.lead, RunOutcome::Cause::dataStage);
+            return end(RunOutcome::Ending::reportFailed, lead, RunOutcome::Cause::dataStage);
         }
-        return end(RunOutcome::Ending::reportSaved, stage.lead, RunOutcome::Cause::dataStage);
+        return end(RunOutcome::Ending::reportSaved, lead, RunOutcome::Cause::dataStage);
     }
     // Each finished section goes to disk at once: a run that ends abnormally
     // later still leaves what it had written.

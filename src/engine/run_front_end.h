@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "engine/data_set.h"
+#include "engine/input_problem.h"
 #include "engine/method.h"
 #include "engine/posterior_density.h"
 #include "engine/progress.h"
@@ -65,6 +66,12 @@ public:
     // The report's last line for an estimation that broke off: the front
     // end words it (texts::failureLine). Asked only when there is a report.
     virtual std::string failureLine(const Failure& failure) = 0;
+    // The user's sentence for a fault in the input file or its declared
+    // sizes, and for a file that changed between the passes (`changed`),
+    // which also ends the report: the front end words it
+    // (texts::describeInputProblem, texts::inputChangedLine). Asked only for
+    // a file.
+    virtual std::string inputProblemLine(const std::string& inputPath, const InputProblem& problem, bool changed) = 0;
 
     // The chains' progress (null for none), called from the estimation's
     // threads; it must outlive the estimation step.

@@ -18,10 +18,11 @@
 #include <variant>
 #include <vector>
 
-#include "support/dialog_script.h"
 #include "engine/input_file.h"
-#include "support/scratch_dir.h"
 #include "platform/number_text.h"
+#include "support/dialog_script.h"
+#include "support/scratch_dir.h"
+#include "texts/input_text.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_F(InputFault, FolderIsRefusedByTheFirstPass)
     auto first = engine::readFirstPass(folder);
     ASSERT_TRUE(std::holds_alternative<engine::InputProblem>(first));
     const auto& problem = std::get<engine::InputProblem>(first);
-    EXPECT_EQ(engine::describeProblem(folder, problem), folder + ": the file cannot be opened: it is a folder, not a file");
+    EXPECT_EQ(texts::describeInputProblem(folder, problem, platform::userSymbols()), folder + ": the file cannot be opened: it is a folder, not a file");
 }
 
 // The second pass opens the file before the save dialog shows. What the user

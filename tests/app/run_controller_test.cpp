@@ -25,6 +25,7 @@
 #include "engine/report_lines.h"
 #include "platform/number_text.h"
 #include "texts/estimation_text.h"
+#include "texts/input_text.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/mcmc_polychoric.h"
 #include "windows/pooled_draws.h"
@@ -94,6 +95,11 @@ class WindowAnswers : public engine::RunFrontEnd {
 public:
     WindowAnswers(QObject* gui, const app::EstimationStageHooks& hooks) : progress_(app::windowProgress(gui, hooks)) {}
     std::string failureLine(const engine::Failure& f) override { return texts::failureLine(f, platform::userSymbols()); }
+    std::string inputProblemLine(const std::string& path, const engine::InputProblem& p, bool changed) override
+    {
+        return changed ? texts::inputChangedLine(path, p, platform::userSymbols())
+                       : texts::describeInputProblem(path, p, platform::userSymbols());
+    }
     engine::Progress* progress() override { return progress_.get(); }
     void estimated(const engine::PairRecord& record, const engine::Analysis* analysis, platform::ReportWriter*) override
     {

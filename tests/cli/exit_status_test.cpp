@@ -8,16 +8,17 @@
 #include <variant>
 #include <vector>
 
-#include "engine/data_stage.h"
-#include "support/data_stage_run.h"
-#include "engine/input_file.h"
-#include "support/scratch_dir.h"
 #include "cli/arguments.h"
 #include "cli/program.h"
 #include "cli/run.h"
+#include "engine/data_stage.h"
+#include "engine/input_file.h"
 #include "platform/number_text.h"
 #include "platform/report_writer.h"
+#include "support/data_stage_run.h"
 #include "support/problem_text.h"
+#include "support/scratch_dir.h"
+#include "texts/input_text.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::string problemSentence(const std::string& path)
 {
     auto first = engine::readFirstPass(path);
     EXPECT_TRUE(std::holds_alternative<engine::InputProblem>(first));
-    return engine::describeProblem(path, std::get<engine::InputProblem>(first));
+    return texts::describeInputProblem(path, std::get<engine::InputProblem>(first), platform::userSymbols());
 }
 
 class ProgramExit : public ::testing::Test {

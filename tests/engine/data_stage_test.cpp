@@ -11,10 +11,11 @@
 #include <variant>
 #include <vector>
 
-#include "support/data_stage_run.h"
-#include "support/scratch_dir.h"
 #include "platform/number_text.h"
+#include "support/data_stage_run.h"
 #include "support/problem_text.h"
+#include "support/scratch_dir.h"
+#include "texts/input_text.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "number, because all codes of the first variable are equal."})}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DataStage, FileChangedBeforeTheSecondPassEndsTheReportWithTheLine)
+TEST_F(DataStage, FileChangedBeforeTheSecondPassReturnsTheProblemForTheReportsLastLine)
 {
     const std::string input = dir.file("in.txt");
     writeBytes(input, "/\n2 2\n/\nn a b\n/\n1 1 1\n2 2 2\n3 1 2\n/\n");
@@ -217,13 +218,15 @@ TEST_F(DataStage, FileChangedBeforeTheSecondPassEndsTheReportWithTheLine)
     const StageRun run =
         runStage(input, dir.file("report.txt"), "/\n2 2\n/\nn a b\n/\n1 1 1\n2 2 2\n3 1\n/\n");
 
+    // The stage leaves the report's last line to the front end, which words
+    // the problem it returns.
     EXPECT_EQ(run.outcome.end, engine::DataStageEnd::inputChanged);
-    const std::string head = crlf({"Input Data File = " + input, ""});
-    ASSERT_EQ(run.report.compare(0, head.size(), head), 0) << run.report;
-    const std::string last = run.report.substr(head.size());
-    EXPECT_EQ(last, run.outcome.lead + "\r\n");
-    EXPECT_EQ(last.rfind("The input data file changed while it was read: " + input, 0), 0u) << last;
-    EXPECT_NE(last.find("line 8"), std::string::npos) << last;
+    EXPECT_EQ(run.report, crlf({"Input Data File = " + input, ""}));
+    ASSERT_TRUE(run.outcome.inputProblem.has_value());
+    EXPECT_EQ(run.outcome.inputProblem->line, 8);
+    EXPECT_EQ(texts::inputChangedLine(input, *run.outcome.inputProblem, platform::RegionalSymbols{}),
+              "The input data file changed while it was read: " + input
+                  + ", line 8: this data line has fewer than three fields (a case label and two codes)");
 }
 
 TEST(DeclaredSizes, BelowOneOrBeyondTheLimitAreRefusedWithTheValue)
@@ -246,12 +249,12 @@ TEST(DeclaredSizes, BelowOneOrBeyondTheLimitAreRefusedWithTheValue)
         header.Ky = row.ky;
         const std::optional<engine::InputProblem> problem = engine::refuseDeclaredSizes(header);
         if (*row.mentions == '\0') {
-            EXPECT_FALSE(problem.has_value()) << row.kx << " " << row.ky << ": " << problem->text;
+            EXPECT_FALSE(problem.has_value()) << row.kx << " " << row.ky << ": " << texts::inputProblemText(*problem, platform::userSymbols());
             continue;
         }
         ASSERT_TRUE(problem.has_value()) << row.kx << " " << row.ky;
         EXPECT_EQ(problem->line, 0) << "about the header's sizes, not a line of data";
-        const std::string why = engine::describeProblem("/d/in.txt", *problem);
+        const std::string why = texts::describeInputProblem("/d/in.txt", *problem, platform::userSymbols());
         EXPECT_EQ(why.rfind("/d/in.txt: the header line declares ", 0), 0u) << why;
         EXPECT_NE(why.find(row.mentions), std::string::npos) << why;
     }

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "support/scratch_dir.h"
 #include "support/problem_text.h"
+#include "support/scratch_dir.h"
+#include "texts/input_text.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ std::variant<std::vector<engine::DataLine>, InputProblem> readSecondPass(
 {
     engine::SecondPass fin;
     if (auto problem = fin.open(path, encoding))
-        return InputProblem{0, "open: " + problem->reason};
+        return InputProblem{0, engine::input::CannotOpen{*problem}};
     if (auto problem = fin.skipMarkers())
         return *problem;
     std::vector<engine::DataLine> lines;
@@ -191,7 +192,7 @@ TEST(FirstPass, ReadsTheLayout)
         file.write(r.text);
         auto result = engine::readFirstPass(file.path());
         if (auto* problem = std::get_if<InputProblem>(&result)) {
-            ADD_FAILURE() << r.name << ": " << engine::describeProblem("f", *problem);
+            ADD_FAILURE() << r.name << ": " << texts::describeInputProblem("f", *problem, platform::userSymbols());
             continue;
         }
         const InputHeader& h = std::get<InputHeader>(result);
@@ -268,7 +269,7 @@ TEST(FirstPass, ReportsEachMalformedFileAtItsLine)
         ASSERT_TRUE(std::holds_alternative<InputProblem>(result)) << r.text;
         const InputProblem& p = std::get<InputProblem>(result);
         EXPECT_EQ(p.line, r.line) << r.text;
-        EXPECT_EQ(p.text, r.problem) << r.text;
+        EXPECT_EQ(texts::inputProblemText(p, platform::userSymbols()), r.problem) << r.text;
     }
 }
 
@@ -295,7 +296,7 @@ TEST(FirstPass, Utf8WithoutAMarkIsReadAsUtf8AndTheSecondPassKeepsTheEncoding)
     second = readSecondPass(file.path(), 2, h.encoding);
     ASSERT_TRUE(std::holds_alternative<InputProblem>(second));
     EXPECT_EQ(std::get<InputProblem>(second).line, 7);
-    EXPECT_EQ(std::get<InputProblem>(second).text, "this line holds bytes that are not valid UTF-8 text");
+    EXPECT_EQ(texts::inputProblemText(std::get<InputProblem>(second), platform::userSymbols()), "this line holds bytes that are not valid UTF-8 text");
 }
 
 TEST(FirstPass, UnmarkedUtf16IsRefusedWithItsLikelyEncoding)
@@ -312,7 +313,7 @@ TEST(FirstPass, UnmarkedUtf16IsRefusedWithItsLikelyEncoding)
         auto result = engine::readFirstPass(file.path());
         ASSERT_TRUE(std::holds_alternative<InputProblem>(result)) << name;
         EXPECT_EQ(std::get<InputProblem>(result).line, 0) << "the whole file, not a line";
-        EXPECT_EQ(std::get<InputProblem>(result).text,
+        EXPECT_EQ(texts::inputProblemText(std::get<InputProblem>(result), platform::userSymbols()),
                   std::string("the file looks like UTF-16 (") + name
                       + ") text without a byte-order mark; save it as Shift-JIS, as UTF-8, or with a "
                         "byte-order mark");
@@ -325,14 +326,15 @@ TEST(FirstPass, FileThatCannotBeOpened)
     auto result = engine::readFirstPass(file.path() + ".missing");
     ASSERT_TRUE(std::holds_alternative<InputProblem>(result));
     EXPECT_EQ(std::get<InputProblem>(result).line, 0);
-    EXPECT_EQ(std::get<InputProblem>(result).text, "the file cannot be opened: No such file or directory");
+    EXPECT_EQ(texts::inputProblemText(std::get<InputProblem>(result), platform::userSymbols()), "the file cannot be opened: No such file or directory");
 }
 
 TEST(DescribeProblem, NamesFileAndLine)
 {
-    EXPECT_EQ(engine::describeProblem("/home/u/\u5473.txt", {12, "this data line has fewer than three fields"}),
-              "/home/u/\u5473.txt, line 12: this data line has fewer than three fields");
-    EXPECT_EQ(engine::describeProblem("C:\\d.txt", {0, "the file cannot be opened: x"}),
+    const platform::RegionalSymbols plain;
+    EXPECT_EQ(texts::describeInputProblem("/home/u/\u5473.txt", {12, engine::input::ShortDataLine{}}, plain),
+              "/home/u/\u5473.txt, line 12: this data line has fewer than three fields (a case label and two codes)");
+    EXPECT_EQ(texts::describeInputProblem("C:\\d.txt", {0, engine::input::CannotOpen{{0, "x"}}}, plain),
               "C:\\d.txt: the file cannot be opened: x");
 }
 
@@ -368,7 +370,7 @@ TEST(SecondPass, NoticesAFileChangedAfterTheFirstPass)
         auto second = readSecondPass(file.path(), 3, std::get<InputHeader>(first).encoding);
         ASSERT_TRUE(std::holds_alternative<InputProblem>(second)) << r.name;
         EXPECT_EQ(std::get<InputProblem>(second).line, r.line) << r.name;
-        EXPECT_EQ(std::get<InputProblem>(second).text, r.problem) << r.name;
+        EXPECT_EQ(texts::inputProblemText(std::get<InputProblem>(second), platform::userSymbols()), r.problem) << r.name;
     }
 }
 
@@ -388,7 +390,7 @@ TEST(ExampleFiles, BothPassesAgree)
         const std::string path = std::string(POLYCHORIC_EXAMPLES_DIR) + "/" + r.file;
         auto first = engine::readFirstPass(path);
         if (auto* problem = std::get_if<InputProblem>(&first)) {
-            ADD_FAILURE() << engine::describeProblem(path, *problem);
+            ADD_FAILURE() << texts::describeInputProblem(path, *problem, platform::userSymbols());
             continue;
         }
         const InputHeader& h = std::get<InputHeader>(first);

@@ -24,6 +24,7 @@ public:
     bool asksBeforeLongRuns() const override { return asks; }
     bool startsLongRun(const engine::DataSet&, double) override { return starts; }
     std::string failureLine(const engine::Failure&) override { return "failed"; }
+    std::string inputProblemLine(const std::string&, const engine::InputProblem&, bool) override { return "refused"; }
     engine::Progress* progress() override { return &counting_; }
 
 private:

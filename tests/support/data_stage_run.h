@@ -14,6 +14,7 @@
 #include "engine/input_file.h"
 #include "platform/report_writer.h"
 #include "support/problem_text.h"
+#include "texts/input_text.h"
 
 namespace testsupport {
 
@@ -33,7 +34,7 @@ inline engine::DataStageOutcome runDataStageOn(const std::string& input, platfor
 {
     auto first = engine::readFirstPass(input);
     if (!std::holds_alternative<engine::InputHeader>(first)) {
-        ADD_FAILURE() << "cannot read " << input << ": " << std::get<engine::InputProblem>(first).text;
+        ADD_FAILURE() << "cannot read " << input << ": " << texts::inputProblemText(std::get<engine::InputProblem>(first), platform::userSymbols());
         return {};
     }
     const auto header = std::get<engine::InputHeader>(first);
