@@ -82,6 +82,18 @@ TEST(Arguments, HelpFitsAnEightyColumnTerminal)
     EXPECT_GT(number, 20);
 }
 
+TEST(Arguments, HelpDescribesEveryOptionOfTheUsage)
+{
+    // An option the usage offers but the help leaves out sends the user to the manual page.
+    const std::string usage = cli::usageText();
+    const std::string help = cli::helpText();
+    for (std::size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+        const std::size_t end = usage.find_first_of(" ]|\n", at);
+        const std::string option = usage.substr(at, end - at);
+        EXPECT_NE(help.find("\n  " + option + " "), std::string::npos) << option;
+    }
+}
+
 TEST(Arguments, MistakesAreRefusedWithWhatIsWrong)
 {
     const struct {
