@@ -1,33 +1,47 @@
-// How the program's own functions fail. Two shapes, one for each kind.
+// How the program's own functions fail, and who words it: one rule for the
+// four front ends (the windows, the command line, the R and Python packages).
 //
-// 1. Expected failures: what a user's file, folder, input or settings can
-//    cause (a line that does not read, a folder that cannot be written, sizes
-//    the design cannot hold). They are returned, never thrown:
+// 1. Problems: what a user's file, folder, input or settings can cause (a
+//    line that does not read, a folder that cannot be written, sizes the
+//    design cannot hold). They are returned, never thrown:
 //
 //        std::variant<T, SomeProblem>      the result, or why there is none
 //        std::optional<SomeProblem>        for a check with nothing to return
 //
-//    SomeProblem is a small struct of the unit that finds it, holding the
-//    sentence for the user and where it happened (the line; the row and
-//    column), so that the front end can name the file, the place and the
-//    problem in one message. Models: engine::InputProblem with
-//    readFirstPass() (engine/input_file.h), platform::FileProblem with the
-//    text reader and the report writer (platform/file_problem.h) and
-//    import::Imported<T> (import/import_problem.h). A figure that has no
-//    value is an empty std::optional<double> (matrix::PairFigures).
-//    std::expected would fit too; clang 14 here does not have it.
+//    SomeProblem carries a kind, the values its message needs and the place
+//    (the file; the line, or the row and column), never a sentence. Models:
+//    engine::InputProblem (engine/input_problem.h), import::ImportProblem
+//    (import/import_problem.h), engine::Failure with MyMCMC::ChainFault
+//    (sampler/chain_fault.h).
 //
-// 2. Broken preconditions: a caller passed what the function's comment
+// 2. Sentences are made in src/texts/, one function per message, each shown
+//    by a test (texts::describeInputProblem, texts::importProblemText,
+//    texts::failureLine), or by a front end for its own messages. Code in
+//    engine, import, numerics, sampler and here makes none; where the
+//    engine's run needs one for its report, it asks its front end
+//    (engine::RunFrontEnd). The report's own lines are its format, not
+//    problem messages, and stay where the report is written. The test
+//    command checks this (scripts/check_problem_text.py, which names the
+//    sentences still to be moved in scripts/problem_text_allowed.txt).
+//
+// 3. Broken preconditions: a caller passed what the function's comment
 //    excludes, or called it out of order. That is a fault in the program, not
 //    in the user's data, so it is thrown, from the top of the function, as
 //    std::invalid_argument (an argument) or std::logic_error (the call's
-//    order), or as a class derived from them and named after what it checks
-//    when a caller must tell it apart (calcC::BracketError,
-//    rnp2to191::InvalidParameterError). Such an exception carries values,
-//    not a user's sentence: a front end that shows one makes its sentence
-//    (src/texts). The chains' threads turn any exception into their failure
-//    reason (sampler/main_stage.h), so none escapes a thread.
+//    order), or as a class named after what it checks that carries values
+//    (cmmn::DomainError: the function, the parameter and the value;
+//    calcC::BracketError; rnp2to191::InvalidParameterError). Its what() is a
+//    developer's and never reaches a user: the chains sort what they catch
+//    into a MyMCMC::ChainFault (sampler/chain_fault.h), and an exception of
+//    no known kind is told as a fault in the program.
+//
+// 4. Cancellation is not a failure: a stop request ends the run as stopped
+//    (engine::RunEnd::cancelled, engine::PairEnd::cancelled). Inside the
+//    chains a plain MyMCMC::ChainStopped, no std::exception and without
+//    text, unwinds do_mcmc to the stage that catches it.
 //
 // Not used: a bool with a reason in an out-parameter, a bare string as the
-// problem, a NaN that stands for "no value" (say std::optional<double>).
+// problem or as "no problem", a NaN that stands for "no value" (say
+// std::optional<double>). std::expected would fit the returned shapes too;
+// clang 14 here does not have it.
 #pragma once
