@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     for (int k = 0; k < repetitions; ++k) {
         const double start = cpuSeconds();
         const engine::ExactPosterior post = engine::computeExactPosterior(data);
-        const engine::diagnostics::ModelFit fit = engine::exactModelFit(data, post);
+        const diagnostics::ModelFit fit = engine::exactModelFit(data, post);
         exact.push_back(cpuSeconds() - start);
         mean = post.mean + 0.0 * fit.g2;
         evaluations = post.evaluations;

@@ -25,18 +25,18 @@ const std::vector<double>& posteriorDraws()
     return draws;
 }
 
-void runPass(benchmark::State& state, distri::GridEvaluation how)
+void runPass(benchmark::State& state, engine::GridEvaluation how)
 {
     const auto& s = posteriorDraws();
     for (auto _ : state) {
-        auto pass = distri::computeDensityPass(s.data(), static_cast<std::int32_t>(s.size()), 0.005, how);
+        auto pass = engine::computeDensityPass(s.data(), static_cast<std::int32_t>(s.size()), 0.005, how);
         benchmark::DoNotOptimize(pass.d.data());
         benchmark::DoNotOptimize(pass.rho_MAP);
     }
 }
 
-void BM_DensityPassAsWritten(benchmark::State& state) { runPass(state, distri::GridEvaluation::AsWritten); }
-void BM_DensityPassFast(benchmark::State& state) { runPass(state, distri::GridEvaluation::Fast); }
+void BM_DensityPassAsWritten(benchmark::State& state) { runPass(state, engine::GridEvaluation::AsWritten); }
+void BM_DensityPassFast(benchmark::State& state) { runPass(state, engine::GridEvaluation::Fast); }
 
 }  // namespace
 

@@ -49,15 +49,15 @@ Estimated& estimated()
     return e;
 }
 
-engine::diagnostics::Columns columns()
+diagnostics::Columns columns()
 {
-    engine::diagnostics::Columns x;
+    diagnostics::Columns x;
     for (const auto& c : estimated().analysis->results()->chains)
         x.push_back(c.states);
     return x;
 }
 
-engine::diagnostics::TableData table(const std::vector<std::int32_t>& counts)
+diagnostics::TableData table(const std::vector<std::int32_t>& counts)
 {
     const engine::DataSet& d = estimated().analysis->data();
     return {d.Kx, d.Ky, counts, d.Cx, d.Cy};
@@ -106,22 +106,22 @@ void BM_ConvergenceFigures(benchmark::State& state)
 {
     const auto x = columns();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(engine::diagnostics::rankNormalisedRhat(x));
-        benchmark::DoNotOptimize(engine::diagnostics::bulkEss(x));
-        benchmark::DoNotOptimize(engine::diagnostics::tailEss(x));
-        benchmark::DoNotOptimize(engine::diagnostics::meanMcse(x));
-        benchmark::DoNotOptimize(engine::diagnostics::quantileMcse(x, 0.025));
-        benchmark::DoNotOptimize(engine::diagnostics::quantileMcse(x, 0.975));
+        benchmark::DoNotOptimize(diagnostics::rankNormalisedRhat(x));
+        benchmark::DoNotOptimize(diagnostics::bulkEss(x));
+        benchmark::DoNotOptimize(diagnostics::tailEss(x));
+        benchmark::DoNotOptimize(diagnostics::meanMcse(x));
+        benchmark::DoNotOptimize(diagnostics::quantileMcse(x, 0.025));
+        benchmark::DoNotOptimize(diagnostics::quantileMcse(x, 0.975));
     }
 }
 
 void BM_ModelFit(benchmark::State& state)
 {
     const engine::DataSet& d = estimated().analysis->data();
-    const auto counts = engine::diagnostics::tableCounts(d.X, d.Y, d.Kx, d.Ky);
+    const auto counts = diagnostics::tableCounts(d.X, d.Y, d.Kx, d.Ky);
     const auto t = table(counts);
     for (auto _ : state)
-        benchmark::DoNotOptimize(engine::diagnostics::fitModel(t));
+        benchmark::DoNotOptimize(diagnostics::fitModel(t));
 }
 
 }  // namespace

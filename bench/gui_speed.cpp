@@ -180,15 +180,15 @@ struct Timing {
 struct Variant {
     const char* name;
     cmmn::CellEvaluation cells;
-    distri::GridEvaluation grid;
+    engine::GridEvaluation grid;
     bool oneCore;
 };
 const Variant variants[] = {
-    {"all_levers", cmmn::CellEvaluation::SharedParallel, distri::GridEvaluation::Fast, false},
-    {"batched_levers", cmmn::CellEvaluation::Fast, distri::GridEvaluation::Fast, false},
-    {"one_core_shared", cmmn::CellEvaluation::Shared, distri::GridEvaluation::AsWritten, true},
-    {"one_core_batched", cmmn::CellEvaluation::Batched, distri::GridEvaluation::AsWritten, true},
-    {"one_core_as_written", cmmn::CellEvaluation::AsWritten, distri::GridEvaluation::AsWritten, true},
+    {"all_levers", cmmn::CellEvaluation::SharedParallel, engine::GridEvaluation::Fast, false},
+    {"batched_levers", cmmn::CellEvaluation::Fast, engine::GridEvaluation::Fast, false},
+    {"one_core_shared", cmmn::CellEvaluation::Shared, engine::GridEvaluation::AsWritten, true},
+    {"one_core_batched", cmmn::CellEvaluation::Batched, engine::GridEvaluation::AsWritten, true},
+    {"one_core_as_written", cmmn::CellEvaluation::AsWritten, engine::GridEvaluation::AsWritten, true},
 };
 
 std::map<std::string, Timing> timings;  // "<file>/<variant>"
@@ -219,8 +219,8 @@ Timing estimate(const engine::DataSet& d, const Variant& v)
     std::vector<double> passes;
     for (int i = 0; i < 5; ++i) {
         t0 = Clock::now();
-        const distri::DensityPass p =
-            distri::computeDensityPass(t.pool.data(), static_cast<std::int32_t>(t.pool.size()), 0.005, v.grid);
+        const engine::DensityPass p =
+            engine::computeDensityPass(t.pool.data(), static_cast<std::int32_t>(t.pool.size()), 0.005, v.grid);
         passes.push_back(secondsSince(t0));
         t.grid = p.d;
     }

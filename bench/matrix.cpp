@@ -291,13 +291,13 @@ void BM_PairStages(benchmark::State& state)
             if (analysis.run(&clock) != engine::RunEnd::completed)
                 state.SkipWithError("the analysis did not complete");
             const double t1 = processCpuSeconds();
-            const engine::diagnostics::Diagnostics d = engine::diagnose(analysis);
+            const diagnostics::Diagnostics d = engine::diagnose(analysis);
             const double t2 = processCpuSeconds();
             const engine::DataSet& ds = analysis.data();
             // A pair of the matrix keeps its table, not its cases.
             const auto counts =
-                ds.table.empty() ? engine::diagnostics::tableCounts(ds.X, ds.Y, ds.Kx, ds.Ky) : ds.table;
-            benchmark::DoNotOptimize(engine::diagnostics::fitModel({ds.Kx, ds.Ky, counts, ds.Cx, ds.Cy, cells}));
+                ds.table.empty() ? diagnostics::tableCounts(ds.X, ds.Y, ds.Kx, ds.Ky) : ds.table;
+            benchmark::DoNotOptimize(diagnostics::fitModel({ds.Kx, ds.Ky, counts, ds.Cx, ds.Cy, cells}));
             const double t3 = processCpuSeconds();
             benchmark::DoNotOptimize(analysis.densityPass(matrix::kMapBandwidth));
             const double t4 = processCpuSeconds();

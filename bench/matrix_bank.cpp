@@ -133,7 +133,7 @@ matrix::MatrixRun syntheticRun(const import::ItemSet& items)
             p.figures = {r, 0.02, r - 0.04, r - 0.013, r, r + 0.013, r + 0.04, r - 0.041, r + 0.039, r + 1e-3,
                          1.0 + u(gen) * 1e-3, 3000 + u(gen), 3100 + u(gen), r + 1e-4, 0.021, 17.5 + u(gen), 15, 0.3};
             if ((i + j) % 2 == 0)
-                p.warnings.push_back({engine::diagnostics::WarningKind::ExpectedCountsLow, 0.3, 0.2, 0, 0.5});
+                p.warnings.push_back({diagnostics::WarningKind::ExpectedCountsLow, 0.3, 0.2, 0, 0.5});
             run.pairs.push_back(p);
         }
     return run;
@@ -154,7 +154,7 @@ void BM_MergeBank(benchmark::State& state)
     for (const matrix::PairResult& p : whole.pairs)
         costs.push_back(matrix::pairCost(p.Kx, p.Ky, p.N));
     const auto plan = matrix::planShards(costs, kShards);
-    const matrix::WarningWords words = [](const engine::diagnostics::Warning&) {
+    const matrix::WarningWords words = [](const diagnostics::Warning&) {
         return std::string("Under the fitted model 30.0% of the cells have an expected count below 5, and the "
                            "smallest is 0.5: the p-value of the G2 test is not reliable.");
     };

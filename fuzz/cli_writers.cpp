@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         r.passes.push_back({in.number(), in.number()});
     if (in.byte() % 2) {
         // Figures defined or not, any numbers, warnings of every kind.
-        engine::diagnostics::Diagnostics d;
+        diagnostics::Diagnostics d;
         const auto maybe = [&in]() -> std::optional<double> {
             if (in.byte() % 3 == 0)
                 return std::nullopt;
@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d.sd = maybe();
         d.mean = in.number();
         if (in.byte() % 2)
-            d.hpd = engine::diagnostics::Interval{in.number(), in.number()};
+            d.hpd = diagnostics::Interval{in.number(), in.number()};
         for (int c = in.byte() % 5; c > 0; --c)
             d.chains.push_back({maybe(), in.number()});
         d.fit.estimate = in.number();
@@ -178,9 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d.fit.df = in.count();
         d.fit.pValue = maybe();
         for (int i = in.byte() % 4; i > 0; --i) {
-            d.warnings.push_back({static_cast<engine::diagnostics::WarningKind>(in.byte() % 7), in.number(),
+            d.warnings.push_back({static_cast<diagnostics::WarningKind>(in.byte() % 7), in.number(),
                                   in.number(), in.count()});
-            if (d.warnings.back().kind == engine::diagnostics::WarningKind::ExpectedCountsLow)
+            if (d.warnings.back().kind == diagnostics::WarningKind::ExpectedCountsLow)
                 d.warnings.back().smallest = in.number();
         }
         d.chainDepthLimitHits = in.count();

@@ -58,7 +58,7 @@ void MyForm::buttonMatrix_Click()
 {
     if (busy_)
         return;
-    MatrixWindow window(this);
+    windows::MatrixWindow window(this);
     window.exec();
 }
 

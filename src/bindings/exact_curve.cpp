@@ -29,12 +29,12 @@ std::optional<engine::PassFigures> exactCurve(engine::PairCodes codes, const eng
                 largest = std::max(largest, v);
             }
     }
-    const distri::DensityPass pass = engine::exactDensityPass(*post, smallest, largest);
+    const engine::DensityPass pass = engine::exactDensityPass(*post, smallest, largest);
     engine::PassFigures out;
     out.kw = 0.0;
     out.rhoMap = pass.rho_MAP;
-    for (std::int32_t i = 0; i <= distri::kGridIntervals; ++i)
-        out.grid.push_back(distri::gridPoint(i, pass.lower, pass.range));
+    for (std::int32_t i = 0; i <= engine::kGridIntervals; ++i)
+        out.grid.push_back(engine::gridPoint(i, pass.lower, pass.range));
     out.density = pass.d;
     return out;
 }

@@ -11,7 +11,7 @@ namespace {
 // The warnings' words as the files have them: '.' and '-' everywhere.
 matrix::WarningWords plainWords()
 {
-    return [](const engine::diagnostics::Warning& w) { return texts::warningText(w, platform::RegionalSymbols{}); };
+    return [](const diagnostics::Warning& w) { return texts::warningText(w, platform::RegionalSymbols{}); };
 }
 
 }  // namespace

@@ -63,11 +63,11 @@ Command check(AnalyseRequest request, const std::vector<std::string>& kws,
                               + ": the bandwidth must be a positive number written with '.', such as 0.01"};
         // Refused here, before anything is written: after the run the report
         // would already hold everything but this pass.
-        if (*value < distri::kMinAnyPosteriorBandwidth || *value > distri::kMaxAnyPosteriorBandwidth)
+        if (*value < engine::kMinAnyPosteriorBandwidth || *value > engine::kMaxAnyPosteriorBandwidth)
             return UsageError{"--kw " + kw + ": the bandwidth must lie between "
-                              + platform::formatGeneral(distri::kMinAnyPosteriorBandwidth, platform::RegionalSymbols())
+                              + platform::formatGeneral(engine::kMinAnyPosteriorBandwidth, platform::RegionalSymbols())
                               + " and "
-                              + platform::formatGeneral(distri::kMaxAnyPosteriorBandwidth, platform::RegionalSymbols())
+                              + platform::formatGeneral(engine::kMaxAnyPosteriorBandwidth, platform::RegionalSymbols())
                               + " (the finest spacing of the density grid and its widest width), such as 0.01"};
         request.bandwidths.push_back(*value);
     }
@@ -90,7 +90,7 @@ Command check(AnalyseRequest request, const std::vector<std::string>& kws,
         return UsageError{"--picture " + *request.picture
                           + ": the file name must end in .bmp, .png, .svg or .pdf after its name,"
                             " such as posterior.png"};
-    if (request.picture && pictureSuffix(*request.picture) == "svg" && !distri::svgPicturesBuilt())
+    if (request.picture && pictureSuffix(*request.picture) == "svg" && !pictures::svgPicturesBuilt())
         return UsageError{"--picture " + *request.picture
                           + ": this build of the program has no SVG output; use .bmp, .png or .pdf"};
     return request;

@@ -30,7 +30,7 @@ int writeMatrixOutputs(const import::ItemSet& items, const matrix::MatrixRun& ru
                        ProgressDisplay& progress, const std::function<std::string(const std::string&)>& amendJson)
 {
     const platform::RegionalSymbols plain;  // files read the same everywhere: '.' and '-'
-    const matrix::WarningWords words = [&plain](const engine::diagnostics::Warning& w) {
+    const matrix::WarningWords words = [&plain](const diagnostics::Warning& w) {
         return texts::warningText(w, plain);
     };
     const matrix::DefinitenessCheck check = matrix::checkDefiniteness(run, items.items.size());

@@ -63,13 +63,13 @@ std::string stoppedMessage(const std::string& reportPath, const std::vector<std:
     return message;
 }
 
-std::string undrawableBandwidthMessage(const distri::DensityPass& pass, bool allZero)
+std::string undrawableBandwidthMessage(const engine::DensityPass& pass, bool allZero)
 {
     const platform::RegionalSymbols plain;  // '.' as on the command line
     return "The bandwidth kw = " + platform::formatGeneral(pass.kw, plain) + " gives no curve to draw: "
            + (allZero ? "every density value on the grid is zero" : "some density values on the grid are not finite numbers")
            + ".\nNothing was written for it. Try a bandwidth between "
-           + platform::formatGeneral(pass.range / distri::kGridIntervals, plain) + " and "
+           + platform::formatGeneral(pass.range / engine::kGridIntervals, plain) + " and "
            + platform::formatGeneral(pass.range, plain) + " (the spacing of the grid and its width).";
 }
 

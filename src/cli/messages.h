@@ -29,7 +29,7 @@ std::string keptSentence(const std::string& path);
 std::string stoppedMessage(const std::string& reportPath, const std::vector<std::string>& earlierFiles);
 // A drawing pass whose density is zero (or not finite) on the whole grid,
 // with the range of bandwidths that would draw, in the command line's notation.
-std::string undrawableBandwidthMessage(const distri::DensityPass& pass, bool allZero);
+std::string undrawableBandwidthMessage(const engine::DensityPass& pass, bool allZero);
 std::string noPictureMessage(const std::string& path);
 // After analyse refused a CSV, TSV, SPSS or Stata file: that the matrix
 // command reads such a table. Nothing for other files.

@@ -114,9 +114,9 @@ private:
         progress_.chainReached(0, static_cast<std::int32_t>(index), static_cast<std::int32_t>(count));
     }
     // As in the graph window: a bandwidth that draws no curve writes nothing.
-    void undrawablePass(const distri::DensityPass& pass, distri::DensityFault fault) override
+    void undrawablePass(const engine::DensityPass& pass, engine::DensityFault fault) override
     {
-        progress_.message(undrawableBandwidthMessage(pass, fault == distri::DensityFault::allZero));
+        progress_.message(undrawableBandwidthMessage(pass, fault == engine::DensityFault::allZero));
     }
     void drawingPassesMade(std::size_t drawn) override
     {
@@ -211,7 +211,7 @@ int AnalyseRun::ended(const engine::PairRun& run)
 
 int AnalyseRun::writeOutputs(const engine::PairRun& run)
 {
-    const std::optional<distri::DensityPass>& last = run.lastPass();
+    const std::optional<engine::DensityPass>& last = run.lastPass();
     for (const NamedOutput& o : outputs_) {
         if (o.what == "report")
             continue;
@@ -226,7 +226,7 @@ int AnalyseRun::writeOutputs(const engine::PairRun& run)
             const OffscreenGui gui;
             const QString path = QString::fromStdString(o.path);
             if (const auto unwritten =
-                    distri::writePicture(path, distri::pictureFormatFor(path).value_or(distri::PictureFormat::Bmp),
+                    pictures::writePicture(path, pictures::pictureFormatFor(path).value_or(pictures::PictureFormat::Bmp),
                                          QSize(request_.size.width, request_.size.height), *last))
                 problem = platform::FileProblem{0, unwritten->reason.toStdString()};
         } else if (o.what == "draws") {

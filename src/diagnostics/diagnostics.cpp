@@ -7,7 +7,7 @@
 #include "diagnostics/monte_carlo_error.h"
 #include "diagnostics/rhat.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 Diagnostics diagnose(std::span<const ChainRun> chains, const TableData& table, std::int64_t chainDepthLimitHits)
 {
@@ -85,4 +85,4 @@ std::vector<Warning> fitWarnings(const ModelFit& fit)
     return w;
 }
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

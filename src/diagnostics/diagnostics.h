@@ -11,7 +11,7 @@
 #include "diagnostics/model_fit.h"
 #include "diagnostics/warnings.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 struct ChainRun {
     std::span<const double> draws;  // the states after the start, in order
@@ -61,4 +61,4 @@ std::vector<Warning> warningsFor(const Diagnostics& d);
 // Those of them about the model's fit alone, in the same order.
 std::vector<Warning> fitWarnings(const ModelFit& fit);
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

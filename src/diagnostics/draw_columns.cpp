@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 Columns columnsOf(std::span<const std::span<const double>> chains)
 {
@@ -88,4 +88,4 @@ double varianceOf(std::span<const double> v)
     return sum / static_cast<double>(v.size() - 1);
 }
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

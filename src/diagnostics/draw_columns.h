@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 using Columns = std::vector<std::vector<double>>;
 
@@ -33,4 +33,4 @@ bool figureUndefined(const Columns& x);
 double meanOf(std::span<const double> v);
 double varianceOf(std::span<const double> v);
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

@@ -6,7 +6,7 @@
 
 #include "numerics/exp_log.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 namespace {
 
@@ -135,4 +135,4 @@ std::optional<double> effectiveSampleSize(const Columns& x)
     return draws / tau;
 }
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

@@ -8,11 +8,11 @@
 
 #include "diagnostics/draw_columns.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 // Undefined (no value) with fewer than three draws per column, or when
 // figureUndefined holds. The columns are used as they are: split them first
 // for the split figure.
 std::optional<double> effectiveSampleSize(const Columns& x);
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 std::optional<Interval> hpdInterval(std::span<const double> draws, double prob)
 {
@@ -29,4 +29,4 @@ std::optional<Interval> hpdInterval(std::span<const double> draws, double prob)
     return Interval{sorted[best], sorted[best + gap]};
 }
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 struct Interval {
     double lower = 0.0;
@@ -17,4 +17,4 @@ struct Interval {
 // Undefined for fewer than two draws. The draws need not be sorted.
 std::optional<Interval> hpdInterval(std::span<const double> draws, double prob = 0.95);
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

@@ -7,7 +7,7 @@
 
 #include "numerics/normal.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::vector<double> limitCellProbabilities(const TableData& t, int end)
     return P;
 }
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

@@ -7,11 +7,11 @@
 
 #include "diagnostics/model_fit.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 // The Kx Ky probabilities (row after row) at rho = end, end being -1 or +1
 // (std::invalid_argument otherwise). A cell whose categories share no
 // stretch of the line has probability 0.
 std::vector<double> limitCellProbabilities(const TableData& table, int end);
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

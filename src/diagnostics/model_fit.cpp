@@ -16,7 +16,7 @@
 #include "numerics/exp_log.h"
 #include "sampler/floor_cap.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 namespace {
 
@@ -205,4 +205,4 @@ void fitAtProbabilities(const TableData& t, std::span<const double> P, ModelFit&
     }
 }
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

@@ -12,7 +12,7 @@
 
 #include "numerics/evaluation.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 // The contingency table and the thresholds the chains were given.
 struct TableData {
@@ -66,4 +66,4 @@ ModelFit fitModel(const TableData& table);
 // probabilities P (Kx x Ky, row after row) at its estimate.
 void fitAtProbabilities(const TableData& table, std::span<const double> P, ModelFit& fit);
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

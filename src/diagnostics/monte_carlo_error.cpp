@@ -8,7 +8,7 @@
 #include "diagnostics/effective_sample_size.h"
 #include "diagnostics/quantile.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 std::optional<double> quantileEss(const Columns& chains, double p)
 {
@@ -80,4 +80,4 @@ std::optional<double> quantileMcse(const Columns& chains, double p)
     return (th2 - th1) / 2.0;
 }
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

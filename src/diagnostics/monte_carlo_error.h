@@ -8,7 +8,7 @@
 
 #include "diagnostics/draw_columns.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 // ESS of the indicator "draw <= the p quantile of all draws", split chains;
 // 0 <= p < 1.
@@ -31,4 +31,4 @@ std::optional<double> sdMcse(const Columns& chains);
 // beta distribution of the p quantile's rank, Beta(ess p + 1, ess (1 - p) + 1).
 std::optional<double> quantileMcse(const Columns& chains, double p);
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

@@ -6,7 +6,7 @@
 
 #include "numerics/exp_log.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 namespace {
 
@@ -81,4 +81,4 @@ double observedInformation(const TableData& t, double rho, const double* const* 
     return information;
 }
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

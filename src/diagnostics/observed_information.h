@@ -7,11 +7,11 @@
 
 #include "diagnostics/model_fit.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 // -d2/drho2 of the log-likelihood at rho, -1 < rho < 1, given the cell
 // probabilities P[k][h] at rho (the cell table the fit computed). Cells
 // without cases add nothing; a cell with cases and P = 0 makes it infinite.
 double observedInformation(const TableData& table, double rho, const double* const* P);
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

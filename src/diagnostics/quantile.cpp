@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 double quantileOfSorted(std::span<const double> sorted, double p)
 {
@@ -17,4 +17,4 @@ double quantileOfSorted(std::span<const double> sorted, double p)
     return (1.0 - h) * low + h * high;
 }
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

@@ -4,10 +4,10 @@
 
 #include <span>
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 // `sorted` ascending and not empty, 0 <= p <= 1. When the two order
 // statistics are equal their value is returned exactly, as R does.
 double quantileOfSorted(std::span<const double> sorted, double p);
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

@@ -8,7 +8,7 @@
 
 #include "diagnostics/quantile.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 Columns rankNormalised(const Columns& x)
 {
@@ -56,4 +56,4 @@ Columns folded(const Columns& x)
     return out;
 }
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

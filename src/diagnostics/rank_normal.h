@@ -6,7 +6,7 @@
 
 #include "diagnostics/draw_columns.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 // posterior's z_scale: average ranks for ties, offset c = 3/8 (Blom), the
 // fractional rank (r - c) / (S - 2c + 1) of S draws in all.
@@ -16,4 +16,4 @@ Columns rankNormalised(const Columns& x);
 // draws, which turns a difference in the chains' spread into one of location.
 Columns folded(const Columns& x);
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

@@ -6,7 +6,7 @@
 #include "diagnostics/effective_sample_size.h"
 #include "diagnostics/rank_normal.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 std::optional<double> basicRhat(const Columns& x)
 {
@@ -55,4 +55,4 @@ RankFigures rankFigures(const Columns& chains)
     return f;
 }
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

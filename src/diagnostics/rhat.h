@@ -9,7 +9,7 @@
 
 #include "diagnostics/draw_columns.h"
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 // Gelman and Rubin's R-hat of the columns as they are (posterior's .rhat):
 // sqrt(((n - 1) / n W + B / n) / W). Undefined when figureUndefined holds or
@@ -30,4 +30,4 @@ struct RankFigures {
 };
 RankFigures rankFigures(const Columns& chains);
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine::diagnostics {
+namespace diagnostics {
 
 // Limits of Vehtari et al. (2021): R-hat below 1.01 and bulk- and tail-ESS
 // of at least 100 per chain for four chains. Acceptance rates of a
@@ -43,4 +43,4 @@ struct Warning {
     double smallest = 0.0;   // ExpectedCountsLow only
 };
 
-}  // namespace engine::diagnostics
+}  // namespace diagnostics

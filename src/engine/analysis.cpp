@@ -71,11 +71,11 @@ RunEnd Analysis::run(Progress* progress)
     return end_ = RunEnd::completed;
 }
 
-distri::DensityPass Analysis::densityPass(double kw) const
+engine::DensityPass Analysis::densityPass(double kw) const
 {
     if (!results_)
         throw std::logic_error("engine::Analysis::densityPass needs a completed run");
-    return distri::computeDensityPass(results_->pooled.data(), static_cast<std::int32_t>(results_->pooled.size()),
+    return engine::computeDensityPass(results_->pooled.data(), static_cast<std::int32_t>(results_->pooled.size()),
                                       kw, settings_.grid);
 }
 

@@ -10,7 +10,7 @@
 //     // from another thread, at any time: analysis.requestStop();
 //     if (const engine::Results* r = analysis.results()) {
 //         r->summary.mean, r->pooled, r->chains[c].states, r->tuning.history ...
-//         distri::DensityPass pass = analysis.densityPass(0.005);
+//         engine::DensityPass pass = analysis.densityPass(0.005);
 //     } else if (end == engine::RunEnd::failed) {
 //         texts::failureLine(*analysis.failure(), symbols);   // texts/estimation_text.h
 //     }
@@ -97,7 +97,7 @@ public:
     // The numbers of one drawing pass over the pooled draws with bandwidth
     // kw > 0: density grid, MAP, mean, quartiles, interval. Needs results
     // (std::logic_error otherwise).
-    distri::DensityPass densityPass(double kw) const;
+    engine::DensityPass densityPass(double kw) const;
 
 private:
     RunEnd fail(Failure::Where where, std::variant<DataFault, MyMCMC::ChainFault> cause, std::int32_t chain = -1);

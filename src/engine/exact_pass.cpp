@@ -4,15 +4,15 @@
 
 namespace engine {
 
-distri::DensityPass exactDensityPass(const ExactPosterior& posterior, double smallest, double largest)
+engine::DensityPass exactDensityPass(const ExactPosterior& posterior, double smallest, double largest)
 {
-    distri::DensityPass p;
-    p.lower = distri::gridLower(smallest);
-    p.upper = distri::gridUpper(largest);
+    engine::DensityPass p;
+    p.lower = engine::gridLower(smallest);
+    p.upper = engine::gridUpper(largest);
     p.range = p.upper - p.lower;
-    for (std::int32_t i = 0; i <= distri::kGridIntervals; ++i)
-        p.d.push_back(posterior.density(distri::gridPoint(i, p.lower, p.range)));
-    p.m = distri::mapIndex(p.d.data(), distri::kGridIntervals + 1);
+    for (std::int32_t i = 0; i <= engine::kGridIntervals; ++i)
+        p.d.push_back(posterior.density(engine::gridPoint(i, p.lower, p.range)));
+    p.m = engine::mapIndex(p.d.data(), engine::kGridIntervals + 1);
     // The label gives the mode itself, drawn at its nearest grid point.
     p.rho_MAP = posterior.mode;
     const MyMCMC::PosteriorSummary s = exactSummary(posterior);

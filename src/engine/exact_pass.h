@@ -10,6 +10,6 @@
 namespace engine {
 
 // `smallest` and `largest` are the ends of the draws the frame is to hold.
-distri::DensityPass exactDensityPass(const ExactPosterior& posterior, double smallest, double largest);
+engine::DensityPass exactDensityPass(const ExactPosterior& posterior, double smallest, double largest);
 
 }  // namespace engine

@@ -29,11 +29,11 @@ PairDataFacts factsOf(const DataSet& d)
     return {d.N, d.Kx, d.Ky, d.firstName, d.secondName, d.r, d.cumx, d.cumy, d.Cx, d.Cy};
 }
 
-std::vector<double> gridOf(const distri::DensityPass& pass)
+std::vector<double> gridOf(const engine::DensityPass& pass)
 {
     std::vector<double> grid;
-    for (std::int32_t i = 0; i <= distri::kGridIntervals; ++i)
-        grid.push_back(distri::gridPoint(i, pass.lower, pass.range));
+    for (std::int32_t i = 0; i <= engine::kGridIntervals; ++i)
+        grid.push_back(engine::gridPoint(i, pass.lower, pass.range));
     return grid;
 }
 
@@ -79,7 +79,7 @@ std::optional<ExactPosterior> runExactly(const DataSet& data, const PairRunOptio
 
 // The exact density framed as the draws' pass would be: the smallest and
 // largest draw rounded out to tenths.
-distri::DensityPass exactPass(const ExactPosterior& post, const std::vector<MainChainFacts>& chains)
+engine::DensityPass exactPass(const ExactPosterior& post, const std::vector<MainChainFacts>& chains)
 {
     double smallest = 1.0;
     double largest = -1.0;
@@ -416,8 +416,8 @@ void PairRun::drawPasses()
         if (impl_->stop.stop_requested())
             return endStopped();
         frontEnd_.drawingPass(i, bandwidths.size());
-        distri::DensityPass pass = analysis.densityPass(bandwidths[i]);
-        if (const distri::DensityFault fault = distri::densityFault(pass); fault != distri::DensityFault::none) {
+        engine::DensityPass pass = analysis.densityPass(bandwidths[i]);
+        if (const engine::DensityFault fault = engine::densityFault(pass); fault != engine::DensityFault::none) {
             frontEnd_.undrawablePass(pass, fault);
             record_.undrawable.push_back(bandwidths[i]);
             continue;

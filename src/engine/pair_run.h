@@ -112,7 +112,7 @@ public:
     const std::string& reportPath() const;
     // The last pass that drew a curve (the picture's), if any; by the exact
     // method its density framed as the draws' pass would be.
-    const std::optional<distri::DensityPass>& lastPass() const { return lastPass_; }
+    const std::optional<engine::DensityPass>& lastPass() const { return lastPass_; }
 
 private:
     struct Impl;
@@ -134,7 +134,7 @@ private:
     Step next_ = Step::prepare;
     PairRecord record_;
     RunOutcome outcome_;
-    std::optional<distri::DensityPass> lastPass_;
+    std::optional<engine::DensityPass> lastPass_;
 };
 
 // Blocks on the calling thread (the main chains on their own threads or pool

@@ -10,7 +10,7 @@
 #include "numerics/elementary.h"
 #include "numerics/exp_log.h"
 
-namespace distri {
+namespace engine {
 
 double cut_f(double v)
 {
@@ -198,4 +198,4 @@ const char* densityFaultReason(DensityFault fault)
     return "";
 }
 
-}  // namespace distri
+}  // namespace engine

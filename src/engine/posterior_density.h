@@ -13,7 +13,7 @@
 #include "numerics/elementary.h"
 #include "sampler/posterior_summary.h"
 
-namespace distri {
+namespace engine {
 
 inline constexpr std::int32_t kGridIntervals = 2000;  // 2001 grid points, both ends
 
@@ -100,4 +100,4 @@ inline constexpr double kMaxAnyPosteriorBandwidth = 2.0;
 DensityPass computeDensityPass(const double* s, std::int32_t n, double kw,
                                GridEvaluation how = GridEvaluation::Fast);
 
-}  // namespace distri
+}  // namespace engine

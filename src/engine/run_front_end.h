@@ -99,7 +99,7 @@ public:
         (void)count;
     }
     // A bandwidth whose pass draws no curve: nothing of it is written.
-    virtual void undrawablePass(const distri::DensityPass& pass, distri::DensityFault fault)
+    virtual void undrawablePass(const engine::DensityPass& pass, engine::DensityFault fault)
     {
         (void)pass;
         (void)fault;

@@ -23,7 +23,7 @@ struct Settings {
     // analyses side by side without oversubscribing the machine).
     MainChainRunner mainChains = MainChainRunner::ownThreads;
     // The density grid of each drawing pass.
-    distri::GridEvaluation grid = distri::GridEvaluation::Fast;
+    engine::GridEvaluation grid = engine::GridEvaluation::Fast;
     // A seed of the user's own, 1 to 2^32 - 1, from which every chain's
     // generator starts before its jumps (random/seed_state.h gives the
     // rule); none: the generator's fixed seed, as every run had before.

@@ -24,14 +24,14 @@ double pairEstimate(const JointData& data, const std::vector<std::vector<double>
         }
     if (x.empty())
         return 0.0;
-    const auto counts = engine::diagnostics::tableCounts(x, y, data.categories[a], data.categories[b]);
-    engine::diagnostics::TableData table;
+    const auto counts = diagnostics::tableCounts(x, y, data.categories[a], data.categories[b]);
+    diagnostics::TableData table;
     table.Kx = data.categories[a];
     table.Ky = data.categories[b];
     table.counts = counts;
     table.Cx = thresholds[a];
     table.Cy = thresholds[b];
-    return engine::diagnostics::fitModel(table).estimate;
+    return diagnostics::fitModel(table).estimate;
 }
 
 }  // namespace

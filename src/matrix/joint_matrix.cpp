@@ -23,21 +23,19 @@ namespace matrix {
 
 namespace {
 
-namespace dx = engine::diagnostics;
-
 ScalarPosterior scalarPosterior(const std::vector<std::vector<double>>& chains)
 {
     ScalarPosterior p;
     const std::vector<double> pooled = pooledDraws(chains);
-    p.mean = dx::meanOf(pooled);
+    p.mean = diagnostics::meanOf(pooled);
     if (pooled.size() > 1)
-        p.sd = std::sqrt(dx::varianceOf(pooled));
-    p.q025 = dx::quantileOfSorted(pooled, 0.025);
-    p.q50 = dx::quantileOfSorted(pooled, 0.5);
-    p.q975 = dx::quantileOfSorted(pooled, 0.975);
-    p.rhat = dx::rankNormalisedRhat(chains);
-    p.essBulk = dx::bulkEss(chains);
-    p.essTail = dx::tailEss(chains);
+        p.sd = std::sqrt(diagnostics::varianceOf(pooled));
+    p.q025 = diagnostics::quantileOfSorted(pooled, 0.025);
+    p.q50 = diagnostics::quantileOfSorted(pooled, 0.5);
+    p.q975 = diagnostics::quantileOfSorted(pooled, 0.975);
+    p.rhat = diagnostics::rankNormalisedRhat(chains);
+    p.essBulk = diagnostics::bulkEss(chains);
+    p.essTail = diagnostics::tailEss(chains);
     return p;
 }
 
@@ -45,7 +43,7 @@ ScalarPosterior scalarPosterior(const std::vector<std::vector<double>>& chains)
 // fit at the thresholds of those cases, as the pairwise rows have it.
 struct PairFit {
     std::int32_t N = 0;
-    std::optional<dx::ModelFit> fit;
+    std::optional<diagnostics::ModelFit> fit;
 };
 
 PairFit pairFit(const import::Item& a, const import::Item& b)
@@ -62,8 +60,8 @@ PairFit pairFit(const import::Item& a, const import::Item& b)
     if (std::holds_alternative<engine::EstimationProblem>(set))
         return out;
     const engine::DataSet& data = std::get<engine::DataSet>(set);
-    const std::vector<std::int32_t> counts = dx::tableCounts(data.X, data.Y, data.Kx, data.Ky);
-    out.fit = dx::fitModel({data.Kx, data.Ky, counts, data.Cx, data.Cy});
+    const std::vector<std::int32_t> counts = diagnostics::tableCounts(data.X, data.Y, data.Kx, data.Ky);
+    out.fit = diagnostics::fitModel({data.Kx, data.Ky, counts, data.Cx, data.Cy});
     return out;
 }
 
@@ -83,11 +81,11 @@ PairResult pairRow(const import::ItemSet& items, const joint::JointRun& run, std
     const std::vector<double> draws = pooledDraws(chains);
     out.status = PairStatus::estimated;
     PairFigures& f = out.figures;
-    f.q025 = dx::quantileOfSorted(draws, 0.025);
-    f.q25 = dx::quantileOfSorted(draws, 0.25);
-    f.q50 = dx::quantileOfSorted(draws, 0.5);
-    f.q75 = dx::quantileOfSorted(draws, 0.75);
-    f.q975 = dx::quantileOfSorted(draws, 0.975);
+    f.q025 = diagnostics::quantileOfSorted(draws, 0.025);
+    f.q25 = diagnostics::quantileOfSorted(draws, 0.25);
+    f.q50 = diagnostics::quantileOfSorted(draws, 0.5);
+    f.q75 = diagnostics::quantileOfSorted(draws, 0.75);
+    f.q975 = diagnostics::quantileOfSorted(draws, 0.975);
     if (!fit.fit) {
         // The joint posterior has this element all the same; only the
         // pair's own fit is missing.
@@ -99,11 +97,11 @@ PairResult pairRow(const import::ItemSet& items, const joint::JointRun& run, std
         f.essTail = s.essTail;
         return out;
     }
-    std::vector<dx::ChainRun> chainRuns;
+    std::vector<diagnostics::ChainRun> chainRuns;
     for (std::size_t c = 0; c < chains.size(); ++c)
         // Each kept sweep proposes every element once per pass.
         chainRuns.push_back({chains[c], run.chains[c].accepted[e], static_cast<std::int32_t>(chains[c].size()) * passes});
-    const dx::Diagnostics d = dx::diagnose(chainRuns, *fit.fit);
+    const diagnostics::Diagnostics d = diagnostics::diagnose(chainRuns, *fit.fit);
     f.mean = d.mean;
     f.sd = d.sd;
     setDiagnosedFigures(f, d);

@@ -22,7 +22,7 @@ namespace matrix {
 
 // The sentence a front end gives for a warning; the long CSV's message of an
 // estimated pair joins those of its warnings.
-using WarningWords = std::function<std::string(const engine::diagnostics::Warning&)>;
+using WarningWords = std::function<std::string(const diagnostics::Warning&)>;
 
 // A CSV field: the text as it is, or between double quotes (with its own
 // quotes doubled) when it holds a comma, a quote or a line break.

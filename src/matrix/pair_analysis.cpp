@@ -25,10 +25,10 @@ namespace {
 void takeFigures(const engine::Analysis& analysis, PairResult& out)
 {
     const engine::Results& r = *analysis.results();
-    const engine::diagnostics::Diagnostics d = engine::diagnose(analysis);
+    const diagnostics::Diagnostics d = engine::diagnose(analysis);
 
     out.draws = r.pooled;
-    const distri::DensityPass pass = analysis.densityPass(kMapBandwidth);
+    const engine::DensityPass pass = analysis.densityPass(kMapBandwidth);
     PairFigures& f = out.figures;
     f.mean = pass.mean;
     f.sd = d.sd;
@@ -141,7 +141,7 @@ void analysePairExactly(engine::PairTable table, std::stop_token stop, PairResul
     }
     const engine::DataSet& d = std::get<engine::DataSet>(data);
     const engine::ExactPosterior post = engine::computeExactPosterior(d);
-    const engine::diagnostics::ModelFit fit = engine::exactModelFit(d, post);
+    const diagnostics::ModelFit fit = engine::exactModelFit(d, post);
     PairFigures& f = out.figures;
     f.mean = post.mean;
     f.sd = post.sd;
@@ -158,7 +158,7 @@ void analysePairExactly(engine::PairTable table, std::stop_token stop, PairResul
     f.g2 = fit.g2;
     f.df = fit.df;
     f.pValue = fit.pValue;
-    out.warnings = engine::diagnostics::fitWarnings(fit);
+    out.warnings = diagnostics::fitWarnings(fit);
     out.status = PairStatus::estimated;
 }
 

@@ -13,7 +13,7 @@ const char* statusName(PairStatus s)
     return "";
 }
 
-void setDiagnosedFigures(PairFigures& f, const engine::diagnostics::Diagnostics& d)
+void setDiagnosedFigures(PairFigures& f, const diagnostics::Diagnostics& d)
 {
     if (d.hpd) {
         f.hpdLower = d.hpd->lower;

@@ -52,12 +52,12 @@ struct PairResult {
     std::string message;     // the one-pair run's sentence when not estimated
     engine::Method method = engine::Method::mcmc;  // how the figures were computed
     PairFigures figures;
-    std::vector<engine::diagnostics::Warning> warnings;
+    std::vector<diagnostics::Warning> warnings;
     std::vector<double> draws;  // the pooled draws, ascending; empty unless estimated
     // Kept with the draws: each main chain's states after its start, and the
     // diagnostics in full, for a view of the pair.
     std::vector<std::vector<double>> chains;
-    std::optional<engine::diagnostics::Diagnostics> diagnostics;
+    std::optional<diagnostics::Diagnostics> diagnostics;
 };
 
 const char* statusName(PairStatus s);
@@ -65,6 +65,6 @@ const char* statusName(PairStatus s);
 // The row's figures that come from a pair's diagnostics: the HPD interval,
 // R-hat, the effective sample sizes and the ML fit. The posterior summary
 // (mean, quantiles, MAP) is the caller's, as each model computes it.
-void setDiagnosedFigures(PairFigures& f, const engine::diagnostics::Diagnostics& d);
+void setDiagnosedFigures(PairFigures& f, const diagnostics::Diagnostics& d);
 
 }  // namespace matrix

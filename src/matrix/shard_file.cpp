@@ -20,8 +20,8 @@ namespace matrix {
 namespace {
 
 using nlohmann::json;
-using engine::diagnostics::Warning;
-using engine::diagnostics::WarningKind;
+using diagnostics::Warning;
+using diagnostics::WarningKind;
 
 constexpr const char* kFormat = "polychoric-bayes matrix shard 1";
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace windows {
+namespace pictures {
 
 double roundStep(double range, int maxIntervals)
 {
@@ -29,4 +29,4 @@ std::vector<double> roundTicks(double lo, double hi, int maxIntervals)
     return ticks;
 }
 
-}  // namespace windows
+}  // namespace pictures

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace windows {
+namespace pictures {
 
 // The least step of 1, 2 or 5 times a power of ten that splits `range`
 // into at most `maxIntervals` steps (1 for an empty or invalid range).
@@ -15,4 +15,4 @@ double roundStep(double range, int maxIntervals);
 // values carry no sum of rounding errors.
 std::vector<double> roundTicks(double lo, double hi, int maxIntervals);
 
-}  // namespace windows
+}  // namespace pictures

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace distri {
+namespace pictures {
 
 namespace {
 
@@ -109,4 +109,4 @@ std::vector<LabelBox> placeLabels(const std::vector<LabelBox>& labels, const Lab
     return out;
 }
 
-}  // namespace distri
+}  // namespace pictures

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace distri {
+namespace pictures {
 
 struct LabelBox {
     double left = 0.0;
@@ -35,4 +35,4 @@ struct LabelArea {
 // count as available.
 std::vector<LabelBox> placeLabels(const std::vector<LabelBox>& labels, const LabelArea& area);
 
-}  // namespace distri
+}  // namespace pictures

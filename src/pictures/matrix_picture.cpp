@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace matrixview {
+namespace pictures {
 
 namespace {
 
@@ -78,4 +78,4 @@ void paintPicture(QPainter& g, const PictureTable& table)
     g.restore();
 }
 
-}  // namespace matrixview
+}  // namespace pictures

@@ -16,7 +16,7 @@
 
 class QPainter;
 
-namespace matrixview {
+namespace pictures {
 
 // One cell as the table shows it; a brush or colour of style Qt::NoBrush
 // stands for the table's white and black.
@@ -41,4 +41,4 @@ QSize pictureSize(const PictureTable& table);
 // Paints it with its top left corner at the painter's origin.
 void paintPicture(QPainter& g, const PictureTable& table);
 
-}  // namespace matrixview
+}  // namespace pictures

@@ -22,7 +22,7 @@
 
 #include "platform/replacing_file.h"
 
-namespace distri {
+namespace pictures {
 
 bool svgPicturesBuilt()
 {
@@ -159,7 +159,7 @@ PictureFormat filterFormat(const QString& filter)
     return PictureFormat::Bmp;
 }
 
-QImage renderBitmap(QSize size, const DensityPass& p)
+QImage renderBitmap(QSize size, const engine::DensityPass& p)
 {
     QImage bitmap(size, QImage::Format_RGB32);
     QPainter g(&bitmap);
@@ -169,7 +169,7 @@ QImage renderBitmap(QSize size, const DensityPass& p)
 }
 
 std::optional<PictureProblem> writePicture(const QString& path, PictureFormat format, QSize size,
-                                           const DensityPass& p)
+                                           const engine::DensityPass& p)
 {
     return writePicture(
         path, format, size, [&p](QPainter& g, QPaintDevice& device) { paintPicture(g, device, p); },
@@ -214,4 +214,4 @@ std::optional<PictureProblem> writePicture(const QString& path, PictureFormat fo
     return std::nullopt;
 }
 
-}  // namespace distri
+}  // namespace pictures

@@ -16,7 +16,7 @@
 class QPaintDevice;
 class QPainter;
 
-namespace distri {
+namespace pictures {
 
 enum class PictureFormat { Bmp, Png, Svg, Pdf };
 
@@ -42,7 +42,7 @@ const char* pictureFormatSuffix(PictureFormat format);
 PictureFormat filterFormat(const QString& filter);
 
 // The picture of pass `p` as a bitmap of `size` pixels.
-QImage renderBitmap(QSize size, const DensityPass& p);
+QImage renderBitmap(QSize size, const engine::DensityPass& p);
 
 // Why a picture file was not written: a sentence for the user, without the
 // file's name, which the caller knows and names.
@@ -54,7 +54,7 @@ struct PictureProblem {
 // points) to `path`. The file is replaced only when it is complete: a failed
 // write leaves whatever was there before, and says why.
 std::optional<PictureProblem> writePicture(const QString& path, PictureFormat format, QSize size,
-                                           const DensityPass& p);
+                                           const engine::DensityPass& p);
 
 // Paints a whole picture over the device that the painter paints on.
 using PicturePainter = std::function<void(QPainter& g, QPaintDevice& device)>;
@@ -64,4 +64,4 @@ using PicturePainter = std::function<void(QPainter& g, QPaintDevice& device)>;
 std::optional<PictureProblem> writePicture(const QString& path, PictureFormat format, QSize size,
                                            const PicturePainter& paint, const QString& title);
 
-}  // namespace distri
+}  // namespace pictures

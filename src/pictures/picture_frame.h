@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace distri {
+namespace pictures {
 
 // A double cut toward zero into 32 bits; a value outside that range (or not
 // a number) gives the smallest integer, as the processor's own conversion does.
@@ -40,4 +40,4 @@ struct PictureFrame {
     }
 };
 
-}  // namespace distri
+}  // namespace pictures

@@ -28,7 +28,7 @@ QString fixed3(double v) { return qs(platform::formatFixed(v, 3, platform::syste
 // with --size) widens its lines in proportion, as its text grows with it.
 constexpr double kLargestWindowSide = 2160.0;
 
-int lineWidth(int designed, const distri::PictureFrame& f)
+int lineWidth(int designed, const pictures::PictureFrame& f)
 {
     const double scale = std::max(1.0, std::min(f.pw, f.ph) / kLargestWindowSide);
     return static_cast<int>(std::lround(designed * scale));
@@ -38,14 +38,14 @@ int lineWidth(int designed, const distri::PictureFrame& f)
 // designed, unless the widest label (the interval's caption) would then be
 // wider than the picture, as in a tall and narrow one; then the largest size
 // at which it fits, so that no label is cut at the picture's edge.
-QFont labelFont(const distri::DensityPass& p, const distri::PictureFrame& f, QPaintDevice& device)
+QFont labelFont(const engine::DensityPass& p, const pictures::PictureFrame& f, QPaintDevice& device)
 {
     QFont font(QString::fromUtf8("ＭＳ ゴシック"));
     int pixels = std::max(f.pos_y(0) - f.pos_y(0.05), 1);
     for (;;) {
         font.setPixelSize(pixels);
         double widest = 0.0;
-        for (const distri::PictureLabel& l : distri::pictureLabels(p, f, QFontMetricsF(font, &device)))
+        for (const pictures::PictureLabel& l : pictures::pictureLabels(p, f, QFontMetricsF(font, &device)))
             widest = std::max(widest, l.box.width);
         if (widest <= f.pw || pixels == 1)
             return font;
@@ -55,7 +55,7 @@ QFont labelFont(const distri::DensityPass& p, const distri::PictureFrame& f, QPa
 
 }  // namespace
 
-std::vector<distri::PictureLabel> distri::pictureLabels(const DensityPass& p, const PictureFrame& f,
+std::vector<pictures::PictureLabel> pictures::pictureLabels(const engine::DensityPass& p, const PictureFrame& f,
                                                        const QFontMetricsF& fm)
 {
     // Labels are measured as one line; `top` is a function of the label's
@@ -90,15 +90,15 @@ std::vector<distri::PictureLabel> distri::pictureLabels(const DensityPass& p, co
     return labels;
 }
 
-distri::LabelArea distri::labelArea(const PictureFrame& f, const QFontMetricsF& fm)
+pictures::LabelArea pictures::labelArea(const PictureFrame& f, const QFontMetricsF& fm)
 {
     return {static_cast<double>(f.pw), static_cast<double>(f.ph), static_cast<double>(f.pos_y(-0.04)),
             fm.horizontalAdvance(QStringLiteral(" "))};
 }
 
-void distri::paintPicture(QPainter& g, QPaintDevice& device, const distri::DensityPass& p)
+void pictures::paintPicture(QPainter& g, QPaintDevice& device, const engine::DensityPass& p)
 {
-    const distri::PictureFrame f = distri::PictureFrame::forSize(device.width(), device.height());
+    const pictures::PictureFrame f = pictures::PictureFrame::forSize(device.width(), device.height());
     const auto pos_x = [&f](double x) { return f.pos_x(x); };
     const auto pos_y = [&f](double y) { return f.pos_y(y); };
     g.fillRect(QRect(0, 0, device.width(), device.height()), Qt::white);
@@ -132,13 +132,13 @@ void distri::paintPicture(QPainter& g, QPaintDevice& device, const distri::Densi
     const QFont font = labelFont(p, f, device);
     g.setFont(font);
     const QFontMetricsF fm(font, &device);
-    const std::vector<distri::PictureLabel> labels = distri::pictureLabels(p, f, fm);
-    std::vector<distri::LabelBox> boxes;
-    for (const distri::PictureLabel& l : labels)
+    const std::vector<pictures::PictureLabel> labels = pictures::pictureLabels(p, f, fm);
+    std::vector<pictures::LabelBox> boxes;
+    for (const pictures::PictureLabel& l : labels)
         boxes.push_back(l.box);
-    const std::vector<distri::LabelBox> placed = distri::placeLabels(boxes, distri::labelArea(f, fm));
+    const std::vector<pictures::LabelBox> placed = pictures::placeLabels(boxes, pictures::labelArea(f, fm));
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        const distri::LabelBox& b = placed[i];
+        const pictures::LabelBox& b = placed[i];
         g.setPen(labels[i].colour);
         g.drawText(QRectF(b.left, b.top, b.width, b.height),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, labels[i].text);
@@ -150,7 +150,7 @@ void distri::paintPicture(QPainter& g, QPaintDevice& device, const distri::Densi
     black.setWidth(lineWidth(3, f));
     black.setCapStyle(Qt::RoundCap);
     g.setPen(black);
-    for (std::int32_t i = 0; i < distri::kGridIntervals; ++i) {
+    for (std::int32_t i = 0; i < engine::kGridIntervals; ++i) {
         const double h0 = p.height(i);
         const double h1 = p.height(i + 1);
         // With every density zero (or overflowing) the heights are not

@@ -17,11 +17,11 @@ class QFontMetricsF;
 class QPaintDevice;
 class QPainter;
 
-namespace distri {
+namespace pictures {
 
 // Draws one pass's picture over the whole of `device`, which `g` paints on:
 // the window's bitmap and every picture file are drawn here.
-void paintPicture(QPainter& g, QPaintDevice& device, const DensityPass& p);
+void paintPicture(QPainter& g, QPaintDevice& device, const engine::DensityPass& p);
 
 // The picture's labels in drawing order, each at the place the layout gives
 // it, before placeLabels keeps them inside the picture and apart.
@@ -30,9 +30,9 @@ struct PictureLabel {
     QColor colour;
     LabelBox box;
 };
-std::vector<PictureLabel> pictureLabels(const DensityPass& p, const PictureFrame& f, const QFontMetricsF& fm);
+std::vector<PictureLabel> pictureLabels(const engine::DensityPass& p, const PictureFrame& f, const QFontMetricsF& fm);
 // The area placeLabels keeps the labels in: the picture, the first row below
 // the axis, and a space's width between two labels of a row.
 LabelArea labelArea(const PictureFrame& f, const QFontMetricsF& fm);
 
-}  // namespace distri
+}  // namespace pictures

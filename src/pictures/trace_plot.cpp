@@ -12,7 +12,7 @@
 #include "platform/number_text.h"
 #include "pictures/axis_ticks.h"
 
-namespace windows {
+namespace pictures {
 
 namespace {
 
@@ -129,4 +129,4 @@ void paintTrace(QPainter& g, QPaintDevice& device, std::span<const std::vector<d
     }
 }
 
-}  // namespace windows
+}  // namespace pictures

@@ -12,7 +12,7 @@ class QPainter;
 #include <span>
 #include <vector>
 
-namespace windows {
+namespace pictures {
 
 // The colour of chain i (from 0); four distinct ones, then they repeat.
 QColor traceColour(std::size_t chain);
@@ -25,4 +25,4 @@ QImage traceImage(std::span<const std::vector<double>> chains, QSize size);
 // SVG or a PDF page).
 void paintTrace(QPainter& g, QPaintDevice& device, std::span<const std::vector<double>> chains);
 
-}  // namespace windows
+}  // namespace pictures

@@ -6,9 +6,9 @@ namespace texts {
 
 namespace {
 
-using engine::diagnostics::Diagnostics;
-using engine::diagnostics::Warning;
-using engine::diagnostics::WarningKind;
+using diagnostics::Diagnostics;
+using diagnostics::Warning;
+using diagnostics::WarningKind;
 
 std::string fixed(double v, int decimals, const platform::RegionalSymbols& s)
 {
@@ -75,7 +75,7 @@ std::vector<FigureRow> figureRows(const Diagnostics& d, const platform::Regional
     return rows;
 }
 
-std::string modelTestText(const engine::diagnostics::ModelFit& fit, const platform::RegionalSymbols& s)
+std::string modelTestText(const diagnostics::ModelFit& fit, const platform::RegionalSymbols& s)
 {
     const std::string g2 = "G\u00B2 = " + fixed(fit.g2, 3, s) + ", df = " + platform::formatInteger(fit.df, s);
     if (!fit.pValue)
@@ -98,9 +98,9 @@ std::string warningText(const Warning& w, const platform::RegionalSymbols& s)
                + ": the 2.5% and 97.5% quantiles, and so the 95% interval, are uncertain.";
     case WarningKind::AcceptanceOutOfRange:
         return "Chain " + platform::formatInteger(w.chain, s) + " accepted " + fixed(w.value * 100.0, 1, s)
-               + "% of its proposals, outside " + fixed(engine::diagnostics::kAcceptanceLow * 100.0, 0, s) + "% to "
-               + fixed(engine::diagnostics::kAcceptanceHigh * 100.0, 0, s) + "%: "
-               + (w.value < engine::diagnostics::kAcceptanceLow
+               + "% of its proposals, outside " + fixed(diagnostics::kAcceptanceLow * 100.0, 0, s) + "% to "
+               + fixed(diagnostics::kAcceptanceHigh * 100.0, 0, s) + "%: "
+               + (w.value < diagnostics::kAcceptanceLow
                       ? "its steps were too large, it seldom moved and its draws carry little information."
                       : "its steps were too small, so it explored the posterior slowly.");
     case WarningKind::ConvergenceUndefined:

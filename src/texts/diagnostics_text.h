@@ -27,25 +27,25 @@ std::string figure(const std::optional<double>& value, int decimals, const platf
 
 // The figures in the order of the guide: convergence, Monte Carlo errors,
 // the chains, the intervals, the model check.
-std::vector<FigureRow> figureRows(const engine::diagnostics::Diagnostics& d, const platform::RegionalSymbols& symbols);
+std::vector<FigureRow> figureRows(const diagnostics::Diagnostics& d, const platform::RegionalSymbols& symbols);
 
 // One or two sentences per warning: what was seen and what it means for the
 // result.
-std::string warningText(const engine::diagnostics::Warning& w, const platform::RegionalSymbols& symbols);
+std::string warningText(const diagnostics::Warning& w, const platform::RegionalSymbols& symbols);
 
 // The likelihood-ratio test in one line: "G2 = 24.697, df = 15, p = 0.0542",
 // or that a 2 x 2 table leaves no degrees of freedom.
-std::string modelTestText(const engine::diagnostics::ModelFit& fit, const platform::RegionalSymbols& symbols);
+std::string modelTestText(const diagnostics::ModelFit& fit, const platform::RegionalSymbols& symbols);
 
 // A machine name of each warning kind, for files that scripts read
 // ("rhat_high", "bulk_ess_low", ...).
-std::string warningKindName(engine::diagnostics::WarningKind kind);
+std::string warningKindName(diagnostics::WarningKind kind);
 
 // The posterior summary a run ends with, a few lines for a terminal: the
 // estimate and both intervals, R-hat and the effective sample sizes (by the
 // exact method, that it has no chains instead), the ML estimate and the
 // model test, then the warnings (or that there are none).
-std::vector<std::string> runSummaryLines(const engine::diagnostics::Diagnostics& d, double lower95, double upper95,
+std::vector<std::string> runSummaryLines(const diagnostics::Diagnostics& d, double lower95, double upper95,
                                          const platform::RegionalSymbols& symbols,
                                          engine::Method method = engine::Method::mcmc);
 

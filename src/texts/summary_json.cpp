@@ -100,11 +100,11 @@ json passesPart(const std::vector<engine::PassFigures>& passes)
     return list;
 }
 
-json diagnosticsPart(const std::optional<engine::diagnostics::Diagnostics>& diagnostics)
+json diagnosticsPart(const std::optional<diagnostics::Diagnostics>& diagnostics)
 {
     if (!diagnostics)
         return json::object();
-    const engine::diagnostics::Diagnostics& d = *diagnostics;
+    const diagnostics::Diagnostics& d = *diagnostics;
     const platform::RegionalSymbols plain;
     json means = json::array();
     for (const auto& c : d.chains)
@@ -112,7 +112,7 @@ json diagnosticsPart(const std::optional<engine::diagnostics::Diagnostics>& diag
     json warnings = json::array();
     for (const auto& w : d.warnings) {
         json one = {{"kind", warningKindName(w.kind)}, {"value", number(w.value)}, {"limit", number(w.limit)}};
-        if (w.kind == engine::diagnostics::WarningKind::AcceptanceOutOfRange)
+        if (w.kind == diagnostics::WarningKind::AcceptanceOutOfRange)
             one["chain"] = w.chain;
         one["text"] = warningText(w, plain);
         warnings.push_back(one);

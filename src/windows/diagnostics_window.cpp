@@ -156,7 +156,7 @@ void DiagnosticsWindow::resizeEvent(QResizeEvent* event)
 
 void DiagnosticsWindow::drawTrace()
 {
-    picture_ = traceImage(chains_, trace->size());
+    picture_ = pictures::traceImage(chains_, trace->size());
     trace->setPixmap(QPixmap::fromImage(picture_));
 }
 
@@ -164,16 +164,16 @@ void DiagnosticsWindow::save()
 {
     windows::DialogFolder thisSaveOnly;  // the window keeps none: each Save opens where Qt starts
     const std::optional<windows::ChosenFile> chosen =
-        windows::askFileAndFilter(this, thisSaveOnly, QFileDialog::AcceptSave, QString(), distri::offerPictureFormats);
+        windows::askFileAndFilter(this, thisSaveOnly, QFileDialog::AcceptSave, QString(), windows::offerPictureFormats);
     if (!chosen)
         return;
     const QString& path = chosen->path;
     // Like the density picture: the name's extension chooses the format,
     // else the filter; a bitmap file holds exactly the pixels shown.
-    const distri::PictureFormat format =
-        distri::pictureFormatFor(path).value_or(distri::filterFormat(chosen->nameFilter));
-    const auto paint = [this](QPainter& g, QPaintDevice& device) { paintTrace(g, device, chains_); };
-    if (const auto problem = distri::writePicture(path, format, picture_.size(), paint, QStringLiteral("Trace plot of rho"))) {
+    const pictures::PictureFormat format =
+        pictures::pictureFormatFor(path).value_or(pictures::filterFormat(chosen->nameFilter));
+    const auto paint = [this](QPainter& g, QPaintDevice& device) { pictures::paintTrace(g, device, chains_); };
+    if (const auto problem = pictures::writePicture(path, format, picture_.size(), paint, QStringLiteral("Trace plot of rho"))) {
         showPlainMessage(path + QStringLiteral(" could not be saved: ") + problem->reason);
         return;
     }

@@ -21,7 +21,7 @@ namespace windows {
 
 // What the window shows: the figures and the chains they were computed from.
 struct DiagnosticsData {
-    engine::diagnostics::Diagnostics figures;
+    diagnostics::Diagnostics figures;
     std::vector<std::vector<double>> chains;  // each main chain's states after its start, in order
     // The chains' figures against the exact posterior of the same data set
     // (engine::compareWithExact); none: the section is not shown.

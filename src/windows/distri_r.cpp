@@ -98,7 +98,7 @@ void Distri_r::SetFout(platform::ReportWriter* hfout) { fout = hfout; }
 
 void Distri_r::setDraws(std::vector<double> ascending) { ownDraws_ = std::move(ascending); }
 
-void Distri_r::setExactPass(distri::DensityPass pass)
+void Distri_r::setExactPass(engine::DensityPass pass)
 {
     exactPass_ = std::move(pass);
     const QString why = QStringLiteral("The exact posterior is drawn as it is computed, without a kernel: "
@@ -198,7 +198,7 @@ std::int32_t Distri_r::pos_x(double x) const { return frame().pos_x(x); }
 
 std::int32_t Distri_r::pos_y(double y) const { return frame().pos_y(y); }
 
-distri::PictureFrame Distri_r::frame() const { return {pw, ph, x0, y0, xu, yu}; }
+pictures::PictureFrame Distri_r::frame() const { return {pw, ph, x0, y0, xu, yu}; }
 
 void Distri_r::showPlainMessage(const QString& text)
 {
@@ -220,7 +220,7 @@ void Distri_r::drawPass(const QString& text)
     const std::optional<double> kw = bandwidthFromBox(text);
     if (!kw)
         return;
-    const std::optional<distri::DensityPass> p = passToDraw(*kw, text);
+    const std::optional<engine::DensityPass> p = passToDraw(*kw, text);
     if (!p)
         return;
     writeReportLines(*kw, *p);
@@ -228,7 +228,7 @@ void Distri_r::drawPass(const QString& text)
     showPass(*p);
 }
 
-std::optional<distri::DensityPass> Distri_r::passToDraw(double kw, const QString& text)
+std::optional<engine::DensityPass> Distri_r::passToDraw(double kw, const QString& text)
 {
     const bool own = !ownDraws_.empty();
     const std::int32_t n = own ? static_cast<std::int32_t>(ownDraws_.size()) : cmmn::n_smpls;
@@ -237,7 +237,7 @@ std::optional<distri::DensityPass> Distri_r::passToDraw(double kw, const QString
         return std::nullopt;
     }
     const double* s = own ? ownDraws_.data() : cmmn::smpls_rho.data();
-    distri::DensityPass p = distri::computeDensityPass(s, n, kw);
+    engine::DensityPass p = engine::computeDensityPass(s, n, kw);
     if (const std::optional<QString> why = undrawableBandwidthMessage(text, p)) {
         showPlainMessage(*why);
         return std::nullopt;
@@ -245,7 +245,7 @@ std::optional<distri::DensityPass> Distri_r::passToDraw(double kw, const QString
     return p;
 }
 
-void Distri_r::writeReportLines(double kw, const distri::DensityPass& p)
+void Distri_r::writeReportLines(double kw, const engine::DensityPass& p)
 {
     if (!fout)
         return;
@@ -258,7 +258,7 @@ void Distri_r::writeReportLines(double kw, const distri::DensityPass& p)
 
 void Distri_r::placeFrame()
 {
-    const distri::PictureFrame f = distri::PictureFrame::forSize(pictureBox1->width(), pictureBox1->height());
+    const pictures::PictureFrame f = pictures::PictureFrame::forSize(pictureBox1->width(), pictureBox1->height());
     pw = f.pw;
     ph = f.ph;
     x0 = f.x0;
@@ -267,10 +267,10 @@ void Distri_r::placeFrame()
     yu = f.yu;
 }
 
-void Distri_r::showPass(const distri::DensityPass& p)
+void Distri_r::showPass(const engine::DensityPass& p)
 {
     const QSize size(std::max(pictureBox1->width(), 1), std::max(pictureBox1->height(), 1));
-    pictureBox1->setPixmap(QPixmap::fromImage(distri::renderBitmap(size, p)));
+    pictureBox1->setPixmap(QPixmap::fromImage(pictures::renderBitmap(size, p)));
     lastPass_ = p;
     lastSize_ = size;
 }
@@ -298,15 +298,15 @@ std::optional<double> Distri_r::bandwidthFromBox(const QString& text)
 // draw then lies within half a bandwidth of a grid point, and the
 // normalisation stays finite.
 std::optional<QString> Distri_r::undrawableBandwidthMessage(const QString& text,
-                                                            const distri::DensityPass& pass) const
+                                                            const engine::DensityPass& pass) const
 {
-    const distri::DensityFault fault = distri::densityFault(pass);
-    if (fault == distri::DensityFault::none)
+    const engine::DensityFault fault = engine::densityFault(pass);
+    if (fault == engine::DensityFault::none)
         return std::nullopt;
-    const QString why = QString::fromUtf8(distri::densityFaultReason(fault));
+    const QString why = QString::fromUtf8(engine::densityFaultReason(fault));
     return QStringLiteral("The bandwidth kw = \"%1\" gives no curve to draw: %2.\n"
                           "Try a bandwidth between %3 and %4 (the spacing of the grid and its width).")
-        .arg(text, why, qs(platform::formatGeneral(pass.range / distri::kGridIntervals, displaySymbols_)),
+        .arg(text, why, qs(platform::formatGeneral(pass.range / engine::kGridIntervals, displaySymbols_)),
              qs(platform::formatGeneral(pass.range, displaySymbols_)));
 }
 
@@ -320,7 +320,7 @@ void Distri_r::buttonSave_Click()
 {
     finishOpening();
     const std::optional<windows::ChosenFile> chosen =
-        windows::askFileAndFilter(this, saveFolder_, QFileDialog::AcceptSave, QString(), distri::offerPictureFormats);
+        windows::askFileAndFilter(this, saveFolder_, QFileDialog::AcceptSave, QString(), windows::offerPictureFormats);
     if (!chosen)
         return;
     const QString& path = chosen->path;
@@ -328,7 +328,7 @@ void Distri_r::buttonSave_Click()
         showPlainMessage(*refusal);
         return;
     }
-    if (const std::optional<distri::PictureProblem> problem = savePicture(path, chosen->nameFilter)) {
+    if (const std::optional<pictures::PictureProblem> problem = savePicture(path, chosen->nameFilter)) {
         showPlainMessage(path + QStringLiteral(" could not be saved: ") + problem->reason);
         return;
     }
@@ -352,13 +352,13 @@ std::optional<QString> Distri_r::refusedPicturePath(const QString& path) const
 }
 
 // The format follows the name's extension, else the filter the user chose.
-std::optional<distri::PictureProblem> Distri_r::savePicture(const QString& path, const QString& filter) const
+std::optional<pictures::PictureProblem> Distri_r::savePicture(const QString& path, const QString& filter) const
 {
     if (!lastPass_)
-        return distri::PictureProblem{QStringLiteral("nothing has been drawn yet.")};
-    const distri::PictureFormat format = distri::pictureFormatFor(path).value_or(
-        distri::filterFormat(filter));
-    return distri::writePicture(path, format, lastSize_, *lastPass_);
+        return pictures::PictureProblem{QStringLiteral("nothing has been drawn yet.")};
+    const pictures::PictureFormat format = pictures::pictureFormatFor(path).value_or(
+        pictures::filterFormat(filter));
+    return pictures::writePicture(path, format, lastSize_, *lastPass_);
 }
 
 void Distri_r::buttonClose_Click() { close(); }

@@ -68,7 +68,7 @@ public:
     // Viewing mode for a posterior known exactly: draw this pass (the
     // density itself) instead of a kernel estimate. Without draws there is
     // no bandwidth: the box and Draw are disabled, and their tooltip says why.
-    void setExactPass(distri::DensityPass pass);
+    void setExactPass(engine::DensityPass pass);
 
     // Once the window has its opened size: repaint, place the picture area
     // right of the buttons, draw with the box's opening text.
@@ -92,7 +92,7 @@ public:
 
     // Writes the last pass's picture at its size to `path` (BMP, PNG, SVG or
     // PDF by the name's extension, else by the save dialog's `filter`).
-    std::optional<distri::PictureProblem> savePicture(const QString& path, const QString& filter) const;
+    std::optional<pictures::PictureProblem> savePicture(const QString& path, const QString& filter) const;
 
     // The first show asks for the maximised state; Distri_r_Load follows
     // when the window system gives the new size (or after kMaximiseWaitMs
@@ -123,21 +123,21 @@ private:
     // The box's text as a bandwidth, or nothing after telling the user why not.
     std::optional<double> bandwidthFromBox(const QString& text);
     // Why a pass with this bandwidth has no curve to draw, or nothing.
-    std::optional<QString> undrawableBandwidthMessage(const QString& text, const distri::DensityPass& pass) const;
+    std::optional<QString> undrawableBandwidthMessage(const QString& text, const engine::DensityPass& pass) const;
 
     // The numbers of a pass with bandwidth kw over the draws, or nothing after
     // telling the user why there is no curve (no draws, or a bandwidth that
     // draws none).
-    std::optional<distri::DensityPass> passToDraw(double kw, const QString& text);
+    std::optional<engine::DensityPass> passToDraw(double kw, const QString& text);
     // The pass's two report lines, flushed so that the report on disk stays
     // current while the window is open.
-    void writeReportLines(double kw, const distri::DensityPass& p);
+    void writeReportLines(double kw, const engine::DensityPass& p);
     // The frame of the picture area as it is now sized.
     void placeFrame();
 
-    distri::PictureFrame frame() const;
+    pictures::PictureFrame frame() const;
     // Installs the picture of pass `p` at the picture area's size.
-    void showPass(const distri::DensityPass& p);
+    void showPass(const engine::DensityPass& p);
 
     // One drawing pass with this bandwidth text.
     void drawPass(const QString& text);
@@ -148,13 +148,13 @@ private:
     Opening opening_ = Opening::notShown;
     QSize designSize_;      // before the maximise request
     QString openingText_;   // the box's text when the window was shown
-    std::optional<distri::DensityPass> lastPass_;  // what Save writes, in any format
+    std::optional<engine::DensityPass> lastPass_;  // what Save writes, in any format
     QSize lastSize_;
     windows::DialogFolder saveFolder_;  // where the next Save dialog opens
     std::unique_ptr<const windows::DiagnosticsData> diagnostics_;
     std::string inputPath_;
     std::vector<double> ownDraws_;
-    std::optional<distri::DensityPass> exactPass_;
+    std::optional<engine::DensityPass> exactPass_;
     // The user's own notation, for the box's first text and the labels (the
     // report may need plainer symbols: platform::userSymbols()).
     platform::RegionalSymbols displaySymbols_;

@@ -3,7 +3,7 @@
 #include <QFontInfo>
 #include <QTableWidget>
 
-namespace matrixview {
+namespace windows {
 
 namespace {
 
@@ -25,9 +25,9 @@ QFont pictureFont(const QTableWidget& table)
 
 }  // namespace
 
-PictureTable pictureTableOf(const QTableWidget& table)
+pictures::PictureTable pictureTableOf(const QTableWidget& table)
 {
-    PictureTable picture;
+    pictures::PictureTable picture;
     picture.font = pictureFont(table);
     for (int c = 0; c < table.columnCount(); ++c)
         picture.columns << headerText(table, c, Qt::Horizontal);
@@ -37,7 +37,7 @@ PictureTable pictureTableOf(const QTableWidget& table)
         for (int c = 0; c < table.columnCount(); ++c) {
             const QTableWidgetItem* item = table.item(r, c);
             if (item)
-                picture.cells.push_back(PictureCell{item->text(), item->background(), item->foreground()});
+                picture.cells.push_back(pictures::PictureCell{item->text(), item->background(), item->foreground()});
             else
                 picture.cells.push_back(std::nullopt);
         }
@@ -48,4 +48,4 @@ QSize pictureSize(const QTableWidget& table) { return pictureSize(pictureTableOf
 
 void paintPicture(QPainter& g, const QTableWidget& table) { paintPicture(g, pictureTableOf(table)); }
 
-}  // namespace matrixview
+}  // namespace windows

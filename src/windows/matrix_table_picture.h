@@ -9,10 +9,14 @@
 class QPainter;
 class QTableWidget;
 
-namespace matrixview {
+namespace windows {
+
+// The pictures' own overloads, taking a picture table, beside the table widget's.
+using pictures::paintPicture;
+using pictures::pictureSize;
 
 // The names, cells and font the table shows.
-PictureTable pictureTableOf(const QTableWidget& table);
+pictures::PictureTable pictureTableOf(const QTableWidget& table);
 
 // Pixels the whole picture of `table` takes.
 QSize pictureSize(const QTableWidget& table);
@@ -20,4 +24,4 @@ QSize pictureSize(const QTableWidget& table);
 // Paints it with its top left corner at the painter's origin.
 void paintPicture(QPainter& g, const QTableWidget& table);
 
-}  // namespace matrixview
+}  // namespace windows

@@ -46,6 +46,8 @@
 #include "windows/export_targets.h"
 #include "windows/pair_mark.h"
 
+namespace windows {
+
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -851,7 +853,7 @@ bool MatrixWindow::exportFiles(const QString& prefix)
     if (!result_ || running())
         return false;
     const platform::RegionalSymbols plain;
-    const matrix::WarningWords words = [&plain](const engine::diagnostics::Warning& w) {
+    const matrix::WarningWords words = [&plain](const diagnostics::Warning& w) {
         return texts::warningText(w, plain);
     };
     const QStringList paths = windows::exportPaths(prefix);
@@ -896,11 +898,11 @@ constexpr const char* kPngFilter = "PNG picture (*.png)";
 constexpr const char* kSvgFilter = "SVG drawing (*.svg)";
 constexpr const char* kPdfFilter = "PDF drawing (*.pdf)";
 
-distri::PictureFormat filterFormat(const QString& filter)
+pictures::PictureFormat filterFormat(const QString& filter)
 {
-    return filter == kSvgFilter ? distri::PictureFormat::Svg
-           : filter == kPdfFilter ? distri::PictureFormat::Pdf
-                                  : distri::PictureFormat::Png;
+    return filter == kSvgFilter ? pictures::PictureFormat::Svg
+           : filter == kPdfFilter ? pictures::PictureFormat::Pdf
+                                  : pictures::PictureFormat::Png;
 }
 
 // The picture types of the save dialog, PNG first and selected; a bare name
@@ -908,16 +910,16 @@ distri::PictureFormat filterFormat(const QString& filter)
 void offerMatrixPictures(QFileDialog& dialog)
 {
     QStringList filters{kPngFilter};
-    if (distri::svgPicturesBuilt())
+    if (pictures::svgPicturesBuilt())
         filters << kSvgFilter;
     filters << kPdfFilter;
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
     dialog.setDefaultSuffix("png");
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        const distri::PictureFormat format = filterFormat(filter);
-        dialog.setDefaultSuffix(format == distri::PictureFormat::Svg   ? "svg"
-                                : format == distri::PictureFormat::Pdf ? "pdf"
+        const pictures::PictureFormat format = filterFormat(filter);
+        dialog.setDefaultSuffix(format == pictures::PictureFormat::Svg   ? "svg"
+                                : format == pictures::PictureFormat::Pdf ? "pdf"
                                                                        : "png");
     });
 }
@@ -932,18 +934,20 @@ void MatrixWindow::choosePicture()
         savePicture(chosen->path, filterFormat(chosen->nameFilter));
 }
 
-bool MatrixWindow::savePicture(const QString& path, distri::PictureFormat otherwise)
+bool MatrixWindow::savePicture(const QString& path, pictures::PictureFormat otherwise)
 {
     // The whole table as drawn by the picture painter: a window too small
     // for a long questionnaire would otherwise save only what it shows.
     // The name's ending decides the format, as in the graph window and the
     // command line; another ending gets `otherwise`.
-    const distri::PictureFormat format = distri::pictureFormatFor(path).value_or(otherwise);
-    const auto paint = [this](QPainter& g, QPaintDevice&) { matrixview::paintPicture(g, *table_); };
-    if (const auto problem = distri::writePicture(path, format, matrixview::pictureSize(*table_), paint, "Correlation matrix")) {
+    const pictures::PictureFormat format = pictures::pictureFormatFor(path).value_or(otherwise);
+    const auto paint = [this](QPainter& g, QPaintDevice&) { windows::paintPicture(g, *table_); };
+    if (const auto problem = pictures::writePicture(path, format, windows::pictureSize(*table_), paint, "Correlation matrix")) {
         status_->setText(path + " could not be saved: " + problem->reason);
         return false;
     }
     status_->setText(path + " was saved.");
     return true;
 }
+
+}  // namespace windows

@@ -34,6 +34,8 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 
+namespace windows {
+
 class MatrixWindow : public QDialog {
     Q_OBJECT
 
@@ -66,7 +68,7 @@ public:
     // The coloured table as a bitmap (PNG, BMP) or a vector drawing (SVG,
     // PDF), by the file's extension; a name with another ending is written
     // as `otherwise` (the type chosen in the save dialog).
-    bool savePicture(const QString& path, distri::PictureFormat otherwise = distri::PictureFormat::Png);
+    bool savePicture(const QString& path, pictures::PictureFormat otherwise = pictures::PictureFormat::Png);
     // What a double click on a cell opens: the pair's graph window (its own
     // draws, no report, with its diagnostics), or why the pair has none.
     void showPair(int row, int column);
@@ -181,3 +183,5 @@ private:
     windows::Worker worker_;
     windows::DialogFolder folder_;
 };
+
+}  // namespace windows

@@ -4,12 +4,12 @@
 
 namespace windows {
 
-std::string warningMark(const engine::diagnostics::Warning& warning)
+std::string warningMark(const diagnostics::Warning& warning)
 {
-    return warning.kind == engine::diagnostics::WarningKind::ExpectedCountsLow ? "°" : "!";
+    return warning.kind == diagnostics::WarningKind::ExpectedCountsLow ? "°" : "!";
 }
 
-std::string pairMark(const std::vector<engine::diagnostics::Warning>& warnings)
+std::string pairMark(const std::vector<diagnostics::Warning>& warnings)
 {
     if (warnings.empty())
         return "";

@@ -13,11 +13,11 @@
 
 namespace windows {
 
-std::string pairMark(const std::vector<engine::diagnostics::Warning>& warnings);
+std::string pairMark(const std::vector<diagnostics::Warning>& warnings);
 
 // The mark of one warning, without the space: the one its pair gets when it
 // is the pair's only warning. The cell's tooltip starts each warning's line
 // with it, so that the tooltip explains the mark the cell shows.
-std::string warningMark(const engine::diagnostics::Warning& warning);
+std::string warningMark(const diagnostics::Warning& warning);
 
 }  // namespace windows

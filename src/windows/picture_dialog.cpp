@@ -5,19 +5,19 @@
 #include <QFileDialog>
 #include <QStringList>
 
-namespace distri {
+namespace windows {
 
 void offerPictureFormats(QFileDialog& dialog)
 {
     QStringList filters;
-    for (const PictureFormatName& f : pictureFormats())
+    for (const pictures::PictureFormatName& f : pictures::pictureFormats())
         filters << QString::fromLatin1(f.filter);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
-    dialog.setDefaultSuffix(QString::fromLatin1(pictureFormats().front().suffix));
+    dialog.setDefaultSuffix(QString::fromLatin1(pictures::pictureFormats().front().suffix));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        dialog.setDefaultSuffix(QString::fromLatin1(pictureFormatSuffix(filterFormat(filter))));
+        dialog.setDefaultSuffix(QString::fromLatin1(pictures::pictureFormatSuffix(pictures::filterFormat(filter))));
     });
 }
 
-}  // namespace distri
+}  // namespace windows

@@ -3,10 +3,10 @@
 
 class QFileDialog;
 
-namespace distri {
+namespace windows {
 
 // The save dialog's filters, one per format, BMP first and selected; the
 // suffix added to a bare name follows the chosen filter.
 void offerPictureFormats(QFileDialog& dialog);
 
-}  // namespace distri
+}  // namespace windows

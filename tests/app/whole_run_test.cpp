@@ -149,7 +149,7 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
     ASSERT_EQ(estimation.run(), engine::RunEnd::completed);
     const std::vector<double>& pooled = estimation.results()->pooled;
     ASSERT_EQ(pooled.size(), 12000u);
-    const distri::DensityPass pass = estimation.densityPass(0.005);
+    const engine::DensityPass pass = estimation.densityPass(0.005);
     const std::string expected =
         expectedHead(input) + crlf(expectedSummary(pooled))
         + crlf({"", "GraphRho was called with kw = 0.005", "Rho_MAP = " + testsupport::plainGeneral(pass.rho_MAP)});

@@ -159,7 +159,7 @@ TEST(Arguments, APictureNameIsTakenByTheEndingTheFileSystemLibraryReads)
         for (char& c : ending)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const bool known = ending == ".png" || ending == ".pdf" || ending == ".bmp"
-                           || (ending == ".svg" && distri::svgPicturesBuilt());
+                           || (ending == ".svg" && pictures::svgPicturesBuilt());
         const cli::Command parsed = cli::parseArguments({"analyse", "in.txt", "--report", "r.txt", "--picture", name});
         const auto* e = std::get_if<cli::UsageError>(&parsed);
         EXPECT_EQ(e == nullptr, known) << (e ? e->message : "accepted");
@@ -195,7 +195,7 @@ TEST(Arguments, AnSvgPictureIsRefusedWhereThisBuildHasNoSvgOutput)
 {
     const cli::Command parsed = cli::parseArguments({"analyse", "in.txt", "--report", "r.txt", "--picture", "p.Svg"});
     const auto* e = std::get_if<cli::UsageError>(&parsed);
-    if (distri::svgPicturesBuilt()) {
+    if (pictures::svgPicturesBuilt()) {
         EXPECT_EQ(e, nullptr) << e->message;
     } else {
         ASSERT_NE(e, nullptr);

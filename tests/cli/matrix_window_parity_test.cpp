@@ -53,10 +53,10 @@ TEST_P(MatrixWindowParity, ExportWritesTheCommandLinesFiles)
     const testsupport::ProgramRun cli = testsupport::runProgram(args, dir.path().string());
     ASSERT_EQ(cli.status, 0) << cli.err;
 
-    MatrixWindow w;
+    windows::MatrixWindow w;
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
     w.modelBox()->setCurrentIndex(choice.model);
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    QSignalSpy finished(&w, &windows::MatrixWindow::runFinished);
     w.startRun();
     ASSERT_TRUE(finished.wait(300000));
     ASSERT_TRUE(w.exportFiles(QString::fromStdString(dir.file("view")))) << w.statusText().toStdString();

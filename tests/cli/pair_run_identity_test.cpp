@@ -146,7 +146,7 @@ TEST_P(PairRunIdentity, EveryFigureAndDrawAsTheCommandLineWritesThem)
     }
 
     ASSERT_TRUE(r.diagnostics);
-    const engine::diagnostics::Diagnostics& g = *r.diagnostics;
+    const diagnostics::Diagnostics& g = *r.diagnostics;
     const json& jd = j["diagnostics"];
     expectSame(jd["rhat"], g.rhat, "rhat");
     expectSame(jd["ess_bulk"], g.essBulk, "ess_bulk");

@@ -144,7 +144,7 @@ TEST(SummaryJson, NonFiniteNumbersAreNullAndOddNamesStayValidText)
     r.data.secondName = "quote\" back\\slash\ttab\x01";
     r.posterior.mean = -inf;
     r.tuning = {{1, 0.0, 0.1, 0, 0}};  // no iterations: no rate
-    engine::diagnostics::Diagnostics d;
+    diagnostics::Diagnostics d;
     d.rhat = 1.0005;  // the effective sizes left undefined, as chains that never moved leave them
     d.fit.df = 0;     // a 2 x 2 table: no p-value
     r.diagnostics = d;

@@ -21,7 +21,7 @@
 
 namespace {
 
-using engine::diagnostics::Columns;
+using diagnostics::Columns;
 
 const char* const kSets[] = {"taste",      "satisfaction", "ar1_mixing", "ar1_slow",   "ar1_shifted", "antithetic",
                              "odd_length", "ties",         "stuck_one",  "all_equal",  "stuck_apart"};
@@ -42,7 +42,7 @@ TEST(Convergence, AgreesWithPosteriorAndCoda)
         SCOPED_TRACE(name);
         const fixtures::Draws d = fixtures::draws(name);
         std::vector<std::span<const double>> spans(d.chains.begin(), d.chains.end());
-        const Columns x = engine::diagnostics::columnsOf(spans);
+        const Columns x = diagnostics::columnsOf(spans);
         const auto& want = expected.at(name);
 
         std::optional<double> wantRhat = want.at("rhat");
@@ -53,19 +53,19 @@ TEST(Convergence, AgreesWithPosteriorAndCoda)
             ASSERT_TRUE(wantRhat && *wantRhat > 1e10);
             wantRhat.reset();
         }
-        expectAgrees(engine::diagnostics::rankNormalisedRhat(x), wantRhat, "rhat");
-        expectAgrees(engine::diagnostics::bulkEss(x), want.at("ess_bulk"), "ess_bulk");
-        expectAgrees(engine::diagnostics::tailEss(x), want.at("ess_tail"), "ess_tail");
-        expectAgrees(engine::diagnostics::meanMcse(x), want.at("mcse_mean"), "mcse_mean");
-        expectAgrees(engine::diagnostics::quantileMcse(x, 0.025), want.at("mcse_q2.5"), "mcse_q2.5");
-        expectAgrees(engine::diagnostics::quantileMcse(x, 0.975), want.at("mcse_q97.5"), "mcse_q97.5");
+        expectAgrees(diagnostics::rankNormalisedRhat(x), wantRhat, "rhat");
+        expectAgrees(diagnostics::bulkEss(x), want.at("ess_bulk"), "ess_bulk");
+        expectAgrees(diagnostics::tailEss(x), want.at("ess_tail"), "ess_tail");
+        expectAgrees(diagnostics::meanMcse(x), want.at("mcse_mean"), "mcse_mean");
+        expectAgrees(diagnostics::quantileMcse(x, 0.025), want.at("mcse_q2.5"), "mcse_q2.5");
+        expectAgrees(diagnostics::quantileMcse(x, 0.975), want.at("mcse_q97.5"), "mcse_q97.5");
         for (const auto& [p, key] : {std::pair{0.25, "mcse_q25"}, {0.5, "mcse_q50"}, {0.75, "mcse_q75"}})
-            expectAgrees(engine::diagnostics::quantileMcse(x, p), want.at(key), key);
-        expectAgrees(engine::diagnostics::sdMcse(x), want.at("mcse_sd"), "mcse_sd");
+            expectAgrees(diagnostics::quantileMcse(x, p), want.at(key), key);
+        expectAgrees(diagnostics::sdMcse(x), want.at("mcse_sd"), "mcse_sd");
 
-        const std::vector<double> all = engine::diagnostics::pooled(x);
-        expectAgrees(std::sqrt(engine::diagnostics::varianceOf(all)), want.at("sd"), "sd");
-        const auto hpd = engine::diagnostics::hpdInterval(all);
+        const std::vector<double> all = diagnostics::pooled(x);
+        expectAgrees(std::sqrt(diagnostics::varianceOf(all)), want.at("sd"), "sd");
+        const auto hpd = diagnostics::hpdInterval(all);
         ASSERT_TRUE(hpd);
         // Draws themselves: equal bits, not merely close.
         EXPECT_EQ(hpd->lower, *want.at("hpd_lower"));
@@ -79,9 +79,9 @@ TEST(Convergence, SplitChainsDropTheMiddleOfAnOddLength)
 {
     const Columns x = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}};
     const Columns want = {{1, 2}, {6, 7}, {4, 5}, {9, 10}};
-    EXPECT_EQ(engine::diagnostics::splitChains(x), want);
+    EXPECT_EQ(diagnostics::splitChains(x), want);
     const Columns even = {{1, 2, 3, 4}};
-    EXPECT_EQ(engine::diagnostics::splitChains(even), (Columns{{1, 2}, {3, 4}}));
+    EXPECT_EQ(diagnostics::splitChains(even), (Columns{{1, 2}, {3, 4}}));
 }
 
 // coda picks the first of equally narrow intervals, and its width counts
@@ -91,18 +91,18 @@ TEST(HpdInterval, FirstNarrowestIntervalOfRoundedWidth)
     std::vector<double> draws;
     for (int i = 0; i < 20; ++i)
         draws.push_back(i);  // evenly spaced: every interval of 19 steps is as wide
-    const auto hpd = engine::diagnostics::hpdInterval(draws);
+    const auto hpd = diagnostics::hpdInterval(draws);
     ASSERT_TRUE(hpd);
     EXPECT_EQ(hpd->lower, 0.0);
     EXPECT_EQ(hpd->upper, 19.0);
 
     // A long upper tail moves the interval down and the spread decides.
     const std::vector<double> skewed = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 5.0};
-    const auto h = engine::diagnostics::hpdInterval(skewed, 0.8);  // 8 steps
+    const auto h = diagnostics::hpdInterval(skewed, 0.8);  // 8 steps
     ASSERT_TRUE(h);
     EXPECT_EQ(h->lower, 0.0);
     EXPECT_EQ(h->upper, 0.8);
-    EXPECT_FALSE(engine::diagnostics::hpdInterval(std::vector<double>{1.0}));
+    EXPECT_FALSE(diagnostics::hpdInterval(std::vector<double>{1.0}));
 }
 
 }  // namespace

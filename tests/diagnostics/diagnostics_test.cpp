@@ -12,9 +12,9 @@
 
 namespace {
 
-using engine::diagnostics::ChainRun;
-using engine::diagnostics::Diagnostics;
-using engine::diagnostics::WarningKind;
+using diagnostics::ChainRun;
+using diagnostics::Diagnostics;
+using diagnostics::WarningKind;
 
 struct RunInputs {
     fixtures::Draws draws;
@@ -30,7 +30,7 @@ struct RunInputs {
     }
     Diagnostics diagnose() const
     {
-        return engine::diagnostics::diagnose(chains, {table.Kx, table.Ky, table.counts, table.Cx, table.Cy});
+        return diagnostics::diagnose(chains, {table.Kx, table.Ky, table.counts, table.Cx, table.Cy});
     }
 };
 
@@ -147,7 +147,7 @@ TEST(Diagnose, ExpectedCountRuleEdges)
         d.fit.smallestExpected = row.smallest;
         if (row.test)
             d.fit.pValue = 0.5;
-        const auto w = engine::diagnostics::warningsFor(d);
+        const auto w = diagnostics::warningsFor(d);
         EXPECT_EQ(w.size(), row.warns ? 1u : 0u) << row.below5 << " cells below 5, smallest " << row.smallest;
         if (row.warns) {
             EXPECT_EQ(w[0].kind, WarningKind::ExpectedCountsLow);
@@ -176,7 +176,7 @@ TEST(Diagnose, ChainsThatNeverMovedLeaveTheFiguresUndefined)
     for (const auto& w : d.warnings)
         if (w.kind == WarningKind::AcceptanceOutOfRange) {
             EXPECT_EQ(w.value, 0.0);
-            EXPECT_EQ(w.limit, engine::diagnostics::kAcceptanceLow);
+            EXPECT_EQ(w.limit, diagnostics::kAcceptanceLow);
         }
 }
 
@@ -187,14 +187,14 @@ TEST(Diagnose, WarningLimitsAreInclusiveWhereTheGuideSaysSo)
     d.essBulk = 400;   // at the minimum: does not
     d.essTail = 399.9;
     d.chains = {{0.15, 0.0}, {0.6, 0.0}, {0.1499, 0.0}, {0.6001, 0.0}, {std::nullopt, 0.0}};
-    const auto w = engine::diagnostics::warningsFor(d);
+    const auto w = diagnostics::warningsFor(d);
     ASSERT_EQ(w.size(), 4u);
     EXPECT_EQ(w[0].kind, WarningKind::RhatHigh);
     EXPECT_EQ(w[1].kind, WarningKind::TailEssLow);
     EXPECT_EQ(w[2].kind, WarningKind::AcceptanceOutOfRange);
     EXPECT_EQ(w[2].chain, 3);
     EXPECT_EQ(w[3].chain, 4);
-    EXPECT_EQ(w[3].limit, engine::diagnostics::kAcceptanceHigh);
+    EXPECT_EQ(w[3].limit, diagnostics::kAcceptanceHigh);
 }
 
 TEST(Diagnose, RefusesChainsOfDifferentLengths)
@@ -203,8 +203,8 @@ TEST(Diagnose, RefusesChainsOfDifferentLengths)
     const std::vector<double> b = {0.1, 0.2};
     const std::vector<ChainRun> chains = {{a, 1, 3}, {b, 1, 2}};
     const fixtures::Table t = fixtures::table("two_by_two");
-    EXPECT_THROW(engine::diagnostics::diagnose(chains, {t.Kx, t.Ky, t.counts, t.Cx, t.Cy}), std::invalid_argument);
-    EXPECT_THROW(engine::diagnostics::diagnose({}, {t.Kx, t.Ky, t.counts, t.Cx, t.Cy}), std::invalid_argument);
+    EXPECT_THROW(diagnostics::diagnose(chains, {t.Kx, t.Ky, t.counts, t.Cx, t.Cy}), std::invalid_argument);
+    EXPECT_THROW(diagnostics::diagnose({}, {t.Kx, t.Ky, t.counts, t.Cx, t.Cy}), std::invalid_argument);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct Table {
     std::vector<double> Cx;
     std::vector<double> Cy;
 
-    engine::diagnostics::TableData view() const { return {Kx, Ky, counts, Cx, Cy}; }
+    diagnostics::TableData view() const { return {Kx, Ky, counts, Cx, Cy}; }
     long double total() const
     {
         long double n = 0.0L;
@@ -139,7 +139,7 @@ TEST(ModelFitReference, LikelihoodRisingToAnEndGivesThatEnd)
         }
         EXPECT_NEAR(static_cast<double>(previous - top), 0.0, 1e-3);
 
-        const auto fit = engine::diagnostics::fitModel(t.view());
+        const auto fit = diagnostics::fitModel(t.view());
         EXPECT_EQ(fit.estimate, static_cast<double>(row.end));
         EXPECT_TRUE(fit.atBoundary);
         EXPECT_FALSE(fit.se);
@@ -148,11 +148,11 @@ TEST(ModelFitReference, LikelihoodRisingToAnEndGivesThatEnd)
         EXPECT_LT(fit.g2, 1e-9);
         EXPECT_EQ(fit.depthLimitHits, 0);
 
-        engine::diagnostics::Diagnostics d;
+        diagnostics::Diagnostics d;
         d.fit = fit;
-        const auto warnings = engine::diagnostics::warningsFor(d);
+        const auto warnings = diagnostics::warningsFor(d);
         EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const auto& w) {
-            return w.kind == engine::diagnostics::WarningKind::FitAtBoundary;
+            return w.kind == diagnostics::WarningKind::FitAtBoundary;
         }));
     }
 }
@@ -192,7 +192,7 @@ TEST(ModelFitReference, StandardErrorMatchesTheCurvatureAcrossTheRange)
     for (const double rho0 : {-0.995, -0.99, -0.95, -0.6, 0.0, 0.45, 0.9, 0.99, 0.995}) {
         SCOPED_TRACE(rho0);
         const Table t = tableNear(rho0, 2000);
-        const auto fit = engine::diagnostics::fitModel(t.view());
+        const auto fit = diagnostics::fitModel(t.view());
         ASSERT_FALSE(fit.atBoundary);
         ASSERT_TRUE(fit.se);
         EXPECT_NEAR(fit.estimate, rho0, 0.05);

@@ -16,7 +16,7 @@
 
 namespace {
 
-engine::diagnostics::TableData view(const fixtures::Table& t)
+diagnostics::TableData view(const fixtures::Table& t)
 {
     return {t.Kx, t.Ky, t.counts, t.Cx, t.Cy};
 }
@@ -27,7 +27,7 @@ TEST(ModelFit, AgreesWithPolycorTwoStep)
     for (const std::string name : {"taste", "satisfaction", "large", "two_by_two", "zero_cells", "strong_negative"}) {
         SCOPED_TRACE(name);
         const fixtures::Table t = fixtures::table(name);
-        const auto fit = engine::diagnostics::fitModel(view(t));
+        const auto fit = diagnostics::fitModel(view(t));
         const auto& want = expected.at(name);
         // polycor's optimise() stops at about 1e-4; the tight column is its
         // likelihood maximised to 1e-10.
@@ -66,7 +66,7 @@ TEST(ModelFit, AgreesWithPolycorTwoStep)
 TEST(ModelFit, EstimateAtTheLimitHasNoStandardError)
 {
     const fixtures::Table t = fixtures::table("diagonal_only");
-    const auto fit = engine::diagnostics::fitModel(view(t));
+    const auto fit = diagnostics::fitModel(view(t));
     EXPECT_TRUE(fit.atBoundary);
     EXPECT_FALSE(fit.se);
     EXPECT_EQ(fit.estimate, 1.0);
@@ -88,7 +88,7 @@ TEST(ModelFit, ExpectedCountsAgreeWithPolycor)
          {"taste", "satisfaction", "large", "two_by_two", "zero_cells", "strong_negative", "sparse"}) {
         SCOPED_TRACE(name);
         const fixtures::Table t = fixtures::table(name);
-        const auto fit = engine::diagnostics::fitModel(view(t));
+        const auto fit = diagnostics::fitModel(view(t));
         const auto& want = expected.at(name);
         EXPECT_EQ(fit.cells, static_cast<int>(*want.at("cells")));
         EXPECT_EQ(fit.smallExpectedCells, static_cast<int>(*want.at("below_5")));
@@ -120,26 +120,26 @@ TEST(ModelFit, LogLikelihoodIsTheChainsOwn)
     chain.Init("check", 1, 10, t.Kx, t.Ky, static_cast<std::int32_t>(X.size()), X.data(), Y.data(), 0.0, t.Cx.data(),
                t.Cy.data(), 0.1);
     for (const double rho : {-0.9, 0.0, 0.4, 0.76, 0.999})
-        EXPECT_EQ(engine::diagnostics::logLikelihood(view(t), rho), chain.LProbAll(rho)) << rho;
+        EXPECT_EQ(diagnostics::logLikelihood(view(t), rho), chain.LProbAll(rho)) << rho;
 }
 
 TEST(ModelFit, TableCountsArePairsByCell)
 {
     const std::vector<std::int32_t> X = {1, 2, 2, 3, 1, 2};
     const std::vector<std::int32_t> Y = {1, 2, 2, 1, 2, 1};
-    EXPECT_EQ(engine::diagnostics::tableCounts(X, Y, 3, 2), (std::vector<std::int32_t>{1, 1, 1, 2, 1, 0}));
+    EXPECT_EQ(diagnostics::tableCounts(X, Y, 3, 2), (std::vector<std::int32_t>{1, 1, 1, 2, 1, 0}));
     const std::vector<std::int32_t> bad = {1, 4, 1, 1, 1, 1};
-    EXPECT_THROW(engine::diagnostics::tableCounts(bad, Y, 3, 2), std::invalid_argument);
+    EXPECT_THROW(diagnostics::tableCounts(bad, Y, 3, 2), std::invalid_argument);
 }
 
 TEST(ModelFit, RefusesTablesItCannotFit)
 {
     const std::vector<std::int32_t> zeros(4, 0);
     const std::vector<double> c = {0.0};
-    EXPECT_THROW(engine::diagnostics::fitModel({2, 2, zeros, c, c}), std::invalid_argument);
+    EXPECT_THROW(diagnostics::fitModel({2, 2, zeros, c, c}), std::invalid_argument);
     const std::vector<std::int32_t> three(3, 1);
-    EXPECT_THROW(engine::diagnostics::fitModel({2, 2, three, c, c}), std::invalid_argument);
-    EXPECT_THROW(engine::diagnostics::fitModel({1, 2, three, {}, c}), std::invalid_argument);
+    EXPECT_THROW(diagnostics::fitModel({2, 2, three, c, c}), std::invalid_argument);
+    EXPECT_THROW(diagnostics::fitModel({1, 2, three, {}, c}), std::invalid_argument);
 }
 
 }  // namespace

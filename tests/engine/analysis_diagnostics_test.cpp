@@ -18,18 +18,18 @@ TEST(AnalysisDiagnostics, FiguresOfTheAnalysisOwnChainsAndTable)
         engine::Analysis analysis(testsupport::smallDataSet(), settings);
         ASSERT_EQ(analysis.run(), engine::RunEnd::completed);
         const engine::Results& r = *analysis.results();
-        const engine::diagnostics::Diagnostics d = engine::diagnose(analysis);
+        const diagnostics::Diagnostics d = engine::diagnose(analysis);
 
         // The same figures as from the chains and the table by hand.
-        std::vector<engine::diagnostics::ChainRun> runs;
+        std::vector<diagnostics::ChainRun> runs;
         std::int64_t hits = 0;
         for (const auto& c : r.chains) {
             runs.push_back({c.states, c.accepted, static_cast<std::int32_t>(c.states.size())});
             hits += c.depthLimitHits;
         }
         const engine::DataSet& data = analysis.data();
-        const auto counts = engine::diagnostics::tableCounts(data.X, data.Y, data.Kx, data.Ky);
-        const auto byHand = engine::diagnostics::diagnose(runs, {data.Kx, data.Ky, counts, data.Cx, data.Cy}, hits);
+        const auto counts = diagnostics::tableCounts(data.X, data.Y, data.Kx, data.Ky);
+        const auto byHand = diagnostics::diagnose(runs, {data.Kx, data.Ky, counts, data.Cx, data.Cy}, hits);
         EXPECT_EQ(d.rhat, byHand.rhat);
         EXPECT_EQ(d.essTail, byHand.essTail);
         EXPECT_EQ(d.fit.estimate, byHand.fit.estimate);

@@ -31,7 +31,7 @@ struct Analysis {
     std::vector<std::uint64_t> grid;  // the density grid's bits
 };
 
-Analysis analyse(const std::string& reportPath, cmmn::CellEvaluation cells, distri::GridEvaluation grid)
+Analysis analyse(const std::string& reportPath, cmmn::CellEvaluation cells, engine::GridEvaluation grid)
 {
     const std::string input = std::string(POLYCHORIC_EXAMPLES_DIR) + "/taste_price_sjis.txt";
     Analysis a;
@@ -57,7 +57,7 @@ Analysis analyse(const std::string& reportPath, cmmn::CellEvaluation cells, dist
     const double kw = 0.005;
     report.writeLine("");
     report.writeLine("GraphRho was called with kw = " + platform::formatGeneral(kw, symbols));
-    const distri::DensityPass p = est.densityPass(kw);
+    const engine::DensityPass p = est.densityPass(kw);
     report.writeLine("Rho_MAP = " + platform::formatGeneral(p.rho_MAP, symbols));
     EXPECT_EQ(testsupport::problemText(report.close()), "");
 
@@ -74,10 +74,10 @@ TEST(AnalysisParallel, ReportIsTheSameOnOneCoreAsWrittenAndWithEveryLever)
     {
         const tbb::global_control oneCore(tbb::global_control::max_allowed_parallelism, 1);
         single = analyse(dir.file("one_core.txt"), cmmn::CellEvaluation::AsWritten,
-                         distri::GridEvaluation::AsWritten);
+                         engine::GridEvaluation::AsWritten);
     }
     const Analysis all =
-        analyse(dir.file("all_cores.txt"), cmmn::CellEvaluation::Fast, distri::GridEvaluation::Fast);
+        analyse(dir.file("all_cores.txt"), cmmn::CellEvaluation::Fast, engine::GridEvaluation::Fast);
 
     // A report that reached the summary and the drawing pass.
     EXPECT_NE(single.report.find("Rho_MAP = "), std::string::npos);

@@ -51,7 +51,7 @@ TEST(ExactChecks, TheModeIsPolycorsTwoStepEstimate)
         EXPECT_NEAR(post.mode, *want.at("rho_tight"), 1e-7);
         // polycor's G2 adds 1e-6 to each count in the saturated term: with
         // that added here, G2 checks every cell probability at the maximum.
-        const engine::diagnostics::ModelFit fit = engine::exactModelFit(d, post);
+        const diagnostics::ModelFit fit = engine::exactModelFit(d, post);
         const fixtures::Table t = fixtures::table(name);
         double offset = 0.0;
         for (std::int32_t n : t.counts)
@@ -89,7 +89,7 @@ TEST(ExactChecks, TheChainsLieWithinFourMonteCarloErrorsOfTheExactPosterior)
         const engine::ExactPosterior exact = engine::computeExactPosterior(d);
         engine::Analysis chains(d);
         ASSERT_EQ(chains.run(), engine::RunEnd::completed);
-        const engine::diagnostics::Diagnostics diag = engine::diagnose(chains);
+        const diagnostics::Diagnostics diag = engine::diagnose(chains);
         const MyMCMC::PosteriorSummary& s = chains.results()->summary;
         // Every figure the diagnostics window sets beside the exact one: the
         // mean, sd and quantiles within 4 of their Monte Carlo errors (the

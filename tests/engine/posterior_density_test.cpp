@@ -12,7 +12,7 @@
 
 namespace {
 
-using distri::GridEvaluation;
+using engine::GridEvaluation;
 
 // Decimal literals are the correctly rounded tenths, and so is k / 10.0 for a
 // whole k: the grid ends can be compared exactly.
@@ -32,25 +32,25 @@ TEST(PosteriorDensityGrid, EndsRoundDownToTenthsWithinMinusOneToOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "smallest " << c.smallest << ", largest " << c.largest);
-        const double lower = distri::gridLower(c.smallest);
-        const double upper = distri::gridUpper(c.largest);
+        const double lower = engine::gridLower(c.smallest);
+        const double upper = engine::gridUpper(c.largest);
         EXPECT_EQ(lower, c.lower);
         EXPECT_EQ(upper, c.upper);
         const double range = upper - lower;
-        EXPECT_EQ(distri::gridPoint(0, lower, range), lower);
-        EXPECT_NEAR(distri::gridPoint(2000, lower, range), upper, 1e-15);
-        EXPECT_NEAR(distri::gridPoint(1, lower, range) - lower, range / 2000, 1e-15);
+        EXPECT_EQ(engine::gridPoint(0, lower, range), lower);
+        EXPECT_NEAR(engine::gridPoint(2000, lower, range), upper, 1e-15);
+        EXPECT_NEAR(engine::gridPoint(1, lower, range) - lower, range / 2000, 1e-15);
     }
     const double range = 0.6 - 0.2;
-    EXPECT_NEAR(distri::gridPoint(1, 0.2, range) - distri::gridPoint(0, 0.2, range), 0.0002, 1e-15);
-    EXPECT_NEAR(distri::gridPoint(1000, 0.2, range), 0.4, 1e-15);
+    EXPECT_NEAR(engine::gridPoint(1, 0.2, range) - engine::gridPoint(0, 0.2, range), 0.0002, 1e-15);
+    EXPECT_NEAR(engine::gridPoint(1000, 0.2, range), 0.4, 1e-15);
 }
 
 TEST(PosteriorDensityGrid, CutIsTheFloorOnBothSidesOfZero)
 {
     for (double v : {0.0, 0.3, 2.0, 2.34, 9.99, 10.0, -0.5, -1.0, -2.0, -2.34, -9.99, -10.0, -1e9 - 0.5}) {
         SCOPED_TRACE(v);
-        EXPECT_EQ(distri::cut_f(v), std::floor(v));
+        EXPECT_EQ(engine::cut_f(v), std::floor(v));
     }
 }
 
@@ -70,7 +70,7 @@ TEST(PosteriorDensityMap, FirstStrictMaximumWinsAndNaNNeverReplaces)
         {{4, nan, 2}, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(distri::mapIndex(c.d.data(), static_cast<std::int32_t>(c.d.size())), c.m);
+        EXPECT_EQ(engine::mapIndex(c.d.data(), static_cast<std::int32_t>(c.d.size())), c.m);
 }
 
 // Draws placed exactly on grid points with a bandwidth so small that only the
@@ -78,19 +78,19 @@ TEST(PosteriorDensityMap, FirstStrictMaximumWinsAndNaNNeverReplaces)
 // made higher by a repeated draw.
 TEST(PosteriorDensityMap, TiedPeaksGiveTheLowerGridPoint)
 {
-    const double a = distri::gridPoint(500, 0.0, 0.1);
-    const double b = distri::gridPoint(1500, 0.0, 0.1);
+    const double a = engine::gridPoint(500, 0.0, 0.1);
+    const double b = engine::gridPoint(1500, 0.0, 0.1);
     struct Case {
         std::vector<double> draws;
         std::int32_t m;
     };
     const Case cases[] = {{{a, b}, 500}, {{a, b, b}, 1500}, {{a, a, b}, 500}};
     for (const Case& c : cases) {
-        const auto p = distri::computeDensityPass(c.draws.data(), static_cast<std::int32_t>(c.draws.size()), 1e-9);
+        const auto p = engine::computeDensityPass(c.draws.data(), static_cast<std::int32_t>(c.draws.size()), 1e-9);
         ASSERT_EQ(p.lower, 0.0);
         ASSERT_EQ(p.upper, 0.1);
         EXPECT_EQ(p.m, c.m);
-        EXPECT_EQ(p.rho_MAP, distri::gridPoint(c.m, 0.0, 0.1));
+        EXPECT_EQ(p.rho_MAP, engine::gridPoint(c.m, 0.0, 0.1));
         EXPECT_GT(p.d[c.m], 0.0);
         EXPECT_DOUBLE_EQ(p.height(c.m), 0.9);
     }
@@ -110,12 +110,12 @@ TEST(PosteriorDensitySummary, QuantileIndicesFollowTheRoundedProduct)
         {12000, 0.975, 11700}, {40, 0.025, 1}, {40, 0.975, 39}, {1, 0.975, 0}, {3, 0.5, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(distri::drawIndex(c.n, c.q), c.index) << "n " << c.n << ", q " << c.q;
+        EXPECT_EQ(engine::drawIndex(c.n, c.q), c.index) << "n " << c.n << ", q " << c.q;
 
     std::vector<double> s(12000);
     for (int k = 0; k < 12000; ++k)
         s[k] = (k - 6000) / 20000.0;  // distinct: each value names its index
-    const auto p = distri::computeDensityPass(s.data(), 12000, 0.05);
+    const auto p = engine::computeDensityPass(s.data(), 12000, 0.05);
     EXPECT_EQ(p.Q1, s[3000]);
     EXPECT_EQ(p.Med, s[6000]);
     EXPECT_EQ(p.Q3, s[9000]);
@@ -128,9 +128,9 @@ TEST(PosteriorDensitySummary, QuantileIndicesFollowTheRoundedProduct)
 TEST(PosteriorDensitySummary, MeanSumsInAscendingOrder)
 {
     const double s[] = {1.0, 1.0, 1e16};
-    EXPECT_EQ(distri::drawMean(s, 3), (1e16 + 2.0) / 3.0);
-    EXPECT_NE(distri::drawMean(s, 3), 1e16 / 3.0);
-    const auto p = distri::computeDensityPass(s, 3, 0.01);
+    EXPECT_EQ(engine::drawMean(s, 3), (1e16 + 2.0) / 3.0);
+    EXPECT_NE(engine::drawMean(s, 3), 1e16 / 3.0);
+    const auto p = engine::computeDensityPass(s, 3, 0.01);
     EXPECT_EQ(p.mean, (1e16 + 2.0) / 3.0);
 }
 
@@ -139,8 +139,8 @@ TEST(PosteriorDensityKernel, DensityOfOneDrawAtItsCentreIsTheNormalPeak)
     const double c = 0.3;
     for (double w : {0.005, 0.1, 2.0}) {
         const double expected = 1.0 / (std::sqrt(2 * 3.141592653589793) * w);
-        EXPECT_NEAR(distri::k_ave(c, &c, w, 1), expected, expected * 1e-15);
-        EXPECT_NEAR(distri::k_ave(c + w, &c, w, 1), expected * std::exp(-0.5), expected * 1e-15);
+        EXPECT_NEAR(engine::k_ave(c, &c, w, 1), expected, expected * 1e-15);
+        EXPECT_NEAR(engine::k_ave(c + w, &c, w, 1), expected * std::exp(-0.5), expected * 1e-15);
     }
 }
 
@@ -178,7 +178,7 @@ std::vector<std::vector<double>> drawSets()
     std::vector<double> edges;
     const double kw = 1e-4;
     for (int i : {3, 700, 1000, 1999}) {
-        const double x = distri::gridPoint(i, 0.2, 0.6 - 0.2);
+        const double x = engine::gridPoint(i, 0.2, 0.6 - 0.2);
         for (double c : {x - 40 * kw, x + 40 * kw, x - 38 * kw, x + 38.5 * kw}) {
             edges.push_back(c);
             edges.push_back(std::nextafter(c, 0.0));
@@ -199,8 +199,8 @@ TEST(PosteriorDensityGrid, FastEvaluationIsBitIdenticalToTheWrittenSum)
         const auto n = static_cast<std::int32_t>(s.size());
         for (double kw : {0.005, 1e-4, 1e-7, 1e-12, 0.5, 3.0}) {
             SCOPED_TRACE(testing::Message() << "set " << k << ", kw " << kw);
-            const auto slow = distri::computeDensityPass(s.data(), n, kw, GridEvaluation::AsWritten);
-            const auto fast = distri::computeDensityPass(s.data(), n, kw, GridEvaluation::Fast);
+            const auto slow = engine::computeDensityPass(s.data(), n, kw, GridEvaluation::AsWritten);
+            const auto fast = engine::computeDensityPass(s.data(), n, kw, GridEvaluation::Fast);
             ASSERT_EQ(slow.d.size(), 2001u);
             int differing = 0;
             for (std::size_t i = 0; i < slow.d.size(); ++i)
@@ -225,19 +225,19 @@ TEST(PosteriorDensityFault, CurveNeedsAPositiveDensityAndOnlyFiniteOnes)
     struct Row {
         const char* name;
         std::vector<double> d;
-        distri::DensityFault expected;
+        engine::DensityFault expected;
     };
     const Row rows[] = {
-        {"all zero", {0.0, 0.0, 0.0}, distri::DensityFault::allZero},
-        {"negative zeros", {-0.0, 0.0, -0.0}, distri::DensityFault::allZero},
-        {"one positive", {0.0, 1e-300, 0.0}, distri::DensityFault::none},
-        {"an infinity", {0.0, inf, 1.0}, distri::DensityFault::notFinite},
-        {"a NaN among positives", {1.0, nan, 1.0}, distri::DensityFault::notFinite},
+        {"all zero", {0.0, 0.0, 0.0}, engine::DensityFault::allZero},
+        {"negative zeros", {-0.0, 0.0, -0.0}, engine::DensityFault::allZero},
+        {"one positive", {0.0, 1e-300, 0.0}, engine::DensityFault::none},
+        {"an infinity", {0.0, inf, 1.0}, engine::DensityFault::notFinite},
+        {"a NaN among positives", {1.0, nan, 1.0}, engine::DensityFault::notFinite},
     };
     for (const Row& row : rows) {
-        distri::DensityPass p;
+        engine::DensityPass p;
         p.d = row.d;
-        EXPECT_EQ(distri::densityFault(p), row.expected) << row.name;
+        EXPECT_EQ(engine::densityFault(p), row.expected) << row.name;
     }
     // Real passes over draws in [0.3, 0.5): far too narrow, far too wide, and
     // the range from the grid's spacing to its width.
@@ -245,13 +245,13 @@ TEST(PosteriorDensityFault, CurveNeedsAPositiveDensityAndOnlyFiniteOnes)
     for (std::size_t i = 0; i < s.size(); ++i)
         s[i] = 0.3 + 0.2 * (static_cast<double>(i) + 0.37) / 1000.0;
     const auto fault = [&](double kw) {
-        return distri::densityFault(distri::computeDensityPass(s.data(), 1000, kw));
+        return engine::densityFault(engine::computeDensityPass(s.data(), 1000, kw));
     };
-    EXPECT_EQ(fault(1e-300), distri::DensityFault::allZero);
-    EXPECT_EQ(fault(1e308), distri::DensityFault::allZero);  // the normalisation overflows
-    const double range = distri::computeDensityPass(s.data(), 1000, 0.005).range;
+    EXPECT_EQ(fault(1e-300), engine::DensityFault::allZero);
+    EXPECT_EQ(fault(1e308), engine::DensityFault::allZero);  // the normalisation overflows
+    const double range = engine::computeDensityPass(s.data(), 1000, 0.005).range;
     for (double kw : {range / 2000, 0.005, range})
-        EXPECT_EQ(fault(kw), distri::DensityFault::none) << kw;
+        EXPECT_EQ(fault(kw), engine::DensityFault::none) << kw;
 }
 
 }  // namespace

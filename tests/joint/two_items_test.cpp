@@ -37,8 +37,8 @@ TEST(TwoItems, TheJointPosteriorIsTheExactOnePairPosterior)
     ASSERT_EQ(run.chains.size(), 4U);
     const auto chains = fixtures::elementChains(run, 0, 1);
 
-    const double ess = *engine::diagnostics::bulkEss(chains);
-    const double mcse = *engine::diagnostics::meanMcse(chains);
+    const double ess = *diagnostics::bulkEss(chains);
+    const double mcse = *diagnostics::meanMcse(chains);
     double mean = 0.0;
     double total = 0.0;
     for (const auto& c : chains)

@@ -56,7 +56,7 @@ matrix::MatrixRun threePairs()
     f.hpdLower = -0.5, f.hpdUpper = 0.75, f.map = 0.3004;
     f.rhat = 1.0001, f.essBulk = 4123.5, f.essTail = 3999.25, f.mlEstimate = 0.299, f.mlSe = 0.05;
     f.g2 = 3.25, f.df = 4, f.pValue = 0.517;
-    a.warnings = {{engine::diagnostics::WarningKind::RhatHigh, 1.02, 1.01, 0}};
+    a.warnings = {{diagnostics::WarningKind::RhatHigh, 1.02, 1.01, 0}};
     matrix::PairResult b;
     b.first = 0, b.second = 2, b.N = 1, b.Kx = 3, b.Ky = 3, b.status = PairStatus::notEstimable;
     b.message = "The estimation cannot run: category 1 of the first variable has no cases.";
@@ -82,7 +82,7 @@ TEST(MatrixFiles, LongCsvReadsBackWithEveryDigitAndEmptyUndefinedFields)
     const import::ItemSet set = threeItems();
     const matrix::MatrixRun run = threePairs();
     const std::string csv =
-        matrix::pairsCsv(set, run, [](const engine::diagnostics::Warning&) { return std::string("R-hat, high."); });
+        matrix::pairsCsv(set, run, [](const diagnostics::Warning&) { return std::string("R-hat, high."); });
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
               "item1,item2,n,Kx,Ky,mean,sd,q2.5,q25,q50,q75,q97.5,hpd_lower,hpd_upper,map,rhat,ess_bulk,"
               "ess_tail,ml_estimate,ml_se,g2,df,p_value,status,message,method");

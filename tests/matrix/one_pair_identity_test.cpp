@@ -84,15 +84,15 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
         ASSERT_FALSE(main.failure.has_value()) << main.failure->chain;
         const std::vector<double> pool = MyMCMC::poolDraws(main.chains);
         ASSERT_EQ(p.draws, pool);
-        std::vector<engine::diagnostics::ChainRun> runs;
+        std::vector<diagnostics::ChainRun> runs;
         for (const auto& c : main.chains)
             runs.push_back({std::span<const double>(c->rho + 1, static_cast<std::size_t>(c->NSimu)), c->cnt_rho, c->NSimu});
         std::vector<std::int32_t> counts;
         for (std::int32_t k = 0; k < d.Kx; ++k)
             for (std::int32_t h = 0; h < d.Ky; ++h)
                 counts.push_back(main.chains[0]->Nkh[k][h]);
-        const engine::diagnostics::Diagnostics diag =
-            engine::diagnostics::diagnose(runs, {d.Kx, d.Ky, counts, d.Cx, d.Cy});
+        const diagnostics::Diagnostics diag =
+            diagnostics::diagnose(runs, {d.Kx, d.Ky, counts, d.Cx, d.Cy});
         EXPECT_TRUE(sameBits(p.figures.rhat, diag.rhat));
         EXPECT_TRUE(sameBits(p.figures.essBulk, diag.essBulk));
         EXPECT_TRUE(sameBits(p.figures.essTail, diag.essTail));
@@ -104,8 +104,8 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
         EXPECT_TRUE(sameBits(p.figures.g2, diag.fit.g2));
         EXPECT_TRUE(sameBits(p.figures.pValue, diag.fit.pValue));
         EXPECT_EQ(p.figures.df, diag.fit.df);
-        const distri::DensityPass pass = distri::computeDensityPass(
-            pool.data(), static_cast<std::int32_t>(pool.size()), 0.005, distri::GridEvaluation::AsWritten);
+        const engine::DensityPass pass = engine::computeDensityPass(
+            pool.data(), static_cast<std::int32_t>(pool.size()), 0.005, engine::GridEvaluation::AsWritten);
         EXPECT_TRUE(sameBits(p.figures.mean, pass.mean));
         EXPECT_TRUE(sameBits(p.figures.q025, pass.L95));
         EXPECT_TRUE(sameBits(p.figures.q25, pass.Q1));

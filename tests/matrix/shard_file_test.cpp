@@ -14,8 +14,8 @@
 
 namespace {
 
-using engine::diagnostics::Warning;
-using engine::diagnostics::WarningKind;
+using diagnostics::Warning;
+using diagnostics::WarningKind;
 using matrix::PairStatus;
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }

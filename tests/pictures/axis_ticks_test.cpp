@@ -33,7 +33,7 @@ TEST(AxisTicks, RoundMultiplesOfOneTwoOrFiveTimesAPowerOfTen)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        const std::vector<double> got = windows::roundTicks(r.lo, r.hi, r.intervals);
+        const std::vector<double> got = pictures::roundTicks(r.lo, r.hi, r.intervals);
         ASSERT_EQ(got.size(), r.ticks.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(got[i], r.ticks[i], 1e-12 * std::max(1.0, std::fabs(r.ticks[i]))) << i;
@@ -53,7 +53,7 @@ TEST(AxisTicks, StepIsTheLeastRoundOneWithinTheIntervals)
         {7, 5, 2}, {12, 5, 5}, {26, 5, 10}, {0, 5, 1}, {-1, 5, 1},
     };
     for (const auto& r : rows)
-        EXPECT_NEAR(windows::roundStep(r.range, r.intervals), r.step, 1e-15 * r.step)
+        EXPECT_NEAR(pictures::roundStep(r.range, r.intervals), r.step, 1e-15 * r.step)
             << r.range << " in " << r.intervals;
 }
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-using distri::LabelArea;
-using distri::LabelBox;
+using pictures::LabelArea;
+using pictures::LabelBox;
 
 // 600 x 300 picture, rows of 20 below the axis from 240: rows 0, 1 and 2 fit.
 const LabelArea kArea{600.0, 300.0, 240.0, 8.0};
@@ -59,7 +59,7 @@ TEST(PlaceLabels, EachCaseMovesOnlyWhatCollidesOrStandsOut)
          {{100, 100, 50, 20, -1}, {110, 100, 50, 20, -1}}},
     };
     for (const auto& r : rows) {
-        const std::vector<LabelBox> got = distri::placeLabels(r.in, kArea);
+        const std::vector<LabelBox> got = pictures::placeLabels(r.in, kArea);
         ASSERT_EQ(got.size(), r.out.size()) << r.name;
         for (std::size_t i = 0; i < got.size(); ++i)
             EXPECT_TRUE(sameBox(got[i], r.out[i])) << r.name << ", label " << i << ": " << show(got[i])
@@ -75,7 +75,7 @@ TEST(PlaceLabels, PiledLabelsEndInsideAndApart)
         std::vector<LabelBox> in;
         for (int k = 0; k < 7; ++k)
             in.push_back({column - 30, 240 + 20.0 * (k % 3), 60, 20, k % 3});
-        const std::vector<LabelBox> got = distri::placeLabels(in, kArea);
+        const std::vector<LabelBox> got = pictures::placeLabels(in, kArea);
         for (std::size_t i = 0; i < got.size(); ++i) {
             const LabelBox& a = got[i];
             EXPECT_GE(a.left, 0.0) << column;

@@ -22,18 +22,18 @@ int pixelsOf(const QImage& image, QRect r, QRgb colour)
 TEST(MatrixPicture, CellsKeepTheirColoursAndAMissingCellStaysWhite)
 {
     const QRgb teal = qRgb(20, 120, 140);
-    matrixview::PictureTable table;
+    pictures::PictureTable table;
     table.font.setPixelSize(13);
     table.columns = {"first", "second"};
     table.rows = {"a", "b"};
-    table.cells = {matrixview::PictureCell{"0.50", QBrush(QColor(teal)), QBrush()},
-                   matrixview::PictureCell{"0.25", QBrush(), QBrush(QColor(Qt::red))}, std::nullopt,
-                   matrixview::PictureCell{"1.00", QBrush(QColor(teal)), QBrush(QColor(Qt::white))}};
-    const QSize size = matrixview::pictureSize(table);
+    table.cells = {pictures::PictureCell{"0.50", QBrush(QColor(teal)), QBrush()},
+                   pictures::PictureCell{"0.25", QBrush(), QBrush(QColor(Qt::red))}, std::nullopt,
+                   pictures::PictureCell{"1.00", QBrush(QColor(teal)), QBrush(QColor(Qt::white))}};
+    const QSize size = pictures::pictureSize(table);
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter g(&image);
-    matrixview::paintPicture(g, table);
+    pictures::paintPicture(g, table);
     g.end();
 
     // The cells' columns start after the row names and are equally wide.

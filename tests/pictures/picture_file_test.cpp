@@ -50,36 +50,36 @@ protected:
     {
         platform::installJapaneseFontSubstitutions();
         s = draws();
-        pass = distri::computeDensityPass(s.data(), static_cast<std::int32_t>(s.size()), 0.005);
+        pass = engine::computeDensityPass(s.data(), static_cast<std::int32_t>(s.size()), 0.005);
     }
     QString path(const QString& name) const { return testsupport::qPath(dir, name); }
 
     testsupport::ScratchDir dir;
     std::vector<double> s;
-    distri::DensityPass pass;
+    engine::DensityPass pass;
     const QSize size{900, 500};
 };
 
 TEST_F(PictureFile, FormatFollowsTheExtensionInAnyCase)
 {
-    using F = distri::PictureFormat;
-    EXPECT_EQ(distri::pictureFormatFor("a/b.bmp"), F::Bmp);
-    EXPECT_EQ(distri::pictureFormatFor("b.PNG"), F::Png);
-    EXPECT_EQ(distri::pictureFormatFor("c.Svg"), F::Svg);
-    EXPECT_EQ(distri::pictureFormatFor("d.pdf"), F::Pdf);
-    EXPECT_EQ(distri::pictureFormatFor("e.jpg"), std::nullopt);
-    EXPECT_EQ(distri::pictureFormatFor("pdf"), std::nullopt);
-    EXPECT_EQ(distri::pictureFormatFor("dir.png/picture"), std::nullopt);
+    using F = pictures::PictureFormat;
+    EXPECT_EQ(pictures::pictureFormatFor("a/b.bmp"), F::Bmp);
+    EXPECT_EQ(pictures::pictureFormatFor("b.PNG"), F::Png);
+    EXPECT_EQ(pictures::pictureFormatFor("c.Svg"), F::Svg);
+    EXPECT_EQ(pictures::pictureFormatFor("d.pdf"), F::Pdf);
+    EXPECT_EQ(pictures::pictureFormatFor("e.jpg"), std::nullopt);
+    EXPECT_EQ(pictures::pictureFormatFor("pdf"), std::nullopt);
+    EXPECT_EQ(pictures::pictureFormatFor("dir.png/picture"), std::nullopt);
 }
 
 TEST_F(PictureFile, BitmapFormatsHoldTheRenderedPixels)
 {
-    const QImage rendered = distri::renderBitmap(size, pass);
+    const QImage rendered = pictures::renderBitmap(size, pass);
     for (const auto& [name, format, magic] :
-         {std::tuple{"p.bmp", distri::PictureFormat::Bmp, QByteArray("BM")},
-          std::tuple{"p.png", distri::PictureFormat::Png, QByteArray("\x89PNG")}}) {
+         {std::tuple{"p.bmp", pictures::PictureFormat::Bmp, QByteArray("BM")},
+          std::tuple{"p.png", pictures::PictureFormat::Png, QByteArray("\x89PNG")}}) {
         SCOPED_TRACE(name);
-        const auto problem = distri::writePicture(path(name), format, size, pass);
+        const auto problem = pictures::writePicture(path(name), format, size, pass);
         ASSERT_FALSE(problem) << problem->reason.toStdString();
         EXPECT_TRUE(bytesOf(path(name)).startsWith(magic));
         QImage back;
@@ -95,8 +95,8 @@ TEST_F(PictureFile, BitmapFormatsHoldTheRenderedPixels)
 
 TEST_F(PictureFile, VectorFormatsDrawTheSameMarksWithoutAnyBitmap)
 {
-    ASSERT_FALSE(distri::writePicture(path("p.svg"), distri::PictureFormat::Svg, size, pass));
-    ASSERT_FALSE(distri::writePicture(path("p.pdf"), distri::PictureFormat::Pdf, size, pass));
+    ASSERT_FALSE(pictures::writePicture(path("p.svg"), pictures::PictureFormat::Svg, size, pass));
+    ASSERT_FALSE(pictures::writePicture(path("p.pdf"), pictures::PictureFormat::Pdf, size, pass));
 
     const QByteArray svg = bytesOf(path("p.svg"));
     EXPECT_TRUE(svg.contains("viewBox=\"0 0 900 500\""));
@@ -133,7 +133,7 @@ TEST_F(PictureFile, VectorFormatsDrawTheSameMarksWithoutAnyBitmap)
 
 TEST_F(PictureFile, AFailedWriteLeavesNothingAndSaysWhy)
 {
-    const auto problem = distri::writePicture(path("none/p.png"), distri::PictureFormat::Png, size, pass);
+    const auto problem = pictures::writePicture(path("none/p.png"), pictures::PictureFormat::Png, size, pass);
     ASSERT_TRUE(problem);
     EXPECT_FALSE(problem->reason.isEmpty());
     EXPECT_FALSE(QFile::exists(path("none/p.png")));

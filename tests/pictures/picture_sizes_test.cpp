@@ -24,7 +24,7 @@ namespace {
 
 // A posterior around -0.45: every label has its minus sign, the longest
 // texts the labels can have.
-distri::DensityPass negativePass()
+engine::DensityPass negativePass()
 {
     std::mt19937_64 gen(11);
     std::normal_distribution<double> z(0.0, 1.0);
@@ -32,13 +32,13 @@ distri::DensityPass negativePass()
     for (double& v : draws)
         v = std::clamp(-0.45 + 0.06 * z(gen), -0.99, 0.99);
     std::sort(draws.begin(), draws.end());
-    return distri::computeDensityPass(draws.data(), static_cast<std::int32_t>(draws.size()), 0.005);
+    return engine::computeDensityPass(draws.data(), static_cast<std::int32_t>(draws.size()), 0.005);
 }
 
 // The picture of `width` x `height` painted in the middle of a larger canvas
 // of another colour: whatever it paints outside its own rectangle is what a
 // file of that size would lose at its edge.
-int pixelsPaintedOutside(const distri::DensityPass& p, int width, int height)
+int pixelsPaintedOutside(const engine::DensityPass& p, int width, int height)
 {
     constexpr int kMargin = 60;
     const QRgb outside = qRgb(0, 255, 0);
@@ -48,7 +48,7 @@ int pixelsPaintedOutside(const distri::DensityPass& p, int width, int height)
     {
         QPainter g(&canvas);
         g.translate(kMargin, kMargin);
-        distri::paintPicture(g, device, p);
+        pictures::paintPicture(g, device, p);
     }
     int painted = 0;
     for (int y = 0; y < canvas.height(); ++y)
@@ -61,7 +61,7 @@ int pixelsPaintedOutside(const distri::DensityPass& p, int width, int height)
 
 TEST(PictureSizes, EveryLabelStaysWholeInsideThePictureAtAnyAllowedSize)
 {
-    const distri::DensityPass p = negativePass();
+    const engine::DensityPass p = negativePass();
     const struct {
         int width;
         int height;
@@ -73,11 +73,11 @@ TEST(PictureSizes, EveryLabelStaysWholeInsideThePictureAtAnyAllowedSize)
 // The widths of the pens the frame, the ticks, the bar and the curve are
 // drawn with (flat or round ends; the labels' pens have square ones), read
 // from the SVG drawing of that size.
-std::vector<int> lineWidths(const distri::DensityPass& p, int width, int height)
+std::vector<int> lineWidths(const engine::DensityPass& p, int width, int height)
 {
     testsupport::ScratchDir dir;
     const QString path = testsupport::qPath(dir, "p.svg");
-    EXPECT_FALSE(distri::writePicture(path, distri::PictureFormat::Svg, QSize(width, height), p));
+    EXPECT_FALSE(pictures::writePicture(path, pictures::PictureFormat::Svg, QSize(width, height), p));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     const QString svg = QString::fromUtf8(file.readAll());
@@ -90,9 +90,9 @@ std::vector<int> lineWidths(const distri::DensityPass& p, int width, int height)
 
 TEST(PictureSizes, LinesWidenWithAPictureLargerThanAScreen)
 {
-    if (!distri::svgPicturesBuilt())
+    if (!pictures::svgPicturesBuilt())
         GTEST_SKIP() << "this build writes no SVG";
-    const distri::DensityPass p = negativePass();
+    const engine::DensityPass p = negativePass();
     // The window's sizes keep the widths the window's pictures are drawn with.
     const std::vector<int> designed{2, 3, 5};
     EXPECT_EQ(lineWidths(p, 1200, 800), designed);

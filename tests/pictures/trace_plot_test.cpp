@@ -34,26 +34,26 @@ int pixelsOf(const QImage& im, QColor colour, int r0, int r1)
 TEST(TracePlot, EachChainHasItsColourAtItsLevelAndInTheLegend)
 {
     const auto chains = levelChains();
-    const QImage im = windows::traceImage(chains, QSize(800, 500));
+    const QImage im = pictures::traceImage(chains, QSize(800, 500));
     ASSERT_EQ(im.size(), QSize(800, 500));
     // The colours are distinct, and each one appears: in the legend strip at
     // the top and along the chain's own level in the plot.
     std::set<QRgb> colours;
     for (std::size_t c = 0; c < 4; ++c)
-        colours.insert(windows::traceColour(c).rgb());
+        colours.insert(pictures::traceColour(c).rgb());
     EXPECT_EQ(colours.size(), 4u);
     const int legendRows = 40;
     for (std::size_t c = 0; c < 4; ++c) {
         SCOPED_TRACE(c);
-        EXPECT_GT(pixelsOf(im, windows::traceColour(c), 0, legendRows), 20) << "legend swatch";
-        EXPECT_GT(pixelsOf(im, windows::traceColour(c), legendRows, im.height()), 100) << "trace";
+        EXPECT_GT(pixelsOf(im, pictures::traceColour(c), 0, legendRows), 20) << "legend swatch";
+        EXPECT_GT(pixelsOf(im, pictures::traceColour(c), legendRows, im.height()), 100) << "trace";
     }
     // Higher chains are drawn higher up: the first row of chain 3's colour in
     // the plot lies above the first of chain 0's.
     auto firstRow = [&](std::size_t c) {
         for (int r = legendRows; r < im.height(); ++r)
             for (int x = 0; x < im.width(); ++x)
-                if (im.pixel(x, r) == windows::traceColour(c).rgb())
+                if (im.pixel(x, r) == pictures::traceColour(c).rgb())
                     return r;
         return -1;
     };
@@ -67,7 +67,7 @@ TEST(TracePlot, IterationAxisHasTicksAtRoundNumbers)
     const std::vector<std::vector<double>> chains(4, std::vector<double>(3000, 0.3));
     for (const int width : {800, 500}) {
         SCOPED_TRACE(width);
-        const QImage im = windows::traceImage(chains, QSize(width, 400));
+        const QImage im = pictures::traceImage(chains, QSize(width, 400));
         const QRgb black = qRgb(0, 0, 0);
         // The frame's bottom edge: the lowest row that is black over most of the width.
         int bottom = -1;
@@ -102,9 +102,9 @@ TEST(TracePlot, IterationAxisHasTicksAtRoundNumbers)
 TEST(TracePlot, ChainsThatNeverMovedStillGetAFrameAndLines)
 {
     const std::vector<std::vector<double>> stuck(4, std::vector<double>(50, 0.3));
-    const QImage im = windows::traceImage(stuck, QSize(400, 300));
-    EXPECT_GT(pixelsOf(im, windows::traceColour(3), 40, im.height()), 50);
-    const QImage empty = windows::traceImage({}, QSize(400, 300));
+    const QImage im = pictures::traceImage(stuck, QSize(400, 300));
+    EXPECT_GT(pixelsOf(im, pictures::traceColour(3), 40, im.height()), 50);
+    const QImage empty = pictures::traceImage({}, QSize(400, 300));
     EXPECT_EQ(empty.size(), QSize(400, 300));
 }
 

@@ -8,16 +8,16 @@
 
 namespace {
 
-using engine::diagnostics::Diagnostics;
-using engine::diagnostics::Warning;
-using engine::diagnostics::WarningKind;
+using diagnostics::Diagnostics;
+using diagnostics::Warning;
+using diagnostics::WarningKind;
 
 Diagnostics neverMoved()
 {
     Diagnostics d;
     d.mean = 0.3;
     d.sd = 0.0;
-    d.hpd = engine::diagnostics::Interval{0.3, 0.3};
+    d.hpd = diagnostics::Interval{0.3, 0.3};
     d.chains = {{0.0, 0.3}, {std::nullopt, 0.3}};
     d.fit.estimate = 0.25;
     d.fit.g2 = 1.5;
@@ -100,7 +100,7 @@ TEST(DiagnosticsText, RunSummaryHasEstimateConvergenceFitAndWarnings)
     const platform::RegionalSymbols plain;
     Diagnostics d = neverMoved();
     d.mean = 0.49982;
-    d.hpd = engine::diagnostics::Interval{0.43, 0.565};
+    d.hpd = diagnostics::Interval{0.43, 0.565};
     d.rhat = 1.0014;
     d.essBulk = 2847.4;
     d.essTail = 2956.6;

@@ -24,7 +24,7 @@
 
 namespace {
 
-using engine::diagnostics::WarningKind;
+using diagnostics::WarningKind;
 
 windows::DiagnosticsData sample()
 {
@@ -104,7 +104,7 @@ TEST(DiagnosticsWindow, SaveWritesTheTraceInThePictureFormats)
     EXPECT_TRUE(text.contains("Trace plot of rho"));
     // Each chain's colour is in the drawing.
     for (std::size_t c = 0; c < 4; ++c)
-        EXPECT_TRUE(text.contains(windows::traceColour(c).name().toLatin1())) << c;
+        EXPECT_TRUE(text.contains(pictures::traceColour(c).name().toLatin1())) << c;
 }
 
 // Beside the chains' figures, the exact posterior's: every row in sight,

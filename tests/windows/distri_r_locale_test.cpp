@@ -111,7 +111,7 @@ TEST(DistriRLocale, ChildOpensDrawsAndReadsTheBoxUnderItsLocale)
     cmmn::smpls_rho = draws;
     cmmn::n_smpls = 12000;
     const auto mapText = [&](double kw) {
-        return platform::formatGeneral(distri::computeDensityPass(draws.data(), 12000, kw).rho_MAP,
+        return platform::formatGeneral(engine::computeDensityPass(draws.data(), 12000, kw).rho_MAP,
                                        reportSymbols);
     };
     ASSERT_NE(mapText(0.005), mapText(5.0)) << "the fixture must tell 0.005 from 5";

@@ -110,9 +110,9 @@ protected:
         return lines;
     }
 
-    distri::DensityPass pass(double kw) const
+    engine::DensityPass pass(double kw) const
     {
-        return distri::computeDensityPass(cmmn::smpls_rho.data(), cmmn::n_smpls, kw);
+        return engine::computeDensityPass(cmmn::smpls_rho.data(), cmmn::n_smpls, kw);
     }
 
     testsupport::ScratchDir dir;
@@ -348,7 +348,7 @@ TEST_F(DistriRTest, BandwidthWithoutACurveIsRefusedWithTheReasonAndARangeThatDra
         EXPECT_NEAR(high, upper - lower, 1e-12);
         for (double kw : {low, high}) {
             const auto p = pass(kw);
-            EXPECT_EQ(distri::densityFault(p), distri::DensityFault::none) << kw;
+            EXPECT_EQ(engine::densityFault(p), engine::DensityFault::none) << kw;
         }
     }
     EXPECT_EQ(closeReportAndReadLines().size(), 3u) << "only the first pass wrote its lines";
@@ -365,9 +365,9 @@ std::string fixed3(double v) { return testsupport::plainFixed(v, 3); }
 struct DesignLabel {
     std::string text;
     QColor colour;
-    distri::LabelBox box;
+    pictures::LabelBox box;
 };
-std::vector<DesignLabel> designLabels(const distri::DensityPass& p, int width, int height, const QFontMetricsF& fm)
+std::vector<DesignLabel> designLabels(const engine::DensityPass& p, int width, int height, const QFontMetricsF& fm)
 {
     const int x0 = static_cast<int>(width * 0.05), xu = static_cast<int>(width * 0.9);
     const int y0 = static_cast<int>(height * 0.85), yu = static_cast<int>(height * 0.7);
@@ -401,30 +401,30 @@ std::vector<DesignLabel> designLabels(const distri::DensityPass& p, int width, i
 // layout gives them.
 struct PlacedLabels {
     std::vector<DesignLabel> wanted;
-    std::vector<distri::PictureLabel> given;  // by the window's own layout, before placing
-    std::vector<distri::LabelBox> placed;
-    distri::LabelArea area;
+    std::vector<pictures::PictureLabel> given;  // by the window's own layout, before placing
+    std::vector<pictures::LabelBox> placed;
+    pictures::LabelArea area;
 };
 
-PlacedLabels labelsOf(const distri::DensityPass& p, int width, int height)
+PlacedLabels labelsOf(const engine::DensityPass& p, int width, int height)
 {
-    const distri::PictureFrame f = distri::PictureFrame::forSize(width, height);
+    const pictures::PictureFrame f = pictures::PictureFrame::forSize(width, height);
     QImage device(width, height, QImage::Format_RGB32);
     QFont font(QString::fromUtf8("ＭＳ ゴシック"));
     // The label font is pos_y(0) - pos_y(0.05) pixels: 21 for 600 rows.
     const int y0 = static_cast<int>(height * 0.85), yu = static_cast<int>(height * 0.7);
     font.setPixelSize(y0 - static_cast<int>(y0 - yu * 0.05));
     const QFontMetricsF fm(font, &device);
-    PlacedLabels out{designLabels(p, width, height, fm), distri::pictureLabels(p, f, fm), {},
-                     distri::labelArea(f, fm)};
-    std::vector<distri::LabelBox> boxes;
+    PlacedLabels out{designLabels(p, width, height, fm), pictures::pictureLabels(p, f, fm), {},
+                     pictures::labelArea(f, fm)};
+    std::vector<pictures::LabelBox> boxes;
     for (const auto& l : out.given)
         boxes.push_back(l.box);
-    out.placed = distri::placeLabels(boxes, out.area);
+    out.placed = pictures::placeLabels(boxes, out.area);
     return out;
 }
 
-bool sameBox(const distri::LabelBox& a, const distri::LabelBox& b)
+bool sameBox(const pictures::LabelBox& a, const pictures::LabelBox& b)
 {
     return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height && a.row == b.row;
 }
@@ -441,7 +441,7 @@ TEST_F(DistriRTest, LabelsStayInsideAndApartNearPlusMinusOneAndKeepTheOrdinaryLa
     for (double& v : spread)
         v = std::clamp(0.3 + 0.08 * spreadZ(spreadGen), 0.01, 0.59);
     std::sort(spread.begin(), spread.end());
-    const auto spreadPass = distri::computeDensityPass(spread.data(), 12000, 0.005);
+    const auto spreadPass = engine::computeDensityPass(spread.data(), 12000, 0.005);
     for (auto [w, h] : {std::pair{1000, 600}, std::pair{1500, 900}, std::pair{700, 420}}) {
         const PlacedLabels ordinary = labelsOf(spreadPass, w, h);
         ASSERT_EQ(ordinary.given.size(), ordinary.wanted.size());
@@ -462,13 +462,13 @@ TEST_F(DistriRTest, LabelsStayInsideAndApartNearPlusMinusOneAndKeepTheOrdinaryLa
         for (double& v : piled)
             v = std::clamp(centre + 0.0004 * z(gen), -0.99995, 0.99995);
         std::sort(piled.begin(), piled.end());
-        const auto p = distri::computeDensityPass(piled.data(), 12000, 0.005);
+        const auto p = engine::computeDensityPass(piled.data(), 12000, 0.005);
         for (auto [w, h] : {std::pair{1000, 600}, std::pair{1500, 900}, std::pair{700, 420}}) {
             SCOPED_TRACE(std::to_string(centre) + " in " + std::to_string(w) + "x" + std::to_string(h));
             const PlacedLabels l = labelsOf(p, w, h);
             int moved = 0;
             for (std::size_t i = 0; i < l.placed.size(); ++i) {
-                const distri::LabelBox& a = l.placed[i];
+                const pictures::LabelBox& a = l.placed[i];
                 const std::string text = l.wanted[i].text;
                 EXPECT_GE(a.left, 0.0) << text;
                 EXPECT_LE(a.left + a.width, w) << text;
@@ -476,7 +476,7 @@ TEST_F(DistriRTest, LabelsStayInsideAndApartNearPlusMinusOneAndKeepTheOrdinaryLa
                 EXPECT_LE(a.top + a.height, h) << text;
                 moved += a.left != l.wanted[i].box.left || a.top != l.wanted[i].box.top;
                 for (std::size_t j = 0; j < i; ++j) {
-                    const distri::LabelBox& b = l.placed[j];
+                    const pictures::LabelBox& b = l.placed[j];
                     const bool apart = a.left >= b.left + b.width + l.area.gap
                                        || b.left >= a.left + a.width + l.area.gap
                                        || a.top >= b.top + b.height || b.top >= a.top + a.height;

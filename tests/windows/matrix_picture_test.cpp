@@ -37,12 +37,12 @@ TEST(MatrixPicture, EveryCellInItsColourWhateverTheWindowShows)
     table.setCurrentCell(3, 4);
     table.item(3, 4)->setSelected(true);
 
-    const QSize size = matrixview::pictureSize(table);
+    const QSize size = windows::pictureSize(table);
     EXPECT_GT(size.width(), 25 * 40) << "room for 25 columns";
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter g(&image);
-    matrixview::paintPicture(g, table);
+    windows::paintPicture(g, table);
     g.end();
 
     std::set<QRgb> seen;

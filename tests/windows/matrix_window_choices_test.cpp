@@ -45,22 +45,22 @@ std::string surveyCsv()
 }
 
 // The survey written as survey.csv in `dir` and opened in the shown window.
-bool openSurvey(MatrixWindow& w, const testsupport::ScratchDir& dir)
+bool openSurvey(windows::MatrixWindow& w, const testsupport::ScratchDir& dir)
 {
     testsupport::writeBytes(dir.file("survey.csv"), surveyCsv());
     w.show();
     return w.openData(QString::fromStdString(dir.file("survey.csv")));
 }
 
-bool runToEnd(MatrixWindow& w)
+bool runToEnd(windows::MatrixWindow& w)
 {
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    QSignalSpy finished(&w, &windows::MatrixWindow::runFinished);
     w.startRun();
     return finished.wait(120000);
 }
 
 // Opens the cell's window and hands it to `look` once its picture is drawn.
-void viewPair(MatrixWindow& w, int row, int column, const std::function<void(Distri_r*)>& look)
+void viewPair(windows::MatrixWindow& w, int row, int column, const std::function<void(Distri_r*)>& look)
 {
     bool seen = false;
     testsupport::whenModal<Distri_r>([&](Distri_r* view) {
@@ -75,7 +75,7 @@ void viewPair(MatrixWindow& w, int row, int column, const std::function<void(Dis
 
 TEST(MatrixWindowChoices, TheJointModelHasOnlyItsChains)
 {
-    MatrixWindow w;
+    windows::MatrixWindow w;
     EXPECT_EQ(w.modelBox()->currentText(), "Pairwise");
     EXPECT_EQ(w.methodBox()->currentData().toInt(), static_cast<int>(engine::Method::exact));
     EXPECT_TRUE(w.methodBox()->isEnabled());
@@ -93,7 +93,7 @@ TEST(MatrixWindowChoices, TheJointModelHasOnlyItsChains)
 TEST(MatrixWindowChoices, AnExactPairsWindowDrawsTheDensityWithoutABandwidth)
 {
     testsupport::ScratchDir dir;
-    MatrixWindow w;
+    windows::MatrixWindow w;
     ASSERT_TRUE(openSurvey(w, dir));
     ASSERT_TRUE(runToEnd(w));
     ASSERT_EQ(w.lastRun()->pairs[0].method, engine::Method::exact);
@@ -120,16 +120,16 @@ TEST(MatrixWindowChoices, AnExactPairsWindowDrawsTheDensityWithoutABandwidth)
             smallest = std::min(smallest, x);
             largest = std::max(largest, x);
         }
-    EXPECT_EQ(shown, distri::renderBitmap(shown.size(), engine::exactDensityPass(*post, smallest, largest)));
+    EXPECT_EQ(shown, pictures::renderBitmap(shown.size(), engine::exactDensityPass(*post, smallest, largest)));
 }
 
 TEST(MatrixWindowChoices, AJointCellShowsItsElementsMarginalAndTrace)
 {
     testsupport::ScratchDir dir;
-    MatrixWindow w;
+    windows::MatrixWindow w;
     ASSERT_TRUE(openSurvey(w, dir));
     w.modelBox()->setCurrentIndex(1);
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    QSignalSpy finished(&w, &windows::MatrixWindow::runFinished);
     w.startRun();
     EXPECT_FALSE(w.modelBox()->isEnabled());
     ASSERT_TRUE(finished.wait(120000));
@@ -171,10 +171,10 @@ TEST(MatrixWindowChoices, AJointCellShowsItsElementsMarginalAndTrace)
 TEST(MatrixWindowChoices, AStoppedJointRunKeepsNothing)
 {
     testsupport::ScratchDir dir;
-    MatrixWindow w;
+    windows::MatrixWindow w;
     ASSERT_TRUE(openSurvey(w, dir));
     w.modelBox()->setCurrentIndex(1);
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    QSignalSpy finished(&w, &windows::MatrixWindow::runFinished);
     w.startRun();
     w.close();
     ASSERT_NE(w.closingQuestion(), nullptr);
@@ -206,7 +206,7 @@ TEST(MatrixWindowChoices, TheJointModelRefusesMoreThan200Items)
     }
     const std::string data = dir.file("wide.csv");
     testsupport::writeBytes(data, csv);
-    MatrixWindow w;
+    windows::MatrixWindow w;
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
     w.modelBox()->setCurrentIndex(1);
     w.startRun();
@@ -221,7 +221,7 @@ TEST(MatrixWindowChoices, TheJointModelRefusesMoreThan200Items)
 TEST(MatrixWindowChoices, AnotherFileAsksBeforeDroppingAResultNotExported)
 {
     testsupport::ScratchDir dir;
-    MatrixWindow w;
+    windows::MatrixWindow w;
     ASSERT_TRUE(openSurvey(w, dir));
     ASSERT_TRUE(runToEnd(w));
 

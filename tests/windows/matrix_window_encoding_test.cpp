@@ -15,7 +15,7 @@ namespace {
 
 const QString kFixtures = POLYCHORIC_SOURCE_DIR "/tests/import/fixtures/";
 
-QStringList listed(const MatrixWindow& w)
+QStringList listed(const windows::MatrixWindow& w)
 {
     QStringList names;
     for (int i = 0; i < w.itemList()->count(); ++i)
@@ -25,7 +25,7 @@ QStringList listed(const MatrixWindow& w)
 
 TEST(MatrixWindowEncoding, AChoiceReadsTheFileAgainInThatEncoding)
 {
-    MatrixWindow w;
+    windows::MatrixWindow w;
     w.show();
     QComboBox* box = w.encodingBox();
     ASSERT_NE(box, nullptr);
@@ -59,7 +59,7 @@ TEST(MatrixWindowEncoding, AChoiceReadsTheFileAgainInThatEncoding)
 // comes after them.
 TEST(MatrixWindowEncoding, TheBoxComesAfterTheOtherControlsInTheTabOrder)
 {
-    MatrixWindow w;
+    windows::MatrixWindow w;
     w.show();
     int steps = 0;
     bool pictureSeen = false;

@@ -61,22 +61,22 @@ QListWidgetItem* entry(QListWidget* list, const QString& name)
 }
 
 // The four chains a pair, whose runs last long enough to be stopped or timed.
-void chooseChains(MatrixWindow& w)
+void chooseChains(windows::MatrixWindow& w)
 {
     w.methodBox()->setCurrentIndex(w.methodBox()->findData(static_cast<int>(engine::Method::mcmc)));
 }
 
 // Runs the window's checked items to the end: false if it did not finish.
-bool runToEnd(MatrixWindow& w)
+bool runToEnd(windows::MatrixWindow& w)
 {
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    QSignalSpy finished(&w, &windows::MatrixWindow::runFinished);
     w.startRun();
     return finished.wait(120000);
 }
 
 // The survey, written as survey.csv in `dir`, opened in the shown window and
 // run to the end with its default items: false if any step failed.
-bool runSurveyShown(MatrixWindow& w, const testsupport::ScratchDir& dir)
+bool runSurveyShown(windows::MatrixWindow& w, const testsupport::ScratchDir& dir)
 {
     const std::string data = dir.file("survey.csv");
     testsupport::writeBytes(data, surveyCsv());
@@ -104,7 +104,7 @@ TEST(MatrixWindow, RunsTheCheckedItemsAndColoursTheTable)
     testsupport::ScratchDir dir;
     const std::string data = dir.file("survey.csv");
     testsupport::writeBytes(data, surveyCsv());
-    MatrixWindow w;
+    windows::MatrixWindow w;
     w.show();
     ASSERT_TRUE(w.openData(QString::fromStdString(data))) << w.statusText().toStdString();
     ASSERT_EQ(w.itemList()->count(), 5);
@@ -114,7 +114,7 @@ TEST(MatrixWindow, RunsTheCheckedItemsAndColoursTheTable)
     EXPECT_EQ(entry(w.itemList(), "q1")->checkState(), Qt::Checked);
     chooseChains(w);
 
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    QSignalSpy finished(&w, &windows::MatrixWindow::runFinished);
     QTest::mouseClick(w.runButton(), Qt::LeftButton);
     EXPECT_TRUE(w.cancelButton()->isEnabled());
     ASSERT_TRUE(finished.wait(120000));
@@ -174,10 +174,10 @@ TEST(MatrixWindow, CancelKeepsWhatFinishedAndUncheckedItemsStayOut)
     testsupport::ScratchDir dir;
     const std::string data = dir.file("survey.csv");
     testsupport::writeBytes(data, surveyCsv());
-    MatrixWindow w;
+    windows::MatrixWindow w;
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
     entry(w.itemList(), "q3")->setCheckState(Qt::Unchecked);
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    QSignalSpy finished(&w, &windows::MatrixWindow::runFinished);
     w.startRun();
     w.cancelRun();
     ASSERT_TRUE(finished.wait(120000));
@@ -201,10 +201,10 @@ TEST(MatrixWindow, AfterCancelTheBarCountsTheFinishedPairsAndTheyCanBeExported)
         for (int k = 0; k < 6; ++k)
             csv += std::to_string((i + k * (i % 3)) % 3 + 1) + (k == 5 ? "\n" : ",");
     testsupport::writeBytes(data, csv);
-    MatrixWindow w;
+    windows::MatrixWindow w;
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
     chooseChains(w);
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    QSignalSpy finished(&w, &windows::MatrixWindow::runFinished);
     w.startRun();
     ASSERT_TRUE(QTest::qWaitFor([&w] { return w.progressBar()->value() >= 1; }, 120000));
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -237,7 +237,7 @@ TEST(MatrixWindow, OneNotationInTheViewAndTheTooltipsMarksAsTheCells)
     const platform::RegionalSymbols comma{",", "-"};
     platform::setUserSymbols(comma);
     testsupport::ScratchDir dir;
-    MatrixWindow w;
+    windows::MatrixWindow w;
     ASSERT_TRUE(runSurveyShown(w, dir)) << w.statusText().toStdString();
 
     const QRegularExpression point(R"(\d\.\d)");
@@ -249,7 +249,7 @@ TEST(MatrixWindow, OneNotationInTheViewAndTheTooltipsMarksAsTheCells)
     EXPECT_TRUE(w.statusText().contains(QRegularExpression(R"( in \d+,\d s by the exact method\.)")))
         << w.statusText().toStdString();
 
-    using engine::diagnostics::WarningKind;
+    using diagnostics::WarningKind;
     int sparseOnly = 0;
     const int n = w.table()->rowCount();
     for (int i = 0; i < n; ++i)
@@ -264,7 +264,7 @@ TEST(MatrixWindow, OneNotationInTheViewAndTheTooltipsMarksAsTheCells)
             ASSERT_EQ(lines.size(), 2 + static_cast<qsizetype>(p.warnings.size())) << cell->toolTip().toStdString();
             bool onlySparse = !p.warnings.empty();
             for (std::size_t k = 0; k < p.warnings.size(); ++k) {
-                const engine::diagnostics::Warning& warning = p.warnings[k];
+                const diagnostics::Warning& warning = p.warnings[k];
                 const bool sparse = warning.kind == WarningKind::ExpectedCountsLow;
                 onlySparse = onlySparse && sparse;
                 EXPECT_EQ(lines[static_cast<qsizetype>(k) + 2].toStdString(),
@@ -287,7 +287,7 @@ TEST(MatrixWindow, OneNotationInTheViewAndTheTooltipsMarksAsTheCells)
 TEST(MatrixWindow, ExportAsksAboutTheFilesItWouldReplaceAndNeverTakesTheDataFile)
 {
     testsupport::ScratchDir dir;
-    MatrixWindow w;
+    windows::MatrixWindow w;
     ASSERT_TRUE(runSurveyShown(w, dir)) << w.statusText().toStdString();
 
     // The user's own files: one named as the prefix, one as an output.
@@ -357,7 +357,7 @@ TEST(MatrixWindow, ExportAsksAboutTheFilesItWouldReplaceAndNeverTakesTheDataFile
 TEST(MatrixWindow, ExportOverAnEarlierExportsFileMeansItsPrefix)
 {
     testsupport::ScratchDir dir;
-    MatrixWindow w;
+    windows::MatrixWindow w;
     ASSERT_TRUE(runSurveyShown(w, dir)) << w.statusText().toStdString();
     testsupport::writeBytes(dir.file("mine-pairs.csv"), "my pairs\n");
     QStringList questions;
@@ -381,10 +381,10 @@ TEST(MatrixWindow, ExportOverAnEarlierExportsFileMeansItsPrefix)
 // drawing of one page the picture's size, with no bitmap in it.
 TEST(MatrixWindow, SavePictureWritesTheTypeChosenInTheDialog)
 {
-    if (!distri::svgPicturesBuilt())
+    if (!pictures::svgPicturesBuilt())
         GTEST_SKIP() << "this build writes no SVG";
     testsupport::ScratchDir dir;
-    MatrixWindow w;
+    windows::MatrixWindow w;
     ASSERT_TRUE(runSurveyShown(w, dir)) << w.statusText().toStdString();
     const struct {
         QString filter;
@@ -416,7 +416,7 @@ TEST(MatrixWindow, SavePictureWritesTheTypeChosenInTheDialog)
     }
     const std::string pdf = testsupport::readBytes(dir.file("f.pdf"));
     EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos) << "drawn, not a bitmap";
-    const QSize size = matrixview::pictureSize(*w.table());
+    const QSize size = windows::pictureSize(*w.table());
     const QRegularExpression page(QString(R"(/MediaBox \[0 0 %1(\.0*)? %2(\.0*)?\])").arg(size.width()).arg(size.height()));
     EXPECT_TRUE(QString::fromLatin1(pdf.data(), static_cast<qsizetype>(pdf.size())).contains(page));
 }
@@ -428,14 +428,14 @@ TEST(MatrixWindow, TheTimeElapsedGoesOnWhileAPairIsUnderWay)
     testsupport::ScratchDir dir;
     const std::string data = dir.file("wide.csv");
     writeWidePair(data);
-    MatrixWindow w;
+    windows::MatrixWindow w;
     w.show();
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
     entry(w.itemList(), "a")->setCheckState(Qt::Checked);
     entry(w.itemList(), "b")->setCheckState(Qt::Checked);
     chooseChains(w);
     w.longRunSeconds = 1e9;  // no question
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    QSignalSpy finished(&w, &windows::MatrixWindow::runFinished);
     w.startRun();
     // Its table of 60 by 60 cells takes far longer than the first second.
     // The tick that says so may come late on a loaded machine: any second
@@ -457,7 +457,7 @@ TEST(MatrixWindow, ClosingDuringARunAsksAndYesStopsItAndCloses)
 {
     testsupport::ScratchDir dir;
     writeWidePair(dir.file("wide.csv"));
-    MatrixWindow w;
+    windows::MatrixWindow w;
     w.show();
     ASSERT_TRUE(w.openData(QString::fromStdString(dir.file("wide.csv"))));
     entry(w.itemList(), "a")->setCheckState(Qt::Checked);
@@ -500,7 +500,7 @@ TEST(MatrixWindow, ClosingDuringARunAsksAndYesStopsItAndCloses)
 TEST(MatrixWindow, ClosingAsksAboutAResultNotExported)
 {
     testsupport::ScratchDir dir;
-    MatrixWindow w;
+    windows::MatrixWindow w;
     w.show();
     w.close();
     EXPECT_EQ(w.closingQuestion(), nullptr) << "nothing to lose";
@@ -521,7 +521,7 @@ TEST(MatrixWindow, ClosingAsksAboutAResultNotExported)
 
     // Asked during a run that then ends: Yes closes without another question.
     w.show();
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    QSignalSpy finished(&w, &windows::MatrixWindow::runFinished);
     w.startRun();
     w.close();
     question = w.closingQuestion();
@@ -543,7 +543,7 @@ TEST(MatrixWindow, WritesTheCommandLinesJsonAndForgetsTheResultWithANewFile)
     testsupport::ScratchDir dir;
     const std::string data = dir.file("survey.csv");
     testsupport::writeBytes(data, surveyCsv());
-    MatrixWindow w;
+    windows::MatrixWindow w;
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
     ASSERT_TRUE(runToEnd(w));
     ASSERT_TRUE(w.exportFiles(QString::fromStdString(dir.file("out"))));
@@ -554,7 +554,7 @@ TEST(MatrixWindow, WritesTheCommandLinesJsonAndForgetsTheResultWithANewFile)
     auto items = import::chooseItems(std::get<import::RawTable>(raw), {});
     const import::ItemSet& set = std::get<import::ItemSet>(items);
     const platform::RegionalSymbols plain;
-    const matrix::WarningWords words = [&plain](const engine::diagnostics::Warning& x) {
+    const matrix::WarningWords words = [&plain](const diagnostics::Warning& x) {
         return texts::warningText(x, plain);
     };
     const std::string cli = matrix::matrixJson(set, *w.lastRun(), matrix::checkDefiniteness(*w.lastRun(), set.items.size()),
@@ -607,7 +607,7 @@ TEST(MatrixWindow, ItemDetailsNameTheCategoriesByTheirValueLabels)
     const auto unwritten = import::writePackageFile(data, import::PackageFormat::spss, {q1, q2, q3});
     ASSERT_FALSE(unwritten) << unwritten->message;
 
-    MatrixWindow w;
+    windows::MatrixWindow w;
     w.show();
     ASSERT_TRUE(w.openData(QString::fromStdString(data))) << w.statusText().toStdString();
     // The first item is current once the file is open.
@@ -636,7 +636,7 @@ TEST(MatrixWindow, AnItemBeyondAnAnswerScaleAsksAboutTheRunsTimeFirst)
     for (int i = 0; i < 25; ++i)
         csv += std::to_string(100 + i) + "," + std::to_string(i % 4 + 1) + "," + std::to_string((i / 2) % 3 + 1) + "\n";
     testsupport::writeBytes(data, csv);
-    MatrixWindow w;
+    windows::MatrixWindow w;
     w.show();
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
     entry(w.itemList(), "id")->setCheckState(Qt::Checked);
@@ -664,7 +664,7 @@ TEST(MatrixWindow, AnItemBeyondAnAnswerScaleAsksAboutTheRunsTimeFirst)
     EXPECT_FALSE(w.cancelButton()->isEnabled());
 
     // Yes runs the pairs with the identifier.
-    QSignalSpy finished(&w, &MatrixWindow::runFinished);
+    QSignalSpy finished(&w, &windows::MatrixWindow::runFinished);
     testsupport::whenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, 60000);
     QTest::mouseClick(w.runButton(), Qt::LeftButton);
     ASSERT_TRUE(finished.wait(120000));
@@ -673,7 +673,7 @@ TEST(MatrixWindow, AnItemBeyondAnAnswerScaleAsksAboutTheRunsTimeFirst)
 
     // A run within the limit starts without a question, the estimate in its status line.
     w.longRunSeconds = 1e9;
-    QSignalSpy again(&w, &MatrixWindow::runFinished);
+    QSignalSpy again(&w, &windows::MatrixWindow::runFinished);
     w.startRun();
     ASSERT_TRUE(QTest::qWaitFor([&w] { return w.statusText().startsWith("Running… "); }, 60000))
         << w.statusText().toStdString();

@@ -4,8 +4,8 @@
 
 namespace {
 
-using engine::diagnostics::Warning;
-using engine::diagnostics::WarningKind;
+using diagnostics::Warning;
+using diagnostics::WarningKind;
 
 TEST(PairMark, TheSparseTableAloneGetsTheLighterMarkEveryOtherWarningTheStrongOne)
 {
