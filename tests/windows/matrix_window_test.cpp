@@ -169,21 +169,46 @@ TEST(MatrixWindow, RunsTheCheckedItemsAndColoursTheTable)
     EXPECT_NE(testsupport::readBytes(dir.file("m.svg")).find("<svg"), std::string::npos);
 }
 
+// Two wide items a and b, whose pair outlasts any wait of a test, beside
+// two small ones: c and d, checked by default. The two pairs of d finish
+// first; Cancel then keeps them, stops a–b, and c, unchecked, stays out.
+// Cancel comes only once those two pairs have ended, so that neither a fast
+// machine nor a loaded one changes what there is to keep.
 TEST(MatrixWindow, CancelKeepsWhatFinishedAndUncheckedItemsStayOut)
 {
     testsupport::ScratchDir dir;
-    const std::string data = dir.file("survey.csv");
-    testsupport::writeBytes(data, surveyCsv());
+    const std::string data = dir.file("wide.csv");
+    std::string csv = "a,b,c,d\n";
+    for (int i = 0; i < 60; ++i)
+        csv += std::to_string(i) + "," + std::to_string((i * 7) % 60) + "," + std::to_string(i % 3 + 1) + ","
+               + std::to_string(i % 2 + 1) + "\n";
+    testsupport::writeBytes(data, csv);
     windows::MatrixWindow w;
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
-    entry(w.itemList(), "q3")->setCheckState(Qt::Unchecked);
+    ASSERT_EQ(entry(w.itemList(), "c")->checkState(), Qt::Checked);
+    entry(w.itemList(), "a")->setCheckState(Qt::Checked);
+    entry(w.itemList(), "b")->setCheckState(Qt::Checked);
+    entry(w.itemList(), "c")->setCheckState(Qt::Unchecked);
+    chooseChains(w);
+    w.longRunSeconds = 1e9;  // no question before the run
     QSignalSpy finished(&w, &windows::MatrixWindow::runFinished);
     w.startRun();
+    // The deadline only guards against a hang: the condition is what counts.
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.progressBar()->value() >= 2; }, 240000)) << w.statusText().toStdString();
     w.cancelRun();
     ASSERT_TRUE(finished.wait(120000));
     ASSERT_TRUE(w.lastRun().has_value());
     EXPECT_TRUE(w.lastRun()->cancelled);
-    EXPECT_EQ(w.table()->rowCount(), 2);
+    ASSERT_EQ(w.table()->rowCount(), 3);
+    EXPECT_EQ(w.table()->horizontalHeaderItem(2)->text(), "d");
+    const auto& pairs = w.lastRun()->pairs;
+    ASSERT_EQ(pairs.size(), 3u);
+    for (const matrix::PairResult& p : pairs) {
+        const bool wide = p.first == 0 && p.second == 1;
+        EXPECT_EQ(p.status, wide ? matrix::PairStatus::cancelled : matrix::PairStatus::estimated)
+            << p.first << "–" << p.second;
+    }
+    EXPECT_NE(w.statusText().indexOf("2 of 3 pairs estimated"), -1) << w.statusText().toStdString();
     EXPECT_NE(w.statusText().indexOf("Cancelled"), -1) << w.statusText().toStdString();
 }
 
