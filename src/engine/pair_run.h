@@ -61,15 +61,17 @@ struct RunOutcome {
     enum class Ending {
         quietly,       // no report was chosen: nothing written, nothing to say
         refused,       // before the report: `message` is the user's whole sentence
-        reportSaved,   // ended early with the report whole: `message` is the lead line
+        reportSaved,   // ended early, the report (if any) whole: `message` is its last line
         reportFailed,  // the report could not be completed: `reportProblem`
         stopped,       // stopped on request; the report (if any) ends with the stopped line
         completed,     // every step made; the report closed whole
     };
     Ending ending = Ending::quietly;
     std::string message;
-    // For refused: the input itself could not be read (a front end may add
-    // a hint about other formats). For reportSaved: why it ended early.
+    // For refused: `input` when the input itself could not be read (a front
+    // end may add a hint about other formats). For reportSaved and
+    // reportFailed: why it ended early (the data stage or the data set's
+    // refusal, the long-run question, the estimation's failure).
     enum class Cause { none, input, dataStage, declined, estimationFailed };
     Cause cause = Cause::none;
     std::optional<platform::FileProblem> reportProblem;
