@@ -34,12 +34,18 @@ int writeMatrixOutputs(const import::ItemSet& items, const matrix::MatrixRun& ru
         return texts::warningText(w, plain);
     };
     const matrix::DefinitenessCheck check = matrix::checkDefiniteness(run, items.items.size());
-    std::string bytes[] = {matrix::pairsCsv(items, run, words), matrix::meansCsv(items, run),
-                           matrix::matrixJson(items, run, check, settings, words)};
-    if (amendJson)
-        bytes[2] = amendJson(bytes[2]);
+    // Each file is written as it is made: a bank's files are far larger than
+    // what they are made from. The JSON is held whole only to be amended.
+    const PieceWriter writers[] = {
+        [&](const matrix::TextSink& out) { return matrix::writePairsCsv(out, items, run, words); },
+        [&](const matrix::TextSink& out) { return matrix::writeMeansCsv(out, items, run); },
+        [&](const matrix::TextSink& out) {
+            if (!amendJson)
+                return matrix::writeMatrixJson(out, items, run, check, settings, words);
+            return out(amendJson(matrix::matrixJson(items, run, check, settings, words)));
+        }};
     for (std::size_t k = 0; k < outputs.size(); ++k) {
-        if (auto problem = writeWholeFile(outputs[k].path, bytes[k])) {
+        if (auto problem = writeWholeFile(outputs[k].path, writers[k])) {
             progress.message(outputFailedMessage(outputs[k].what, outputs[k].path, problem->reason));
             return kRefused;
         }

@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "matrix/pair_analysis.h"
 #include "import/decimal_text.h"
@@ -15,6 +17,47 @@ namespace matrix {
 namespace {
 
 using nlohmann::json;
+
+// Text gathered into pieces of about a megabyte before it goes to the sink:
+// few calls, and little held.
+class Pieces {
+public:
+    explicit Pieces(const TextSink& sink) : sink_(sink) {}
+    void add(std::string_view text)
+    {
+        buffer_ += text;
+        if (buffer_.size() >= kPiece)
+            flush();
+    }
+    bool ok() const { return ok_; }
+    bool finish()
+    {
+        flush();
+        return ok_;
+    }
+
+private:
+    static constexpr std::size_t kPiece = std::size_t{1} << 20;
+    void flush()
+    {
+        if (ok_ && !buffer_.empty())
+            ok_ = sink_(buffer_);
+        buffer_.clear();
+    }
+    const TextSink& sink_;
+    std::string buffer_;
+    bool ok_ = true;
+};
+
+std::string wholeText(const std::function<bool(const TextSink&)>& write)
+{
+    std::string text;
+    write([&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
+    return text;
+}
 
 void appendRow(std::string& out, const std::vector<std::string>& fields)
 {
@@ -80,6 +123,51 @@ std::optional<double> meanOf(const MatrixRun& run, std::size_t i, std::size_t j,
     return p.figures.mean;
 }
 
+json pairRow(const import::ItemSet& items, const PairResult& p, const WarningWords& words)
+{
+    json row = {{"item1", items.items[p.first].name}, {"item2", items.items[p.second].name},
+                {"n", p.N}, {"Kx", p.Kx}, {"Ky", p.Ky}};
+    for (const Figure& f : figures(p.figures))
+        row[f.name] = f.whole && written(f.value) ? json(static_cast<std::int64_t>(*f.value)) : jsonNumber(f.value);
+    row["status"] = statusName(p.status);
+    row["message"] = messageOf(p, words);
+    row["method"] = engine::methodName(p.method);
+    return row;
+}
+
+json meansRow(const MatrixRun& run, std::size_t i, std::size_t n)
+{
+    json row = json::array();
+    for (std::size_t j = 0; j < n; ++j)
+        row.push_back(jsonNumber(meanOf(run, i, j, n)));
+    return row;
+}
+
+// The elements of an array that is the value of a top-level key, printed
+// as the whole document prints them with an indent of 2, one at a time.
+void writeRows(Pieces& out, std::size_t count, const std::function<json(std::size_t)>& row)
+{
+    if (count == 0) {
+        out.add("[]");
+        return;
+    }
+    out.add("[\n");
+    std::string text;
+    for (std::size_t k = 0; k < count && out.ok(); ++k) {
+        // A line break in the printed element is always between values:
+        // those inside strings are escaped.
+        text = "    ";
+        for (char c : row(k).dump(2)) {
+            text += c;
+            if (c == '\n')
+                text += "    ";
+        }
+        text += k + 1 < count ? ",\n" : "\n";
+        out.add(text);
+    }
+    out.add("  ]");
+}
+
 }  // namespace
 
 std::string csvField(const std::string& text)
@@ -104,13 +192,18 @@ const std::vector<std::string>& pairColumns()
     return columns;
 }
 
-std::string pairsCsv(const import::ItemSet& items, const MatrixRun& run, const WarningWords& words)
+bool writePairsCsv(const TextSink& sink, const import::ItemSet& items, const MatrixRun& run,
+                   const WarningWords& words)
 {
-    std::string out;
+    Pieces out(sink);
+    std::string header;
     for (std::size_t k = 0; k < pairColumns().size(); ++k)
-        out += (k ? "," : "") + pairColumns()[k];
-    out += "\n";
+        header += (k ? "," : "") + pairColumns()[k];
+    out.add(header + "\n");
+    std::string row;
     for (const PairResult& p : run.pairs) {
+        if (!out.ok())
+            return false;
         std::vector<std::string> fields = {csvField(items.items[p.first].name), csvField(items.items[p.second].name),
                                            import::decimalText(p.N), import::decimalText(p.Kx),
                                            import::decimalText(p.Ky)};
@@ -119,30 +212,46 @@ std::string pairsCsv(const import::ItemSet& items, const MatrixRun& run, const W
         fields.push_back(csvField(statusName(p.status)));
         fields.push_back(csvField(messageOf(p, words)));
         fields.push_back(engine::methodName(p.method));
-        appendRow(out, fields);
+        row.clear();
+        appendRow(row, fields);
+        out.add(row);
     }
-    return out;
+    return out.finish();
+}
+
+bool writeMeansCsv(const TextSink& sink, const import::ItemSet& items, const MatrixRun& run)
+{
+    const std::size_t n = items.items.size();
+    Pieces out(sink);
+    std::string text;
+    std::vector<std::string> header{std::string()};
+    for (std::size_t j = 0; j < n; ++j)
+        header.push_back(csvField(items.items[j].name));
+    appendRow(text, header);
+    out.add(text);
+    for (std::size_t i = 0; i < n && out.ok(); ++i) {
+        std::vector<std::string> row{csvField(items.items[i].name)};
+        for (std::size_t j = 0; j < n; ++j)
+            row.push_back(number(meanOf(run, i, j, n)));
+        text.clear();
+        appendRow(text, row);
+        out.add(text);
+    }
+    return out.finish();
+}
+
+std::string pairsCsv(const import::ItemSet& items, const MatrixRun& run, const WarningWords& words)
+{
+    return wholeText([&](const TextSink& out) { return writePairsCsv(out, items, run, words); });
 }
 
 std::string meansCsv(const import::ItemSet& items, const MatrixRun& run)
 {
-    const std::size_t n = items.items.size();
-    std::string out;
-    std::vector<std::string> header{std::string()};
-    for (std::size_t j = 0; j < n; ++j)
-        header.push_back(csvField(items.items[j].name));
-    appendRow(out, header);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::vector<std::string> row{csvField(items.items[i].name)};
-        for (std::size_t j = 0; j < n; ++j)
-            row.push_back(number(meanOf(run, i, j, n)));
-        appendRow(out, row);
-    }
-    return out;
+    return wholeText([&](const TextSink& out) { return writeMeansCsv(out, items, run); });
 }
 
-std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const DefinitenessCheck& check,
-                       const RunSettings& settings, const WarningWords& words)
+bool writeMatrixJson(const TextSink& sink, const import::ItemSet& items, const MatrixRun& run,
+                     const DefinitenessCheck& check, const RunSettings& settings, const WarningWords& words)
 {
     const std::size_t n = items.items.size();
     json doc;
@@ -181,28 +290,10 @@ std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const
         skipped.push_back({{"name", s.name}, {"column", s.column + 1}, {"reason", s.reason}, {"can_be_chosen", s.choosable}});
     doc["skipped_columns"] = skipped;
 
-    json pairs = json::array();
-    for (const PairResult& p : run.pairs) {
-        json row = {{"item1", items.items[p.first].name}, {"item2", items.items[p.second].name},
-                    {"n", p.N}, {"Kx", p.Kx}, {"Ky", p.Ky}};
-        for (const Figure& f : figures(p.figures))
-            row[f.name] = f.whole && written(f.value) ? json(static_cast<std::int64_t>(*f.value))
-                                                       : jsonNumber(f.value);
-        row["status"] = statusName(p.status);
-        row["message"] = messageOf(p, words);
-        row["method"] = engine::methodName(p.method);
-        pairs.push_back(row);
-    }
-    doc["pairs"] = pairs;
-
-    json means = json::array();
-    for (std::size_t i = 0; i < n; ++i) {
-        json row = json::array();
-        for (std::size_t j = 0; j < n; ++j)
-            row.push_back(jsonNumber(meanOf(run, i, j, n)));
-        means.push_back(row);
-    }
-    doc["posterior_means"] = means;
+    // The two arrays that grow with the bank stand as null in the document
+    // and are written a row at a time in their place.
+    doc["pairs"] = nullptr;
+    doc["posterior_means"] = nullptr;
 
     std::vector<std::string> names;
     for (const import::Item& item : items.items)
@@ -224,7 +315,28 @@ std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const
                            {"text", describeDefiniteness(check, names)}};
     doc["cancelled"] = run.cancelled;
     doc["seconds"] = run.seconds;
-    return doc.dump(2) + "\n";
+
+    const std::string text = doc.dump(2) + "\n";
+    Pieces out(sink);
+    std::size_t from = 0;
+    const auto rowsInPlace = [&](const char* key, std::size_t count, const std::function<json(std::size_t)>& row) {
+        // Only the document's own keys start a line with two spaces and a quote.
+        const std::string stand = std::string("\n  \"") + key + "\": null";
+        const std::size_t at = text.find(stand, from) + stand.size() - 4;
+        out.add(std::string_view(text).substr(from, at - from));
+        writeRows(out, count, row);
+        from = at + 4;
+    };
+    rowsInPlace("pairs", run.pairs.size(), [&](std::size_t k) { return pairRow(items, run.pairs[k], words); });
+    rowsInPlace("posterior_means", n, [&](std::size_t i) { return meansRow(run, i, n); });
+    out.add(std::string_view(text).substr(from));
+    return out.finish();
+}
+
+std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const DefinitenessCheck& check,
+                       const RunSettings& settings, const WarningWords& words)
+{
+    return wholeText([&](const TextSink& out) { return writeMatrixJson(out, items, run, check, settings, words); });
 }
 
 }  // namespace matrix

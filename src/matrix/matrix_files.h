@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagnostics/warnings.h"
@@ -31,6 +32,16 @@ std::string csvField(const std::string& text);
 // The column names of the long CSV, in order.
 const std::vector<std::string>& pairColumns();
 
+// Where a file's text goes as it is made, piece after piece, so that a
+// bank's two million pairs are never held as one text; false when a piece
+// could not be taken, and the writer then stops and answers false.
+using TextSink = std::function<bool(std::string_view)>;
+
+bool writePairsCsv(const TextSink& out, const import::ItemSet& items, const MatrixRun& run,
+                   const WarningWords& words);
+bool writeMeansCsv(const TextSink& out, const import::ItemSet& items, const MatrixRun& run);
+
+// The same texts whole.
 std::string pairsCsv(const import::ItemSet& items, const MatrixRun& run, const WarningWords& words);
 std::string meansCsv(const import::ItemSet& items, const MatrixRun& run);
 
@@ -43,6 +54,10 @@ struct RunSettings {
     engine::Method method = engine::Method::mcmc;
 };
 
+// The JSON's pairs and posterior means are written a row at a time, the
+// bytes those of the whole document printed with an indent of 2.
+bool writeMatrixJson(const TextSink& out, const import::ItemSet& items, const MatrixRun& run,
+                     const DefinitenessCheck& check, const RunSettings& settings, const WarningWords& words);
 std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const DefinitenessCheck& check,
                        const RunSettings& settings, const WarningWords& words);
 

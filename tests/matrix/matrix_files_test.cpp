@@ -171,4 +171,22 @@ TEST(MatrixFiles, JsonCarriesTheSameFiguresWithNullsTheItemsAndTheSettings)
     EXPECT_EQ(exact["settings"]["missing_values"], "pairwise deletion");
 }
 
+// The JSON is written a row at a time; its bytes are those of the whole
+// document printed by nlohmann-json, as other programs' writers would print
+// it, with no pairs as with some; a sink that takes nothing stops it.
+TEST(MatrixFiles, JsonWrittenRowByRowIsTheWholeDocumentsBytes)
+{
+    import::ItemSet one = threeItems();
+    one.items.resize(1);
+    const matrix::MatrixRun some = threePairs(), none;
+    for (const auto& [set, run] : {std::pair{threeItems(), &some}, std::pair{one, &none}}) {
+        const std::size_t n = set.items.size();
+        const matrix::DefinitenessCheck check = matrix::checkDefiniteness(*run, n);
+        const std::string text = matrix::matrixJson(set, *run, check, {"polychoric-bayes 0.1.0", "q.sav", 4, 3}, {});
+        EXPECT_EQ(text, nlohmann::json::parse(text).dump(2) + "\n") << n << " items";
+        EXPECT_FALSE(matrix::writeMatrixJson([](std::string_view) { return false; }, set, *run, check,
+                                             {"polychoric-bayes 0.1.0", "q.sav", 4}, {}));
+    }
+}
+
 }  // namespace
