@@ -81,19 +81,27 @@ Mode findMode(const ExactLikelihood& like, const std::vector<double>& x, const s
     const double s = score(x[best]);
     if (s == 0.0)
         return {x[best], false};
-    // The maximum lies on the side the score points to, before the next
-    // grid point (or at the end, when it still rises there).
-    const std::size_t other = s > 0.0 ? best + 1 : best - 1;
-    if ((s > 0.0 && best + 1 == x.size()) || (s < 0.0 && best == 0))
-        return {x[best], true};
-    const double so = score(x[other]);
-    if (!(so * s < 0.0))
-        return {x[best], false};
-    const double a = std::min(x[best], x[other]);
-    const double b = std::max(x[best], x[other]);
-    const double sa = s > 0.0 ? s : so;
-    const double sb = s > 0.0 ? so : s;
-    return {rootBetween(score, a, b, sa, sb, 52), false};
+    // The maximum lies on the side the score points to, before the first
+    // grid point where the score turns (or at the end, when it never does).
+    // Near an end the likelihood can rise so gently that its values agree to
+    // the last bit and its score underflows to 0 (a cell the end forbids,
+    // with no cases): the scan's largest value is then an inner point by
+    // rounding alone, and a score of 0 there is no turn.
+    std::size_t from = best;
+    double sf = s;
+    while (true) {
+        if ((s > 0.0 && from + 1 == x.size()) || (s < 0.0 && from == 0))
+            return {x[from], true};
+        const std::size_t other = s > 0.0 ? from + 1 : from - 1;
+        const double so = score(x[other]);
+        if (so * s < 0.0) {
+            const double a = std::min(x[from], x[other]);
+            const double b = std::max(x[from], x[other]);
+            return {rootBetween(score, a, b, s > 0.0 ? sf : so, s > 0.0 ? so : sf, 52), false};
+        }
+        from = other;
+        sf = so;
+    }
 }
 
 // The end of the bracket on one side of the mode: where the log posterior

@@ -14,6 +14,7 @@
 #include "engine/exact_comparison.h"
 #include "engine/exact_fit.h"
 #include "engine/exact_posterior.h"
+#include "exact_reference.h"
 
 namespace {
 
@@ -79,6 +80,18 @@ TEST(ExactChecks, APosteriorPiledAgainstOneHasItsModeAtTheEnd)
     EXPECT_GT(post.mode, *fixtures::expected("model_expected.txt").at("diagonal_only").at("rho_tight"));
     EXPECT_FALSE(post.mlSe);
     EXPECT_DOUBLE_EQ(post.hpdUpper, engine::kExactEdge);
+}
+
+// Three cases, one off the diagonal on the side rho = 1 allows: the
+// likelihood still rises all the way, so gently near the end that the scan's
+// largest value falls on an inner point by rounding, with the score still
+// positive beyond it. The maximum is the end, as the chains' search finds.
+TEST(ExactChecks, AMaximumStillRisingPastTheScansBestPointIsTheEnd)
+{
+    const engine::ExactPosterior post = engine::computeExactPosterior(exactref::tableOf({{1, 1}, {0, 1}}));
+    EXPECT_TRUE(post.modeAtEdge);
+    EXPECT_NEAR(post.mode, 1.0, 1e-12);
+    EXPECT_FALSE(post.mlSe);
 }
 
 TEST(ExactChecks, TheChainsLieWithinFourMonteCarloErrorsOfTheExactPosterior)
