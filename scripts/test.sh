@@ -8,7 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs="$(nproc)"
-fuzz_seconds="${POLYCHORIC_FUZZ_SECONDS:-60}"
+# Half a minute a target keeps the whole command within 80 minutes on two
+# cores; longer runs go through scripts/fuzz.sh directly.
+fuzz_seconds="${POLYCHORIC_FUZZ_SECONDS:-30}"
 root="$PWD"
 # The tests that run work on worker threads or on the task pool.
 threaded_numerics_tests='CellTableParallel*'
@@ -46,6 +48,8 @@ step "Engine's exp, log and pow: the same bits in the Windows build under Wine"
 scripts/exp-log-wine.sh
 
 step "AddressSanitizer + UndefinedBehaviorSanitizer"
+# The sanitizer and fuzz presets compile with -g1: line tables are all their
+# reports need, and full debug information costs up to a third of the build.
 cmake --preset asan-ubsan
 cmake --build build-asan -j "$jobs"
 # Debian's Qt and fontconfig keep caches alive until exit: leaks are not ours.
