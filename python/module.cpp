@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -144,9 +145,9 @@ std::string matrixOf(const std::string& path, const std::vector<ColumnIn>& colum
 
 // The joint model's run of the chosen items; warmup and sweeps are the
 // chains' lengths, the command line's defaults where the caller gives none.
-std::string jointMatrixOf(const std::string& path, const std::vector<ColumnIn>& columns,
-                          const std::vector<std::string>& items, int jobs, std::optional<std::uint32_t> seed,
-                          std::optional<std::int32_t> warmup, std::optional<std::int32_t> sweeps)
+py::tuple jointMatrixOf(const std::string& path, const std::vector<ColumnIn>& columns,
+                        const std::vector<std::string>& items, int jobs, std::optional<std::uint32_t> seed,
+                        std::optional<std::int32_t> warmup, std::optional<std::int32_t> sweeps, bool keepDraws)
 {
     const import::RawTable table = tableOf(path, columns);
     std::variant<matrix::JointTableAnalysis, import::ImportProblem, matrix::JointRefusal> result =
@@ -163,8 +164,21 @@ std::string jointMatrixOf(const std::string& path, const std::vector<ColumnIn>& 
         throw py::value_error(texts::importProblemText(*problem));
     if (auto* refusal = std::get_if<matrix::JointRefusal>(&result))
         throw py::value_error(refusal->message);
-    return bindings::jointMatrixJson(std::get<matrix::JointTableAnalysis>(result), "polychoric-bayes " POLYCHORIC_VERSION,
-                                     jobs, seed);
+    const auto& analysis = std::get<matrix::JointTableAnalysis>(result);
+    // Shaped (chain, sweep, element), the elements in the pairs' order.
+    py::object draws = py::none();
+    const std::vector<joint::JointChain>& chains = analysis.run.chains.chains;
+    if (keepDraws && !chains.empty()) {
+        const auto elements = static_cast<py::ssize_t>(analysis.run.run.pairs.size());
+        const py::ssize_t kept = elements > 0 ? static_cast<py::ssize_t>(chains.front().rho.size()) / elements : 0;
+        py::array_t<double> a({static_cast<py::ssize_t>(chains.size()), kept, elements});
+        double* out = a.mutable_data();
+        for (const joint::JointChain& chain : chains)
+            out = std::copy(chain.rho.begin(), chain.rho.end(), out);
+        draws = std::move(a);
+    }
+    return py::make_tuple(
+        bindings::jointMatrixJson(analysis, "polychoric-bayes " POLYCHORIC_VERSION, jobs, seed), draws);
 }
 
 }  // namespace
@@ -177,7 +191,7 @@ PYBIND11_MODULE(_engine, m)
     m.def("matrix", &matrixOf, py::arg("path"), py::arg("columns"), py::arg("items"), py::arg("jobs"),
           py::arg("seed"), py::arg("method"));
     m.def("joint_matrix", &jointMatrixOf, py::arg("path"), py::arg("columns"), py::arg("items"), py::arg("jobs"),
-          py::arg("seed"), py::arg("warmup"), py::arg("sweeps"));
+          py::arg("seed"), py::arg("warmup"), py::arg("sweeps"), py::arg("keep_draws"));
     m.attr("default_warmup") = matrix::defaultJointSettings().warmup;
     m.attr("default_sweeps") = matrix::defaultJointSettings().kept;
     m.attr("version") = POLYCHORIC_VERSION;

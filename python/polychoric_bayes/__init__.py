@@ -112,7 +112,8 @@ class MatrixResult:
     "joint" and `missing_values` how missing answers were treated; a joint
     run adds `smallest_eigenvalue` and `ordinal_alpha`, the posteriors
     (mean, sd, q2.5, q50, q97.5, rhat, ess_bulk, ess_tail) of the smallest
-    eigenvalue of R and of the items' ordinal alpha, None otherwise."""
+    eigenvalue of R and of the items' ordinal alpha, None otherwise; and
+    with draws=True the joint chains' matrices, (chain, sweep, pair)."""
 
     def __init__(self, document):
         self.json = document
@@ -133,6 +134,7 @@ class MatrixResult:
         self.missing_values = self.settings["missing_values"]
         self.smallest_eigenvalue = document.get("smallest_eigenvalue_posterior")
         self.ordinal_alpha = document.get("ordinal_alpha_posterior")
+        self.draws = None
 
     def __repr__(self):
         n = len(self.matrix)
@@ -172,7 +174,8 @@ def pair(x, y, method="mcmc", draws=False, seed=None):
     return PairResult(summary, chains)
 
 
-def matrix(data, items=None, method=None, model="pairwise", jobs=None, seed=None, warmup=None, sweeps=None):
+def matrix(data, items=None, method=None, model="pairwise", jobs=None, seed=None, warmup=None, sweeps=None,
+           draws=False):
     """Every pair of a questionnaire's items, as the command line's
     `matrix` command analyses a file.
 
@@ -186,13 +189,15 @@ def matrix(data, items=None, method=None, model="pairwise", jobs=None, seed=None
     "exact", each pair's exact posterior (None: the command line's default),
     or "mcmc", the chains, each pair bit-identical to its one-pair run.
     warmup and sweeps, for the joint model: the discarded and kept sweeps
-    per chain (None: the command line's defaults). jobs: threads (None:
+    per chain (None: the command line's defaults); draws=True keeps every
+    kept matrix as `draws`, shaped (chain, sweep, pair) with the pairs in
+    the order of `pairs`, as `--draws` writes them. jobs: threads (None:
     all cores). Ctrl-C stops the run within a second (KeyboardInterrupt)."""
     _check_choice(model, MODELS, "model")
     joint = model == "joint"
     if joint and method is not None:
         raise ValueError("method belongs to the pairwise model: the joint model has its own chains.")
-    for value, name in ((warmup, "warmup"), (sweeps, "sweeps")):
+    for value, name in ((warmup, "warmup"), (sweeps, "sweeps"), (draws or None, "draws")):
         if value is not None and not joint:
             raise ValueError(f"{name} belongs to the joint model: add model=\"joint\".")
     warmup = _check_sweeps(warmup, 0, "warmup", _engine.default_warmup)
@@ -206,7 +211,10 @@ def matrix(data, items=None, method=None, model="pairwise", jobs=None, seed=None
     chosen = [] if items is None else [str(i) for i in ([items] if isinstance(items, str) else items)]
     threads = 0 if jobs is None else int(jobs)
     if joint:
-        text = _engine.joint_matrix("data", columns_of(data), chosen, threads, seed, warmup, sweeps)
+        text, chains = _engine.joint_matrix("data", columns_of(data), chosen, threads, seed, warmup, sweeps,
+                                            bool(draws))
     else:
-        text = _engine.matrix("data", columns_of(data), chosen, threads, seed, method)
-    return MatrixResult(json.loads(text))
+        text, chains = _engine.matrix("data", columns_of(data), chosen, threads, seed, method), None
+    result = MatrixResult(json.loads(text))
+    result.draws = chains
+    return result

@@ -68,6 +68,8 @@ def test_a_list_an_array_and_a_series_give_the_same_bits(codes, plain):
      "method belongs to the pairwise model: the joint model has its own chains."),
     (lambda: pb.matrix(pd.DataFrame({"q1": [1, 2], "q2": [2, 1]}), warmup=10),
      'warmup belongs to the joint model: add model="joint".'),
+    (lambda: pb.matrix(pd.DataFrame({"q1": [1, 2], "q2": [2, 1]}), draws=True),
+     'draws belongs to the joint model: add model="joint".'),
     (lambda: pb.matrix(pd.DataFrame({"q1": [1, 2], "q2": [2, 1]}), model="joint", sweeps=1),
      "sweeps 1: give the kept sweeps per chain as a whole number from 2 to 10000000, such as "),
 ])

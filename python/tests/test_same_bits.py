@@ -67,12 +67,14 @@ def test_a_pair_has_the_command_lines_figures_and_draws(tmp_path, program, bfi, 
 @pytest.mark.parametrize("options, arguments, method", [
     ({}, [], "exact"),  # both sides' defaults: the pairwise model, exact
     ({"method": "mcmc"}, ["--method", "mcmc"], "mcmc"),
-    ({"model": "joint", "warmup": 20, "sweeps": 30}, ["--model", "joint", "--warmup", "20", "--sweeps", "30"], "mcmc"),
+    ({"model": "joint", "warmup": 20, "sweeps": 30, "draws": True},
+     ["--model", "joint", "--warmup", "20", "--sweeps", "30", "--draws", "DRAWS"], "mcmc"),
 ], ids=["defaults", "mcmc", "joint"])
 def test_a_matrix_has_the_command_lines_pairs_and_means(tmp_path, program, bfi, options, arguments, method):
     items = ["A1", "A2", "C1", "C5"]
     subprocess.run([str(program), "matrix", str(pb_examples() / "bfi_agreeableness_conscientiousness.csv"),
-                    "--out", str(tmp_path / "m"), "--items", ",".join(items), *arguments, "--quiet"],
+                    "--out", str(tmp_path / "m"), "--items", ",".join(items),
+                    *[str(tmp_path / "d.csv") if a == "DRAWS" else a for a in arguments], "--quiet"],
                    check=True)
     written = json.loads((tmp_path / "m.json").read_text())
     wide = pd.read_csv(tmp_path / "m-matrix.csv", index_col=0, float_precision="round_trip")
@@ -92,6 +94,14 @@ def test_a_matrix_has_the_command_lines_pairs_and_means(tmp_path, program, bfi, 
     assert result.definiteness == written["definiteness"]
     assert result.settings == {**written["settings"], "jobs": 2}
     assert result.model == options.get("model", "pairwise")
+    if options.get("draws"):
+        written_draws = pd.read_csv(tmp_path / "d.csv", float_precision="round_trip")
+        chains, sweeps = written_draws[".chain"].max(), written_draws[".iteration"].max()
+        expected = written_draws["rho"].to_numpy().reshape(chains, sweeps, len(result.pairs))
+        assert result.draws.tobytes() == np.ascontiguousarray(expected).tobytes()
+        assert list(written_draws["item1"][:6]) == list(result.pairs["item1"])
+    else:
+        assert result.draws is None
     for ours, key in ((result.smallest_eigenvalue, "smallest_eigenvalue_posterior"),
                       (result.ordinal_alpha, "ordinal_alpha_posterior")):
         theirs = written.get(key)

@@ -1,11 +1,11 @@
 polychoric_matrix <- function(data, items = NULL, method = c("exact", "mcmc"),
                               model = c("pairwise", "joint"), jobs = NULL, seed = NULL,
-                              warmup = NULL, sweeps = NULL) {
+                              warmup = NULL, sweeps = NULL, draws = FALSE) {
   model <- match.arg(model)
   joint <- model == "joint"
   if (joint && !missing(method))
     stop(refusal("method belongs to the pairwise model: the joint model has its own chains."))
-  for (given in c("warmup", "sweeps")[c(!is.null(warmup), !is.null(sweeps))])
+  for (given in c("warmup", "sweeps", "draws")[c(!is.null(warmup), !is.null(sweeps), isTRUE(draws))])
     if (!joint) stop(refusal(sprintf("%s belongs to the joint model: add model = \"joint\".", given)))
   warmup <- check_sweeps(warmup, 0L, "warmup")
   sweeps <- check_sweeps(sweeps, 2L, "sweeps")
@@ -19,7 +19,7 @@ polychoric_matrix <- function(data, items = NULL, method = c("exact", "mcmc"),
   threads <- if (is.null(jobs)) 0L else as.integer(jobs)
   seed <- if (is.null(seed)) NULL else as.numeric(seed)
   out <- if (joint) {
-    .engine_joint_matrix(what, engine_columns(data), chosen, threads, seed, warmup, sweeps)
+    .engine_joint_matrix(what, engine_columns(data), chosen, threads, seed, warmup, sweeps, isTRUE(draws))
   } else {
     progress <- progress_callback()
     on.exit(close_progress(progress))
@@ -30,8 +30,13 @@ polychoric_matrix <- function(data, items = NULL, method = c("exact", "mcmc"),
   names <- vapply(r$items, function(i) i$name, character(1))
   means <- matrix(NA_real_, length(names), length(names), dimnames = list(names, names))
   for (i in seq_along(names)) means[i, ] <- r$posterior_means[[i]]
+  pairs <- pairs_frame(r$pairs, out$columns)
+  chains <- out$draws
+  if (!is.null(chains))
+    dimnames(chains) <- list(NULL, paste0("chain", seq_len(dim(chains)[2])),
+                             sprintf("rho[%s,%s]", pairs$item1, pairs$item2))
   structure(class = "polychoric_matrix", list(
-    pairs = pairs_frame(r$pairs, out$columns),
+    pairs = pairs,
     matrix = means,
     definiteness = r$definiteness,
     skipped = data.frame(name = vapply(r$skipped_columns, function(s) s$name, character(1)),
@@ -44,7 +49,8 @@ polychoric_matrix <- function(data, items = NULL, method = c("exact", "mcmc"),
     model = if (is.null(r$settings$model)) "pairwise" else r$settings$model,
     missing_values = r$settings$missing_values,
     smallest_eigenvalue = r$smallest_eigenvalue_posterior,
-    ordinal_alpha = r$ordinal_alpha_posterior))
+    ordinal_alpha = r$ordinal_alpha_posterior,
+    draws = chains))
 }
 
 # The pairs CSV's columns, one row per pair; a figure without a value is NA.

@@ -12,7 +12,7 @@ under the joint model the joint posterior of the whole correlation matrix
 \usage{
 polychoric_matrix(data, items = NULL, method = c("exact", "mcmc"),
                   model = c("pairwise", "joint"), jobs = NULL, seed = NULL,
-                  warmup = NULL, sweeps = NULL)
+                  warmup = NULL, sweeps = NULL, draws = FALSE)
 
 \method{print}{polychoric_matrix}(x, digits = 3, ...)
 }
@@ -38,6 +38,11 @@ polychoric_matrix(data, items = NULL, method = c("exact", "mcmc"),
   \item{warmup, sweeps}{for the joint model: the discarded and the kept
     sweeps per chain, as the command line's \code{--warmup} and
     \code{--sweeps}; \code{NULL} for its defaults (500 and 4000 in this version).}
+  \item{draws}{for the joint model: \code{TRUE} keeps every kept matrix as
+    \code{draws}, an array of sweep, chain and pair (named
+    \code{rho[item1,item2]}, in the order of \code{pairs}), as
+    \code{posterior::as_draws_array} takes it; the command line's
+    \code{--draws} writes the same draws.}
   \item{jobs}{threads; \code{NULL} for all cores. The results do not
     depend on it.}
   \item{seed}{as for \code{\link{polychoric_pair}}: every pair's chains
@@ -61,7 +66,8 @@ treated) and, for the joint model, \code{smallest_eigenvalue} and
 \code{ordinal_alpha}: the posteriors (\code{mean}, \code{sd},
 \code{q2.5}, \code{q50}, \code{q97.5}, \code{rhat}, \code{ess_bulk},
 \code{ess_tail}) of the smallest eigenvalue of the correlation matrix and
-of the items' ordinal alpha (\code{NULL} under the pairwise model). Under
+of the items' ordinal alpha (\code{NULL} under the pairwise model), and
+\code{draws} (\code{NULL} unless asked for). Under
 the joint model each pair's row holds the marginal figures of its element
 beside the pair's own maximum-likelihood fit.
 

@@ -171,7 +171,7 @@ Rcpp::List engineMatrix(std::string path, Rcpp::List columns, std::vector<std::s
 
 // [[Rcpp::export(.engine_joint_matrix)]]
 Rcpp::List engineJointMatrix(std::string path, Rcpp::List columns, std::vector<std::string> items, int jobs,
-                             SEXP seed, SEXP warmup, SEXP sweeps)
+                             SEXP seed, SEXP warmup, SEXP sweeps, bool keepDraws)
 {
     const import::RawTable table = tableOf(path, columns);
     std::variant<matrix::JointTableAnalysis, import::ImportProblem, matrix::JointRefusal> result =
@@ -193,11 +193,26 @@ Rcpp::List engineJointMatrix(std::string path, Rcpp::List columns, std::vector<s
         return refused(texts::importProblemText(*problem));
     if (auto* refusal = std::get_if<matrix::JointRefusal>(&result))
         return refused(refusal->message);
+    const auto& analysis = std::get<matrix::JointTableAnalysis>(result);
+    // The kept sweeps as posterior's draws_array has them: sweep, chain, element.
+    SEXP draws = R_NilValue;
+    const std::vector<joint::JointChain>& chains = analysis.run.chains.chains;
+    if (keepDraws && !chains.empty()) {
+        const std::size_t elements = analysis.run.run.pairs.size();
+        const std::size_t kept = elements > 0 ? chains.front().rho.size() / elements : 0;
+        Rcpp::NumericVector array(static_cast<R_xlen_t>(kept * chains.size() * elements));
+        for (std::size_t c = 0; c < chains.size(); ++c)
+            for (std::size_t s = 0; s < kept; ++s)
+                for (std::size_t e = 0; e < elements; ++e)
+                    array[static_cast<R_xlen_t>(s + kept * (c + chains.size() * e))] = chains[c].rho[s * elements + e];
+        array.attr("dim") = Rcpp::IntegerVector::create(static_cast<int>(kept), static_cast<int>(chains.size()),
+                                                        static_cast<int>(elements));
+        draws = array;
+    }
     return Rcpp::List::create(
-        Rcpp::Named("result") = jsonToR(bindings::jointMatrixJson(std::get<matrix::JointTableAnalysis>(result),
-                                                                  "polychoric-bayes " POLYCHORIC_VERSION, jobs,
+        Rcpp::Named("result") = jsonToR(bindings::jointMatrixJson(analysis, "polychoric-bayes " POLYCHORIC_VERSION, jobs,
                                                                   seedOf(seed))),
-        Rcpp::Named("columns") = Rcpp::wrap(matrix::pairColumns()));
+        Rcpp::Named("columns") = Rcpp::wrap(matrix::pairColumns()), Rcpp::Named("draws") = draws);
 }
 
 // [[Rcpp::export(.default_sweeps)]]

@@ -20,6 +20,7 @@ test_that("refusals name the column", {
     list(function() polychoric_matrix(data, model = "joint", method = "mcmc"),
          "method belongs to the pairwise model: the joint model has its own chains."),
     list(function() polychoric_matrix(data, warmup = 10), "warmup belongs to the joint model: add model = \"joint\"."),
+    list(function() polychoric_matrix(data, draws = TRUE), "draws belongs to the joint model: add model = \"joint\"."),
     list(function() polychoric_matrix(data, model = "joint", sweeps = 1),
          "sweeps 1: give the kept sweeps per chain as a whole number from 2 to 10000000, such as "),
     list(function() polychoric_pair(data$q1, data$q2, seed = 0), "seed 0: give the seed as a whole number"))

@@ -42,8 +42,8 @@ for (method in c("mcmc", "exact")) test_that(sprintf("a pair has the command lin
 matrix_cases <- list(
   list(name = "both defaults", args = list(), cli = character(0), method = "exact"),
   list(name = "mcmc", args = list(method = "mcmc"), cli = c("--method", "mcmc"), method = "mcmc"),
-  list(name = "joint", args = list(model = "joint", warmup = 20, sweeps = 30),
-       cli = c("--model", "joint", "--warmup", "20", "--sweeps", "30"), method = "mcmc"))
+  list(name = "joint", args = list(model = "joint", warmup = 20, sweeps = 30, draws = TRUE),
+       cli = c("--model", "joint", "--warmup", "20", "--sweeps", "30", "--draws", "DRAWS"), method = "mcmc"))
 for (case in matrix_cases) test_that(sprintf("a matrix has the command line's pairs and means (%s)", case$name), {
   skip_if(program_path() == "", "POLYCHORIC_PROGRAM names no program")
   items <- c("A1", "A2", "C1", "C5")
@@ -51,7 +51,7 @@ for (case in matrix_cases) test_that(sprintf("a matrix has the command line's pa
   dir.create(dirname(out))
   csv <- system.file("extdata", "bfi_agreeableness_conscientiousness.csv", package = "polychoricbayes")
   status <- system2(program_path(), c("matrix", csv, "--out", out, "--items", paste(items, collapse = ","),
-                                      case$cli, "--quiet"))
+                                      sub("^DRAWS$", paste0(out, "-draws.csv"), case$cli), "--quiet"))
   expect_equal(status, 0L)
   written <- polychoricbayes:::.read_json(paste(readLines(paste0(out, ".json"), encoding = "UTF-8"), collapse = "\n"))
 
@@ -76,6 +76,17 @@ for (case in matrix_cases) test_that(sprintf("a matrix has the command line's pa
   expect_identical(m$model, if (is.null(written$settings$model)) "pairwise" else written$settings$model)
   expect_identical(m$smallest_eigenvalue, written$smallest_eigenvalue_posterior)
   expect_identical(m$ordinal_alpha, written$ordinal_alpha_posterior)
+  if (isTRUE(case$args$draws)) {
+    # One row per chain, sweep and pair: the array's sweep, chain, pair order read along the pairs first.
+    d <- read.csv(paste0(out, "-draws.csv"), colClasses = c("integer", "integer", "integer", "character",
+                                                            "character", "character"))
+    # The file writes the shortest digits; the package's JSON reader reads them back exactly.
+    written_draws <- unlist(polychoricbayes:::.read_json(paste0("[", paste(d$rho, collapse = ","), "]")))
+    expect_identical(as.vector(aperm(m$draws, c(3, 1, 2))), written_draws)
+    expect_identical(dimnames(m$draws)[[3]][1], sprintf("rho[%s,%s]", d$item1[1], d$item2[1]))
+  } else {
+    expect_null(m$draws)
+  }
 })
 
 test_that("a seed of the user's own gives the command line's draws for that seed", {
