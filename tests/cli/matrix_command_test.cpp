@@ -197,8 +197,8 @@ TEST_F(MatrixCommand, CtrlCStopsTheRunAndWritesNothing)
     testsupport::writeBytes(data, csv);
     const std::string out = scratch.file("long");
     const auto r = testsupport::runProgram({"matrix", data, "--out", out, "--jobs", "1", "--method", "mcmc"}, scratch.file(""),
-                                           [](pid_t pid) {
-                                               std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                                           [this](pid_t pid) {
+                                               EXPECT_TRUE(testsupport::untilErrorHolds(scratch.file(""), " pairs, "));
                                                kill(pid, SIGINT);
                                            });
     EXPECT_EQ(r.status, 130) << r.err;

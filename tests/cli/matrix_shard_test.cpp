@@ -221,15 +221,15 @@ TEST_F(MatrixShards, CommandLineMistakesExit2)
 TEST_F(MatrixShards, AStoppedShardLeavesNoFile)
 {
     const std::string data = scratch.file("long.csv");
-    std::string csv = "a,b,c,d\n";
+    std::string csv = "a,b,c,d,e,f\n";
     for (int i = 0; i < 600; ++i)
-        for (int k = 0; k < 4; ++k)
-            csv += std::to_string((i * (k + 1) / 7 + i % (k + 2)) % 6 + 1) + (k < 3 ? "," : "\n");
+        for (int k = 0; k < 6; ++k)
+            csv += std::to_string((i * (k + 1) / 7 + i % (k + 2)) % 6 + 1) + (k < 5 ? "," : "\n");
     testsupport::writeBytes(data, csv);
     const std::string out = scratch.file("long");
     const auto r = testsupport::runProgram({"matrix", data, "--out", out, "--shard", "0/2", "--jobs", "1", "--method", "mcmc"},
-                                           scratch.file(""), [](pid_t pid) {
-                                               std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                                           scratch.file(""), [this](pid_t pid) {
+                                               EXPECT_TRUE(testsupport::untilErrorHolds(scratch.file(""), "Shard 0 of 2"));
                                                kill(pid, SIGINT);
                                            });
     EXPECT_EQ(r.status, 130) << r.err;

@@ -86,6 +86,22 @@ ProgramRun runProgram(const std::vector<std::string>& args, const std::string& s
     return run;
 }
 
+// Waits until the running program's standard error (in `scratch`) holds
+// `text`: false after a minute, so that a test fails instead of hanging.
+// A signal sent after its first line meets the program's own handler, which
+// is in place before it writes anything; a signal sent after a guessed time
+// may come before it, on a loaded machine, or after the run, on a fast one.
+inline bool untilErrorHolds(const std::string& scratch, const std::string& text)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (readBytes(scratch + "/program.err").find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 inline ProgramRun runProgram(const std::vector<std::string>& args, const std::string& scratch)
 {
     return runProgram(args, scratch, [](pid_t) {});

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -192,7 +193,8 @@ TEST(ProgressDisplay, TerminalLineNeverWiderThanTheTerminal)
     p.chainReached(3, 600, 3000);
     const std::vector<std::string> lines = drawnLines(tty.written());
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].rfind("main chains:  -  -  -  -  (0.", 0), 0u) << lines[0];
+    // The time shown is whatever the sleeps took, more than asked on a loaded machine.
+    EXPECT_TRUE(std::regex_search(lines[0], std::regex(R"(^main chains:  -  -  -  -  \(\d+\.\d s)"))) << lines[0];
     EXPECT_EQ(lines[1], "main chains:  1200/3000  -  -  -...");
     EXPECT_EQ(lines[2], "main chains:  1200/3000  -...") << lines[2];
     EXPECT_LE(cli::characterCount(lines[0]), 39u);
@@ -203,7 +205,8 @@ TEST(ProgressDisplay, TerminalLineNeverWiderThanTheTerminal)
     p.chainReached(1, 900, 3000);
     const std::vector<std::string> wide = drawnLines(tty.written());
     ASSERT_EQ(wide.size(), 1u);
-    EXPECT_EQ(wide[0].rfind("main chains:  chain 1 1200/3000  chain 2 900/3000  chain 3 -  chain 4 600/3000  (0.", 0), 0u)
+    EXPECT_TRUE(std::regex_search(
+        wide[0], std::regex(R"(^main chains:  chain 1 1200/3000  chain 2 900/3000  chain 3 -  chain 4 600/3000  \(\d+\.\d s)")))
         << wide[0];
 }
 

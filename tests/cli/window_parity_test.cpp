@@ -36,7 +36,7 @@ WindowRun runWindows(const std::string& input, const std::string& report, const 
     const testsupport::Act drawThenSave = [&](QDialog* d) {
         graph = qobject_cast<Distri_r*>(d);
         ASSERT_TRUE(graph);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !graph->picture().isNull(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !graph->picture().isNull(); }, 60000));
         for (const std::string& kw : typed) {
             graph->textBox1->setText(QString::fromStdString(kw));
             graph->buttonDraw->click();

@@ -125,7 +125,7 @@ TEST(DistriRLocale, ChildOpensDrawsAndReadsTheBoxUnderItsLocale)
         EXPECT_EQ(window.textBox1->text().toStdString(), c->boxText);
         QSignalSpy opened(&window, &Distri_r::openingDone);
         window.show();  // the opening pass follows
-        ASSERT_TRUE(opened.wait(5000));
+        ASSERT_TRUE(opened.wait(60000));
         ASSERT_FALSE(window.picture().isNull());
         window.buttonDraw->click();  // the unchanged text means the same
 

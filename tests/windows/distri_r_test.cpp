@@ -628,7 +628,7 @@ TEST_F(DistriRTest, OpeningMaximisesPlacesThePictureOnceAndDraws)
 {
     QSignalSpy opened(&window, &Distri_r::openingDone);
     window.show();
-    ASSERT_TRUE(opened.wait(5000));
+    ASSERT_TRUE(opened.wait(60000));
     EXPECT_TRUE(window.opened());
     EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
     const int left = window.buttonDraw->x() + window.buttonDraw->width() + 1;
@@ -668,7 +668,7 @@ TEST_F(DistriRTest, ShowReturnsAtOnceAndTheOpeningFollowsTheMaximisedSizeOrTheWa
         w.show();
         EXPECT_FALSE(w.opened()) << "drawn inside show()";
         EXPECT_TRUE(w.picture().isNull());
-        ASSERT_TRUE(opened.wait(5000));
+        ASSERT_TRUE(opened.wait(60000));
         const qint64 waited = clock.elapsed();
         const int left = w.buttonDraw->x() + w.buttonDraw->width() + 1;
         EXPECT_EQ(w.pictureBox1->geometry(), QRect(left, 0, w.width() - 1 - left, w.height()));

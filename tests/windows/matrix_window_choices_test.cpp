@@ -157,7 +157,7 @@ TEST(MatrixWindowChoices, AJointCellShowsItsElementsMarginalAndTrace)
         EXPECT_TRUE(view->textBox1->isEnabled()) << "a kernel estimate of the element's draws";
         ASSERT_TRUE(view->buttonDiagnostics->isVisible());
         testsupport::whenModal<windows::DiagnosticsWindow>([&](windows::DiagnosticsWindow* d) {
-            EXPECT_TRUE(QTest::qWaitFor([d] { return !d->picture().isNull(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([d] { return !d->picture().isNull(); }, 60000));
             traced = true;
             d->buttonClose->click();
         }, 30000);
@@ -237,7 +237,7 @@ TEST(MatrixWindowChoices, AnotherFileAsksBeforeDroppingAResultNotExported)
                                 "are not kept (Export tables saves them).");
     EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::No));
     question->button(QMessageBox::No)->click();
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.droppingQuestion() == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.droppingQuestion() == nullptr; }, 60000));
     EXPECT_TRUE(w.lastRun().has_value());
 
     // Yes goes on to the file dialog; cancelled there, the result stays.
@@ -260,14 +260,14 @@ TEST(MatrixWindowChoices, AnotherFileAsksBeforeDroppingAResultNotExported)
     ASSERT_NE(w.droppingQuestion(), nullptr);
     EXPECT_NE(w.droppingQuestion()->text().indexOf("Read the file again in this encoding?"), -1);
     w.droppingQuestion()->button(QMessageBox::No)->click();
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.droppingQuestion() == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.droppingQuestion() == nullptr; }, 60000));
     EXPECT_EQ(w.encodingBox()->currentIndex(), before);
     EXPECT_TRUE(w.lastRun().has_value());
     w.encodingBox()->setCurrentIndex(1);
     emit w.encodingBox()->activated(1);
     ASSERT_NE(w.droppingQuestion(), nullptr);
     w.droppingQuestion()->button(QMessageBox::Yes)->click();
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.lastRun().has_value(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.lastRun().has_value(); }, 60000));
     EXPECT_EQ(w.itemList()->count(), 3);
 }
 

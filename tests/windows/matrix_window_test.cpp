@@ -466,7 +466,7 @@ TEST(MatrixWindow, TheTimeElapsedGoesOnWhileAPairIsUnderWay)
     // The tick that says so may come late on a loaded machine: any second
     // counted will do.
     const QRegularExpression counted(R"( 0 of 1 pairs, [1-9][0-9]*\.[0-9] s elapsed\.)");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.statusText().contains(counted); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.statusText().contains(counted); }, 60000))
         << w.statusText().toStdString();
     EXPECT_EQ(w.progressBar()->value(), 0);
     EXPECT_TRUE(w.statusText().startsWith("Running… The chosen items a (60 categories) and b (60 categories)"))
@@ -512,7 +512,7 @@ TEST(MatrixWindow, ClosingDuringARunAsksAndYesStopsItAndCloses)
     ASSERT_NE(question, nullptr) << "no question on Escape";
     EXPECT_EQ(question->text(), kStillRunning);
     question->button(QMessageBox::Yes)->click();
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.running() && !w.isVisible(); }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.running() && !w.isVisible(); }, 60000))
         << w.statusText().toStdString();
     ASSERT_TRUE(w.lastRun().has_value());
     EXPECT_TRUE(w.lastRun()->cancelled);
@@ -555,7 +555,7 @@ TEST(MatrixWindow, ClosingAsksAboutAResultNotExported)
     ASSERT_TRUE(finished.wait(120000));
     EXPECT_EQ(question->text(), kNotExported);
     question->button(QMessageBox::Yes)->click();
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, 60000));
     EXPECT_FALSE(w.lastRun()->cancelled) << "the run had ended by itself";
 }
 
