@@ -188,14 +188,4 @@ DensityFault densityFault(const DensityPass& p)
     return anyPositive ? DensityFault::none : DensityFault::allZero;
 }
 
-const char* densityFaultReason(DensityFault fault)
-{
-    switch (fault) {
-    case DensityFault::allZero: return "every density value on the grid is zero";
-    case DensityFault::notFinite: return "some density values on the grid are not finite numbers";
-    case DensityFault::none: break;
-    }
-    return "";
-}
-
 }  // namespace engine

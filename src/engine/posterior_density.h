@@ -82,9 +82,7 @@ struct DensityPass {
 // normalisation overflows), or some density is not finite (a subnormal
 // bandwidth divides by almost nothing). A curve needs neither.
 enum class DensityFault { none, allZero, notFinite };
-DensityFault densityFault(const DensityPass& p);
-// The fault as the user is told it: "every density value on the grid is zero", ...
-const char* densityFaultReason(DensityFault fault);
+DensityFault densityFault(const DensityPass& p);  // worded by texts::densityFaultReason
 
 // Bandwidths that draw a curve whatever the posterior. The grid is at least
 // one tenth wide and at most two (gridLower, gridUpper), so its spacing is at

@@ -5,6 +5,7 @@
 #include "platform/same_file.h"
 #include "platform/report_writer.h"
 #include "engine/posterior_density.h"
+#include "texts/density_text.h"
 #include "windows/file_dialog.h"
 #include "windows/layout_scale.h"
 #include "pictures/picture_file.h"
@@ -303,7 +304,7 @@ std::optional<QString> Distri_r::undrawableBandwidthMessage(const QString& text,
     const engine::DensityFault fault = engine::densityFault(pass);
     if (fault == engine::DensityFault::none)
         return std::nullopt;
-    const QString why = QString::fromUtf8(engine::densityFaultReason(fault));
+    const QString why = QString::fromUtf8(texts::densityFaultReason(fault));
     return QStringLiteral("The bandwidth kw = \"%1\" gives no curve to draw: %2.\n"
                           "Try a bandwidth between %3 and %4 (the spacing of the grid and its width).")
         .arg(text, why, qs(platform::formatGeneral(pass.range / engine::kGridIntervals, displaySymbols_)),
