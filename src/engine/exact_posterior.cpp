@@ -79,8 +79,15 @@ Mode findMode(const ExactLikelihood& like, const std::vector<double>& x, const s
         return like.withSlopes(rho).score;
     };
     const double s = score(x[best]);
-    if (s == 0.0)
+    if (s == 0.0) {
+        // The score underflows on a plateau that reaches an end of the scan
+        // (the first largest value is its inner end): that end attains the maximum.
+        if (best == 0)
+            return {x.front(), true};
+        if (L.back() == L[best])
+            return {x.back(), true};
         return {x[best], false};
+    }
     // The maximum lies on the side the score points to, before the first
     // grid point where the score turns (or at the end, when it never does).
     // Near an end the likelihood can rise so gently that its values agree to

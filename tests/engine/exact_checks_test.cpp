@@ -86,12 +86,20 @@ TEST(ExactChecks, APosteriorPiledAgainstOneHasItsModeAtTheEnd)
 // likelihood still rises all the way, so gently near the end that the scan's
 // largest value falls on an inner point by rounding, with the score still
 // positive beyond it. The maximum is the end, as the chains' search finds.
+// Mirrored, the plateau's first point is the scan's first, with a score of 0.
 TEST(ExactChecks, AMaximumStillRisingPastTheScansBestPointIsTheEnd)
 {
-    const engine::ExactPosterior post = engine::computeExactPosterior(exactref::tableOf({{1, 1}, {0, 1}}));
-    EXPECT_TRUE(post.modeAtEdge);
-    EXPECT_NEAR(post.mode, 1.0, 1e-12);
-    EXPECT_FALSE(post.mlSe);
+    const struct {
+        std::vector<std::vector<int>> table;
+        double end;
+    } cases[] = {{{{1, 1}, {0, 1}}, 1.0}, {{{0, 1}, {1, 1}}, -1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        const engine::ExactPosterior post = engine::computeExactPosterior(exactref::tableOf(c.table));
+        EXPECT_TRUE(post.modeAtEdge);
+        EXPECT_NEAR(post.mode, c.end, 1e-12);
+        EXPECT_FALSE(post.mlSe);
+    }
 }
 
 TEST(ExactChecks, TheChainsLieWithinFourMonteCarloErrorsOfTheExactPosterior)
