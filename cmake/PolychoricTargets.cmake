@@ -51,26 +51,21 @@ function(polychoric_library name dir)
   endif()
 endfunction()
 
-# The former name: a folder's library. LINKS may follow.
-function(polychoric_object_library name dir)
-  polychoric_library(${name} ${dir} ${ARGN})
-endfunction()
-
 # One GoogleTest executable per test folder, linked against the libraries of
-# the folders it tests only (LIBS; OBJECTS is the former name), so that a
+# the folders it tests only (LIBS), so that a
 # half-finished file elsewhere does not stop its build. QT links Qt Widgets
 # and Qt Test and runs it offscreen; QT_GUI the same with Qt Gui alone.
 function(polychoric_test name dir)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(ARG "QT;QT_GUI" "ONLY;EXCLUDE" "LIBS;OBJECTS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;QT_GUI" "ONLY;EXCLUDE" "LIBS" ${ARGN})
   polychoric_sources(srcs ${dir} ONLY "${ARG_ONLY}" EXCLUDE "${ARG_EXCLUDE}")
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${ARG_OBJECTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE
