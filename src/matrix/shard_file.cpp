@@ -202,12 +202,9 @@ import::ItemSet readItems(const json& doc)
 
 // The checksum covers the document without itself, in its compact form:
 // every number in it is a whole number or text, so that the form read back
-// is the one written.
-std::string checksumOf(json doc)
-{
-    doc.erase("checksum");
-    return platform::sha256Hex(doc.dump());
-}
+// is the one written. (A shard's document is not copied for it: a shard of
+// a bank holds a million pairs.)
+std::string checksumOf(const json& withoutChecksum) { return platform::sha256Hex(withoutChecksum.dump()); }
 
 }  // namespace
 
@@ -244,8 +241,9 @@ std::string shardText(const ShardFile& shard)
     json pairs = json::array();
     for (const PairResult& p : shard.run.pairs)
         pairs.push_back(pairJson(p));
-    doc["pairs"] = pairs;
-    doc["checksum"] = checksumOf(doc);
+    doc["pairs"] = std::move(pairs);
+    const std::string checksum = checksumOf(doc);  // of the document without it
+    doc["checksum"] = checksum;
     return doc.dump(1) + "\n";
 }
 
@@ -260,7 +258,9 @@ std::variant<ShardFile, std::string> readShardText(const std::string& bytes)
     if (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat)
         return std::string("it is not a shard file of a matrix");
     try {
-        if (doc.at("checksum").get<std::string>() != checksumOf(doc))
+        const std::string stated = doc.at("checksum").get<std::string>();
+        doc.erase("checksum");
+        if (stated != checksumOf(doc))
             return std::string("its content does not match its checksum: the file was changed or damaged");
         ShardFile shard;
         shard.index = doc.at("shard").get<std::size_t>();
@@ -275,6 +275,8 @@ std::variant<ShardFile, std::string> readShardText(const std::string& bytes)
         shard.jobs = doc.at("jobs").get<int>();
         shard.items = readItems(doc);
         shard.run.seconds = readDouble(doc.at("seconds"));
+        // Held with the other shards' until the merge: no room to spare.
+        shard.run.pairs.reserve(doc.at("pairs").size());
         for (const json& j : doc.at("pairs")) {
             PairResult p = readPair(j, shard.items.items.size());
             if (!shard.run.pairs.empty()

@@ -46,6 +46,27 @@ MergeProblem problem(MergeProblem::Kind kind, std::vector<std::string> files, st
     return p;
 }
 
+// Puts `v` in the order in which place k takes the element at from[k],
+// moving each element once, along the cycles of the permutation; `from`
+// is spent.
+void inPlaceOrder(std::vector<PairResult>& v, std::vector<std::size_t>& from)
+{
+    for (std::size_t start = 0; start < v.size(); ++start) {
+        if (from[start] == start)
+            continue;
+        PairResult held = std::move(v[start]);
+        std::size_t at = start;
+        while (from[at] != start) {
+            const std::size_t next = from[at];
+            v[at] = std::move(v[next]);
+            from[at] = at;
+            at = next;
+        }
+        v[at] = std::move(held);
+        from[at] = at;
+    }
+}
+
 }  // namespace
 
 std::variant<MergedRun, MergeProblem> mergeShards(std::vector<NamedShard> shards)
@@ -121,8 +142,10 @@ std::variant<MergedRun, MergeProblem> mergeShards(std::vector<NamedShard> shards
             return problem(MergeProblem::Kind::wrongPairs, {s.file}, first.count);
     }
 
-    // The pairs move into the merged run: a bank's two million pairs are
-    // not held twice.
+    // The pairs move into the merged run shard after shard, each shard's
+    // list freed once emptied, and are then put in pairIndex order where
+    // they lie: a bank's two million pairs are held once, not in the shards
+    // and the merged run at the same time.
     MergedRun merged;
     merged.items = std::move(shards.front().shard.items);
     merged.program = shards.front().shard.program;
@@ -130,10 +153,17 @@ std::variant<MergedRun, MergeProblem> mergeShards(std::vector<NamedShard> shards
     merged.jobs = shards.front().shard.jobs;
     merged.shards = first.count;
     merged.settings = shards.front().shard.settings;
-    for (PairResult* p : pairs)
-        merged.run.pairs.push_back(std::move(*p));
-    for (const NamedShard& s : shards)
+    std::vector<std::size_t> from(total);  // where the pair of each pairIndex lies
+    merged.run.pairs.reserve(total);       // its pages are used, and held, as the pairs arrive
+    for (NamedShard& s : shards) {
+        for (PairResult& p : s.shard.run.pairs) {
+            from[pairIndex(p.first, p.second, n)] = merged.run.pairs.size();
+            merged.run.pairs.push_back(std::move(p));
+        }
+        std::vector<PairResult>().swap(s.shard.run.pairs);
         merged.run.seconds += s.shard.run.seconds;
+    }
+    inPlaceOrder(merged.run.pairs, from);
     return merged;
 }
 
