@@ -119,7 +119,10 @@ MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings
             },
             tbb::simple_partitioner());
     });
-    run.cancelled = stop.stop_requested();
+    // A stop that comes after the last pair has finished leaves a whole run:
+    // it is cancelled only if some pair was.
+    run.cancelled = std::any_of(run.pairs.begin(), run.pairs.end(),
+                                [](const PairResult& p) { return p.status == PairStatus::cancelled; });
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return run;
 }

@@ -127,7 +127,13 @@ TEST(MatrixRun, StopKeepsThePairsThatFinishedAndNothingHalfDone)
 {
     const import::ItemSet set = testsupport::questionnaire(60, {{-0.4, 0.4}, {0.0}, {-0.6, 0.1}, {0.2}},
                                                            {0.8, 0.5, 0.6, 0.7}, {0, 4, 9, 0});
-    const matrix::MatrixRun whole = matrix::runMatrix(set, {1, true}, {});
+    // A stop after the last pair has finished leaves the run whole.
+    std::stop_source late;
+    const matrix::MatrixRun whole = matrix::runMatrix(set, {1, true}, late.get_token(), [&](std::size_t done, std::size_t total) {
+        if (done == total)
+            late.request_stop();
+    });
+    EXPECT_FALSE(whole.cancelled);
 
     std::stop_source stop;
     const matrix::MatrixRun part = matrix::runMatrix(set, {1, true}, stop.get_token(), [&](std::size_t done, std::size_t) {
@@ -152,6 +158,7 @@ TEST(MatrixRun, StopKeepsThePairsThatFinishedAndNothingHalfDone)
     std::stop_source early;
     early.request_stop();
     const matrix::MatrixRun none = matrix::runMatrix(set, {2, true}, early.get_token());
+    EXPECT_TRUE(none.cancelled);
     for (const matrix::PairResult& p : none.pairs)
         EXPECT_EQ(p.status, PairStatus::cancelled);
 }
