@@ -13,7 +13,7 @@
 # submitted as several arrays. With --resubmit only the shards whose files
 # are missing are submitted again, with a new merge: a failed task leaves its
 # merge waiting for ever (or cancelled), and the shards that ended are kept.
-# $MERGE_OPTIONS (such as "--mem=24G --time=1:00:00") go to the merge job
+# $MERGE_OPTIONS (such as "--mem=4G --time=1:00:00") go to the merge job
 # only, after the others: merging a bank holds every pair in memory at once.
 # The program is $POLYCHORIC_BAYES, or polychoric-bayes on the PATH.
 set -euo pipefail
