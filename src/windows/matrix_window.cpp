@@ -484,7 +484,13 @@ bool MatrixWindow::openData(const QString& path)
                                                                        platform::userSymbols())
                        + " columns, " + platform::formatInteger(raw_->rows, platform::userSymbols()) + " cases."));
     run_->setEnabled(true);
-    items_->setCurrentRow(0);
+    // The details open on the first item the run will take, not on an
+    // identifier column left unchecked before it; none checked shows none.
+    for (int row = 0; row < items_->count(); ++row)
+        if (items_->item(row)->checkState() == Qt::Checked) {
+            items_->setCurrentRow(row);
+            break;
+        }
     return true;
 }
 

@@ -651,6 +651,24 @@ TEST(MatrixWindow, ItemDetailsNameTheCategoriesByTheirValueLabels)
 }
 #endif
 
+// An identifier column left unchecked before the items: the details open on
+// the first checked item, not on the identifier.
+TEST(MatrixWindow, ItemDetailsOpenOnTheFirstCheckedItem)
+{
+    testsupport::ScratchDir dir;
+    const std::string data = dir.file("survey.csv");
+    std::string csv = "id,q1,q2\n";
+    for (int i = 0; i < 25; ++i)
+        csv += std::to_string(100 + i) + "," + std::to_string(i % 4 + 1) + "," + std::to_string((i / 2) % 3 + 1) + "\n";
+    testsupport::writeBytes(data, csv);
+    windows::MatrixWindow w;
+    w.show();
+    ASSERT_TRUE(w.openData(QString::fromStdString(data)));
+    ASSERT_EQ(entry(w.itemList(), "id")->checkState(), Qt::Unchecked);
+    EXPECT_EQ(w.itemList()->currentRow(), 1);
+    EXPECT_TRUE(w.itemDetails().startsWith("q1: 25 answers of 25 cases, 4 categories")) << w.itemDetails().toStdString();
+}
+
 // An identifier with 25 distinct values checked as an item: the run's time is
 // estimated first, and the user may go back before anything runs.
 TEST(MatrixWindow, AnItemBeyondAnAnswerScaleAsksAboutTheRunsTimeFirst)
