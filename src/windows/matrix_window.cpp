@@ -350,6 +350,7 @@ void MatrixWindow::forgetResult()
     table_->setColumnCount(0);
     status_->clear();
     check_->clear();
+    table_->setEnabled(true);
     progress_->setValue(0);
     progress_->setTextVisible(false);
     export_->setEnabled(false);
@@ -590,6 +591,12 @@ void MatrixWindow::beginRun(const QString& forecast)
     progress_->setValue(0);
     progress_->setTextVisible(!runJoint_);
     status_->setText(forecast.isEmpty() ? QString("Running…") : "Running… " + forecast);
+    // The last result stays what Export and the close question mean until this
+    // run ends; greyed and named, it cannot be read as the new run's.
+    if (result_) {
+        table_->setEnabled(false);
+        check_->setText("Previous result, shown until this run ends. " + check_->text());
+    }
     forecast_ = forecast;
     estimating_ = true;
     done_ = 0;
@@ -701,6 +708,7 @@ void MatrixWindow::runEnded(matrix::MatrixRun run)
     if (result_->cancelled)
         text += " Cancelled: the pairs that finished are shown and can be exported; the others are marked cancelled.";
     status_->setText(q(text));
+    table_->setEnabled(true);
     fillTable();
     std::vector<std::string> names;
     for (const import::Item& item : chosen_.items)

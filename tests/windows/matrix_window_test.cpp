@@ -651,6 +651,25 @@ TEST(MatrixWindow, ItemDetailsNameTheCategoriesByTheirValueLabels)
 }
 #endif
 
+// While a new run goes, the last result's table and eigenvalue line are
+// marked as the previous result, not left to be read as the new one.
+TEST(MatrixWindow, APreviousResultIsMarkedWhileTheNextRuns)
+{
+    testsupport::ScratchDir dir;
+    windows::MatrixWindow w;
+    ASSERT_TRUE(runSurveyShown(w, dir));
+    const QString check = w.checkText();
+    ASSERT_TRUE(w.table()->isEnabled());
+    QSignalSpy finished(&w, &windows::MatrixWindow::runFinished);
+    w.startRun();
+    ASSERT_TRUE(w.running());
+    EXPECT_FALSE(w.table()->isEnabled());
+    EXPECT_TRUE(w.checkText().startsWith("Previous result")) << w.checkText().toStdString();
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_TRUE(w.table()->isEnabled());
+    EXPECT_EQ(w.checkText(), check);
+}
+
 // An identifier column left unchecked before the items: the details open on
 // the first checked item, not on the identifier.
 TEST(MatrixWindow, ItemDetailsOpenOnTheFirstCheckedItem)
