@@ -8,43 +8,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
-#include <string>
-#include <variant>
 #include <vector>
 
 #include "engine/analysis.h"
-#include "engine/data_stage.h"
 #include "engine/exact_fit.h"
 #include "engine/exact_posterior.h"
-#include "engine/input_file.h"
+#include "example_data.h"
 #include "one_core.h"
-#include "platform/report_writer.h"
 
 namespace {
-
-engine::DataSet exampleTable(const std::string& file)
-{
-    const std::string path = std::string(POLYCHORIC_EXAMPLES_DIR) + "/" + file;
-    auto first = engine::readFirstPass(path);
-    if (!std::holds_alternative<engine::InputHeader>(first))
-        throw std::runtime_error("cannot read " + path);
-    const auto head = std::filesystem::temp_directory_path() / "bench_exact_pair_head.txt";
-    platform::ReportWriter report;
-    engine::SecondPass fin;
-    if (auto problem = report.create(head.string()))
-        throw std::runtime_error(problem->reason);
-    if (auto problem = fin.open(path, std::get<engine::InputHeader>(first).encoding))
-        throw std::runtime_error(problem->reason);
-    engine::writeReportStart(report, path);
-    engine::DataStageOutcome out = engine::runDataStage(path, std::get<engine::InputHeader>(first), fin, report);
-    report.close();
-    std::filesystem::remove(head);
-    if (out.end != engine::DataStageEnd::ready)
-        throw std::runtime_error(file + " is not ready for estimation");
-    return std::move(out.data);
-}
 
 double cpuSeconds()
 {
@@ -58,7 +31,7 @@ double cpuSeconds()
 int main(int argc, char** argv)
 {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    const engine::DataSet data = exampleTable("large_6x6.txt");
+    const engine::DataSet& data = exampleData("large_6x6.txt");
     const OneCore core;
 
     std::vector<double> exact;

@@ -1,9 +1,11 @@
 // Example files through the data stage as the program runs it, once per file
-// and process, with the report head written into a scratch folder.
+// and process, with the report head written to a scratch file removed after.
+// Plain C++, so that benchmarks without Qt use it too.
 #pragma once
 
-#include <QTemporaryDir>
+#include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -17,22 +19,24 @@
 inline const engine::DataSet& exampleData(const std::string& file)
 {
     static std::map<std::string, engine::DataSet> cache;
-    static QTemporaryDir dir;
     if (auto found = cache.find(file); found != cache.end())
         return found->second;
     const std::string path = std::string(POLYCHORIC_EXAMPLES_DIR) + "/" + file;
     auto first = engine::readFirstPass(path);
     if (!std::holds_alternative<engine::InputHeader>(first))
         throw std::runtime_error("cannot read " + path);
+    const auto head = std::filesystem::temp_directory_path() /
+                      ("polychoric_bench_head_" + std::to_string(getpid()) + ".txt");
     platform::ReportWriter report;
     engine::SecondPass fin;
-    if (auto problem = report.create(dir.filePath("head.txt").toStdString()))
+    if (auto problem = report.create(head.string()))
         throw std::runtime_error(problem->reason);
     if (auto problem = fin.open(path, std::get<engine::InputHeader>(first).encoding))
         throw std::runtime_error(problem->reason);
     engine::writeReportStart(report, path);
     engine::DataStageOutcome out = engine::runDataStage(path, std::get<engine::InputHeader>(first), fin, report);
     report.close();
+    std::filesystem::remove(head);
     if (out.end != engine::DataStageEnd::ready)
         throw std::runtime_error(file + " is not ready for estimation");
     return cache.emplace(file, std::move(out.data)).first->second;
