@@ -36,45 +36,35 @@ LITERAL_OR_COMMENT = re.compile(
 PREPROCESSOR_LINE = re.compile(r"^[ \t]*#(?:[^\n]*\\\n)*[^\n]*", re.M)
 
 
-def read_table(architecture_path):
-    """{folder: (set of folders it may include, set of Qt modules)}."""
-    allowed = {}
+def table_rows(architecture_path, heading):
+    """The cells of each row under `heading` whose first cell is a `folder`."""
     inside = False
     with open(architecture_path, encoding="utf-8") as page:
         for line in page:
             if line.startswith("## "):
-                inside = line.strip() == TABLE_HEADING
-                continue
-            if not inside or not line.startswith("| `"):
-                continue
-            cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
-            if len(cells) < 3:
-                continue
-            folder = cells[0].strip("`")
-            folders = set(re.findall(r"`([^`]+)`", cells[1]))
-            modules = set(re.findall(r"Qt[A-Za-z]+", cells[2]))
-            allowed[folder] = (folders, modules)
+                inside = line.strip() == heading
+            elif inside and line.startswith("| `"):
+                yield [cell.strip() for cell in line.strip().strip("|").split("|")]
+
+
+def read_table(architecture_path):
+    """{folder: (set of folders it may include, set of Qt modules)}."""
+    allowed = {}
+    for cells in table_rows(architecture_path, TABLE_HEADING):
+        if len(cells) >= 3:
+            allowed[cells[0].strip("`")] = (set(re.findall(r"`([^`]+)`", cells[1])),
+                                            set(re.findall(r"Qt[A-Za-z]+", cells[2])))
     return allowed
 
 
 def read_namespace_table(architecture_path):
     """{folder: (namespaces its files may open, classes it may define at global scope)}."""
     table = {}
-    inside = False
-    with open(architecture_path, encoding="utf-8") as page:
-        for line in page:
-            if line.startswith("## "):
-                inside = line.strip() == NAMESPACE_HEADING
-                continue
-            if not inside or not line.startswith("| `"):
-                continue
-            cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
-            if len(cells) < 2:
-                continue
-            folder = cells[0].strip("`")
+    for cells in table_rows(architecture_path, NAMESPACE_HEADING):
+        if len(cells) >= 2:
             namespaces, _, global_part = cells[1].partition("at global scope")
-            table[folder] = ({n for n in re.findall(r"`([^`]+)`", namespaces) if "." not in n},
-                             set(re.findall(r"`([^`]+)`", global_part)))
+            table[cells[0].strip("`")] = ({n for n in re.findall(r"`([^`]+)`", namespaces) if "." not in n},
+                                          set(re.findall(r"`([^`]+)`", global_part)))
     return table
 
 
