@@ -9,7 +9,7 @@
 #
 # The kept draws are 780 x 2,500 x 4 doubles, 62 MB: a run that holds them
 # once stays near that, one that copies them into every pair's row holds
-# them three times. The file is made with awk from a fixed seed.
+# them three times. The file is made by bench/simulated_survey.sh from a fixed seed.
 set -eu
 
 [ "$#" -ge 1 ] || { echo "usage: $0 PROGRAM [PROGRAM...]" >&2; exit 2; }
@@ -17,18 +17,7 @@ set -eu
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-awk 'BEGIN { s = 2027; n = 300; k = 40;
-  for (i = 0; i < k; ++i) printf "%sq%d", (i ? "," : ""), i + 1; printf "\n";
-  for (r = 0; r < n; ++r) {
-    s = (s * 1103515245 + 12345) % 2147483648; base = int(s / 65536) % 5;
-    line = "";
-    for (i = 0; i < k; ++i) {
-      s = (s * 1103515245 + 12345) % 2147483648; noise = int(s / 65536) % 3 - 1;
-      v = base + noise; if (v < 0) v = 0; if (v > 4) v = 4;
-      line = line (i ? "," : "") (v + 1);
-    }
-    print line;
-  } }' > "$work/survey.csv"
+"$(dirname "$0")/simulated_survey.sh" 2027 300 40 > "$work/survey.csv"
 
 for program in "$@"; do
     /usr/bin/time -v "$program" matrix "$work/survey.csv" --out "$work/out" --model joint --warmup 50 --sweeps 2500 \

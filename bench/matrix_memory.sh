@@ -8,7 +8,7 @@
 #   bench/matrix_memory.sh OLD/polychoric-bayes build/polychoric-bayes
 #
 # JOBS=N limits the matrix's threads (default: all cores). The files are
-# made with awk from a fixed seed, so every run measures the same data.
+# made by bench/simulated_survey.sh from a fixed seed, so every run measures the same data.
 set -eu
 
 [ "$#" -ge 1 ] || { echo "usage: $0 PROGRAM [PROGRAM...]" >&2; exit 2; }
@@ -17,18 +17,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 jobs=${JOBS:+--jobs $JOBS}
 
-awk 'BEGIN { s = 12345; n = 1000000; k = 10;
-  for (i = 0; i < k; ++i) printf "%sq%d", (i ? "," : ""), i + 1; printf "\n";
-  for (r = 0; r < n; ++r) {
-    s = (s * 1103515245 + 12345) % 2147483648; base = int(s / 65536) % 5;
-    line = "";
-    for (i = 0; i < k; ++i) {
-      s = (s * 1103515245 + 12345) % 2147483648; noise = int(s / 65536) % 3 - 1;
-      v = base + noise; if (v < 0) v = 0; if (v > 4) v = 4;
-      line = line (i ? "," : "") (v + 1);
-    }
-    print line;
-  } }' > "$work/survey.csv"
+"$(dirname "$0")/simulated_survey.sh" 12345 1000000 10 > "$work/survey.csv"
 cut -d, -f1,2 "$work/survey.csv" > "$work/pair.csv"
 { printf 'one pair\r\n/ categories\r\n5 5\r\n/ names\r\ncase q1 q2\r\n/ cases\r\n'
   awk -F, 'NR > 1 { printf "%d %s %s\r\n", NR - 1, $1, $2 }' "$work/survey.csv"
