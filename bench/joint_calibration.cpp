@@ -21,28 +21,7 @@
 #include "joint/start_matrix.h"
 #include "joint_fixtures.h"
 
-namespace {
-
 using namespace joint;
-
-// R of Sigma ~ inverse-Wishart(p + 1, I), by Bartlett's decomposition of its inverse.
-std::vector<double> priorDraw(rnp2to191::RNP2to191& rn, int p)
-{
-    Eigen::MatrixXd l = Eigen::MatrixXd::Zero(p, p);
-    for (int i = 0; i < p; ++i) {
-        l(i, i) = std::sqrt(rn.gamma((p + 1.0 - i) / 2.0, 2.0));
-        for (int j = 0; j < i; ++j)
-            l(i, j) = rn.normal();
-    }
-    const Eigen::MatrixXd sigma = (l * l.transpose()).inverse();
-    std::vector<double> r(static_cast<std::size_t>(p) * p);
-    for (int i = 0; i < p; ++i)
-        for (int j = 0; j < p; ++j)
-            r[i * p + j] = sigma(i, j) / std::sqrt(sigma(i, i) * sigma(j, j));
-    return r;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -62,7 +41,7 @@ int main(int argc, char** argv)
     const auto begin = std::chrono::steady_clock::now();
     tbb::parallel_for(0, replications, [&](int rep) {
         auto rn = fixtures::fixtureStream(100 + rep);
-        const std::vector<double> truth = priorDraw(rn, p);
+        const std::vector<double> truth = fixtures::priorDraw(rn, p);
         const JointData data = fixtures::simulate(rn, truth, thresholds, cases, 0.1);
         const JointRun run = runJoint(data, thresholds, startMatrix(data, thresholds), settings, {});
         const auto& rho = run.chains[0].rho;

@@ -19,25 +19,6 @@ namespace {
 
 using namespace joint;
 
-// R of Sigma ~ inverse-Wishart(p + 1, I): W ~ Wishart(p + 1, I) by
-// Bartlett's decomposition W = L L', L lower with chi(p + 1 - i) on the
-// diagonal and normals below, then Sigma = W^-1 scaled to unit diagonal.
-std::vector<double> priorDraw(rnp2to191::RNP2to191& rn, int p)
-{
-    Eigen::MatrixXd l = Eigen::MatrixXd::Zero(p, p);
-    for (int i = 0; i < p; ++i) {
-        l(i, i) = std::sqrt(rn.gamma((p + 1.0 - i) / 2.0, 2.0));
-        for (int j = 0; j < i; ++j)
-            l(i, j) = rn.normal();
-    }
-    const Eigen::MatrixXd sigma = (l * l.transpose()).inverse();
-    std::vector<double> r(static_cast<std::size_t>(p) * p);
-    for (int i = 0; i < p; ++i)
-        for (int j = 0; j < p; ++j)
-            r[i * p + j] = sigma(i, j) / std::sqrt(sigma(i, i) * sigma(j, j));
-    return r;
-}
-
 TEST(Calibration, RanksOfTheTruthAreUniformForEveryElement)
 {
     const int p = 3;
@@ -55,7 +36,7 @@ TEST(Calibration, RanksOfTheTruthAreUniformForEveryElement)
     auto rn = fixtures::fixtureStream(1);
     std::vector<std::vector<int>> counts(elements, std::vector<int>(bins, 0));
     for (int rep = 0; rep < replications; ++rep) {
-        const std::vector<double> truth = priorDraw(rn, p);
+        const std::vector<double> truth = fixtures::priorDraw(rn, p);
         const JointData data = fixtures::simulate(rn, truth, thresholds, 150, 0.1);
         // The chains are given the thresholds the data were cut at, so the
         // posterior they sample is the one the truth was drawn under.

@@ -2,6 +2,8 @@
 // matrix, on a stream of the generator far from the chains' streams.
 #pragma once
 
+#include <Eigen/Dense>
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -70,6 +72,25 @@ inline std::vector<std::vector<double>> elementChains(const JointRun& run, std::
         out.push_back(std::move(x));
     }
     return out;
+}
+
+// R of Sigma ~ inverse-Wishart(p + 1, I): W ~ Wishart(p + 1, I) by
+// Bartlett's decomposition W = L L', L lower with chi(p + 1 - i) on the
+// diagonal and normals below, then Sigma = W^-1 scaled to unit diagonal.
+inline std::vector<double> priorDraw(rnp2to191::RNP2to191& rn, int p)
+{
+    Eigen::MatrixXd l = Eigen::MatrixXd::Zero(p, p);
+    for (int i = 0; i < p; ++i) {
+        l(i, i) = std::sqrt(rn.gamma((p + 1.0 - i) / 2.0, 2.0));
+        for (int j = 0; j < i; ++j)
+            l(i, j) = rn.normal();
+    }
+    const Eigen::MatrixXd sigma = (l * l.transpose()).inverse();
+    std::vector<double> r(static_cast<std::size_t>(p) * p);
+    for (int i = 0; i < p; ++i)
+        for (int j = 0; j < p; ++j)
+            r[i * p + j] = sigma(i, j) / std::sqrt(sigma(i, i) * sigma(j, j));
+    return r;
 }
 
 }  // namespace joint::fixtures
