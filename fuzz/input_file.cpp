@@ -12,7 +12,9 @@
 
 #include "engine/data_stage.h"
 #include "engine/input_file.h"
+#include "platform/number_text.h"
 #include "platform/report_writer.h"
+#include "texts/input_text.h"
 
 #include "mem_file.h"
 
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto first = engine::readFirstPass(input.path);
     if (auto* problem = std::get_if<engine::InputProblem>(&first)) {
-        check(!problem->text.empty(), "a problem without a text");
+        check(!texts::inputProblemText(*problem, platform::userSymbols()).empty(), "a problem without a text");
         check(problem->line >= 0, "a negative line number");
         return 0;
     }
