@@ -17,9 +17,10 @@
 // 2. Sentences are made in src/texts/, one function per message, each shown
 //    by a test (texts::describeInputProblem, texts::importProblemText,
 //    texts::failureLine), or by a front end for its own messages. Code in
-//    engine, import, numerics, sampler and here makes none; where the
-//    engine's run needs one for its report, it asks its front end
-//    (engine::RunFrontEnd). The report's own lines are its format, not
+//    engine, import, numerics, sampler, matrix, diagnostics, joint and here
+//    makes none (matrix, above texts, calls texts for the sentences its
+//    files keep, such as a pair's message); where the engine's run needs
+//    one for its report, it asks its front end (engine::RunFrontEnd). The report's own lines are its format, not
 //    problem messages, and stay where the report is written. The test
 //    command checks this (scripts/check_problem_text.py, which names the
 //    sentences still to be moved in scripts/problem_text_allowed.txt).
