@@ -10,6 +10,7 @@
 #include <string>
 
 #include "import/package_writer.h"
+#include "texts/package_write_text.h"
 #include "synthetic_questionnaire.h"
 
 int main(int argc, char** argv)
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
         variables.push_back(v);
     }
     if (const auto problem = import::writePackageFile(argv[1], import::PackageFormat::spss, variables)) {
-        std::fprintf(stderr, "%s\n", problem->message.c_str());
+        std::fprintf(stderr, "%s\n", texts::packageWriteProblemText(argv[1], *problem).c_str());
         return 1;
     }
     return 0;

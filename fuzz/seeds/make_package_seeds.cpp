@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "import/package_writer.h"
+#include "texts/package_write_text.h"
 
 namespace {
 
@@ -66,8 +67,9 @@ bool write(const std::string& folder, const char* name, import::PackageFormat fo
     for (auto& v : variables)
         if (v.name == "visit")
             v.format = dateFormat;
-    if (const auto problem = import::writePackageFile(folder + "/" + name, format, variables)) {
-        std::fprintf(stderr, "%s/%s: %s\n", folder.c_str(), name, problem->message.c_str());
+    const std::string path = folder + "/" + name;
+    if (const auto problem = import::writePackageFile(path, format, variables)) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), texts::packageWriteProblemText(path, *problem).c_str());
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include "matrix/shard_plan.h"
 #include "import/name_list.h"
 #include "import/text_decoding.h"
+#include "texts/item_choice_text.h"
 #include "platform/filesystem_path.h"
 
 namespace cli {
@@ -108,7 +109,7 @@ std::variant<MatrixRequest, UsageError> parseMatrixArguments(const std::vector<s
     if (itemsOption->count() > 0) {
         auto names = import::splitNameList(items);
         if (auto* p = std::get_if<import::NameListProblem>(&names))
-            return UsageError{"--items " + items + ": " + p->reason};
+            return UsageError{"--items " + items + ": " + texts::nameListProblemText(*p)};
         request.items = std::move(std::get<std::vector<std::string>>(names));
         for (const std::string& name : request.items)
             if (name.empty())

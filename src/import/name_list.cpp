@@ -29,7 +29,7 @@ std::variant<std::vector<std::string>, NameListProblem> splitNameList(std::strin
             ++i;
             for (;;) {
                 if (i == list.size())
-                    return NameListProblem{"the quote before " + name + " is not closed"};
+                    return NameListProblem{name_list::UnclosedQuote{name}};
                 if (list[i] == '"' && i + 1 < list.size() && list[i + 1] == '"') {
                     name.push_back('"');
                     i += 2;
@@ -43,14 +43,12 @@ std::variant<std::vector<std::string>, NameListProblem> splitNameList(std::strin
             while (i < list.size() && isBlank(list[i]))
                 ++i;
             if (i < list.size() && list[i] != ',')
-                return NameListProblem{"text follows the closing quote of \"" + name
-                                       + "\"; put a comma between names"};
+                return NameListProblem{name_list::TextAfterClosingQuote{name}};
         } else {
             const std::size_t comma = list.find(',', i);
             const std::string_view field = list.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i);
             if (field.find('"') != std::string_view::npos)
-                return NameListProblem{"a quote inside " + std::string(trimmed(field))
-                                       + "; quote the whole name, doubling its quotes, as in \"a \"\"b\"\"\""};
+                return NameListProblem{name_list::QuoteInsideName{std::string(trimmed(field))}};
             name = std::string(trimmed(field));
             i += field.size();
         }

@@ -12,10 +12,25 @@
 
 namespace import {
 
-// Why a typed list cannot be split into names: one phrase for the user.
-struct NameListProblem {
-    std::string reason;
+// Why a typed list cannot be split into names, with the text at fault;
+// texts::nameListProblemText words it.
+namespace name_list {
+struct UnclosedQuote {  // a quote opens a name and the list ends first
+    std::string name;   // what follows the quote, its doubled quotes read as one
+    bool operator==(const UnclosedQuote&) const = default;
 };
+struct TextAfterClosingQuote {  // "q1"x: no comma after the closing quote
+    std::string name;           // the quoted name
+    bool operator==(const TextAfterClosingQuote&) const = default;
+};
+struct QuoteInsideName {  // q"1: a quote in a name that does not start with one
+    std::string name;     // the name as typed, without blanks at its ends
+    bool operator==(const QuoteInsideName&) const = default;
+};
+}  // namespace name_list
+
+using NameListProblem =
+    std::variant<name_list::UnclosedQuote, name_list::TextAfterClosingQuote, name_list::QuoteInsideName>;
 
 std::variant<std::vector<std::string>, NameListProblem> splitNameList(std::string_view list);
 

@@ -44,7 +44,7 @@ std::optional<PackageWriteProblem> writePackageFile(const std::string& path, Pac
 {
     std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "wb"));
     if (!file)
-        return PackageWriteProblem{"cannot create " + path};
+        return package_write::CannotCreate{};
     std::unique_ptr<readstat_writer_t, WriterFree> w(readstat_writer_init());
     readstat_set_data_writer(w.get(), writeBytes);
     readstat_writer_set_file_timestamp(w.get(), kFixedTimestamp);
@@ -112,9 +112,9 @@ std::optional<PackageWriteProblem> writePackageFile(const std::string& path, Pac
     if (status == READSTAT_OK)
         status = readstat_end_writing(w.get());
     if (status != READSTAT_OK)
-        return PackageWriteProblem{std::string("ReadStat: ") + readstat_error_message(status)};
+        return package_write::WriterFailed{readstat_error_message(status)};
     if (std::fflush(file.get()) != 0)
-        return PackageWriteProblem{"cannot write " + path};
+        return package_write::CannotWrite{};
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "import/raw_table.h"
@@ -24,11 +25,18 @@ struct WrittenVariable {
     std::string format;                              // display format, e.g. "%td" or "DATE11"
 };
 
-// Why a package file was not written: one sentence that names the file
-// (or ReadStat's reason).
-struct PackageWriteProblem {
-    std::string message;
+// Why a package file was not written, as values; texts::packageWriteProblemText
+// words it for the tools that write the files.
+namespace package_write {
+struct CannotCreate {};  // the file could not be opened for writing
+struct WriterFailed {    // ReadStat stopped writing
+    std::string readstatReason;  // ReadStat's words for its status
 };
+struct CannotWrite {};  // the last bytes did not reach the file
+}  // namespace package_write
+
+using PackageWriteProblem =
+    std::variant<package_write::CannotCreate, package_write::WriterFailed, package_write::CannotWrite>;
 
 // Writes `variables` as one SPSS or Stata file at `path`, or says why not; an
 // SPSS file named .zsav has its cases compressed.

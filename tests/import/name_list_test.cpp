@@ -36,20 +36,24 @@ TEST(NameList, SplitsAtCommasOutsideQuotesAndTrimsUnquotedNames)
     }
 }
 
-TEST(NameList, RefusesQuotesThatDoNotEncloseAName)
+TEST(NameList, RefusesQuotesThatDoNotEncloseANameNamingTheTextAtFault)
 {
+    namespace nl = import::name_list;
     struct Case {
         std::string typed;
-        std::string reason;
+        import::NameListProblem problem;
     } cases[] = {
-        {"\"Q1, taste,Q4", "the quote before Q1, taste,Q4 is not closed"},
-        {"\"Q1\"x,Q4", "text follows the closing quote of \"Q1\"; put a comma between names"},
-        {"Q\"1,Q4", "a quote inside Q\"1; quote the whole name, doubling its quotes, as in \"a \"\"b\"\"\""},
+        {"\"Q1, taste,Q4", nl::UnclosedQuote{"Q1, taste,Q4"}},
+        {"q1,\"say \"\"hi", nl::UnclosedQuote{"say \"hi"}},
+        {"\"Q1\"x,Q4", nl::TextAfterClosingQuote{"Q1"}},
+        {"q1, \"Q2\" \"Q3\"", nl::TextAfterClosingQuote{"Q2"}},
+        {"Q\"1,Q4", nl::QuoteInsideName{"Q\"1"}},
+        {"q1,  Q\"2\" ,q3", nl::QuoteInsideName{"Q\"2\""}},
     };
     for (const Case& c : cases) {
         const auto split = import::splitNameList(c.typed);
         ASSERT_TRUE(std::holds_alternative<import::NameListProblem>(split)) << c.typed;
-        EXPECT_EQ(std::get<import::NameListProblem>(split).reason, c.reason);
+        EXPECT_TRUE(std::get<import::NameListProblem>(split) == c.problem) << c.typed;
     }
 }
 

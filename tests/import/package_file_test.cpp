@@ -15,6 +15,7 @@
 #if POLYCHORIC_HAVE_READSTAT
 #include "import/package_writer.h"
 #include "texts/import_text.h"
+#include "texts/package_write_text.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(PackageFile, SpssLabelsSystemAndUserMissingValues)
     WrittenVariable name{"name", {}, {"a", "b", "c", "d", "e", "f"}, {}, {}, {}, ""};
     WrittenVariable day{"day", {22000, 22001, 22002, 22000, 22001, 22002}, {}, {}, {}, {}, "DATE11"};
     const auto unwritten = import::writePackageFile(path, PackageFormat::spss, {q1, q2, name, day});
-    ASSERT_FALSE(unwritten) << unwritten->message;
+    ASSERT_FALSE(unwritten) << texts::packageWriteProblemText(path, *unwritten);
 
     const import::ItemSet set = readItems(path);
     EXPECT_EQ(set.rows, 6);
@@ -74,7 +75,7 @@ TEST(PackageFile, StataDotAndTaggedMissingValues)
     WrittenVariable a{"a", {4, 5, kNaN, 6, 5, 4}, {}, {{4, "low"}, {5, "mid"}, {6, "high"}}, {}, {{4, 'a'}}, ""};
     WrittenVariable b{"b", {1, 0, 1, 0, kNaN, 1}, {}, {}, {}, {{0, 'z'}}, ""};
     const auto unwritten = import::writePackageFile(path, PackageFormat::stata, {a, b});
-    ASSERT_FALSE(unwritten) << unwritten->message;
+    ASSERT_FALSE(unwritten) << texts::packageWriteProblemText(path, *unwritten);
 
     const import::ItemSet set = readItems(path);
     ASSERT_EQ(set.items.size(), 2u);
@@ -87,7 +88,7 @@ TEST(PackageFile, StataDotAndTaggedMissingValues)
     const std::string longName = dir.file("long.dta");
     a.name = "satisfaction_with_the_course_materials_overall_x";
     const auto longUnwritten = import::writePackageFile(longName, PackageFormat::stata, {a, b});
-    ASSERT_FALSE(longUnwritten) << longUnwritten->message;
+    ASSERT_FALSE(longUnwritten) << texts::packageWriteProblemText(longName, *longUnwritten);
     EXPECT_EQ(readItems(longName).items[0].categories, (std::vector<std::string>{"low", "mid", "high"}));
 }
 
@@ -106,7 +107,7 @@ TEST(PackageFile, CompressedSpssReadsAsThePlainFile)
     const std::string compressed = dir.file("survey.zsav");
     for (const std::string& path : {plain, compressed}) {
         const auto unwritten = import::writePackageFile(path, PackageFormat::spss, {q1, q2});
-        ASSERT_FALSE(unwritten) << unwritten->message;
+        ASSERT_FALSE(unwritten) << texts::packageWriteProblemText(path, *unwritten);
     }
     ASSERT_EQ(testsupport::readBytes(compressed).substr(0, 4), "$FL3");
 
@@ -127,7 +128,7 @@ TEST(PackageFile, SpssValueThatIsNoCodeIsRefusedByCase)
     const std::string path = dir.file("typo.sav");
     WrittenVariable q{"q", {1, 2, 3, 2.5, 1, 2, 3}, {}, {}, {}, {}, ""};
     const auto unwritten = import::writePackageFile(path, PackageFormat::spss, {q});
-    ASSERT_FALSE(unwritten) << unwritten->message;
+    ASSERT_FALSE(unwritten) << texts::packageWriteProblemText(path, *unwritten);
     auto raw = import::readDataFile(path);
     ASSERT_TRUE(std::holds_alternative<import::RawTable>(raw));
     auto set = import::chooseItems(std::get<import::RawTable>(raw), {});
@@ -144,7 +145,7 @@ TEST(PackageFile, AFolderThatDoesNotExistIsNamedAndNothingIsWritten)
     WrittenVariable q{"q", {1, 2, 3}, {}, {}, {}, {}, ""};
     const auto unwritten = import::writePackageFile(path, PackageFormat::spss, {q});
     ASSERT_TRUE(unwritten);
-    EXPECT_EQ(unwritten->message, "cannot create " + path);
+    EXPECT_TRUE(std::holds_alternative<import::package_write::CannotCreate>(*unwritten));
     EXPECT_TRUE(std::holds_alternative<import::ImportProblem>(import::readDataFile(path)));
 }
 

@@ -33,6 +33,7 @@
 #include "platform/number_text.h"
 #include "support/scratch_dir.h"
 #include "texts/diagnostics_text.h"
+#include "texts/package_write_text.h"
 #include "support/when_modal.h"
 #include "windows/distri_r.h"
 #include "windows/matrix_table_picture.h"
@@ -630,7 +631,7 @@ TEST(MatrixWindow, ItemDetailsNameTheCategoriesByTheirValueLabels)
     import::WrittenVariable q2{"q2", {1, 2, 2, 9, 3, 1, 2, 3, 3, 1}, {}, q1.labels, {9}, {}, {}};
     import::WrittenVariable q3{"q3", {4, 5, 4, 5, 5, 4, 4, 5, 4, 5}, {}, {}, {}, {}, {}};
     const auto unwritten = import::writePackageFile(data, import::PackageFormat::spss, {q1, q2, q3});
-    ASSERT_FALSE(unwritten) << unwritten->message;
+    ASSERT_FALSE(unwritten) << texts::packageWriteProblemText(data, *unwritten);
 
     windows::MatrixWindow w;
     w.show();
