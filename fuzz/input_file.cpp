@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto first = engine::readFirstPass(input.path);
     if (auto* problem = std::get_if<engine::InputProblem>(&first)) {
         check(!texts::inputProblemText(*problem, platform::userSymbols()).empty(), "a problem without a text");
-        check(problem->line >= 0, "a negative line number");
+        check(!problem->line || *problem->line >= 1, "a line number below 1");
         return 0;
     }
     const engine::InputHeader header = std::get<engine::InputHeader>(first);

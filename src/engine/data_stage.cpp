@@ -37,9 +37,9 @@ std::string padLeft(const std::string& text, std::size_t width)
 std::optional<InputProblem> refuseCount(std::int32_t k, int which)
 {
     if (k < 1)
-        return InputProblem{0, input::TooFewCategories{which, k}};
+        return InputProblem{std::nullopt, input::TooFewCategories{which, k}};
     if (k > maxCategories)
-        return InputProblem{0, input::TooManyCategories{which, k, maxCategories}};
+        return InputProblem{std::nullopt, input::TooManyCategories{which, k, maxCategories}};
     return std::nullopt;
 }
 

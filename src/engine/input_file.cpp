@@ -90,12 +90,19 @@ std::optional<std::int32_t> integerField(const std::string& line, int pos, Integ
     return std::nullopt;
 }
 
+// A reader's line count as a problem's place: before its first line (0) the
+// problem concerns the file as a whole.
+std::optional<long long> placeOf(long long lineNumber)
+{
+    return lineNumber > 0 ? std::optional<long long>(lineNumber) : std::nullopt;
+}
+
 // End of the file (or a read failure) where `missing` was expected.
 InputProblem endOfFile(const InputReader& fin, InputProblem::Kind missing)
 {
     if (const std::optional<platform::FileProblem>& problem = fin.readProblem())
-        return {problem->line, input::Unreadable{*problem}};
-    return {fin.lineNumber(), std::move(missing)};
+        return {placeOf(problem->line), input::Unreadable{*problem}};
+    return {placeOf(fin.lineNumber()), std::move(missing)};
 }
 
 // The checks both passes make on one line of the data block: nullopt for the
@@ -170,13 +177,13 @@ std::variant<InputHeader, InputProblem> readFirstPass(const std::string& path)
 {
     const std::variant<platform::TextEncoding, platform::FileProblem> detected = platform::detectFileEncoding(path);
     if (const auto* problem = std::get_if<platform::FileProblem>(&detected))
-        return InputProblem{0, input::CannotOpen{*problem}};
+        return InputProblem{std::nullopt, input::CannotOpen{*problem}};
     const platform::TextEncoding encoding = std::get<platform::TextEncoding>(detected);
     if (platform::isRefused(encoding))
-        return InputProblem{0, input::RefusedEncoding{encoding}};
+        return InputProblem{std::nullopt, input::RefusedEncoding{encoding}};
     InputReader fin;
     if (const std::optional<platform::FileProblem> problem = fin.open(path, encoding))
-        return InputProblem{0, input::CannotOpen{*problem}};
+        return InputProblem{std::nullopt, input::CannotOpen{*problem}};
 
     if (!fin.SeekSlash())
         return endOfFile(fin, input::EndsBeforeMarker{Marker::first});

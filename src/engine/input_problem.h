@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -63,7 +64,7 @@ struct InputProblem {
                               input::ShortDataLine, input::NotWholeNumber, input::OutOfIntegerRange,
                               input::TooManyCases, input::MarkerLostSinceFirstRead, input::FewerCasesSinceFirstRead,
                               input::TooFewCategories, input::TooManyCategories>;
-    long long line = 0;  // 1-based line where it shows; 0 when it concerns the file as a whole
+    std::optional<long long> line;  // 1-based line where it shows; none when it concerns the file as a whole
     Kind kind;
 };
 

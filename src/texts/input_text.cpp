@@ -121,9 +121,9 @@ std::string inputProblemText(const engine::InputProblem& p, const platform::Regi
 std::string describeInputProblem(const std::string& path, const engine::InputProblem& p,
                                  const platform::RegionalSymbols& symbols)
 {
-    if (p.line == 0)
+    if (!p.line)
         return path + ": " + inputProblemText(p, symbols);
-    return path + ", line " + platform::plainInteger(p.line) + ": " + inputProblemText(p, symbols);
+    return path + ", line " + platform::plainInteger(*p.line) + ": " + inputProblemText(p, symbols);
 }
 
 std::string inputChangedLine(const std::string& path, const engine::InputProblem& p,

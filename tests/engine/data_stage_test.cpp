@@ -253,7 +253,7 @@ TEST(DeclaredSizes, BelowOneOrBeyondTheLimitAreRefusedWithTheValue)
             continue;
         }
         ASSERT_TRUE(problem.has_value()) << row.kx << " " << row.ky;
-        EXPECT_EQ(problem->line, 0) << "about the header's sizes, not a line of data";
+        EXPECT_EQ(problem->line, std::nullopt) << "about the header's sizes, not a line of data";
         const std::string why = texts::describeInputProblem("/d/in.txt", *problem, platform::userSymbols());
         EXPECT_EQ(why.rfind("/d/in.txt: the header line declares ", 0), 0u) << why;
         EXPECT_NE(why.find(row.mentions), std::string::npos) << why;

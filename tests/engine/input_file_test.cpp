@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ std::variant<std::vector<engine::DataLine>, InputProblem> readSecondPass(
 {
     engine::SecondPass fin;
     if (auto problem = fin.open(path, encoding))
-        return InputProblem{0, engine::input::CannotOpen{*problem}};
+        return InputProblem{std::nullopt, engine::input::CannotOpen{*problem}};
     if (auto problem = fin.skipMarkers())
         return *problem;
     std::vector<engine::DataLine> lines;
@@ -229,11 +230,11 @@ TEST(FirstPass, ReportsEachMalformedFileAtItsLine)
     const std::string head = "title\n/\n2 3\n/\nid a b\n/\n";
     struct Row {
         std::string text;
-        long long line;
+        std::optional<long long> line;  // none: the file as a whole
         std::string problem;
     };
     const std::vector<Row> rows = {
-        {"", 0, "the file ends before the first marker line (a line beginning with \"/\")"},
+        {"", std::nullopt, "the file ends before the first marker line (a line beginning with \"/\")"},
         {"text\n /indented\n", 2, "the file ends before the first marker line (a line beginning with \"/\")"},
         {"/\n", 1, "the file ends where the header line with the two numbers of categories should follow the first marker line"},
         {"/\n\n/\n", 2, "the header line must hold the two numbers of categories"},
@@ -312,7 +313,7 @@ TEST(FirstPass, UnmarkedUtf16IsRefusedWithItsLikelyEncoding)
         file.write(bytes);
         auto result = engine::readFirstPass(file.path());
         ASSERT_TRUE(std::holds_alternative<InputProblem>(result)) << name;
-        EXPECT_EQ(std::get<InputProblem>(result).line, 0) << "the whole file, not a line";
+        EXPECT_EQ(std::get<InputProblem>(result).line, std::nullopt) << "the whole file, not a line";
         EXPECT_EQ(texts::inputProblemText(std::get<InputProblem>(result), platform::userSymbols()),
                   std::string("the file looks like UTF-16 (") + name
                       + ") text without a byte-order mark; save it as Shift-JIS, as UTF-8, or with a "
@@ -325,7 +326,7 @@ TEST(FirstPass, FileThatCannotBeOpened)
     TempFile file;
     auto result = engine::readFirstPass(file.path() + ".missing");
     ASSERT_TRUE(std::holds_alternative<InputProblem>(result));
-    EXPECT_EQ(std::get<InputProblem>(result).line, 0);
+    EXPECT_EQ(std::get<InputProblem>(result).line, std::nullopt);
     EXPECT_EQ(texts::inputProblemText(std::get<InputProblem>(result), platform::userSymbols()), "the file cannot be opened: No such file or directory");
 }
 
@@ -334,7 +335,7 @@ TEST(DescribeProblem, NamesFileAndLine)
     const platform::RegionalSymbols plain;
     EXPECT_EQ(texts::describeInputProblem("/home/u/\u5473.txt", {12, engine::input::ShortDataLine{}}, plain),
               "/home/u/\u5473.txt, line 12: this data line has fewer than three fields (a case label and two codes)");
-    EXPECT_EQ(texts::describeInputProblem("C:\\d.txt", {0, engine::input::CannotOpen{{0, "x"}}}, plain),
+    EXPECT_EQ(texts::describeInputProblem("C:\\d.txt", {std::nullopt, engine::input::CannotOpen{{0, "x"}}}, plain),
               "C:\\d.txt: the file cannot be opened: x");
 }
 
