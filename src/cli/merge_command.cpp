@@ -13,6 +13,7 @@
 #include "import/decimal_text.h"
 #include "platform/filesystem_path.h"
 #include "platform/whole_file.h"
+#include "texts/shard_text.h"
 
 namespace cli {
 
@@ -91,6 +92,34 @@ std::string problemMessage(const matrix::MergeProblem& p, const std::vector<std:
     return {};
 }
 
+// Why a file is no shard, in the words of texts/shard_text.h.
+std::string shardProblemReason(const matrix::ShardProblem& problem)
+{
+    namespace s = matrix::shard;
+    struct Reason {
+        std::string operator()(const s::NotJson&) const { return texts::shardNotJsonReason(); }
+        std::string operator()(const s::NotAShard&) const { return texts::shardNotAShardReason(); }
+        std::string operator()(const s::ChecksumMismatch&) const { return texts::shardChecksumReason(); }
+        std::string operator()(const s::NumberOutside& p) const { return texts::shardNumberReason(p.index, p.count); }
+        std::string operator()(const s::NotANumber& p) const { return texts::shardNotANumberReason(p.text); }
+        std::string operator()(const s::PairOutside& p) const
+        {
+            return texts::shardPairOutsideReason(p.first, p.second, p.items);
+        }
+        std::string operator()(const s::UnknownStatus& p) const { return texts::shardStatusReason(p.status); }
+        std::string operator()(const s::UnknownMethod& p) const { return texts::shardMethodReason(p.method); }
+        std::string operator()(const s::FigureCount& p) const { return texts::shardFigureCountReason(p.figures); }
+        std::string operator()(const s::UnknownWarning& p) const { return texts::shardWarningKindReason(p.kind); }
+        std::string operator()(const s::CategoryNames& p) const
+        {
+            return texts::shardCategoryNamesReason(p.item, p.values, p.names);
+        }
+        std::string operator()(const s::PairsOutOfOrder&) const { return texts::shardPairOrderReason(); }
+        std::string operator()(const s::UnexpectedContent&) const { return texts::shardContentReason(); }
+    };
+    return std::visit(Reason{}, problem);
+}
+
 }  // namespace
 
 int runMergeCommand(const MergeRequest& request, std::FILE* err, ProgressMode mode)
@@ -118,8 +147,8 @@ int runMergeCommand(const MergeRequest& request, std::FILE* err, ProgressMode mo
         if (auto* problem = std::get_if<platform::FileProblem>(&bytes))
             return tell(kRefused, file + ": the file cannot be opened: " + problem->reason);
         auto read = matrix::readShardText(std::get<std::string>(bytes));
-        if (auto* why = std::get_if<std::string>(&read))
-            return tell(kRefused, file + " cannot be merged: " + *why + ".");
+        if (auto* why = std::get_if<matrix::ShardProblem>(&read))
+            return tell(kRefused, file + " cannot be merged: " + shardProblemReason(*why) + ".");
         shards.push_back({file, std::move(std::get<matrix::ShardFile>(read))});
     }
     const std::string program = programName();

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -59,9 +58,10 @@ const std::vector<std::pair<WarningKind, const char*>>& warningKinds()
 
 const PairStatus kStoredStatuses[] = {PairStatus::estimated, PairStatus::notEstimable, PairStatus::failed};
 
-// A file that breaks off or was changed is not read as a shard.
-struct Damaged : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// A file that breaks off or was changed is not read as a shard: thrown from
+// deep in its reading, caught where the reading began.
+struct Damaged {
+    ShardProblem why;
 };
 
 // Doubles as text, read back by from_chars: exact, and the same in every
@@ -75,7 +75,7 @@ double readDouble(const json& j)
     double v = 0.0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (r.ec != std::errc() || r.ptr != text.data() + text.size())
-        throw Damaged("\"" + text + "\" is not a number");
+        throw Damaged{shard::NotANumber{text}};
     return v;
 }
 
@@ -115,9 +115,7 @@ PairResult readPair(const json& j, std::size_t items)
     p.first = j.at("item1").get<std::size_t>();
     p.second = j.at("item2").get<std::size_t>();
     if (p.first >= p.second || p.second >= items)
-        throw Damaged("a pair names items " + import::decimalText(static_cast<std::int64_t>(p.first)) + " and "
-                      + import::decimalText(static_cast<std::int64_t>(p.second)) + " of "
-                      + import::decimalText(static_cast<std::int64_t>(items)));
+        throw Damaged{shard::PairOutside{p.first, p.second, items}};
     p.N = j.at("n").get<std::int32_t>();
     p.Kx = j.at("Kx").get<std::int32_t>();
     p.Ky = j.at("Ky").get<std::int32_t>();
@@ -129,15 +127,15 @@ PairResult readPair(const json& j, std::size_t items)
             known = true;
         }
     if (!known)
-        throw Damaged("a pair's status is \"" + status + "\"");
+        throw Damaged{shard::UnknownStatus{status}};
     p.message = j.at("message").get<std::string>();
     const std::optional<engine::Method> method = engine::methodNamed(j.at("method").get_ref<const std::string&>());
     if (!method)
-        throw Damaged("a pair's method is \"" + j.at("method").get<std::string>() + "\"");
+        throw Damaged{shard::UnknownMethod{j.at("method").get<std::string>()}};
     p.method = *method;
     const json& figures = j.at("figures");
     if (figures.size() != figureFields().size())
-        throw Damaged("a pair has " + import::decimalText(static_cast<std::int64_t>(figures.size())) + " figures");
+        throw Damaged{shard::FigureCount{figures.size()}};
     for (const auto& [name, member] : figureFields())
         p.figures.*member = readOptionalDouble(figures.at(name));
     for (const json& w : j.at("warnings")) {
@@ -150,7 +148,7 @@ PairResult readPair(const json& j, std::size_t items)
                 found = true;
             }
         if (!found)
-            throw Damaged("a warning's kind is \"" + kind + "\"");
+            throw Damaged{shard::UnknownWarning{kind}};
         warning.value = readDouble(w.at("value"));
         warning.limit = readDouble(w.at("limit"));
         warning.chain = w.at("chain").get<std::int32_t>();
@@ -189,8 +187,7 @@ import::ItemSet readItems(const json& doc)
             item.values.push_back(readDouble(v));
         item.categories = j.at("category_names").get<std::vector<std::string>>();
         if (item.categories.size() != item.values.size())
-            throw Damaged("item " + item.name + " has " + import::decimalText(item.K()) + " values but "
-                          + import::decimalText(static_cast<std::int64_t>(item.categories.size())) + " names");
+            throw Damaged{shard::CategoryNames{item.name, item.K(), item.categories.size()}};
         item.observed = j.at("observed").get<std::int64_t>();
         items.items.push_back(std::move(item));
     }
@@ -247,49 +244,49 @@ std::string shardText(const ShardFile& shard)
     return doc.dump(1) + "\n";
 }
 
-std::variant<ShardFile, std::string> readShardText(const std::string& bytes)
+std::variant<ShardFile, ShardProblem> readShardText(const std::string& bytes)
 {
     json doc;
     try {
         doc = json::parse(bytes);
     } catch (const json::exception&) {
-        return std::string("it is not a whole JSON document (a file cut short, or another kind of file)");
+        return shard::NotJson{};
     }
     if (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat)
-        return std::string("it is not a shard file of a matrix");
+        return shard::NotAShard{};
     try {
         const std::string stated = doc.at("checksum").get<std::string>();
         doc.erase("checksum");
         if (stated != checksumOf(doc))
-            return std::string("its content does not match its checksum: the file was changed or damaged");
-        ShardFile shard;
-        shard.index = doc.at("shard").get<std::size_t>();
-        shard.count = doc.at("shards").get<std::size_t>();
-        if (shard.count < 1 || shard.index >= shard.count)
-            return std::string("it calls itself shard " + import::decimalText(static_cast<std::int64_t>(shard.index))
-                               + " of " + import::decimalText(static_cast<std::int64_t>(shard.count)));
-        shard.program = doc.at("program").get<std::string>();
-        shard.dataFile = doc.at("data_file").get<std::string>();
-        shard.dataSha256 = doc.at("data_sha256").get<std::string>();
-        shard.settings = doc.at("settings").get<std::map<std::string, std::string>>();
-        shard.jobs = doc.at("jobs").get<int>();
-        shard.items = readItems(doc);
-        shard.run.seconds = readDouble(doc.at("seconds"));
+            return shard::ChecksumMismatch{};
+        ShardFile read;
+        read.index = doc.at("shard").get<std::size_t>();
+        read.count = doc.at("shards").get<std::size_t>();
+        if (read.count < 1 || read.index >= read.count)
+            return shard::NumberOutside{read.index, read.count};
+        read.program = doc.at("program").get<std::string>();
+        read.dataFile = doc.at("data_file").get<std::string>();
+        read.dataSha256 = doc.at("data_sha256").get<std::string>();
+        read.settings = doc.at("settings").get<std::map<std::string, std::string>>();
+        read.jobs = doc.at("jobs").get<int>();
+        read.items = readItems(doc);
+        read.run.seconds = readDouble(doc.at("seconds"));
         // Held with the other shards' until the merge: no room to spare.
-        shard.run.pairs.reserve(doc.at("pairs").size());
+        read.run.pairs.reserve(doc.at("pairs").size());
         for (const json& j : doc.at("pairs")) {
-            PairResult p = readPair(j, shard.items.items.size());
-            if (!shard.run.pairs.empty()
-                && pairIndex(shard.run.pairs.back().first, shard.run.pairs.back().second, shard.items.items.size())
-                       >= pairIndex(p.first, p.second, shard.items.items.size()))
-                throw Damaged("its pairs are not in order");
-            shard.run.pairs.push_back(std::move(p));
+            PairResult p = readPair(j, read.items.items.size());
+            if (!read.run.pairs.empty()
+                && pairIndex(read.run.pairs.back().first, read.run.pairs.back().second, read.items.items.size())
+                       >= pairIndex(p.first, p.second, read.items.items.size()))
+                throw Damaged{shard::PairsOutOfOrder{}};
+            read.run.pairs.push_back(std::move(p));
         }
-        return shard;
+        return read;
     } catch (const Damaged& e) {
-        return std::string("it is damaged: ") + e.what();
-    } catch (const json::exception& e) {
-        return std::string("its content is not what the program writes (") + e.what() + ")";
+        return e.why;
+    } catch (const json::exception&) {
+        // The library's words for the key or type are a developer's.
+        return shard::UnexpectedContent{};
     }
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <variant>
@@ -35,7 +36,43 @@ std::map<std::string, std::string> recordedSettings(const std::string& method, c
 
 std::string shardText(const ShardFile& shard);
 
+// Why a file's bytes are no whole shard file, one small struct per kind with
+// the values its sentence needs; the merge words it (texts/shard_text.h).
+namespace shard {
+struct NotJson {};           // not a whole JSON document
+struct NotAShard {};         // a JSON document without the shard files' format
+struct ChecksumMismatch {};  // changed since it was written
+struct NumberOutside {       // it calls itself shard `index` of `count`
+    std::size_t index = 0;
+    std::size_t count = 0;
+};
+// Damage that a program other than this one could have written under a
+// fitting checksum.
+struct NotANumber { std::string text; };  // a figure's text
+struct PairOutside {                      // a pair of items beyond the items
+    std::size_t first = 0;
+    std::size_t second = 0;
+    std::size_t items = 0;
+};
+struct UnknownStatus { std::string status; };
+struct UnknownMethod { std::string method; };
+struct FigureCount { std::size_t figures = 0; };
+struct UnknownWarning { std::string kind; };
+struct CategoryNames {  // an item's values and names do not pair up
+    std::string item;
+    std::int32_t values = 0;
+    std::size_t names = 0;
+};
+struct PairsOutOfOrder {};
+struct UnexpectedContent {};  // a key missing, or a value of another type
+}  // namespace shard
+
+using ShardProblem =
+    std::variant<shard::NotJson, shard::NotAShard, shard::ChecksumMismatch, shard::NumberOutside, shard::NotANumber,
+                 shard::PairOutside, shard::UnknownStatus, shard::UnknownMethod, shard::FigureCount,
+                 shard::UnknownWarning, shard::CategoryNames, shard::PairsOutOfOrder, shard::UnexpectedContent>;
+
 // The shard a file's bytes hold, or what makes them no whole shard file.
-std::variant<ShardFile, std::string> readShardText(const std::string& bytes);
+std::variant<ShardFile, ShardProblem> readShardText(const std::string& bytes);
 
 }  // namespace matrix

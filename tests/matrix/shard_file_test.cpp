@@ -1,5 +1,5 @@
 // A shard file read back holds the very shard written, bit for bit, and a
-// file cut short, changed or of another kind is refused with the reason.
+// file cut short, changed or of another kind is refused with what is wrong.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -99,7 +99,7 @@ TEST(ShardFile, ReadsBackBitForBit)
     const matrix::ShardFile a = sampleShard();
     const std::string text = matrix::shardText(a);
     auto read = matrix::readShardText(text);
-    ASSERT_TRUE(std::holds_alternative<matrix::ShardFile>(read)) << std::get<std::string>(read);
+    ASSERT_TRUE(std::holds_alternative<matrix::ShardFile>(read)) << read.index();
     const matrix::ShardFile& b = std::get<matrix::ShardFile>(read);
     EXPECT_EQ(b.index, a.index);
     EXPECT_EQ(b.count, a.count);
@@ -151,6 +151,31 @@ TEST(ShardFile, ReadsBackBitForBit)
     EXPECT_EQ(matrix::shardText(b), text);
 }
 
+// A problem's values as text, to compare two problems of one kind.
+struct ValuesOf {
+    static std::string number(std::size_t v) { return std::to_string(v); }
+    std::string operator()(const matrix::shard::NumberOutside& p) const
+    {
+        return number(p.index) + "/" + number(p.count);
+    }
+    std::string operator()(const matrix::shard::NotANumber& p) const { return p.text; }
+    std::string operator()(const matrix::shard::PairOutside& p) const
+    {
+        return number(p.first) + "," + number(p.second) + "/" + number(p.items);
+    }
+    std::string operator()(const matrix::shard::UnknownStatus& p) const { return p.status; }
+    std::string operator()(const matrix::shard::UnknownMethod& p) const { return p.method; }
+    std::string operator()(const matrix::shard::FigureCount& p) const { return number(p.figures); }
+    std::string operator()(const matrix::shard::UnknownWarning& p) const { return p.kind; }
+    std::string operator()(const matrix::shard::CategoryNames& p) const
+    {
+        return p.item + ":" + std::to_string(p.values) + "/" + number(p.names);
+    }
+    std::string operator()(const auto&) const { return ""; }  // a kind without values
+};
+
+std::string valuesOf(const matrix::ShardProblem& problem) { return std::visit(ValuesOf{}, problem); }
+
 // A document with one part changed and its checksum made to fit: what only
 // a program that writes shards otherwise could make.
 std::string refitted(const std::string& text, const std::function<void(nlohmann::json&)>& change)
@@ -162,8 +187,9 @@ std::string refitted(const std::string& text, const std::function<void(nlohmann:
     return doc.dump(1);
 }
 
-TEST(ShardFile, DamagedFilesAreRefusedWithTheirReason)
+TEST(ShardFile, DamagedFilesAreRefusedWithWhatIsWrong)
 {
+    namespace k = matrix::shard;
     const std::string text = matrix::shardText(sampleShard());
     std::string changedDigit = text;
     const std::size_t at = changedDigit.find("2364.2084960005627");
@@ -171,28 +197,34 @@ TEST(ShardFile, DamagedFilesAreRefusedWithTheirReason)
     changedDigit[at] = '3';
     const struct {
         std::string bytes;
-        std::string reason;
+        matrix::ShardProblem problem;
     } cases[] = {
-        {text.substr(0, text.size() / 2), "it is not a whole JSON document"},
-        {"", "it is not a whole JSON document"},
-        {changedDigit, "its content does not match its checksum"},
-        {"{\"program\": \"polychoric-bayes\", \"pairs\": []}\n", "it is not a shard file of a matrix"},
-        {"item1,item2\nq1,q2\n", "it is not a whole JSON document"},
-        {refitted(text, [](nlohmann::json& d) { d.erase("pairs"); }), "its content is not what the program writes"},
-        {refitted(text, [](nlohmann::json& d) { d["pairs"][0]["figures"]["mean"] = "0,5"; }),
-         "it is damaged: \"0,5\" is not a number"},
+        {text.substr(0, text.size() / 2), k::NotJson{}},
+        {"", k::NotJson{}},
+        {changedDigit, k::ChecksumMismatch{}},
+        {"{\"program\": \"polychoric-bayes\", \"pairs\": []}\n", k::NotAShard{}},
+        {"item1,item2\nq1,q2\n", k::NotJson{}},
+        {refitted(text, [](nlohmann::json& d) { d.erase("pairs"); }), k::UnexpectedContent{}},
+        {refitted(text, [](nlohmann::json& d) { d["jobs"] = "eight"; }), k::UnexpectedContent{}},
+        {refitted(text, [](nlohmann::json& d) { d["pairs"][0]["figures"]["mean"] = "0,5"; }), k::NotANumber{"0,5"}},
         {refitted(text, [](nlohmann::json& d) { d["pairs"][1]["status"] = "cancelled"; }),
-         "it is damaged: a pair's status is \"cancelled\""},
-        {refitted(text, [](nlohmann::json& d) { d["pairs"][2]["item2"] = 4; }),
-         "it is damaged: a pair names items 2 and 4 of 4"},
-        {refitted(text, [](nlohmann::json& d) { std::swap(d["pairs"][0], d["pairs"][1]); }),
-         "it is damaged: its pairs are not in order"},
-        {refitted(text, [](nlohmann::json& d) { d["shard"] = 5; }), "it calls itself shard 5 of 5"},
+         k::UnknownStatus{"cancelled"}},
+        {refitted(text, [](nlohmann::json& d) { d["pairs"][1]["method"] = "gibbs"; }), k::UnknownMethod{"gibbs"}},
+        {refitted(text, [](nlohmann::json& d) { d["pairs"][2]["item2"] = 4; }), k::PairOutside{2, 4, 4}},
+        {refitted(text, [](nlohmann::json& d) { d["pairs"][0]["figures"].erase("sd"); }), k::FigureCount{17}},
+        {refitted(text, [](nlohmann::json& d) { d["pairs"][0]["warnings"][3]["kind"] = "odd"; }),
+         k::UnknownWarning{"odd"}},
+        {refitted(text, [](nlohmann::json& d) { d["items"][1]["category_names"].erase(0); }),
+         k::CategoryNames{"likes \"tea\",\nmuch", 3, 2}},
+        {refitted(text, [](nlohmann::json& d) { std::swap(d["pairs"][0], d["pairs"][1]); }), k::PairsOutOfOrder{}},
+        {refitted(text, [](nlohmann::json& d) { d["shard"] = 5; }), k::NumberOutside{5, 5}},
     };
     for (const auto& c : cases) {
         const auto read = matrix::readShardText(c.bytes);
-        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << c.reason;
-        EXPECT_EQ(std::get<std::string>(read).rfind(c.reason, 0), 0u) << std::get<std::string>(read);
+        ASSERT_TRUE(std::holds_alternative<matrix::ShardProblem>(read)) << c.problem.index();
+        const auto& problem = std::get<matrix::ShardProblem>(read);
+        EXPECT_EQ(problem.index(), c.problem.index());
+        EXPECT_EQ(valuesOf(problem), valuesOf(c.problem)) << c.problem.index();
     }
 }
 
