@@ -125,8 +125,7 @@ void BM_RecomputeOverKeepRatio(benchmark::State& state)
 class WindowAnswers : public engine::RunFrontEnd {
 public:
     explicit WindowAnswers(QObject* gui) : progress_(app::windowProgress(gui)) {}
-    std::string failureLine(const engine::Failure&) override { return "The estimation failed."; }
-    std::string inputProblemLine(const std::string&, const engine::InputProblem&, bool) override { return "refused"; }
+    std::string problemLine(const engine::RunProblem&) override { return "The estimation failed."; }
     engine::Progress* progress() override { return progress_.get(); }
 
 private:

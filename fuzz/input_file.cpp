@@ -15,6 +15,7 @@
 #include "platform/number_text.h"
 #include "platform/report_writer.h"
 #include "texts/input_text.h"
+#include "texts/refusal_text.h"
 
 #include "mem_file.h"
 
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     case engine::DataStageEnd::dataErrors:
-        check(outcome.lead == "Input Data Error", "the data-error message");
+        check(!outcome.refusal && !outcome.inputProblem, "a data error with another problem");
         check(text.find("\r\nData error.1\r\n") != std::string::npos, "data errors not listed");
         break;
     case engine::DataStageEnd::inputChanged:
@@ -96,8 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(false, "the second pass disagrees with the first");
         break;
     case engine::DataStageEnd::cannotEstimate:
-        check(!outcome.lead.empty(), "a refusal without a reason");
-        check(text.find(outcome.lead) != std::string::npos, "the refusal is not in the report");
+        check(outcome.refusal.has_value() != outcome.inputProblem.has_value(), "a refusal without one reason");
+        if (outcome.refusal)
+            check(!texts::refusalLine(*outcome.refusal, platform::userSymbols()).empty(), "a refusal without a text");
         break;
     }
     return 0;

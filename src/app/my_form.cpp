@@ -16,8 +16,7 @@
 #include "engine/run_time_estimate.h"
 #include "platform/number_text.h"
 #include "platform/qt_locale.h"
-#include "texts/estimation_text.h"
-#include "texts/input_text.h"
+#include "texts/run_text.h"
 #include "windows/distri_r.h"
 #include "windows/file_dialog.h"
 #include "windows/layout_scale.h"
@@ -184,20 +183,14 @@ engine::ReportAnswer MyForm::chooseReport(const std::string& inputPath)
         return engine::NoReport{};
     const std::string reportPath = chosen.toStdString();
     if (engine::isSameFile(inputPath, reportPath))
-        return engine::OutputsRefused{engine::sameFileMessage(reportPath)};
+        return engine::OutputsRefused{texts::sameFileText(reportPath)};
     buttonGo->setEnabled(false);
     return engine::ReportChoice{reportPath};
 }
 
-std::string MyForm::failureLine(const engine::Failure& failure)
+std::string MyForm::problemLine(const engine::RunProblem& problem)
 {
-    return texts::failureLine(failure, platform::userSymbols());
-}
-
-std::string MyForm::inputProblemLine(const std::string& inputPath, const engine::InputProblem& problem, bool changed)
-{
-    return changed ? texts::inputChangedLine(inputPath, problem, platform::userSymbols())
-                   : texts::describeInputProblem(inputPath, problem, platform::userSymbols());
+    return texts::runProblemText(problem, platform::userSymbols());
 }
 
 // The graph window appends its own lines; the run closes the report after it.
@@ -218,6 +211,8 @@ void MyForm::runFinished()
     const engine::PairRun& run = *run_.run();
     const engine::RunOutcome& outcome = run.outcome();
     const std::string& reportPath = run.reportPath();
+    const std::string why =
+        outcome.problem ? texts::runProblemText(*outcome.problem, platform::userSymbols()) : std::string();
     progress_.reset();
     switch (outcome.ending) {
     case engine::RunOutcome::Ending::quietly:
@@ -225,19 +220,22 @@ void MyForm::runFinished()
     case engine::RunOutcome::Ending::refused:
         // Go was disabled once the report was chosen; it is offered again.
         buttonGo->setEnabled(true);
-        tell(outcome.message);
+        tell(why);
         break;
     case engine::RunOutcome::Ending::reportFailed:
-        tell(engine::reportFailedMessage(reportPath, outcome.reportProblem->reason));
+        tell(texts::reportFailedText(reportPath, outcome.reportProblem->reason));
         close();
         break;
     case engine::RunOutcome::Ending::reportSaved:
+        tell(texts::reportSavedText(why, reportPath));
+        close();
+        break;
     case engine::RunOutcome::Ending::stopped:
-        tell(engine::reportSavedMessage(outcome.message, reportPath));
+        tell(texts::reportSavedText(engine::stoppedLine(), reportPath));
         close();
         break;
     case engine::RunOutcome::Ending::completed:
-        tell(engine::reportSavedMessage(std::string(), reportPath));
+        tell(texts::reportSavedText(std::string(), reportPath));
         close();
         break;
     }

@@ -67,9 +67,7 @@ private:
     engine::ReportAnswer chooseReport(const std::string& inputPath) override;
     bool asksBeforeLongRuns() const override { return true; }
     bool startsLongRun(const engine::DataSet& data, double perEvaluation) override;
-    std::string failureLine(const engine::Failure& failure) override;
-    std::string inputProblemLine(const std::string& inputPath, const engine::InputProblem& problem,
-                                 bool changed) override;
+    std::string problemLine(const engine::RunProblem& problem) override;
     engine::Progress* progress() override { return progress_.get(); }
     void estimated(const engine::PairRecord& record, const engine::Analysis* analysis,
                    platform::ReportWriter* report) override;

@@ -44,7 +44,7 @@ void RunController::proceed()
             [this] { longStepEnded(); });
     } catch (const std::system_error& e) {
         estimating_ = false;
-        run.abandon("The estimation failed: the analysis could not start its thread (" + e.code().message() + ")");
+        run.abandon(e.code().message());
         emit finished();
     }
 }

@@ -27,6 +27,7 @@
 #include "texts/estimation_text.h"
 #include "texts/summary_json.h"
 #include "texts/input_text.h"
+#include "texts/run_text.h"
 #include "pictures/picture_file.h"
 
 #ifndef POLYCHORIC_VERSION
@@ -53,9 +54,9 @@ std::vector<NamedOutput> outputsOf(const AnalyseRequest& r)
 std::string refusalMessage(const OutputProblem& problem)
 {
     if (problem.what == "report" && problem.kind == OutputProblem::Kind::sameAsInput)
-        return engine::sameFileMessage(problem.path);
+        return texts::sameFileText(problem.path);
     if (problem.what == "report" && problem.kind == OutputProblem::Kind::cannotCreate)
-        return engine::cannotCreateMessage(problem.path, problem.reason);
+        return texts::reportNotCreatedText(problem.path, problem.reason);
     return outputProblemMessage(problem);
 }
 
@@ -83,15 +84,9 @@ private:
             return engine::OutputsRefused{refusalMessage(*problem)};
         return engine::ReportChoice{outputs_.front().path, platform::Replacement::throughCopy};
     }
-    std::string failureLine(const engine::Failure& failure) override
+    std::string problemLine(const engine::RunProblem& problem) override
     {
-        return texts::failureLine(failure, platform::userSymbols());
-    }
-    std::string inputProblemLine(const std::string& inputPath, const engine::InputProblem& problem,
-                                 bool changed) override
-    {
-        return changed ? texts::inputChangedLine(inputPath, problem, platform::userSymbols())
-                       : texts::describeInputProblem(inputPath, problem, platform::userSymbols());
+        return texts::runProblemText(problem, platform::userSymbols());
     }
     engine::Progress* progress() override { return &chains_; }
     // The chains' stages begin with their chains; the exact posterior is one.
@@ -175,18 +170,19 @@ int AnalyseRun::ended(const engine::PairRun& run)
     using Ending = engine::RunOutcome::Ending;
     const engine::RunOutcome& outcome = run.outcome();
     const std::string& reportPath = outputs_.front().path;
+    const std::string why =
+        outcome.problem ? texts::runProblemText(*outcome.problem, platform::userSymbols()) : std::string();
     switch (outcome.ending) {
     case Ending::quietly:
     case Ending::refused:
-        return tell(kRefused, outcome.message
-                                  + (outcome.cause == engine::RunOutcome::Cause::input ? matrixHint(input_) : ""));
+        return tell(kRefused, why + (outcome.cause == engine::RunOutcome::Cause::input ? matrixHint(input_) : ""));
     case Ending::reportFailed:
         // The report was written aside: the earlier one is still in its place.
-        return tell(kRefused, engine::reportFailedMessage(reportPath, outcome.reportProblem->reason)
+        return tell(kRefused, texts::reportFailedText(reportPath, outcome.reportProblem->reason)
                                   + keptSentence(reportPath));
     case Ending::reportSaved:
         return tell(outcome.cause == engine::RunOutcome::Cause::estimationFailed ? kEstimationFailed : kDataError,
-                    engine::reportSavedMessage(outcome.message, reportPath));
+                    texts::reportSavedText(why, reportPath));
     case Ending::stopped:
         return tell(kInterrupted, stoppedMessage(reportPath, earlierFiles()));
     case Ending::completed:
@@ -195,7 +191,7 @@ int AnalyseRun::ended(const engine::PairRun& run)
     const engine::PairRecord& record = run.record();
     if (const int status = writeOutputs(run); status != kCompleted)
         return status;
-    progress_.note(engine::reportSavedMessage(std::string(), reportPath));
+    progress_.note(texts::reportSavedText(std::string(), reportPath));
     if (out_) {
         for (const std::string& line : texts::runSummaryLines(*record.diagnostics, record.posterior.lower95,
                                                               record.posterior.upper95, platform::userSymbols(),

@@ -5,7 +5,6 @@
 #include <variant>
 #include <vector>
 
-#include "engine/estimation_refusal.h"
 #include "engine/pair_codes.h"
 #include "platform/number_text.h"
 #include "platform/same_file.h"
@@ -61,11 +60,12 @@ void writeLines(platform::ReportWriter& report, const char* name, const std::vec
                          + "] = " + fixedText(v[j]));
 }
 
-DataStageOutcome ended(DataStageEnd end, std::string lead)
+// The report's last line is the refusal's, which the front end words and writes.
+DataStageOutcome refused(EstimationProblem problem)
 {
     DataStageOutcome out;
-    out.end = end;
-    out.lead = std::move(lead);
+    out.end = DataStageEnd::cannotEstimate;
+    out.refusal = std::move(problem);
     return out;
 }
 
@@ -93,22 +93,6 @@ bool isSameFile(const std::string& inputPath, const std::string& reportPath)
     return platform::isSameFile(inputPath, reportPath);
 }
 
-std::string sameFileMessage(const std::string& reportPath)
-{
-    return "The report file cannot be the input data file:\n" + reportPath
-           + "\nChoose another name for the report.";
-}
-
-std::string cannotCreateMessage(const std::string& reportPath, const std::string& reason)
-{
-    return "The report file cannot be created:\n" + reportPath + "\n" + reason;
-}
-
-std::string cannotOpenMessage(const std::string& inputPath, const std::string& reason)
-{
-    return "The input data file cannot be opened:\n" + inputPath + "\n" + reason;
-}
-
 void writeReportStart(platform::ReportWriter& report, const std::string& inputPath)
 {
     report.writeLine("Input Data File = " + inputPath);
@@ -134,9 +118,7 @@ DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& h
         d.Y.assign(static_cast<std::size_t>(d.N), 0);
     } catch (const std::bad_alloc&) {
         fin.close();
-        std::string line = cannotRunSentence("the " + integerText(d.N) + " cases do not fit in memory.");
-        report.writeLine(line);
-        return ended(DataStageEnd::cannotEstimate, std::move(line));
+        return refused({refusal::CasesDoNotFit{d.N}});
     }
 
     std::int32_t errors = 0;
@@ -154,8 +136,11 @@ DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& h
         }
     }
     fin.close();
-    if (errors > 0)
-        return ended(DataStageEnd::dataErrors, "Input Data Error");
+    if (errors > 0) {
+        DataStageOutcome faulty;
+        faulty.end = DataStageEnd::dataErrors;
+        return faulty;
+    }
 
     d.firstName = header.firstName;
     d.secondName = header.secondName;
@@ -176,24 +161,12 @@ DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& h
     report.writeLine("");
     writeLines(report, "Cumy", d.cumy);
     report.writeLine("");
-    if (examined.refusal) {
-        report.writeLine(examined.refusal->message);
-        return ended(DataStageEnd::cannotEstimate, examined.refusal->message);
-    }
+    if (examined.refusal)
+        return refused(std::move(*examined.refusal));
     writeLines(report, "Cx", d.Cx);
     report.writeLine("");
     writeLines(report, "Cy", d.Cy);
     return out;
-}
-
-std::string reportSavedMessage(const std::string& lead, const std::string& reportPath)
-{
-    return (lead.empty() ? std::string() : lead + "\n") + reportPath + " was saved.";
-}
-
-std::string reportFailedMessage(const std::string& reportPath, const std::string& reason)
-{
-    return "The report file could not be written completely:\n" + reportPath + "\n" + reason;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/data_set.h"
+#include "engine/estimation_refusal.h"
 #include "engine/input_file.h"
 #include "platform/report_writer.h"
 
@@ -28,11 +29,6 @@ std::optional<InputProblem> refuseDeclaredSizes(const InputHeader& header);
 // same existing file through another name or a link.
 bool isSameFile(const std::string& inputPath, const std::string& reportPath);
 
-// The user's messages for the refusals before the report is written.
-std::string sameFileMessage(const std::string& reportPath);
-std::string cannotCreateMessage(const std::string& reportPath, const std::string& reason);
-std::string cannotOpenMessage(const std::string& inputPath, const std::string& reason);
-
 // The report's first two lines: the input path and an empty line.
 void writeReportStart(platform::ReportWriter& report, const std::string& inputPath);
 
@@ -43,15 +39,13 @@ enum class DataStageEnd {
     cannotEstimate,  // data the estimation cannot use; the reason ends the report
 };
 
+// When the stage ends with a problem (inputChanged, or cannotEstimate), the
+// report lacks its last line: the run has the front end word the problem
+// (RunFrontEnd::problemLine) and writes it to the report.
 struct DataStageOutcome {
     DataStageEnd end = DataStageEnd::ready;
-    // First line of the user's message when the stage does not end ready;
-    // the report path follows it (reportSavedMessage).
-    std::string lead;
-    // When set (inputChanged, or sizes refused), `lead` is empty and the
-    // report lacks its last line: the run has the front end word the
-    // problem (RunFrontEnd::inputProblemLine) and writes it to the report.
-    std::optional<InputProblem> inputProblem;
+    std::optional<InputProblem> inputProblem;  // inputChanged, or the sizes refused
+    std::optional<EstimationProblem> refusal;  // cannotEstimate by the data's numbers
     DataSet data;  // complete when end == ready
 };
 
@@ -61,11 +55,5 @@ struct DataStageOutcome {
 // report holds its first two lines already (writeReportStart).
 DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& header,
                               SecondPass& fin, platform::ReportWriter& report);
-
-// "<lead>\n<report path> was saved." (without the lead line when it is empty).
-std::string reportSavedMessage(const std::string& lead, const std::string& reportPath);
-
-// What the user is told when the report could not be completed on disk.
-std::string reportFailedMessage(const std::string& reportPath, const std::string& reason);
 
 }  // namespace engine

@@ -1,21 +1,54 @@
 // Why two variables' data cannot go on to the thresholds and the chains.
 // The one-pair run and each pair of the matrix refuse by the same rules, in
-// the same order and with the same sentences, so they are stated once here.
+// the same order, so they are stated once here; texts::refusalLine
+// (texts/refusal_text.h) words a refusal, the same sentence for both.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
+#include <variant>
 
 namespace engine {
 
-// "The estimation cannot run: " and `why`, the report's line for any refusal.
-std::string cannotRunSentence(const std::string& why);
+// The kinds of refusal, with the values their sentences name; `variable` is
+// 0 for the first variable, 1 for the second.
+namespace refusal {
+
+struct NoCases {
+    bool operator==(const NoCases&) const = default;
+};
+struct OneCategory {
+    int variable = 0;
+    bool operator==(const OneCategory&) const = default;
+};
+// The correlation is not a number because every code of `variable` is the same.
+struct EqualCodes {
+    int variable = 0;
+    bool operator==(const EqualCodes&) const = default;
+};
+struct CorrelationNotANumber {
+    bool operator==(const CorrelationNotANumber&) const = default;
+};
+struct EmptyCategory {
+    int variable = 0;
+    std::int32_t category = 0;  // from 1
+    bool operator==(const EmptyCategory&) const = default;
+};
+// The data stage could not hold the codes of `cases` cases.
+struct CasesDoNotFit {
+    std::int32_t cases = 0;
+    bool operator==(const CasesDoNotFit&) const = default;
+};
+
+}  // namespace refusal
 
 struct EstimationProblem {
-    std::string message;  // the whole sentence for the user, as the report writes it
+    using Kind = std::variant<refusal::NoCases, refusal::OneCategory, refusal::EqualCodes,
+                              refusal::CorrelationNotANumber, refusal::EmptyCategory, refusal::CasesDoNotFit>;
+    Kind kind;
+    bool operator==(const EstimationProblem&) const = default;
 };
 
 // `n` cases, `k` categories per variable, the correlation `r` of the codes,

@@ -17,13 +17,14 @@
 
 #include "diagnostics/diagnostics.h"
 #include "engine/analysis.h"
+#include "engine/estimation_refusal.h"
 #include "engine/method.h"
 
 namespace engine {
 
 enum class PairEnd {
     completed,  // every part below is filled
-    refused,    // the data cannot be estimated; `message` is the report's last line
+    refused,    // the data cannot be used; `refusal` says why when their numbers were refused
     failed,     // the estimation broke off; `failure` says where and why
     cancelled,  // stopped on request; only `data` is filled
 };
@@ -75,7 +76,7 @@ struct PassFigures {
 struct PairRecord {
     PairEnd end = PairEnd::cancelled;
     Method method = Method::mcmc;
-    std::string message;             // when refused
+    std::optional<EstimationProblem> refusal;  // when refused by the data's numbers
     std::optional<Failure> failure;  // when failed
     PairDataFacts data;
     std::vector<TuningCycleFacts> tuning;

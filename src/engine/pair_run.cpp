@@ -96,9 +96,7 @@ public:
     explicit SilentFrontEnd(Progress* progress) : progress_(progress) {}
     Progress* progress() override { return progress_; }
     // Never asked: there is no report.
-    std::string failureLine(const Failure&) override { return {}; }
-    // Never asked: there is no file.
-    std::string inputProblemLine(const std::string&, const InputProblem&, bool) override { return {}; }
+    std::string problemLine(const RunProblem&) override { return {}; }
 
 private:
     Progress* progress_;
@@ -192,26 +190,27 @@ void PairRun::takeData(DataSet data)
     impl_->data = std::move(data);
 }
 
-void PairRun::end(RunOutcome::Ending ending, std::string message, RunOutcome::Cause cause)
+void PairRun::end(RunOutcome::Ending ending, std::optional<RunProblem> problem, RunOutcome::Cause cause)
 {
     outcome_.ending = ending;
-    outcome_.message = std::move(message);
+    outcome_.problem = std::move(problem);
     outcome_.cause = cause;
     next_ = Step::done;
 }
 
-// The report's last line is the run's message too; the report is closed.
-void PairRun::endWithReportLine(const std::string& line, RunOutcome::Cause cause)
+// The report's last line is the problem's, in the front end's words; the
+// report is closed.
+void PairRun::endWithProblem(RunProblem problem, RunOutcome::Cause cause)
 {
     platform::ReportWriter* report = impl_->report;
     if (!report)
-        return end(RunOutcome::Ending::reportSaved, line, cause);
-    report->writeLine(line);
-    if (auto problem = report->close()) {
-        outcome_.reportProblem = std::move(problem);
-        return end(RunOutcome::Ending::reportFailed, line, cause);
+        return end(RunOutcome::Ending::reportSaved, std::move(problem), cause);
+    report->writeLine(frontEnd_.problemLine(problem));
+    if (auto closed = report->close()) {
+        outcome_.reportProblem = std::move(closed);
+        return end(RunOutcome::Ending::reportFailed, std::move(problem), cause);
     }
-    end(RunOutcome::Ending::reportSaved, line, cause);
+    end(RunOutcome::Ending::reportSaved, std::move(problem), cause);
 }
 
 // The stopped report ends as the windows end theirs, and replaces the
@@ -223,10 +222,10 @@ void PairRun::endStopped()
         report->writeLine(stoppedLine());
         if (auto problem = report->close()) {
             outcome_.reportProblem = std::move(problem);
-            return end(RunOutcome::Ending::reportFailed, stoppedLine());
+            return end(RunOutcome::Ending::reportFailed);
         }
     }
-    end(RunOutcome::Ending::stopped, stoppedLine());
+    end(RunOutcome::Ending::stopped);
 }
 
 void PairRun::prepareCodes()
@@ -242,8 +241,8 @@ void PairRun::prepareCodes()
     impl_->codes.reset();
     if (auto* refused = std::get_if<EstimationProblem>(&data)) {
         record_.end = PairEnd::refused;
-        record_.message = refused->message;
-        return end(RunOutcome::Ending::reportSaved, refused->message, RunOutcome::Cause::dataStage);
+        record_.refusal = *refused;
+        return end(RunOutcome::Ending::reportSaved, std::move(*refused), RunOutcome::Cause::dataStage);
     }
     takeData(std::move(std::get<DataSet>(data)));
     next_ = Step::estimate;
@@ -254,15 +253,14 @@ void PairRun::prepareFile()
     const std::string& input = impl_->inputPath;
     auto first = readFirstPass(input);
     if (auto* problem = std::get_if<InputProblem>(&first))
-        return end(RunOutcome::Ending::refused, frontEnd_.inputProblemLine(input, *problem, false),
-                   RunOutcome::Cause::input);
+        return end(RunOutcome::Ending::refused, run::InputFault{input, std::move(*problem)}, RunOutcome::Cause::input);
     const InputHeader header = std::get<InputHeader>(first);
     if (auto problem = refuseDeclaredSizes(header))
-        return end(RunOutcome::Ending::refused, frontEnd_.inputProblemLine(input, *problem, false));
+        return end(RunOutcome::Ending::refused, run::InputFault{input, std::move(*problem)});
 
     SecondPass fin;
     if (auto problem = fin.open(input, header.encoding))
-        return end(RunOutcome::Ending::refused, cannotOpenMessage(input, problem->reason));
+        return end(RunOutcome::Ending::refused, run::InputNotOpened{input, std::move(*problem)});
     ReportAnswer answer = frontEnd_.chooseReport(input);
     if (std::holds_alternative<NoReport>(answer)) {
         fin.close();
@@ -270,13 +268,13 @@ void PairRun::prepareFile()
     }
     if (auto* refused = std::get_if<OutputsRefused>(&answer)) {
         fin.close();
-        return end(RunOutcome::Ending::refused, std::move(refused->message));
+        return end(RunOutcome::Ending::refused, std::move(*refused));
     }
     const ReportChoice& choice = std::get<ReportChoice>(answer);
     auto report = std::make_unique<platform::ReportWriter>();
     if (auto problem = report->create(choice.path, choice.replacement)) {
         fin.close();
-        return end(RunOutcome::Ending::refused, cannotCreateMessage(choice.path, problem->reason));
+        return end(RunOutcome::Ending::refused, run::ReportNotCreated{choice.path, std::move(*problem)});
     }
     impl_->ownReport = std::move(report);
     impl_->report = impl_->ownReport.get();
@@ -284,18 +282,21 @@ void PairRun::prepareFile()
     writeReportStart(r, input);
     DataStageOutcome stage = runDataStage(input, header, fin, r);
     if (stage.end != DataStageEnd::ready) {
-        std::string lead = stage.lead;
-        if (stage.inputProblem) {
-            lead = frontEnd_.inputProblemLine(input, *stage.inputProblem, stage.end == DataStageEnd::inputChanged);
-            r.writeLine(lead);
-        }
         record_.end = PairEnd::refused;
-        record_.message = lead;
-        if (auto problem = r.close()) {
-            outcome_.reportProblem = std::move(problem);
-            return end(RunOutcome::Ending::reportFailed, lead, RunOutcome::Cause::dataStage);
+        record_.refusal = stage.refusal;
+        if (stage.end == DataStageEnd::dataErrors) {
+            // The faulty lines are the report's last: no line of the problem's.
+            if (auto problem = r.close()) {
+                outcome_.reportProblem = std::move(problem);
+                return end(RunOutcome::Ending::reportFailed, run::CodesOutOfRange{}, RunOutcome::Cause::dataStage);
+            }
+            return end(RunOutcome::Ending::reportSaved, run::CodesOutOfRange{}, RunOutcome::Cause::dataStage);
         }
-        return end(RunOutcome::Ending::reportSaved, lead, RunOutcome::Cause::dataStage);
+        if (stage.inputProblem)
+            return endWithProblem(run::InputFault{input, std::move(*stage.inputProblem),
+                                                  stage.end == DataStageEnd::inputChanged},
+                                  RunOutcome::Cause::dataStage);
+        return endWithProblem(std::move(*stage.refusal), RunOutcome::Cause::dataStage);
     }
     // Each finished section goes to disk at once: a run that ends abnormally
     // later still leaves what it had written.
@@ -325,17 +326,15 @@ void PairRun::confirm()
 {
     if (!frontEnd_.startsLongRun(*impl_->data, impl_->perEvaluation)) {
         record_.end = PairEnd::cancelled;
-        return endWithReportLine("The estimation was not started: the user stopped it before it began.",
-                                 RunOutcome::Cause::declined);
+        return endWithProblem(run::NotStarted{}, RunOutcome::Cause::declined);
     }
     next_ = Step::estimate;
 }
 
-void PairRun::abandon(const std::string& line)
+void PairRun::abandon(std::string systemReason)
 {
     record_.end = PairEnd::failed;
-    record_.message = line;
-    endWithReportLine(line, RunOutcome::Cause::estimationFailed);
+    endWithProblem(run::NoThread{std::move(systemReason)}, RunOutcome::Cause::estimationFailed);
 }
 
 void PairRun::estimate()
@@ -377,7 +376,7 @@ void PairRun::conclude()
     const Analysis* analysis = impl_->analysis.get();
     if (record_.end == PairEnd::failed) {
         frontEnd_.estimated(record_, analysis, report);
-        return endWithReportLine(frontEnd_.failureLine(*record_.failure), RunOutcome::Cause::estimationFailed);
+        return endWithProblem(*record_.failure, RunOutcome::Cause::estimationFailed);
     }
     const platform::RegionalSymbols& symbols = platform::userSymbols();
     if (report) {

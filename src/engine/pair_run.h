@@ -32,6 +32,7 @@
 #include "engine/posterior_density.h"
 #include "engine/progress.h"
 #include "engine/run_front_end.h"
+#include "engine/run_problem.h"
 #include "engine/settings.h"
 #include "platform/file_problem.h"
 #include "platform/report_writer.h"
@@ -60,14 +61,16 @@ struct PairRunOptions {
 struct RunOutcome {
     enum class Ending {
         quietly,       // no report was chosen: nothing written, nothing to say
-        refused,       // before the report: `message` is the user's whole sentence
-        reportSaved,   // ended early, the report (if any) whole: `message` is its last line
+        refused,       // before the report: `problem` says why
+        reportSaved,   // ended early, the report (if any) whole, ending with `problem`'s line
         reportFailed,  // the report could not be completed: `reportProblem`
         stopped,       // stopped on request; the report (if any) ends with the stopped line
         completed,     // every step made; the report closed whole
     };
     Ending ending = Ending::quietly;
-    std::string message;
+    // Why it ended early (refused, reportSaved, and reportFailed after an
+    // early end); none when it did not, or when the report alone failed.
+    std::optional<RunProblem> problem;
     // For refused: `input` when the input itself could not be read (a front
     // end may add a hint about other formats). For reportSaved and
     // reportFailed: why it ended early (the data stage or the data set's
@@ -102,9 +105,9 @@ public:
     void runToEnd();
     // Any thread, any time: the run ends as stopped as soon as it can.
     void requestStop();
-    // The next long step could not be given a thread: the run ends as the
-    // estimation's failure, `line` (the front end's sentence) ending the report.
-    void abandon(const std::string& line);
+    // The next long step could not be given a thread (the system says why):
+    // the run ends as the estimation's failure (run::NoThread).
+    void abandon(std::string systemReason);
 
     const PairRecord& record() const { return record_; }
     const RunOutcome& outcome() const { return outcome_; }
@@ -126,8 +129,9 @@ private:
     void estimate();
     void conclude();
     void drawPasses();
-    void end(RunOutcome::Ending ending, std::string message = {}, RunOutcome::Cause cause = RunOutcome::Cause::none);
-    void endWithReportLine(const std::string& line, RunOutcome::Cause cause);
+    void end(RunOutcome::Ending ending, std::optional<RunProblem> problem = std::nullopt,
+             RunOutcome::Cause cause = RunOutcome::Cause::none);
+    void endWithProblem(RunProblem problem, RunOutcome::Cause cause);
     void endStopped();
 
     std::unique_ptr<Impl> impl_;

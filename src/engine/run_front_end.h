@@ -11,17 +11,16 @@
 #include <variant>
 
 #include "engine/data_set.h"
-#include "engine/input_problem.h"
 #include "engine/method.h"
 #include "engine/posterior_density.h"
 #include "engine/progress.h"
+#include "engine/run_problem.h"
 #include "platform/file_access.h"
 #include "platform/report_writer.h"
 
 namespace engine {
 
 class Analysis;
-struct Failure;
 struct PairRecord;
 
 struct ReportChoice {
@@ -31,11 +30,6 @@ struct ReportChoice {
 
 // The user chose no report: the run ends quietly, having written nothing.
 struct NoReport {};
-
-// The outputs cannot be used; `message` is the user's whole sentence.
-struct OutputsRefused {
-    std::string message;
-};
 
 using ReportAnswer = std::variant<ReportChoice, NoReport, OutputsRefused>;
 
@@ -63,15 +57,11 @@ public:
         return true;
     }
 
-    // The report's last line for an estimation that broke off: the front
-    // end words it (texts::failureLine). Asked only when there is a report.
-    virtual std::string failureLine(const Failure& failure) = 0;
-    // The user's sentence for a fault in the input file or its declared
-    // sizes, and for a file that changed between the passes (`changed`),
-    // which also ends the report: the front end words it
-    // (texts::describeInputProblem, texts::inputChangedLine). Asked only for
-    // a file.
-    virtual std::string inputProblemLine(const std::string& inputPath, const InputProblem& problem, bool changed) = 0;
+    // The report's last line for a run that ends early: a fault in the
+    // input file, data the estimation refuses, a declined long run, an
+    // estimation that broke off. The front end words it
+    // (texts::runProblemText). Asked only when there is a report.
+    virtual std::string problemLine(const RunProblem& problem) = 0;
 
     // The chains' progress (null for none), called from the estimation's
     // threads; it must outlive the estimation step.

@@ -15,6 +15,7 @@
 #include "engine/posterior_density.h"
 #include "platform/number_text.h"
 #include "texts/estimation_text.h"
+#include "texts/refusal_text.h"
 
 namespace matrix {
 
@@ -74,7 +75,7 @@ std::variant<engine::DataSet, std::string> pairDataSet(engine::PairTable table)
 {
     std::variant<engine::DataSet, engine::EstimationProblem> data = engine::pairDataSet(std::move(table));
     if (auto* refused = std::get_if<engine::EstimationProblem>(&data))
-        return std::move(refused->message);
+        return texts::refusalLine(*refused, platform::userSymbols());
     return std::move(std::get<engine::DataSet>(data));
 }
 

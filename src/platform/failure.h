@@ -12,7 +12,7 @@
 //    (the file; the line, or the row and column), never a sentence. Models:
 //    engine::InputProblem (engine/input_problem.h), import::ImportProblem
 //    (import/import_problem.h), engine::Failure with MyMCMC::ChainFault
-//    (sampler/chain_fault.h).
+//    (sampler/chain_fault.h), engine::RunProblem (engine/run_problem.h).
 //
 // 2. Sentences are made in src/texts/, one function per message, each shown
 //    by a test (texts::describeInputProblem, texts::importProblemText,

@@ -6,6 +6,7 @@
 
 #include "texts/diagnostics_text.h"
 #include "texts/estimation_text.h"
+#include "texts/refusal_text.h"
 
 namespace texts {
 
@@ -173,7 +174,9 @@ std::string pairJson(const engine::PairRecord& r)
 {
     json doc;
     doc["status"] = endName(r.end);
-    doc["message"] = r.failure ? failureLine(*r.failure, platform::userSymbols()) : r.message;
+    doc["message"] = r.failure   ? failureLine(*r.failure, platform::userSymbols())
+                     : r.refusal ? refusalLine(*r.refusal, platform::userSymbols())
+                                 : std::string();
     doc["method"] = engine::methodName(r.method);
     doc["data"] = dataPart(r.data);
     // As the summary file: the exact method has no tuning, no chains that

@@ -174,7 +174,7 @@ TEST(BigInput, TenMillionCasesPassTheDataStageWithMemoryProportionalToTheCases)
     ASSERT_EQ(testsupport::problemText(report.close()), "");
     const long long growth = peakResidentBytes() - before;
 
-    ASSERT_EQ(outcome.end, engine::DataStageEnd::ready) << outcome.lead;
+    ASSERT_EQ(outcome.end, engine::DataStageEnd::ready);
     EXPECT_EQ(outcome.data.N, kCases);
     // The two code arrays take 8 bytes a case and the correlation's double
     // copies of them 16 more while it runs; the rest (read and write buffers,

@@ -24,8 +24,7 @@
 #include "engine/pair_run.h"
 #include "engine/report_lines.h"
 #include "platform/number_text.h"
-#include "texts/estimation_text.h"
-#include "texts/input_text.h"
+#include "texts/run_text.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/mcmc_polychoric.h"
 #include "windows/pooled_draws.h"
@@ -94,11 +93,9 @@ std::string expectedReport(const engine::DataSet& d)
 class WindowAnswers : public engine::RunFrontEnd {
 public:
     WindowAnswers(QObject* gui, const app::EstimationStageHooks& hooks) : progress_(app::windowProgress(gui, hooks)) {}
-    std::string failureLine(const engine::Failure& f) override { return texts::failureLine(f, platform::userSymbols()); }
-    std::string inputProblemLine(const std::string& path, const engine::InputProblem& p, bool changed) override
+    std::string problemLine(const engine::RunProblem& p) override
     {
-        return changed ? texts::inputChangedLine(path, p, platform::userSymbols())
-                       : texts::describeInputProblem(path, p, platform::userSymbols());
+        return texts::runProblemText(p, platform::userSymbols());
     }
     engine::Progress* progress() override { return progress_.get(); }
     void estimated(const engine::PairRecord& record, const engine::Analysis* analysis, platform::ReportWriter*) override
@@ -179,7 +176,7 @@ TEST(WindowRun, SummaryMatchesTheChainsRunDirectlyAndRepeatsExactly)
 {
     const engine::DataSet d = fixture();
     const StageRun first = runStage(d);
-    ASSERT_EQ(first.end, engine::PairEnd::completed) << first.outcome.message;
+    ASSERT_EQ(first.end, engine::PairEnd::completed);
     EXPECT_EQ(first.outcome.ending, engine::RunOutcome::Ending::completed);
     EXPECT_EQ(first.report, expectedReport(d));
     EXPECT_EQ(cmmn::n_smpls, 12000);
@@ -243,7 +240,8 @@ TEST(WindowRun, FailingChainIsReportedAndEndsTheStageCleanly)
         const StageRun r = runStage(fixture(), hooks);
         EXPECT_EQ(r.end, engine::PairEnd::failed);
         EXPECT_EQ(r.outcome.ending, engine::RunOutcome::Ending::reportSaved);
-        EXPECT_EQ(r.outcome.message, c.line);
+        ASSERT_TRUE(r.outcome.problem);
+        EXPECT_EQ(texts::runProblemText(*r.outcome.problem, platform::userSymbols()), c.line);
         EXPECT_EQ(r.report, c.line + "\r\n");
         EXPECT_EQ(cmmn::n_smpls, -7);
         EXPECT_EQ(openProgressWindows(), 0);
@@ -319,8 +317,10 @@ TEST(WindowRun, DataTheChainsCannotTakeIsRefused)
     for (const engine::DataSet& d : {noCases, badCode, oneCategory}) {
         const StageRun r = runStage(d);
         EXPECT_EQ(r.end, engine::PairEnd::failed);
-        EXPECT_EQ(r.outcome.message.rfind("The estimation failed: ", 0), 0u) << r.outcome.message;
-        EXPECT_EQ(r.report, r.outcome.message + "\r\n");
+        ASSERT_TRUE(r.outcome.problem);
+        const std::string line = texts::runProblemText(*r.outcome.problem, platform::userSymbols());
+        EXPECT_EQ(line.rfind("The estimation failed: ", 0), 0u) << line;
+        EXPECT_EQ(r.report, line + "\r\n");
     }
 }
 

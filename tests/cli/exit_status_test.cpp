@@ -19,6 +19,7 @@
 #include "support/problem_text.h"
 #include "support/scratch_dir.h"
 #include "texts/input_text.h"
+#include "texts/run_text.h"
 
 namespace {
 
@@ -66,9 +67,9 @@ TEST_F(ProgramExit, RefusalsBeforeTheReportSayTheWindowsSentenceAndTouchNothing)
     const Case cases[] = {
         {"malformed input", {"analyse", path("bad.txt"), "--report", path("r.txt")}, problemSentence(path("bad.txt"))},
         {"report is the input", {"analyse", path("in.txt"), "--report", path("in.txt")},
-         engine::sameFileMessage(path("in.txt"))},
+         texts::sameFileText(path("in.txt"))},
         {"report is the input by another name", {"analyse", path("in.txt"), "--report", dir.file("./x/../in.txt")},
-         engine::sameFileMessage(path("in.txt"))},
+         texts::sameFileText(path("in.txt"))},
         {"summary is the input", {"analyse", path("in.txt"), "--report", path("r.txt"), "--summary", path("in.txt")},
          "The summary file cannot be the input data file:\n" + path("in.txt") + "\nChoose another name for the summary."},
         {"picture is the report", {"analyse", path("in.txt"), "--report", path("r.png"), "--picture", path("r.png")},
@@ -80,7 +81,7 @@ TEST_F(ProgramExit, RefusalsBeforeTheReportSayTheWindowsSentenceAndTouchNothing)
          "The summary file cannot be created:\n" + path("none/s.json") + "\nits folder " + path("none")
              + " does not exist"},
         {"report in a missing folder", {"analyse", path("in.txt"), "--report", path("none/r.txt")},
-         engine::cannotCreateMessage(path("none/r.txt"), "its folder " + path("none") + " does not exist")},
+         texts::reportNotCreatedText(path("none/r.txt"), "its folder " + path("none") + " does not exist")},
         {"report is a folder", {"analyse", path("in.txt"), "--report", dir.file("")},
          ""},
         {"a questionnaire's table", {"analyse", path("survey.CSV"), "--report", path("r.txt")},
@@ -154,7 +155,7 @@ TEST_F(ProgramExit, DataErrorsWriteTheWindowsReportAndGiveStatus3)
     const testsupport::ProgramRun r =
         run({"analyse", input, "--report", path("r.txt"), "--draws", path("d.csv"), "--quiet"});
     EXPECT_EQ(r.status, cli::kDataError);
-    EXPECT_EQ(r.err, engine::reportSavedMessage("Input Data Error", path("r.txt")) + "\n");
+    EXPECT_EQ(r.err, "Input Data Error\n" + path("r.txt") + " was saved.\n");
     EXPECT_EQ(readBytes(path("r.txt")), expected);
     EXPECT_FALSE(exists("d.csv")) << "no output but the report on the data-error path";
 }

@@ -95,7 +95,7 @@ TEST_P(PairRunIdentity, EveryFigureAndDrawAsTheCommandLineWritesThem)
 
     const engine::PairRecord r =
         engine::runPair(codesOf(input), {.keepDraws = true, .bandwidths = {engine::kOpeningBandwidth, 0.02}, .settings = {}});
-    ASSERT_EQ(r.end, engine::PairEnd::completed) << r.message;
+    ASSERT_EQ(r.end, engine::PairEnd::completed);
 
     const json& d = j["data"];
     EXPECT_EQ(d["N"], r.data.N);

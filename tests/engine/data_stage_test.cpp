@@ -120,8 +120,8 @@ TEST_F(DataStage, DataErrorsListEveryFaultyLineAsReadAndStopTheHead)
                                 "Data error.1", "             <3\t0, 2>",
                                 "Data error.2", "             <7 4 1>"}));
     EXPECT_EQ(run.outcome.end, engine::DataStageEnd::dataErrors);
-    EXPECT_EQ(engine::reportSavedMessage(run.outcome.lead, "/r/out.txt"),
-              "Input Data Error\n/r/out.txt was saved.");
+    EXPECT_FALSE(run.outcome.refusal);
+    EXPECT_FALSE(run.outcome.inputProblem);
 }
 
 TEST_F(DataStage, OneCaseInSixtyFourRoundsHalfAwayFromZero)
@@ -166,7 +166,7 @@ TEST_P(DegenerateData, ReportEndsWithTheReasonBeforeAnyThreshold)
     lines.insert(lines.end(), GetParam().afterInputLine.begin(), GetParam().afterInputLine.end());
     EXPECT_EQ(run.report, crlf(lines));
     EXPECT_EQ(run.outcome.end, engine::DataStageEnd::cannotEstimate);
-    EXPECT_EQ(run.outcome.lead, lines.back());
+    EXPECT_EQ(testsupport::refusalLine(run.outcome), lines.back());
 }
 
 const std::vector<std::string> headAB = {"", "", "Kx = 3", "Ky = 2", "",

@@ -152,13 +152,13 @@ TEST(ExactDraws, BadDataEndAsOnTheChainsPath)
         const engine::PairRecord exact = engine::runPair(d, {.method = engine::Method::exact, .settings = {}});
         EXPECT_EQ(exact.end, engine::PairEnd::failed);
         EXPECT_EQ(exact.end, chains.end);
-        EXPECT_EQ(exact.message, chains.message);
+        EXPECT_EQ(exact.refusal, chains.refusal);
     }
     const engine::PairCodes constant{2, 2, {1, 1, 1}, {1, 2, 1}, "x", "y"};
     const engine::PairRecord chains = engine::runPair(constant);
     const engine::PairRecord exact = engine::runPair(constant, {.method = engine::Method::exact, .settings = {}});
     EXPECT_EQ(exact.end, engine::PairEnd::refused);
-    EXPECT_EQ(exact.message, chains.message);
+    EXPECT_EQ(exact.refusal, chains.refusal);
 }
 
 }  // namespace

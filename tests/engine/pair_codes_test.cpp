@@ -33,12 +33,12 @@ TEST(PairCodes, CountsProportionsAndThresholds)
     EXPECT_EQ(d.firstName, "a");
 }
 
-TEST(PairCodes, RefusalsEndTheRunWithTheReportsSentence)
+TEST(PairCodes, ARefusalEndsTheRunAndNamesTheRuleBroken)
 {
     // The highest category of y holds no case.
     const engine::PairRecord r = engine::runPair(engine::PairCodes{2, 3, {1, 2, 1, 2}, {1, 2, 2, 1}, "x", "y"});
     EXPECT_EQ(r.end, engine::PairEnd::refused);
-    EXPECT_EQ(r.message.rfind("The estimation cannot run: ", 0), 0u) << r.message;
+    EXPECT_EQ(r.refusal, (engine::EstimationProblem{engine::refusal::EmptyCategory{1, 3}}));
     EXPECT_FALSE(r.diagnostics);
 }
 
@@ -53,7 +53,7 @@ TEST(PairCodes, ARefusedPairKeepsItsProportionsAndItsTableGivesTheSame)
     // x = 1: y 1, 2; x = 2: y 2, 1.
     const engine::ExaminedPair table = engine::examinePair(engine::PairTable{2, 3, 4, {1, 1, 0, 1, 1, 0}, codes.data.r});
     ASSERT_TRUE(table.refusal);
-    EXPECT_EQ(table.refusal->message, codes.refusal->message);
+    EXPECT_EQ(table.refusal, codes.refusal);
     EXPECT_EQ(table.data.cumy, codes.data.cumy);
     // No cases: every proportion is 0 / 0, as the report lists it.
     const engine::ExaminedPair none = engine::examinePair({2, 2, {}, {}, {}, {}});

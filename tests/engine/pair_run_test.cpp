@@ -9,6 +9,7 @@
 
 #include "engine/pair_run.h"
 #include "support/scratch_dir.h"
+#include "texts/run_text.h"
 
 namespace {
 
@@ -23,8 +24,10 @@ public:
     engine::ReportAnswer chooseReport(const std::string&) override { return answer; }
     bool asksBeforeLongRuns() const override { return asks; }
     bool startsLongRun(const engine::DataSet&, double) override { return starts; }
-    std::string failureLine(const engine::Failure&) override { return "failed"; }
-    std::string inputProblemLine(const std::string&, const engine::InputProblem&, bool) override { return "refused"; }
+    std::string problemLine(const engine::RunProblem& p) override
+    {
+        return texts::runProblemText(p, platform::RegionalSymbols{});
+    }
     engine::Progress* progress() override { return &counting_; }
 
 private:
@@ -60,12 +63,13 @@ TEST(PairRunOfAFile, EachAnswerEndsTheRunWhereItShould)
         engine::ReportAnswer answer;
         bool asks, starts, stop;
         Ending ending;
-        std::string message;  // the outcome's, and the report's last line when there is one
+        std::string problem;   // the outcome's problem in words, empty for none
+        std::string lastLine;  // the report's, when there is one
     } rows[] = {
-        {"no report", engine::NoReport{}, false, true, false, Ending::quietly, ""},
-        {"refused", engine::OutputsRefused{"refused here"}, false, true, false, Ending::refused, "refused here"},
-        {"declined", engine::ReportChoice{report}, true, false, false, Ending::reportSaved, declined},
-        {"stopped", engine::ReportChoice{report}, false, true, true, Ending::stopped, stopped},
+        {"no report", engine::NoReport{}, false, true, false, Ending::quietly, "", ""},
+        {"refused", engine::OutputsRefused{"refused here"}, false, true, false, Ending::refused, "refused here", ""},
+        {"declined", engine::ReportChoice{report}, true, false, false, Ending::reportSaved, declined, declined},
+        {"stopped", engine::ReportChoice{report}, false, true, true, Ending::stopped, "", stopped},
     };
     for (const auto& row : rows) {
         std::filesystem::remove(report);
@@ -78,7 +82,8 @@ TEST(PairRunOfAFile, EachAnswerEndsTheRunWhereItShould)
             run.requestStop();
         run.runToEnd();
         EXPECT_EQ(run.outcome().ending, row.ending) << row.what;
-        EXPECT_EQ(run.outcome().message, row.message) << row.what;
+        const std::optional<engine::RunProblem>& problem = run.outcome().problem;
+        EXPECT_EQ(problem ? texts::runProblemText(*problem, platform::RegionalSymbols{}) : "", row.problem) << row.what;
         EXPECT_EQ(frontEnd.chains, 0) << row.what << ": no chain may start";
         const bool written = std::holds_alternative<engine::ReportChoice>(row.answer);
         ASSERT_EQ(std::filesystem::exists(report), written) << row.what;
@@ -86,7 +91,7 @@ TEST(PairRunOfAFile, EachAnswerEndsTheRunWhereItShould)
             const std::string bytes = testsupport::readBytes(report);
             EXPECT_EQ(bytes.rfind("Input Data File = " + input + "\r\n", 0), 0u) << row.what;
             EXPECT_NE(bytes.find("\r\nCy[0] = "), std::string::npos) << row.what << ": the data stage is whole";
-            EXPECT_EQ(lastLine(bytes), row.message) << row.what;
+            EXPECT_EQ(lastLine(bytes), row.lastLine) << row.what;
         }
     }
 }

@@ -72,7 +72,7 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
             ++refused;
             EXPECT_EQ(outcome.end, engine::DataStageEnd::cannotEstimate);
             EXPECT_EQ(p.status, matrix::PairStatus::notEstimable);
-            EXPECT_EQ(p.message, outcome.lead);
+            EXPECT_EQ(p.message, testsupport::refusalLine(outcome));
             continue;
         }
         ASSERT_EQ(p.status, matrix::PairStatus::estimated) << p.message;

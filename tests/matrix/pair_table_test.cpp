@@ -47,7 +47,7 @@ TEST(PairTable, GivesTheDataStagesNumbersForAFileOfThePairsCases)
     platform::ReportWriter report;
     ASSERT_TRUE(!report.create(dir.file("report.txt")).has_value());
     const engine::DataStageOutcome file = testsupport::runDataStageOn(dir.file("pair.txt"), report);
-    ASSERT_EQ(file.end, engine::DataStageEnd::ready) << file.lead;
+    ASSERT_EQ(file.end, engine::DataStageEnd::ready) << testsupport::refusalLine(file);
     const engine::DataSet& d = file.data;
 
     auto held = matrix::pairDataSet(matrix::pairTable(set.items[0], set.items[1]));

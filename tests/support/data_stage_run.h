@@ -1,6 +1,7 @@
 // The data stage as the main window runs it between its dialogs, without
 // them: the first pass, the second pass opened, the report started, then the
-// stage itself into `report`, which the caller created and still owns.
+// stage itself into `report`, which the caller created and still owns, and,
+// as the run has its front end do, the refusal's line that ends the report.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "platform/report_writer.h"
 #include "support/problem_text.h"
 #include "texts/input_text.h"
+#include "texts/refusal_text.h"
 
 namespace testsupport {
 
@@ -25,6 +27,12 @@ inline std::string crlf(const std::vector<std::string>& lines)
     for (const auto& line : lines)
         text += line + "\r\n";
     return text;
+}
+
+// The refusal's sentence, as the front ends word it.
+inline std::string refusalLine(const engine::DataStageOutcome& outcome)
+{
+    return outcome.refusal ? texts::refusalLine(*outcome.refusal, platform::userSymbols()) : std::string();
 }
 
 // `betweenPasses` runs where the save dialog would be open (a test may change
@@ -47,6 +55,8 @@ inline engine::DataStageOutcome runDataStageOn(const std::string& input, platfor
     engine::writeReportStart(report, input);
     engine::DataStageOutcome outcome = engine::runDataStage(input, header, fin, report);
     fin.close();
+    if (outcome.refusal)
+        report.writeLine(refusalLine(outcome));
     return outcome;
 }
 
