@@ -66,8 +66,12 @@ void MyForm::buttonGo_Click()
     if (busy_)
         return;
     busy_ = true;
-    const QString input =
-        windows::askFile(this, dialogFolder_, QFileDialog::AcceptOpen, "入力データファイル名？", "Text File (*.txt)");
+    windows::askFile(this, &dialogFolder_, QFileDialog::AcceptOpen, "入力データファイル名？", "Text File (*.txt)",
+                     [this](const QString& input) { startRun(input); });
+}
+
+void MyForm::startRun(const QString& input)
+{
     if (input.isEmpty())
         return endRun();
     inputPath_ = input.toStdString();
@@ -177,8 +181,13 @@ void MyForm::tell(const std::string& text)
 
 engine::ReportAnswer MyForm::chooseReport(const std::string& inputPath)
 {
+    QFileDialog dialog(this, "出力ファイル名");
+    windows::prepareFileDialog(dialog, QFileDialog::AcceptSave);
+    dialog.setNameFilter("TextFile (*.txt)");
+    dialogFolder_.applyTo(dialog);
     const QString chosen =
-        windows::askFile(this, dialogFolder_, QFileDialog::AcceptSave, "出力ファイル名", "TextFile (*.txt)");
+        dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    dialogFolder_.remember(chosen);
     if (chosen.isEmpty())
         return engine::NoReport{};
     const std::string reportPath = chosen.toStdString();

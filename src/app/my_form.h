@@ -73,6 +73,8 @@ private:
                    platform::ReportWriter* report) override;
     // Tells the user how the run ended.
     void runFinished();
+    // From the input dialog's answer: the run on the chosen file (none: the run ends).
+    void startRun(const QString& input);
     // A close request during the estimation: asks whether to stop it.
     void askToStopRun();
     void endRun();

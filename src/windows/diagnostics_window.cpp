@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableWidget>
@@ -17,6 +16,7 @@
 #include "texts/diagnostics_text.h"
 #include "texts/exact_comparison_text.h"
 #include "windows/file_dialog.h"
+#include "windows/message_box.h"
 #include "pictures/picture_file.h"
 #include "windows/picture_dialog.h"
 #include "pictures/trace_plot.h"
@@ -162,28 +162,27 @@ void DiagnosticsWindow::drawTrace()
 
 void DiagnosticsWindow::save()
 {
-    windows::DialogFolder thisSaveOnly;  // the window keeps none: each Save opens where Qt starts
-    const std::optional<windows::ChosenFile> chosen =
-        windows::askFileAndFilter(this, thisSaveOnly, QFileDialog::AcceptSave, QString(), windows::offerPictureFormats);
-    if (!chosen)
-        return;
-    const QString& path = chosen->path;
+    // The window keeps no folder: each Save opens where Qt starts.
+    windows::askFileAndFilter(this, nullptr, QFileDialog::AcceptSave, QString(), windows::offerPictureFormats,
+                              [this](const std::optional<windows::ChosenFile>& chosen) {
+                                  if (chosen)
+                                      saveAs(*chosen);
+                              });
+}
+
+void DiagnosticsWindow::saveAs(const windows::ChosenFile& chosen)
+{
+    const QString& path = chosen.path;
     // Like the density picture: the name's extension chooses the format,
     // else the filter; a bitmap file holds exactly the pixels shown.
     const pictures::PictureFormat format =
-        pictures::pictureFormatFor(path).value_or(pictures::filterFormat(chosen->nameFilter));
+        pictures::pictureFormatFor(path).value_or(pictures::filterFormat(chosen.nameFilter));
     const auto paint = [this](QPainter& g, QPaintDevice& device) { pictures::paintTrace(g, device, chains_); };
     if (const auto problem = pictures::writePicture(path, format, picture_.size(), paint, QStringLiteral("Trace plot of rho"))) {
-        showPlainMessage(path + QStringLiteral(" could not be saved: ") + problem->reason);
+        windows::openPlainMessage(this, path + QStringLiteral(" could not be saved: ") + problem->reason);
         return;
     }
-    showPlainMessage(path + QStringLiteral(" was saved."));
-}
-
-void DiagnosticsWindow::showPlainMessage(const QString& text)
-{
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, this);
-    box.exec();
+    windows::openPlainMessage(this, path + QStringLiteral(" was saved."));
 }
 
 }  // namespace windows

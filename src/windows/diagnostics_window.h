@@ -11,6 +11,7 @@
 
 #include "diagnostics/diagnostics.h"
 #include "engine/exact_comparison.h"
+#include "windows/file_dialog.h"
 
 class QLabel;
 class QPushButton;
@@ -53,7 +54,7 @@ private:
     void addComparison(const std::vector<engine::FigureComparison>& rows, QVBoxLayout* into);
     void drawTrace();
     void save();
-    void showPlainMessage(const QString& text);
+    void saveAs(const windows::ChosenFile& chosen);
 
     const std::vector<std::vector<double>> chains_;
     QImage picture_;

@@ -8,6 +8,7 @@
 #include "texts/density_text.h"
 #include "windows/file_dialog.h"
 #include "windows/layout_scale.h"
+#include "windows/message_box.h"
 #include "pictures/picture_file.h"
 #include "windows/picture_dialog.h"
 #include "windows/pooled_draws.h"
@@ -124,8 +125,10 @@ void Distri_r::buttonDiagnostics_Click()
     finishOpening();
     if (!diagnostics_)
         return;
-    windows::DiagnosticsWindow window(*diagnostics_, this);
-    window.exec();
+    // Over this window, without a loop of its own; gone once closed.
+    auto* window = new windows::DiagnosticsWindow(*diagnostics_, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
 }
 
 void Distri_r::SetInputPath(const std::string& path) { inputPath_ = path; }
@@ -201,11 +204,7 @@ std::int32_t Distri_r::pos_y(double y) const { return frame().pos_y(y); }
 
 pictures::PictureFrame Distri_r::frame() const { return {pw, ph, x0, y0, xu, yu}; }
 
-void Distri_r::showPlainMessage(const QString& text)
-{
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, this);
-    box.exec();
-}
+void Distri_r::showPlainMessage(const QString& text) { windows::openPlainMessage(this, text); }
 
 // Read the bandwidth, write the report lines, paint: a pass that cannot draw
 // is refused before the report lines, so it writes nothing.
@@ -320,16 +319,21 @@ void Distri_r::buttonDraw_Click()
 void Distri_r::buttonSave_Click()
 {
     finishOpening();
-    const std::optional<windows::ChosenFile> chosen =
-        windows::askFileAndFilter(this, saveFolder_, QFileDialog::AcceptSave, QString(), windows::offerPictureFormats);
-    if (!chosen)
-        return;
-    const QString& path = chosen->path;
+    windows::askFileAndFilter(this, &saveFolder_, QFileDialog::AcceptSave, QString(), windows::offerPictureFormats,
+                              [this](const std::optional<windows::ChosenFile>& chosen) {
+                                  if (chosen)
+                                      saveChosen(*chosen);
+                              });
+}
+
+void Distri_r::saveChosen(const windows::ChosenFile& chosen)
+{
+    const QString& path = chosen.path;
     if (const std::optional<QString> refusal = refusedPicturePath(path)) {
         showPlainMessage(*refusal);
         return;
     }
-    if (const std::optional<pictures::PictureProblem> problem = savePicture(path, chosen->nameFilter)) {
+    if (const std::optional<pictures::PictureProblem> problem = savePicture(path, chosen.nameFilter)) {
         showPlainMessage(path + QStringLiteral(" could not be saved: ") + problem->reason);
         return;
     }

@@ -116,7 +116,10 @@ protected:
 
 private:
     void InitializeComponent();
+    // Opens the message over the window and returns at once.
     void showPlainMessage(const QString& text);
+    // Writes the picture to the file chosen in the Save dialog, or tells why not.
+    void saveChosen(const windows::ChosenFile& chosen);
     // Why the picture must not be written to `path` (it is the report or the
     // input data file under any of their names), or nothing.
     std::optional<QString> refusedPicturePath(const QString& path) const;

@@ -23,29 +23,38 @@ void DialogFolder::remember(const QString& chosenFile)
         folder_ = QFileInfo(chosenFile).absolutePath();
 }
 
-std::optional<ChosenFile> askFileAndFilter(QWidget* parent, DialogFolder& folder, QFileDialog::AcceptMode mode,
-                                           const QString& title, const std::function<void(QFileDialog&)>& offer)
+void askFileAndFilter(QWidget* parent, DialogFolder* folder, QFileDialog::AcceptMode mode, const QString& title,
+                      const std::function<void(QFileDialog&)>& offer,
+                      std::function<void(const std::optional<ChosenFile>&)> answered)
 {
-    QFileDialog dialog(parent, title);
-    prepareFileDialog(dialog, mode);
-    offer(dialog);
-    folder.applyTo(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    ChosenFile chosen{dialog.selectedFiles().first(), dialog.selectedNameFilter()};
-    folder.remember(chosen.path);
-    return chosen;
+    auto* dialog = new QFileDialog(parent, title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    prepareFileDialog(*dialog, mode);
+    offer(*dialog);
+    if (folder)
+        folder->applyTo(*dialog);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, folder, answered = std::move(answered)](int result) {
+        if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+            return answered(std::nullopt);
+        const ChosenFile chosen{dialog->selectedFiles().first(), dialog->selectedNameFilter()};
+        if (folder)
+            folder->remember(chosen.path);
+        answered(chosen);
+    });
+    dialog->open();
 }
 
-QString askFile(QWidget* parent, DialogFolder& folder, QFileDialog::AcceptMode mode, const QString& title,
-                const QString& filter)
+void askFile(QWidget* parent, DialogFolder* folder, QFileDialog::AcceptMode mode, const QString& title,
+             const QString& filter, std::function<void(const QString&)> answered)
 {
     const auto offer = [&filter](QFileDialog& dialog) {
         if (!filter.isEmpty())
             dialog.setNameFilter(filter);
     };
-    const std::optional<ChosenFile> chosen = askFileAndFilter(parent, folder, mode, title, offer);
-    return chosen ? chosen->path : QString();
+    askFileAndFilter(parent, folder, mode, title, offer,
+                     [answered = std::move(answered)](const std::optional<ChosenFile>& chosen) {
+                         answered(chosen ? chosen->path : QString());
+                     });
 }
 
 }  // namespace windows

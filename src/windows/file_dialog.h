@@ -3,7 +3,9 @@
 // them. Each question gets a dialog of its own, made by askFile when it is
 // asked: a fresh dialog opens with an empty name, while a kept one would
 // show the name of its last showing (selectFile with an empty name changes
-// nothing).
+// nothing). The dialog is window-modal over its parent and answers through
+// its finished signal: the window that asks does not wait in a loop of its
+// own, and goes on where the answer's function takes it.
 #pragma once
 
 #include <QFileDialog>
@@ -38,17 +40,21 @@ struct ChosenFile {
     QString nameFilter;
 };
 
-// Asks with a dialog of its own, made by prepareFileDialog with `title`
-// (Qt's own for an empty one), then given what the question offers by
-// `offer` (name filters, a default suffix); it opens in `folder`, which
-// remembers the choice. Nothing on cancel.
-std::optional<ChosenFile> askFileAndFilter(QWidget* parent, DialogFolder& folder, QFileDialog::AcceptMode mode,
-                                           const QString& title, const std::function<void(QFileDialog&)>& offer);
+// Opens a dialog of its own, made by prepareFileDialog with `title` (Qt's
+// own for an empty one), then given what the question offers by `offer`
+// (name filters, a default suffix), and returns at once. It opens in
+// `folder`, which remembers the choice (null: where Qt starts, remembering
+// nothing); `folder` and `parent` must outlive the dialog, which goes with
+// its parent. Once the dialog has closed, `answered` gets the file, or
+// nothing on cancel.
+void askFileAndFilter(QWidget* parent, DialogFolder* folder, QFileDialog::AcceptMode mode, const QString& title,
+                      const std::function<void(QFileDialog&)>& offer,
+                      std::function<void(const std::optional<ChosenFile>&)> answered);
 
 // The same for a question with one filter text ("Data (*.csv);;All files
-// (*)"; Qt's own when empty): the chosen full path, or an empty text on
-// cancel.
-QString askFile(QWidget* parent, DialogFolder& folder, QFileDialog::AcceptMode mode, const QString& title,
-                const QString& filter);
+// (*)"; Qt's own when empty): `answered` gets the chosen full path, or an
+// empty text on cancel.
+void askFile(QWidget* parent, DialogFolder* folder, QFileDialog::AcceptMode mode, const QString& title,
+             const QString& filter, std::function<void(const QString&)> answered);
 
 }  // namespace windows

@@ -44,6 +44,7 @@
 #include "texts/import_text.h"
 #include "windows/distri_r.h"
 #include "windows/export_targets.h"
+#include "windows/message_box.h"
 #include "windows/pair_mark.h"
 
 namespace windows {
@@ -293,12 +294,8 @@ void MatrixWindow::askBeforeClosing(const QString& question)
 {
     if (closingQuestion_)
         return;
-    auto* box = new QMessageBox(QMessageBox::Question, "Correlation matrix", question,
-                                QMessageBox::Yes | QMessageBox::No, this);
-    box->setDefaultButton(QMessageBox::No);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, [this, box] {
-        if (box->clickedButton() != box->button(QMessageBox::Yes))
+    closingQuestion_ = windows::openYesNo(this, "Correlation matrix", question, [this](bool yes) {
+        if (!yes)
             return;
         closeAgreed_ = true;
         if (!estimating_) {
@@ -307,8 +304,6 @@ void MatrixWindow::askBeforeClosing(const QString& question)
         }
         cancelRun();
     });
-    closingQuestion_ = box;
-    box->open();
 }
 
 QString MatrixWindow::statusText() const { return status_->text(); }
@@ -374,10 +369,12 @@ void MatrixWindow::encodingChosen()
 void MatrixWindow::chooseData()
 {
     askBeforeDropping("Open another data file?", [this] {
-        const QString path = windows::askFile(this, folder_, QFileDialog::AcceptOpen, "Questionnaire data file",
-                                              "Questionnaire data (*.csv *.tsv *.txt *.sav *.zsav *.dta);;All files (*)");
-        if (!path.isEmpty())
-            openData(path);
+        windows::askFile(this, &folder_, QFileDialog::AcceptOpen, "Questionnaire data file",
+                         "Questionnaire data (*.csv *.tsv *.txt *.sav *.zsav *.dta);;All files (*)",
+                         [this](const QString& path) {
+                             if (!path.isEmpty())
+                                 openData(path);
+                         });
     }, {});
 }
 
@@ -391,22 +388,16 @@ void MatrixWindow::askBeforeDropping(const QString& doing, std::function<void()>
         then();
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Question, "Correlation matrix",
-                                "The correlation matrix has not been exported.\n" + doing
-                                    + " Its pairs are not kept (Export tables saves them).",
-                                QMessageBox::Yes | QMessageBox::No, this);
-    box->setDefaultButton(QMessageBox::No);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this,
-            [this, box, then = std::move(then), otherwise = std::move(otherwise)] {
-                droppingQuestion_.clear();  // answered: a new question may come before the box is deleted
-                if (box->clickedButton() == box->button(QMessageBox::Yes))
-                    then();
-                else if (otherwise)
-                    otherwise();
-            });
-    droppingQuestion_ = box;
-    box->open();
+    droppingQuestion_ = windows::openYesNo(
+        this, "Correlation matrix",
+        "The correlation matrix has not been exported.\n" + doing + " Its pairs are not kept (Export tables saves them).",
+        [this, then = std::move(then), otherwise = std::move(otherwise)](bool yes) {
+            droppingQuestion_.clear();  // answered: a new question may come before the box is deleted
+            if (yes)
+                then();
+            else if (otherwise)
+                otherwise();
+        });
 }
 
 bool MatrixWindow::jointChosen() const { return model_->currentIndex() == 1; }
@@ -552,29 +543,29 @@ void MatrixWindow::forecastReady(const matrix::RunForecast& forecast)
     // Cancel while the pairs were timed leaves a partial estimate: not worth telling.
     const bool cancelled = worker_.stopRequested();
     const QString sentence = cancelled ? QString() : q(matrix::forecastSentence(forecast, platform::userSymbols()));
-    if (cancelled || !userStartsLongRun(forecast)) {
-        pending_ = {};
-        run_->setEnabled(true);
-        enableChoices(true);
-        cancel_->setEnabled(false);
-        // The result shown, if any, is still the one to save.
-        export_->setEnabled(result_.has_value());
-        picture_->setEnabled(result_.has_value());
-        status_->setText(sentence.isEmpty() ? QString("The run was not started.") : sentence + " The run was not started.");
-        return;
-    }
-    beginRun(sentence);
+    if (cancelled)
+        return keepPendingRunUnstarted(sentence);
+    if (forecast.seconds <= longRunSeconds)
+        return beginRun(sentence);
+    // Asked over the window; the run starts from the answer.
+    windows::openYesNo(this, "Correlation matrix", sentence + "\nStart it?", [this, sentence](bool yes) {
+        if (yes)
+            beginRun(sentence);
+        else
+            keepPendingRunUnstarted(sentence);
+    });
 }
 
-bool MatrixWindow::userStartsLongRun(const matrix::RunForecast& forecast)
+void MatrixWindow::keepPendingRunUnstarted(const QString& forecast)
 {
-    if (forecast.seconds <= longRunSeconds)
-        return true;
-    QMessageBox box(QMessageBox::Question, "Correlation matrix",
-                    q(matrix::forecastSentence(forecast, platform::userSymbols())) + "\nStart it?",
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    pending_ = {};
+    run_->setEnabled(true);
+    enableChoices(true);
+    cancel_->setEnabled(false);
+    // The result shown, if any, is still the one to save.
+    export_->setEnabled(result_.has_value());
+    picture_->setEnabled(result_.has_value());
+    status_->setText(forecast.isEmpty() ? QString("The run was not started.") : forecast + " The run was not started.");
 }
 
 void MatrixWindow::beginRun(const QString& forecast)
@@ -797,7 +788,7 @@ void MatrixWindow::showPair(int row, int column)
     const bool viewable = p.status == matrix::PairStatus::estimated
                           && (joint_ || p.method == engine::Method::exact || !p.draws.empty());
     if (!viewable) {
-        QMessageBox::information(this, "Pair", table_->item(row, column)->toolTip());
+        windows::openMessage(this, QMessageBox::Information, "Pair", table_->item(row, column)->toolTip());
         return;
     }
     // The pair's graph window in viewing mode, no report: opened over this
@@ -855,34 +846,41 @@ void MatrixWindow::chooseExport()
     // about replacing it would ask about the wrong file. exportFiles asks
     // about the three it writes.
     const auto offer = [](QFileDialog& dialog) { dialog.setOption(QFileDialog::DontConfirmOverwrite, true); };
-    const auto chosen = windows::askFileAndFilter(this, folder_, QFileDialog::AcceptSave,
-                                                  "Export tables: the prefix of the three files", offer);
-    const QString prefix = chosen ? windows::exportPrefix(chosen->path) : QString();
-    if (!prefix.isEmpty())
-        exportFiles(prefix);
+    windows::askFileAndFilter(this, &folder_, QFileDialog::AcceptSave, "Export tables: the prefix of the three files",
+                              offer, [this](const std::optional<windows::ChosenFile>& chosen) {
+                                  const QString prefix = chosen ? windows::exportPrefix(chosen->path) : QString();
+                                  if (!prefix.isEmpty())
+                                      exportFiles(prefix);
+                              });
 }
 
-bool MatrixWindow::exportFiles(const QString& prefix)
+void MatrixWindow::exportFiles(const QString& prefix)
 {
     if (!result_ || running())
-        return false;
-    const platform::RegionalSymbols plain;
-    const matrix::WarningWords words = [&plain](const diagnostics::Warning& w) {
-        return texts::warningText(w, plain);
-    };
+        return emit exportEnded(false);
     const QStringList paths = windows::exportPaths(prefix);
     // The data file read again under an output's name would be lost.
     for (const QString& path : paths)
         if (engine::isSameFile(absolutePath(path_), absolutePath(path))) {
             status_->setText(path + " is the data file; choose another prefix. Nothing was exported.");
-            return false;
+            return emit exportEnded(false);
         }
-    if (const QString question = windows::replaceQuestion(paths); !question.isEmpty()
-        && QMessageBox::question(this, "Export tables", question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               != QMessageBox::Yes) {
-        status_->setText("Nothing was exported.");
-        return false;
-    }
+    const QString question = windows::replaceQuestion(paths);
+    if (question.isEmpty())
+        return emit exportEnded(writeExport(paths, prefix));
+    windows::openYesNo(this, "Export tables", question, [this, paths, prefix](bool yes) {
+        if (!yes)
+            status_->setText("Nothing was exported.");
+        emit exportEnded(yes && writeExport(paths, prefix));
+    });
+}
+
+bool MatrixWindow::writeExport(const QStringList& paths, const QString& prefix)
+{
+    const platform::RegionalSymbols plain;
+    const matrix::WarningWords words = [&plain](const diagnostics::Warning& w) {
+        return texts::warningText(w, plain);
+    };
     const matrix::DefinitenessCheck check = matrix::checkDefiniteness(*result_, chosen_.items.size());
     // What the command line records: the method of a pairwise run; a joint
     // run's JSON amended with its model, chains and posteriors.
@@ -942,10 +940,11 @@ void offerMatrixPictures(QFileDialog& dialog)
 
 void MatrixWindow::choosePicture()
 {
-    const auto chosen =
-        windows::askFileAndFilter(this, folder_, QFileDialog::AcceptSave, "Save the coloured matrix", offerMatrixPictures);
-    if (chosen)
-        savePicture(chosen->path, filterFormat(chosen->nameFilter));
+    windows::askFileAndFilter(this, &folder_, QFileDialog::AcceptSave, "Save the coloured matrix", offerMatrixPictures,
+                              [this](const std::optional<windows::ChosenFile>& chosen) {
+                                  if (chosen)
+                                      savePicture(chosen->path, filterFormat(chosen->nameFilter));
+                              });
 }
 
 bool MatrixWindow::savePicture(const QString& path, pictures::PictureFormat otherwise)

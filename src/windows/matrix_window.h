@@ -62,9 +62,10 @@ public:
     QMessageBox* closingQuestion() const;
 
     // The three files of the command line, PREFIX-pairs.csv, PREFIX-matrix.csv
-    // and PREFIX.json; false with the reason shown. Those that exist are
-    // replaced only after the user agrees; one that is the data file, never.
-    bool exportFiles(const QString& prefix);
+    // and PREFIX.json. Those that exist are replaced only after the user
+    // agrees, asked over the window; one that is the data file, never. Ends
+    // in exportEnded, at once or from the answer.
+    void exportFiles(const QString& prefix);
     // The coloured table as a bitmap (PNG, BMP) or a vector drawing (SVG,
     // PDF), by the file's extension; a name with another ending is written
     // as `otherwise` (the type chosen in the save dialog).
@@ -111,13 +112,18 @@ public:
 
 signals:
     void runFinished();
+    // What exportFiles came to: the files were written, or not, with the
+    // reason in the status line.
+    void exportEnded(bool saved);
 
 private:
     void chooseData();
     void chooseExport();
     void choosePicture();
     void forecastReady(const matrix::RunForecast& forecast);
-    bool userStartsLongRun(const matrix::RunForecast& forecast);
+    // The run asked for is not started (declined, or cancelled while timed).
+    void keepPendingRunUnstarted(const QString& forecast);
+    bool writeExport(const QStringList& paths, const QString& prefix);
     void beginRun(const QString& forecast);
     void showDetails();
     void pairDone(std::size_t done, std::size_t total);

@@ -112,9 +112,8 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
             auto* window = qobject_cast<Distri_r*>(graph);
             ASSERT_TRUE(window);
             diagnosticsShown = window->buttonDiagnostics->isVisible() && window->buttonDiagnostics->isEnabled();
-            window->buttonDiagnostics->click();  // returns once the next step has closed it
+            window->buttonDiagnostics->click();  // opens them over the graph window, the next step
             onDiskDuringGraph = readBytes(report);
-            testsupport::closeGraph(graph);
         };
         const testsupport::Act readDiagnostics = [&](QDialog* dialog) {
             auto* d = qobject_cast<windows::DiagnosticsWindow*>(dialog);
@@ -123,6 +122,7 @@ TEST(WholeRun, ReportIsTheHeadThenTheSummaryThenOneTripleForTheOpeningPass)
             if (d->comparison)
                 exactMeanShown = d->comparison->item(0, 1)->text();
             d->buttonClose->click();
+            testsupport::closeGraph(qobject_cast<QDialog*>(d->parentWidget()));
         };
         testsupport::Script script({testsupport::accept(input), testsupport::accept(report),
                                     readThenClose, readDiagnostics, testsupport::ok});

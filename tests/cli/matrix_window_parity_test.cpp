@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "program.h"
+#include "support/matrix_export.h"
 #include "support/scratch_dir.h"
 #include "windows/matrix_window.h"
 
@@ -59,7 +60,7 @@ TEST_P(MatrixWindowParity, ExportWritesTheCommandLinesFiles)
     QSignalSpy finished(&w, &windows::MatrixWindow::runFinished);
     w.startRun();
     ASSERT_TRUE(finished.wait(300000));
-    ASSERT_TRUE(w.exportFiles(QString::fromStdString(dir.file("view")))) << w.statusText().toStdString();
+    ASSERT_TRUE(testsupport::exportAndWait(w, QString::fromStdString(dir.file("view")))) << w.statusText().toStdString();
 
     for (const char* ending : {"-pairs.csv", "-matrix.csv"})
         EXPECT_EQ(testsupport::readBytes(dir.file(std::string("view") + ending)),

@@ -1,5 +1,7 @@
 // Driving modal dialogs from a test: arm a poller before the click that opens
-// the dialog, because exec() does not return until the dialog closes.
+// the dialog, then wait for the answers. The windows open their dialogs
+// window-modal and go on from the dialogs' signals, so the click returns at
+// once and what the answer does happens later, in the event loop.
 #pragma once
 
 #include <QApplication>
@@ -86,6 +88,14 @@ inline void acceptFileDialog(QFileDialog* dialog, const QString& absolutePath)
 }
 
 inline void rejectDialog(QDialog* dialog) { dialog->reject(); }
+
+// Returns once no modal dialog is open: those opened by the last click, and
+// those their answers opened, have all been answered (false after `ms`).
+// Each opens within the handler of the one before, so none is missed between.
+inline bool dialogsAnswered(int ms = 60000)
+{
+    return QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, ms);
+}
 
 // Records the message box text and presses OK.
 inline std::function<void(QMessageBox*)> pressOk(QString* textOut)

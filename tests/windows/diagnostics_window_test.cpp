@@ -87,6 +87,7 @@ TEST(DiagnosticsWindow, SaveWritesTheTraceInThePictureFormats)
             testsupport::acceptFileDialog(fd, typed);
         });
         w.buttonSave->click();
+        EXPECT_TRUE(testsupport::dialogsAnswered());
         return message;
     };
     const QString path = testsupport::qPath(dir, "trace");
@@ -152,6 +153,7 @@ TEST(DiagnosticsWindow, GraphWindowButtonOpensIt)
         d->buttonClose->click();
     });
     graph.buttonDiagnostics->click();
+    EXPECT_TRUE(testsupport::dialogsAnswered());
     EXPECT_EQ(title, QString("Diagnostics"));
     EXPECT_GE(rows, 10);
 }

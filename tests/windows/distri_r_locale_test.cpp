@@ -128,11 +128,13 @@ TEST(DistriRLocale, ChildOpensDrawsAndReadsTheBoxUnderItsLocale)
         ASSERT_TRUE(opened.wait(60000));
         ASSERT_FALSE(window.picture().isNull());
         window.buttonDraw->click();  // the unchanged text means the same
+        EXPECT_TRUE(testsupport::dialogsAnswered());
 
         window.textBox1->setText(QStringLiteral("0.010"));
         QString message;
         testsupport::whenModal<QMessageBox>(testsupport::pressOk(&message), 1000);
         window.buttonDraw->click();
+        EXPECT_TRUE(testsupport::dialogsAnswered());
         EXPECT_EQ(message.toStdString(),
                   c->plainHundredth ? "" : "The bandwidth kw = \"0.010\" is not a number.");
         window.close();

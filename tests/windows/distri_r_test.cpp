@@ -278,6 +278,7 @@ TEST_F(DistriRTest, EachPassAppendsTheSameTripleWithGeneralFormatNumbers)
     for (const char* text : {"0.005", "5e-3", " 0.0050 "}) {
         window.textBox1->setText(QString::fromLatin1(text));
         window.buttonDraw->click();
+        EXPECT_TRUE(testsupport::dialogsAnswered());
     }
     const auto lines = closeReportAndReadLines();
     ASSERT_EQ(lines.size(), 9u);
@@ -307,6 +308,7 @@ TEST_F(DistriRTest, BandwidthThatIsNotAPositiveNumberIsRefusedAndChangesNothing)
         QString message;
         testsupport::whenModal<QMessageBox>(testsupport::pressOk(&message));
         window.buttonDraw->click();
+        EXPECT_TRUE(testsupport::dialogsAnswered());
         EXPECT_TRUE(message.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(text)))) << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("bandwidth"))) << message.toStdString();
         EXPECT_EQ(window.picture(), before);
@@ -332,6 +334,7 @@ TEST_F(DistriRTest, BandwidthWithoutACurveIsRefusedWithTheReasonAndARangeThatDra
         QString message;
         testsupport::whenModal<QMessageBox>(testsupport::pressOk(&message));
         window.buttonDraw->click();
+        EXPECT_TRUE(testsupport::dialogsAnswered());
         const QString lead = QStringLiteral("The bandwidth kw = \"%1\" gives no curve to draw: ").arg(text);
         EXPECT_TRUE(message.startsWith(lead)) << message.toStdString();
         EXPECT_TRUE(message.contains("every density value on the grid is zero")
@@ -504,6 +507,7 @@ TEST_F(DistriRTest, SaveWritesTheShownPictureAsBmpAndSaysSo)
         SCOPED_TRACE(c.typed.toStdString());
         window.textBox1->setText(c.kw);
         window.buttonDraw->click();
+        EXPECT_TRUE(testsupport::dialogsAnswered());
         QString message;
         QString filter;
         testsupport::whenModal<QFileDialog>([&](QFileDialog* fd) {
@@ -512,6 +516,7 @@ TEST_F(DistriRTest, SaveWritesTheShownPictureAsBmpAndSaysSo)
             testsupport::acceptFileDialog(fd, c.typed);
         });
         window.buttonSave->click();
+        EXPECT_TRUE(testsupport::dialogsAnswered());
         EXPECT_EQ(filter, QStringLiteral("Bitmap File (*.bmp)"));
         EXPECT_EQ(message, c.written + QStringLiteral(" was saved."));
         QImage saved;
@@ -538,6 +543,7 @@ TEST_F(DistriRTest, EverySaveDialogOpensWithAnEmptyName)
             testsupport::acceptFileDialog(fd, target);
         });
         window.buttonSave->click();
+        EXPECT_TRUE(testsupport::dialogsAnswered());
     }
     EXPECT_EQ(shownNames, std::vector<std::string>({"", ""}));
 }
@@ -577,6 +583,7 @@ TEST_F(DistriRTest, SaveDialogOpensInTheFolderOfTheLastSavedPicture)
             testsupport::acceptFileDialog(fd, step.target);
         });
         window.buttonSave->click();
+        EXPECT_TRUE(testsupport::dialogsAnswered());
         if (!step.opensIn.isEmpty()) {
             EXPECT_EQ(shownIn.toStdString(), step.opensIn.toStdString());
         }
@@ -603,6 +610,7 @@ TEST_F(DistriRTest, CancelledSaveWritesNothingAndSaysNothing)
     });
     watch.start(10);
     window.buttonSave->click();
+    EXPECT_TRUE(testsupport::dialogsAnswered());
     watch.stop();
     EXPECT_FALSE(messageShown);
     EXPECT_EQ(QDir(testsupport::qPath(dir)).entryList({QStringLiteral("*.bmp")}, QDir::Files), QStringList());
@@ -618,6 +626,7 @@ TEST_F(DistriRTest, FailedSaveNamesPathAndReasonInsteadOfSuccess)
         testsupport::acceptFileDialog(fd, target);
     });
     window.buttonSave->click();
+    EXPECT_TRUE(testsupport::dialogsAnswered());
     EXPECT_TRUE(message.startsWith(target + QStringLiteral(" could not be saved: "))) << message.toStdString();
     EXPECT_GT(message.size(), (target + QStringLiteral(" could not be saved: ")).size()) << "a reason follows";
     EXPECT_FALSE(message.contains(QStringLiteral("was saved.")));
@@ -642,6 +651,7 @@ TEST_F(DistriRTest, OpeningMaximisesPlacesThePictureOnceAndDraws)
     // The window system applies the new size later: Draw must come after it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(500, 400); }, 60000));
     window.buttonDraw->click();
+    EXPECT_TRUE(testsupport::dialogsAnswered());
     EXPECT_EQ(window.pictureBox1->geometry(), placed);
     EXPECT_EQ(window.picture().size(), placed.size());
     window.close();
@@ -699,6 +709,7 @@ TEST_F(DistriRTest, WhatTheUserDoesBeforeTheOpeningComesAfterTheOpeningPass)
          [](Distri_r& w) {
              w.textBox1->setText("0.02");
              w.buttonDraw->click();
+             EXPECT_TRUE(testsupport::dialogsAnswered());
          },
          {"0.005", "0.02"}},
         {"Close", [](Distri_r& w) { w.buttonClose->click(); }, {"0.005"}},

@@ -65,6 +65,7 @@ protected:
             testsupport::acceptFileDialog(fd, target);
         });
         window.buttonSave->click();
+        EXPECT_TRUE(testsupport::dialogsAnswered());
         return message;
     }
 

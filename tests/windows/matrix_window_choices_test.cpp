@@ -162,6 +162,8 @@ TEST(MatrixWindowChoices, AJointCellShowsItsElementsMarginalAndTrace)
             d->buttonClose->click();
         }, 30000);
         view->buttonDiagnostics->click();
+        // The diagnostics open over the view, which stays modal itself.
+        EXPECT_TRUE(QTest::qWaitFor([&traced] { return traced; }, 60000));
     });
     EXPECT_TRUE(traced);
 }

@@ -34,6 +34,7 @@
 #include "support/scratch_dir.h"
 #include "texts/diagnostics_text.h"
 #include "texts/package_write_text.h"
+#include "support/matrix_export.h"
 #include "support/when_modal.h"
 #include "windows/distri_r.h"
 #include "windows/matrix_table_picture.h"
@@ -160,7 +161,7 @@ TEST(MatrixWindow, RunsTheCheckedItemsAndColoursTheTable)
     EXPECT_TRUE(QTest::qWaitFor([&viewed] { return viewed; }, 60000));
 
     const QString prefix = QString::fromStdString(dir.file("out"));
-    ASSERT_TRUE(w.exportFiles(prefix));
+    ASSERT_TRUE(testsupport::exportAndWait(w, prefix));
     EXPECT_TRUE(std::filesystem::exists(dir.file("out-pairs.csv")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("out-matrix.csv")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("out.json")));
@@ -244,7 +245,7 @@ TEST(MatrixWindow, AfterCancelTheBarCountsTheFinishedPairsAndTheyCanBeExported)
     if (w.lastRun()->cancelled) {
         EXPECT_NE(w.statusText().indexOf("exported"), -1) << w.statusText().toStdString();
     }
-    ASSERT_TRUE(w.exportFiles(QString::fromStdString(dir.file("part"))));
+    ASSERT_TRUE(testsupport::exportAndWait(w, QString::fromStdString(dir.file("part"))));
     if (w.lastRun()->cancelled) {
         EXPECT_NE(testsupport::readBytes(dir.file("part.json")).find("\"cancelled\": true"), std::string::npos);
     }
@@ -302,7 +303,7 @@ TEST(MatrixWindow, OneNotationInTheViewAndTheTooltipsMarksAsTheCells)
         }
     EXPECT_GT(sparseOnly, 0) << "the survey's tables are sparse for the G² test";
 
-    ASSERT_TRUE(w.exportFiles(QString::fromStdString(dir.file("out"))));
+    ASSERT_TRUE(testsupport::exportAndWait(w, QString::fromStdString(dir.file("out"))));
     const std::string json = testsupport::readBytes(dir.file("out.json"));
     EXPECT_NE(json.find("Smallest eigenvalue of the matrix of posterior means: 0."), std::string::npos) << json;
 }
@@ -334,6 +335,7 @@ TEST(MatrixWindow, ExportAsksAboutTheFilesItWouldReplaceAndNeverTakesTheDataFile
         testsupport::acceptFileDialog(dialog, QString::fromStdString(mine));
     });
     QTest::mouseClick(w.exportButton(), Qt::LeftButton);
+    EXPECT_TRUE(testsupport::dialogsAnswered());
     EXPECT_EQ(questions, QStringList{"mine-matrix.csv already exists.\nDo you want to replace it?"});
     EXPECT_EQ(testsupport::readBytes(mine), "my notes\n");
     EXPECT_EQ(testsupport::readBytes(dir.file("mine-matrix.csv")), "my matrix\n");
@@ -346,7 +348,7 @@ TEST(MatrixWindow, ExportAsksAboutTheFilesItWouldReplaceAndNeverTakesTheDataFile
         asked = box->text();
         box->button(QMessageBox::Yes)->click();
     });
-    ASSERT_TRUE(w.exportFiles(QString::fromStdString(mine))) << w.statusText().toStdString();
+    ASSERT_TRUE(testsupport::exportAndWait(w, QString::fromStdString(mine))) << w.statusText().toStdString();
     EXPECT_EQ(asked, "mine-matrix.csv already exists.\nDo you want to replace it?");
     EXPECT_EQ(testsupport::readBytes(dir.file("mine-matrix.csv")).substr(0, 10), ",q1,q2,q3\n");
     EXPECT_EQ(testsupport::readBytes(mine), "my notes\n");
@@ -357,7 +359,7 @@ TEST(MatrixWindow, ExportAsksAboutTheFilesItWouldReplaceAndNeverTakesTheDataFile
         asked = box->text();
         box->button(QMessageBox::No)->click();
     });
-    EXPECT_FALSE(w.exportFiles(QString::fromStdString(mine)));
+    EXPECT_FALSE(testsupport::exportAndWait(w, QString::fromStdString(mine)));
     EXPECT_EQ(asked, "mine-pairs.csv, mine-matrix.csv and mine.json already exist.\nDo you want to replace them?");
 
     // The data file under an output's name: refused, the data kept.
@@ -370,7 +372,7 @@ TEST(MatrixWindow, ExportAsksAboutTheFilesItWouldReplaceAndNeverTakesTheDataFile
         questioned = true;
         box->button(QMessageBox::No)->click();
     }, 500);
-    EXPECT_FALSE(w.exportFiles(QString::fromStdString(dir.file("d"))));
+    EXPECT_FALSE(testsupport::exportAndWait(w, QString::fromStdString(dir.file("d"))));
     QTest::qWait(600);  // the watch for a question ends within this test
     EXPECT_FALSE(questioned);
     EXPECT_EQ(testsupport::readBytes(named), surveyCsv());
@@ -395,6 +397,7 @@ TEST(MatrixWindow, ExportOverAnEarlierExportsFileMeansItsPrefix)
         testsupport::acceptFileDialog(dialog, QString::fromStdString(dir.file("mine-pairs.csv")));
     });
     QTest::mouseClick(w.exportButton(), Qt::LeftButton);
+    EXPECT_TRUE(testsupport::dialogsAnswered());
     EXPECT_EQ(questions, QStringList{"mine-pairs.csv already exists.\nDo you want to replace it?"})
         << w.statusText().toStdString();
     EXPECT_EQ(testsupport::readBytes(dir.file("mine-pairs.csv")), "my pairs\n");
@@ -437,6 +440,7 @@ TEST(MatrixWindow, SavePictureWritesTheTypeChosenInTheDialog)
             testsupport::acceptFileDialog(fd, QString::fromStdString(dir.file(c.typed)));
         });
         QTest::mouseClick(w.pictureButton(), Qt::LeftButton);
+        EXPECT_TRUE(testsupport::dialogsAnswered());
         ASSERT_TRUE(std::filesystem::exists(dir.file(c.written))) << w.statusText().toStdString();
         EXPECT_EQ(testsupport::readBytes(dir.file(c.written)).substr(0, c.magic.size()), c.magic);
     }
@@ -540,7 +544,7 @@ TEST(MatrixWindow, ClosingAsksAboutAResultNotExported)
     question->button(QMessageBox::No)->click();
     QTest::qWait(100);
     EXPECT_TRUE(w.isVisible());
-    ASSERT_TRUE(w.exportFiles(QString::fromStdString(dir.file("out"))));
+    ASSERT_TRUE(testsupport::exportAndWait(w, QString::fromStdString(dir.file("out"))));
     w.close();
     EXPECT_EQ(w.closingQuestion(), nullptr);
     EXPECT_FALSE(w.isVisible());
@@ -572,7 +576,7 @@ TEST(MatrixWindow, WritesTheCommandLinesJsonAndForgetsTheResultWithANewFile)
     windows::MatrixWindow w;
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
     ASSERT_TRUE(runToEnd(w));
-    ASSERT_TRUE(w.exportFiles(QString::fromStdString(dir.file("out"))));
+    ASSERT_TRUE(testsupport::exportAndWait(w, QString::fromStdString(dir.file("out"))));
     const std::string json = testsupport::readBytes(dir.file("out.json"));
 
     // What the command line passes to the writer without --items and --jobs.
@@ -602,7 +606,7 @@ TEST(MatrixWindow, WritesTheCommandLinesJsonAndForgetsTheResultWithANewFile)
     EXPECT_EQ(w.statusText().indexOf("estimated"), -1) << w.statusText().toStdString();
     EXPECT_FALSE(w.exportButton()->isEnabled());
     EXPECT_FALSE(w.pictureButton()->isEnabled());
-    EXPECT_FALSE(w.exportFiles(QString::fromStdString(dir.file("stale"))));
+    EXPECT_FALSE(testsupport::exportAndWait(w, QString::fromStdString(dir.file("stale"))));
     EXPECT_FALSE(std::filesystem::exists(dir.file("stale.json")));
     EXPECT_EQ(w.fileText().toStdString(), other);
 

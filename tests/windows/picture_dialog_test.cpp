@@ -70,6 +70,7 @@ TEST(PictureDialog, SaveOffersEveryFormatAndWritesTheChosenOne)
             testsupport::acceptFileDialog(fd, path(c.typed));
         });
         window.buttonSave->click();
+        EXPECT_TRUE(testsupport::dialogsAnswered());
         EXPECT_EQ(offered, (QStringList{"Bitmap File (*.bmp)", "PNG File (*.png)", "SVG File (*.svg)",
                                         "PDF File (*.pdf)"}));
         EXPECT_EQ(selected, "Bitmap File (*.bmp)") << "every Save starts with BMP";
