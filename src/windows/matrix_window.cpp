@@ -573,10 +573,9 @@ void MatrixWindow::beginRun(const QString& forecast)
     // The choices stay as they are until the run ends (their boxes are disabled).
     runJoint_ = jointChosen();
     runMethod_ = static_cast<engine::Method>(method_->currentData().toInt());
-    joint_.reset();
-    chosen_ = std::move(pending_);
+    runItems_ = std::move(pending_);
     pending_ = {};
-    const auto pairs = static_cast<int>(chosen_.items.size() * (chosen_.items.size() - 1) / 2);
+    const auto pairs = static_cast<int>(runItems_.items.size() * (runItems_.items.size() - 1) / 2);
     // The joint chains sample every element at once: no pair finishes before the others.
     progress_->setRange(0, runJoint_ ? 0 : pairs);
     progress_->setValue(0);
@@ -595,7 +594,7 @@ void MatrixWindow::beginRun(const QString& forecast)
     tick_->start();
     if (runJoint_) {
         // The command line's run of --model joint with its default lengths.
-        worker_.start([this](std::stop_token stop) { return matrix::runJointMatrix(chosen_, matrix::defaultJointSettings(), stop); },
+        worker_.start([this](std::stop_token stop) { return matrix::runJointMatrix(runItems_, matrix::defaultJointSettings(), stop); },
                       [this](matrix::JointMatrixRun run) { jointRunEnded(std::move(run)); });
         return;
     }
@@ -603,11 +602,14 @@ void MatrixWindow::beginRun(const QString& forecast)
     settings.method = runMethod_;
     worker_.start(
         [this, settings](std::stop_token stop) {
-            return matrix::runMatrix(chosen_, settings, stop, [this](std::size_t done, std::size_t total) {
+            return matrix::runMatrix(runItems_, settings, stop, [this](std::size_t done, std::size_t total) {
                 worker_.post([this, done, total] { pairDone(done, total); });
             });
         },
-        [this](matrix::MatrixRun run) { runEnded(std::move(run)); });
+        [this](matrix::MatrixRun run) {
+            joint_.reset();
+            runEnded(std::move(run));
+        });
 }
 
 void MatrixWindow::cancelRun()
@@ -656,31 +658,35 @@ void MatrixWindow::jointRunEnded(matrix::JointMatrixRun run)
         runEnded(std::move(pairs));
         return;
     }
-    // A stopped joint run has no draws of any element: nothing is kept.
+    // A stopped joint run has no draws of any element: nothing of it is
+    // kept, and the result shown before it, if any, is again the one to
+    // look at and to export.
     tick_->stop();
     estimating_ = false;
-    forgetResult();
+    runItems_ = {};
     run_->setEnabled(true);
     enableChoices(true);
     cancel_->setEnabled(false);
-    progress_->setRange(0, 1);
-    status_->setText("Cancelled: the joint model keeps nothing of a run that has not finished.");
-    emit runFinished();
-    if (closeAgreed_) {
-        close();
-        return;
+    std::string text = "Cancelled: the joint model keeps nothing of a run that has not finished.";
+    if (result_) {
+        showResult();
+        text += " The previous result is shown.";
+    } else {
+        forgetResult();
+        progress_->setRange(0, 1);
     }
-    if (closingQuestion_)
-        closingQuestion_->close();
+    status_->setText(q(text));
+    emit runFinished();
+    afterRun();
 }
 
 void MatrixWindow::runEnded(matrix::MatrixRun run)
 {
     tick_->stop();
     result_ = std::move(run);
-    // The bar of a joint run was busy without a count: it counts the pairs now.
-    progress_->setRange(0, static_cast<int>(result_->pairs.size()));
-    progress_->setTextVisible(true);
+    chosen_ = std::move(runItems_);
+    runItems_ = {};
+    resultMethod_ = runMethod_;
     estimating_ = false;
     exported_ = false;
     run_->setEnabled(true);
@@ -694,11 +700,23 @@ void MatrixWindow::runEnded(matrix::MatrixRun run)
                        + platform::formatInteger(static_cast<std::int64_t>(result_->pairs.size()), sym)
                        + " pairs estimated in " + elapsed(result_->seconds)
                        + (joint_ ? " under the joint model."
-                          : runMethod_ == engine::Method::exact ? " by the exact method."
-                                                                : " by the chains.");
+                          : resultMethod_ == engine::Method::exact ? " by the exact method."
+                                                                   : " by the chains.");
     if (result_->cancelled)
         text += " Cancelled: the pairs that finished are shown and can be exported; the others are marked cancelled.";
     status_->setText(q(text));
+    showResult();
+    emit runFinished();
+    afterRun();
+}
+
+// The result kept, as it is shown once its run has ended: the coloured
+// table, the eigenvalue line, the bar's count of the pairs that finished.
+void MatrixWindow::showResult()
+{
+    // The bar of a joint run was busy without a count: it counts the pairs now.
+    progress_->setRange(0, static_cast<int>(result_->pairs.size()));
+    progress_->setTextVisible(true);
     table_->setEnabled(true);
     fillTable();
     std::vector<std::string> names;
@@ -713,13 +731,21 @@ void MatrixWindow::runEnded(matrix::MatrixRun run)
                                              }))));
     export_->setEnabled(true);
     picture_->setEnabled(true);
-    emit runFinished();
+}
+
+// A close the user agreed to during the run happens now; a question still
+// open is now about what closing would lose, or goes when nothing would be.
+void MatrixWindow::afterRun()
+{
     if (closeAgreed_) {
         close();
         return;
     }
-    // Asked while the run went on: the question now is about the result.
-    if (const QString loss = closingLoss(); closingQuestion_ && !loss.isEmpty())
+    if (!closingQuestion_)
+        return;
+    if (const QString loss = closingLoss(); loss.isEmpty())
+        closingQuestion_->close();
+    else
         closingQuestion_->setText(loss);
 }
 
@@ -779,7 +805,7 @@ void MatrixWindow::fillTable()
 
 void MatrixWindow::showPair(int row, int column)
 {
-    // During a run the table still shows the last result, whose items the run has replaced.
+    // During a run the table is the last result's, greyed: it opens nothing.
     if (!result_ || row == column || running())
         return;
     const std::size_t n = chosen_.items.size();
@@ -886,7 +912,7 @@ bool MatrixWindow::writeExport(const QStringList& paths, const QString& prefix)
     // run's JSON amended with its model, chains and posteriors.
     matrix::RunSettings settings{"polychoric-bayes " POLYCHORIC_VERSION, absolutePath(path_), 0};
     if (!joint_)
-        settings.method = runMethod_;
+        settings.method = resultMethod_;
     std::string json = matrix::matrixJson(chosen_, *result_, check, settings, words);
     if (joint_)
         json = matrix::jointJson(json, *joint_);

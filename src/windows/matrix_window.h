@@ -130,6 +130,8 @@ private:
     void showProgress();
     void runEnded(matrix::MatrixRun run);
     void jointRunEnded(matrix::JointMatrixRun run);
+    void showResult();
+    void afterRun();
     // The file, model and method choices, while no run is under way.
     void enableChoices(bool enabled);
     void modelChosen();
@@ -169,12 +171,14 @@ private:
     QString asked_;  // the file last asked for, also when it was refused
     std::optional<import::RawTable> raw_;
     std::vector<std::string> byDefault_;  // the items chosen when the file was opened
-    import::ItemSet chosen_;  // the items of the last run
+    import::ItemSet chosen_;  // the items of the result shown
     import::ItemSet pending_; // the items of the run about to start, while its time is estimated
+    import::ItemSet runItems_;  // the items of the run under way, which the worker reads
     std::optional<matrix::MatrixRun> result_;
     std::optional<matrix::JointMatrixRun> joint_;  // without its pairs, which are result_
-    bool runJoint_ = false;  // the model and method of the run under way or last shown
+    bool runJoint_ = false;  // the model and method of the run under way or last run
     engine::Method runMethod_ = engine::Method::exact;
+    engine::Method resultMethod_ = engine::Method::exact;  // of the result shown (pairwise)
     QElapsedTimer clock_;
     QTimer* tick_ = nullptr;  // the status line's time, every second of a run
     std::size_t done_ = 0;    // pairs finished of the run

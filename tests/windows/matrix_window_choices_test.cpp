@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 
 #include <string>
@@ -192,6 +193,30 @@ TEST(MatrixWindowChoices, AStoppedJointRunKeepsNothing)
     EXPECT_TRUE(w.runButton()->isEnabled());
     EXPECT_TRUE(w.modelBox()->isEnabled());
     EXPECT_FALSE(w.methodBox()->isEnabled()) << "still the joint model";
+
+    // Stopped after a pairwise result: that result stays, shown and exportable.
+    w.modelBox()->setCurrentIndex(0);
+    ASSERT_TRUE(runToEnd(w));
+    ASSERT_TRUE(w.lastRun().has_value());
+    const std::size_t pairs = w.lastRun()->pairs.size();
+    const QString cell = w.table()->item(0, 1)->text();
+    const QString check = w.checkText();
+    w.modelBox()->setCurrentIndex(1);
+    finished.clear();
+    w.startRun();
+    w.cancelRun();
+    ASSERT_TRUE(finished.wait(120000));
+    ASSERT_TRUE(w.lastRun().has_value());
+    EXPECT_EQ(w.lastRun()->pairs.size(), pairs);
+    EXPECT_FALSE(w.lastJointRun().has_value());
+    EXPECT_TRUE(w.table()->isEnabled());
+    ASSERT_NE(w.table()->item(0, 1), nullptr);
+    EXPECT_EQ(w.table()->item(0, 1)->text(), cell);
+    EXPECT_EQ(w.checkText(), check);
+    EXPECT_EQ(w.statusText(), "Cancelled: the joint model keeps nothing of a run that has not finished. The "
+                              "previous result is shown.");
+    EXPECT_TRUE(w.exportButton()->isEnabled());
+    EXPECT_TRUE(w.pictureButton()->isEnabled());
 }
 
 TEST(MatrixWindowChoices, TheJointModelRefusesMoreThan200Items)
