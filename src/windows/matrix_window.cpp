@@ -44,6 +44,7 @@
 #include "texts/import_text.h"
 #include "windows/distri_r.h"
 #include "windows/export_targets.h"
+#include "windows/greyed_cells.h"
 #include "windows/message_box.h"
 #include "windows/pair_mark.h"
 
@@ -164,6 +165,8 @@ MatrixWindow::MatrixWindow(QWidget* parent) : QDialog(parent)
     itemColumn->addWidget(details_);
     table_ = new QTableWidget(this);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Greyed while a run goes, like the rest of the view.
+    table_->setItemDelegate(new GreyedCells(table_));
     table_->horizontalHeader()->setDefaultSectionSize(56);
     middle->addLayout(itemColumn);
     middle->addWidget(table_, 1);

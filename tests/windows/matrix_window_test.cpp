@@ -656,8 +656,18 @@ TEST(MatrixWindow, ItemDetailsNameTheCategoriesByTheirValueLabels)
 }
 #endif
 
+// The colour drawn at a corner of cell (0, 1), inside its border.
+QColor cellColour(QTableWidget& table)
+{
+    const QRect cell = table.visualItemRect(table.item(0, 1));
+    const QPoint corner = table.viewport()->mapTo(&table, cell.topLeft() + QPoint(2, 2));
+    return table.grab().toImage().pixelColor(corner);
+}
+
 // While a new run goes, the last result's table and eigenvalue line are
-// marked as the previous result, not left to be read as the new one.
+// marked as the previous result, not left to be read as the new one: the
+// table is greyed as the rest of a disabled view, its cells without their
+// colours, which come back with the run's result.
 TEST(MatrixWindow, APreviousResultIsMarkedWhileTheNextRuns)
 {
     testsupport::ScratchDir dir;
@@ -665,13 +675,19 @@ TEST(MatrixWindow, APreviousResultIsMarkedWhileTheNextRuns)
     ASSERT_TRUE(runSurveyShown(w, dir));
     const QString check = w.checkText();
     ASSERT_TRUE(w.table()->isEnabled());
+    const QColor coloured = w.table()->item(0, 1)->background().color();
+    const QColor greyed = w.table()->palette().color(QPalette::Disabled, QPalette::Base);
+    ASSERT_NE(coloured, greyed);
+    EXPECT_EQ(cellColour(*w.table()), coloured);
     QSignalSpy finished(&w, &windows::MatrixWindow::runFinished);
     w.startRun();
     ASSERT_TRUE(w.running());
     EXPECT_FALSE(w.table()->isEnabled());
+    EXPECT_EQ(cellColour(*w.table()), greyed);
     EXPECT_TRUE(w.checkText().startsWith("Previous result")) << w.checkText().toStdString();
     ASSERT_TRUE(finished.wait(120000));
     EXPECT_TRUE(w.table()->isEnabled());
+    EXPECT_EQ(cellColour(*w.table()), coloured);
     EXPECT_EQ(w.checkText(), check);
 }
 
