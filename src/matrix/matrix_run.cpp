@@ -14,6 +14,7 @@
 
 #include "matrix/pair_analysis.h"
 #include "matrix/run_forecast.h"
+#include "texts/matrix_pair_text.h"
 
 namespace matrix {
 
@@ -60,7 +61,7 @@ MatrixRun runMatrix(const import::ItemSet& items, const MatrixSettings& settings
             PairResult p;
             p.first = i;
             p.second = j;
-            p.message = "The analysis was stopped before this pair was started.";
+            p.message = texts::pairStoppedBeforeStartText();
             p.method = settings.method;
             run.pairs.push_back(std::move(p));
         }

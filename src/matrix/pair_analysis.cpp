@@ -10,11 +10,13 @@
 #include "diagnostics/diagnostics.h"
 #include "engine/exact_fit.h"
 #include "engine/exact_posterior.h"
+#include "engine/exact_run.h"
 #include "engine/pair_codes.h"
 #include "numerics/correlation.h"
 #include "engine/posterior_density.h"
 #include "platform/number_text.h"
 #include "texts/estimation_text.h"
+#include "texts/matrix_pair_text.h"
 #include "texts/refusal_text.h"
 
 namespace matrix {
@@ -112,7 +114,7 @@ void analysePair(engine::PairTable table, cmmn::CellEvaluation cells, std::stop_
         return;
     case engine::RunEnd::cancelled:
         out.status = PairStatus::cancelled;
-        out.message = "The analysis was stopped before this pair was finished.";
+        out.message = texts::pairStoppedWhileRunningText();
         out.draws.clear();
         return;
     default:
@@ -137,29 +139,30 @@ void analysePairExactly(engine::PairTable table, std::stop_token stop, PairResul
     }
     if (stop.stop_requested()) {
         out.status = PairStatus::cancelled;
-        out.message = "The analysis was stopped before this pair was finished.";
+        out.message = texts::pairStoppedWhileRunningText();
         return;
     }
     const engine::DataSet& d = std::get<engine::DataSet>(data);
-    const engine::ExactPosterior post = engine::computeExactPosterior(d);
-    const diagnostics::ModelFit fit = engine::exactModelFit(d, post);
+    // As the one-pair run computes it, so that a failure is the same pair's.
+    std::variant<engine::ExactPosterior, engine::Failure> run = engine::runExactPosterior(d);
+    if (const auto* failure = std::get_if<engine::Failure>(&run)) {
+        out.status = PairStatus::failed;
+        out.message = texts::failureLine(*failure, platform::userSymbols());
+        return;
+    }
+    const engine::ExactPosterior& post = std::get<engine::ExactPosterior>(run);
+    const diagnostics::Diagnostics diagnosed = engine::exactDiagnostics(d, post);
     PairFigures& f = out.figures;
     f.mean = post.mean;
-    f.sd = post.sd;
+    f.sd = diagnosed.sd;
     f.q025 = post.q025;
     f.q25 = post.q25;
     f.q50 = post.q50;
     f.q75 = post.q75;
     f.q975 = post.q975;
-    f.hpdLower = post.hpdLower;
-    f.hpdUpper = post.hpdUpper;
     f.map = post.mode;
-    f.mlEstimate = fit.estimate;
-    f.mlSe = fit.se;
-    f.g2 = fit.g2;
-    f.df = fit.df;
-    f.pValue = fit.pValue;
-    out.warnings = diagnostics::fitWarnings(fit);
+    setDiagnosedFigures(f, diagnosed);
+    out.warnings = diagnosed.warnings;
     out.status = PairStatus::estimated;
 }
 
@@ -168,7 +171,11 @@ std::optional<engine::ExactPosterior> exactPairPosterior(engine::PairTable table
     std::variant<engine::DataSet, std::string> data = matrix::pairDataSet(std::move(table));
     if (!std::holds_alternative<engine::DataSet>(data))
         return std::nullopt;
-    return engine::computeExactPosterior(std::get<engine::DataSet>(data));
+    std::variant<engine::ExactPosterior, engine::Failure> run =
+        engine::runExactPosterior(std::get<engine::DataSet>(data));
+    if (!std::holds_alternative<engine::ExactPosterior>(run))
+        return std::nullopt;
+    return std::move(std::get<engine::ExactPosterior>(run));
 }
 
 }  // namespace matrix

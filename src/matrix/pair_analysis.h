@@ -59,7 +59,8 @@ void analysePair(engine::PairTable table, cmmn::CellEvaluation cells, std::stop_
 void analysePairExactly(engine::PairTable table, std::stop_token stop, PairResult& out);
 
 // The posterior analysePairExactly summarises, from the same data set, for a
-// view of the pair's density; nothing where the data refuse the analysis.
+// view of the pair's density; nothing where the data refuse the analysis or
+// it fails.
 std::optional<engine::ExactPosterior> exactPairPosterior(engine::PairTable table);
 
 }  // namespace matrix

@@ -11,6 +11,7 @@
 
 #include "matrix/matrix_run.h"
 #include "matrix/questionnaire.h"
+#include "texts/matrix_pair_text.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ TEST(MatrixRun, StopKeepsThePairsThatFinishedAndNothingHalfDone)
         if (p.status == PairStatus::cancelled) {
             EXPECT_TRUE(p.draws.empty());
             EXPECT_FALSE(p.figures.mean.has_value());
-            EXPECT_FALSE(p.message.empty());
+            EXPECT_EQ(p.message, texts::pairStoppedBeforeStartText());
             continue;
         }
         ++kept;
@@ -195,6 +196,7 @@ TEST(MatrixRun, AStopEndsThePairThatIsRunning)
     EXPECT_TRUE(run.cancelled);
     ASSERT_EQ(run.pairs.size(), 1u);
     EXPECT_EQ(run.pairs[0].status, PairStatus::cancelled);
+    EXPECT_EQ(run.pairs[0].message, texts::pairStoppedWhileRunningText());
     EXPECT_TRUE(run.pairs[0].draws.empty());
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/data_set.h"
+#include "engine/pair_run.h"
 #include "support/data_stage_run.h"
 #include "support/scratch_dir.h"
 #include "matrix/matrix_run.h"
@@ -118,6 +119,51 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
     }
     EXPECT_EQ(refused, 1u);
     EXPECT_EQ(compared, 5u);
+}
+
+// By the exact method too: every figure of a matrix's pair is the one-pair
+// run's of the pair's complete cases, and a pair the data refuse is refused.
+TEST(OnePairIdentity, EveryExactPairGivesTheFiguresOfTheOnePairExactRun)
+{
+    const import::ItemSet set = testsupport::questionnaire(80, {{-0.5, 0.5}, {-0.2, 0.7}, {0.0}, {-0.4, 0.4, 2.6}},
+                                                           {0.7, 0.6, 0.5, 0.6}, {0, 0, 6, 0});
+    matrix::MatrixSettings settings{2, false};
+    settings.method = engine::Method::exact;
+    const matrix::MatrixRun run = matrix::runMatrix(set, settings, {});
+    engine::PairRunOptions options;
+    options.method = engine::Method::exact;
+    std::size_t estimated = 0, refused = 0;
+    for (const matrix::PairResult& p : run.pairs) {
+        SCOPED_TRACE(set.items[p.first].name + "-" + set.items[p.second].name);
+        const import::PairCases cases = import::pairCases(set.items[p.first], set.items[p.second]);
+        const engine::PairRecord one = engine::runPair({cases.Kx, cases.Ky, cases.X, cases.Y, "x", "y"}, options);
+        if (one.end != engine::PairEnd::completed) {
+            EXPECT_EQ(p.status, matrix::PairStatus::notEstimable);
+            ++refused;
+            continue;
+        }
+        ASSERT_EQ(p.status, matrix::PairStatus::estimated) << p.message;
+        ++estimated;
+        const diagnostics::Diagnostics& d = *one.diagnostics;
+        const std::pair<std::optional<double>, std::optional<double>> figures[] = {
+            {p.figures.mean, one.posterior.mean},       {p.figures.sd, d.sd},
+            {p.figures.q025, one.posterior.lower95},    {p.figures.q25, one.posterior.Q1},
+            {p.figures.q50, one.posterior.Med},         {p.figures.q75, one.posterior.Q3},
+            {p.figures.q975, one.posterior.upper95},    {p.figures.hpdLower, d.hpd->lower},
+            {p.figures.hpdUpper, d.hpd->upper},         {p.figures.map, one.exactMode},
+            {p.figures.rhat, d.rhat},                   {p.figures.essBulk, d.essBulk},
+            {p.figures.essTail, d.essTail},             {p.figures.mlEstimate, d.fit.estimate},
+            {p.figures.mlSe, d.fit.se},                 {p.figures.g2, d.fit.g2},
+            {p.figures.df, d.fit.df},                   {p.figures.pValue, d.fit.pValue}};
+        for (std::size_t k = 0; k < std::size(figures); ++k)
+            EXPECT_TRUE(sameBits(figures[k].first, figures[k].second)) << "figure " << k;
+        ASSERT_EQ(p.warnings.size(), d.warnings.size());
+        for (std::size_t k = 0; k < d.warnings.size(); ++k)
+            EXPECT_EQ(p.warnings[k].kind, d.warnings[k].kind);
+    }
+    // q4's rare top category is empty among some pairs' complete cases.
+    EXPECT_EQ(estimated, 3u);
+    EXPECT_EQ(refused, 3u);
 }
 
 }  // namespace
