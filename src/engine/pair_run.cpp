@@ -198,18 +198,21 @@ void PairRun::end(RunOutcome::Ending ending, std::optional<RunProblem> problem, 
     next_ = Step::done;
 }
 
-// The report's last line is the problem's, in the front end's words; the
-// report is closed.
+// The report's last line is the problem's, in the front end's words.
 void PairRun::endWithProblem(RunProblem problem, RunOutcome::Cause cause)
 {
-    platform::ReportWriter* report = impl_->report;
-    if (!report)
-        return end(RunOutcome::Ending::reportSaved, std::move(problem), cause);
-    report->writeLine(frontEnd_.problemLine(problem));
-    if (auto closed = report->close()) {
-        outcome_.reportProblem = std::move(closed);
-        return end(RunOutcome::Ending::reportFailed, std::move(problem), cause);
-    }
+    if (impl_->report)
+        impl_->report->writeLine(frontEnd_.problemLine(problem));
+    endClosingReport(std::move(problem), cause);
+}
+
+void PairRun::endClosingReport(RunProblem problem, RunOutcome::Cause cause)
+{
+    if (platform::ReportWriter* report = impl_->report)
+        if (auto closed = report->close()) {
+            outcome_.reportProblem = std::move(closed);
+            return end(RunOutcome::Ending::reportFailed, std::move(problem), cause);
+        }
     end(RunOutcome::Ending::reportSaved, std::move(problem), cause);
 }
 
@@ -284,14 +287,9 @@ void PairRun::prepareFile()
     if (stage.end != DataStageEnd::ready) {
         record_.end = PairEnd::refused;
         record_.refusal = stage.refusal;
-        if (stage.end == DataStageEnd::dataErrors) {
-            // The faulty lines are the report's last: no line of the problem's.
-            if (auto problem = r.close()) {
-                outcome_.reportProblem = std::move(problem);
-                return end(RunOutcome::Ending::reportFailed, run::CodesOutOfRange{}, RunOutcome::Cause::dataStage);
-            }
-            return end(RunOutcome::Ending::reportSaved, run::CodesOutOfRange{}, RunOutcome::Cause::dataStage);
-        }
+        // The faulty lines are the report's last: no line of the problem's.
+        if (stage.end == DataStageEnd::dataErrors)
+            return endClosingReport(run::CodesOutOfRange{}, RunOutcome::Cause::dataStage);
         if (stage.inputProblem)
             return endWithProblem(run::InputFault{input, std::move(*stage.inputProblem),
                                                   stage.end == DataStageEnd::inputChanged},

@@ -132,6 +132,8 @@ private:
     void end(RunOutcome::Ending ending, std::optional<RunProblem> problem = std::nullopt,
              RunOutcome::Cause cause = RunOutcome::Cause::none);
     void endWithProblem(RunProblem problem, RunOutcome::Cause cause);
+    // Closes the report, if any: the run ends saved, or failed when it could not be completed.
+    void endClosingReport(RunProblem problem, RunOutcome::Cause cause);
     void endStopped();
 
     std::unique_ptr<Impl> impl_;
