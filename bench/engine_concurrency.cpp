@@ -31,10 +31,10 @@ engine::DataSet load(const std::string& file)
     platform::ReportWriter report;
     engine::SecondPass fin;
     const engine::InputHeader& header = std::get<engine::InputHeader>(first);
-    if (auto problem = report.create(head))
-        throw std::runtime_error(problem->reason);
-    if (auto problem = fin.open(path, header.encoding))
-        throw std::runtime_error(problem->reason);
+    if (report.create(head))
+        throw std::runtime_error("cannot create " + head);
+    if (fin.open(path, header.encoding))
+        throw std::runtime_error("cannot open " + path);
     engine::DataStageOutcome out = engine::runDataStage(path, header, fin, report);
     report.close();
     std::filesystem::remove(head);

@@ -29,10 +29,10 @@ inline const engine::DataSet& exampleData(const std::string& file)
                       ("polychoric_bench_head_" + std::to_string(getpid()) + ".txt");
     platform::ReportWriter report;
     engine::SecondPass fin;
-    if (auto problem = report.create(head.string()))
-        throw std::runtime_error(problem->reason);
-    if (auto problem = fin.open(path, std::get<engine::InputHeader>(first).encoding))
-        throw std::runtime_error(problem->reason);
+    if (report.create(head.string()))
+        throw std::runtime_error("cannot create " + head.string());
+    if (fin.open(path, std::get<engine::InputHeader>(first).encoding))
+        throw std::runtime_error("cannot open " + path);
     engine::writeReportStart(report, path);
     engine::DataStageOutcome out = engine::runDataStage(path, std::get<engine::InputHeader>(first), fin, report);
     report.close();

@@ -16,6 +16,7 @@
 #include "engine/run_time_estimate.h"
 #include "platform/number_text.h"
 #include "platform/qt_locale.h"
+#include "texts/file_text.h"
 #include "texts/run_text.h"
 #include "windows/distri_r.h"
 #include "windows/file_dialog.h"
@@ -232,7 +233,7 @@ void MyForm::runFinished()
         tell(why);
         break;
     case engine::RunOutcome::Ending::reportFailed:
-        tell(texts::reportFailedText(reportPath, outcome.reportProblem->reason));
+        tell(texts::reportFailedText(reportPath, texts::fileProblemText(*outcome.reportProblem)));
         close();
         break;
     case engine::RunOutcome::Ending::reportSaved:

@@ -7,6 +7,7 @@
 #include "matrix/joint_files.h"
 #include "matrix/joint_matrix.h"
 #include "import/decimal_text.h"
+#include "texts/file_text.h"
 
 namespace cli {
 
@@ -42,7 +43,7 @@ int runJointMatrixCommand(const std::string& input, const import::ItemSet& items
 
     if (!request.draws.empty())
         if (auto problem = writeWholeFile(outputs[3].path, matrix::jointDrawsCsv(items, run)))
-            return tell(kRefused, outputFailedMessage(outputs[3].what, outputs[3].path, problem->reason));
+            return tell(kRefused, outputFailedMessage(outputs[3].what, outputs[3].path, texts::fileProblemText(*problem)));
     outputs.resize(3);
     return writeMatrixOutputs(items, run.run, {programName(), input, request.jobs, 0, request.seed}, outputs, progress,
                               [&run](const std::string& json) { return matrix::jointJson(json, run); });

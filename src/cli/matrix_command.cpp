@@ -24,6 +24,7 @@
 #include "import/decimal_text.h"
 #include "import/item_coding.h"
 #include "platform/sha256.h"
+#include "texts/file_text.h"
 #include "texts/import_text.h"
 
 namespace cli {
@@ -80,7 +81,7 @@ public:
         if (request_.shard) {
             auto digest = platform::fileSha256Hex(input);
             if (auto* problem = std::get_if<platform::FileProblem>(&digest))
-                return tell(kRefused, input + ": the file cannot be opened: " + problem->reason);
+                return tell(kRefused, input + ": the file cannot be opened: " + texts::fileProblemText(*problem));
             dataSha256 = std::get<std::string>(digest);
             settings.only = matrix::planShards(matrix::pairCosts(items), request_.shard->count)[request_.shard->index];
             progress_.note("Shard " + countText(request_.shard->index) + " of " + countText(request_.shard->count)
@@ -140,7 +141,7 @@ public:
         const matrix::ShardFile shard{request_.shard->index, request_.shard->count, program, input, dataSha256,
                                       recorded, request_.jobs, described, run};
         if (auto problem = writeWholeFile(outputs[0].path, matrix::shardText(shard)))
-            return tell(kRefused, outputFailedMessage(outputs[0].what, outputs[0].path, problem->reason));
+            return tell(kRefused, outputFailedMessage(outputs[0].what, outputs[0].path, texts::fileProblemText(*problem)));
         for (const matrix::PairResult& p : run.pairs)
             if (p.status != matrix::PairStatus::estimated)
                 progress_.note(items.items[p.first].name + "–" + items.items[p.second].name + ": " + p.message);

@@ -7,6 +7,7 @@
 #include "matrix/definiteness.h"
 #include "import/decimal_text.h"
 #include "texts/diagnostics_text.h"
+#include "texts/file_text.h"
 
 #ifndef POLYCHORIC_VERSION
 #define POLYCHORIC_VERSION "unknown"
@@ -46,7 +47,7 @@ int writeMatrixOutputs(const import::ItemSet& items, const matrix::MatrixRun& ru
         }};
     for (std::size_t k = 0; k < outputs.size(); ++k) {
         if (auto problem = writeWholeFile(outputs[k].path, writers[k])) {
-            progress.message(outputFailedMessage(outputs[k].what, outputs[k].path, problem->reason));
+            progress.message(outputFailedMessage(outputs[k].what, outputs[k].path, texts::fileProblemText(*problem)));
             return kRefused;
         }
     }

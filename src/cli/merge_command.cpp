@@ -13,6 +13,7 @@
 #include "import/decimal_text.h"
 #include "platform/filesystem_path.h"
 #include "platform/whole_file.h"
+#include "texts/file_text.h"
 #include "texts/shard_text.h"
 
 namespace cli {
@@ -145,7 +146,7 @@ int runMergeCommand(const MergeRequest& request, std::FILE* err, ProgressMode mo
     for (const std::string& file : files) {
         auto bytes = platform::readWholeFile(file);
         if (auto* problem = std::get_if<platform::FileProblem>(&bytes))
-            return tell(kRefused, file + ": the file cannot be opened: " + problem->reason);
+            return tell(kRefused, file + ": the file cannot be opened: " + texts::fileProblemText(*problem));
         auto read = matrix::readShardText(std::get<std::string>(bytes));
         if (auto* why = std::get_if<matrix::ShardProblem>(&read))
             return tell(kRefused, file + " cannot be merged: " + shardProblemReason(*why) + ".");

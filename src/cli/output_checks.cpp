@@ -7,6 +7,7 @@
 #include "platform/file_access.h"
 #include "platform/filesystem_path.h"
 #include "platform/same_file.h"
+#include "texts/file_text.h"
 
 namespace cli {
 
@@ -31,7 +32,7 @@ std::optional<OutputProblem> refuseOutputs(const std::string& input, const std::
                                      {}, outputs[i].path};
     for (const NamedOutput& o : outputs)
         if (auto problem = platform::whyCannotWrite(o.path, platform::Replacement::throughCopy))
-            return OutputProblem{Kind::cannotCreate, o.what, o.path, {}, problem->reason, {}};
+            return OutputProblem{Kind::cannotCreate, o.what, o.path, {}, texts::fileProblemText(*problem), {}};
     return std::nullopt;
 }
 

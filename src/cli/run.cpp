@@ -25,6 +25,7 @@
 #include "engine/report_lines.h"
 #include "texts/diagnostics_text.h"
 #include "texts/estimation_text.h"
+#include "texts/file_text.h"
 #include "texts/summary_json.h"
 #include "texts/input_text.h"
 #include "texts/run_text.h"
@@ -178,7 +179,7 @@ int AnalyseRun::ended(const engine::PairRun& run)
         return tell(kRefused, why + (outcome.cause == engine::RunOutcome::Cause::input ? matrixHint(input_) : ""));
     case Ending::reportFailed:
         // The report was written aside: the earlier one is still in its place.
-        return tell(kRefused, texts::reportFailedText(reportPath, outcome.reportProblem->reason)
+        return tell(kRefused, texts::reportFailedText(reportPath, texts::fileProblemText(*outcome.reportProblem))
                                   + keptSentence(reportPath));
     case Ending::reportSaved:
         return tell(outcome.cause == engine::RunOutcome::Cause::estimationFailed ? kEstimationFailed : kDataError,
@@ -217,21 +218,23 @@ int AnalyseRun::writeOutputs(const engine::PairRun& run)
             tell(kUsage, noPictureMessage(o.path));
             continue;
         }
-        std::optional<platform::FileProblem> problem;
+        std::optional<std::string> problem;
         if (o.what == "picture") {
             const OffscreenGui gui;
             const QString path = QString::fromStdString(o.path);
             if (const auto unwritten =
                     pictures::writePicture(path, pictures::pictureFormatFor(path).value_or(pictures::PictureFormat::Bmp),
                                          QSize(request_.size.width, request_.size.height), *last))
-                problem = platform::FileProblem{0, unwritten->reason.toStdString()};
-        } else if (o.what == "draws") {
-            problem = writeWholeFile(o.path, drawsCsv(run.record().chains));
+                problem = unwritten->reason.toStdString();
         } else {
-            problem = writeWholeFile(o.path, texts::summaryJson(run.record(), {POLYCHORIC_VERSION, input_}));
+            const std::optional<platform::FileProblem> unwritten =
+                o.what == "draws" ? writeWholeFile(o.path, drawsCsv(run.record().chains))
+                                  : writeWholeFile(o.path, texts::summaryJson(run.record(), {POLYCHORIC_VERSION, input_}));
+            if (unwritten)
+                problem = texts::fileProblemText(*unwritten);
         }
         if (problem)
-            return tell(kRefused, outputFailedMessage(o.what, o.path, problem->reason));
+            return tell(kRefused, outputFailedMessage(o.what, o.path, *problem));
         written_.push_back(o.path);
     }
     return kCompleted;

@@ -101,7 +101,7 @@ std::optional<long long> placeOf(long long lineNumber)
 InputProblem endOfFile(const InputReader& fin, InputProblem::Kind missing)
 {
     if (const std::optional<platform::FileProblem>& problem = fin.readProblem())
-        return {placeOf(problem->line), input::Unreadable{*problem}};
+        return {problem->line, input::Unreadable{*problem}};
     return {placeOf(fin.lineNumber()), std::move(missing)};
 }
 

@@ -21,6 +21,7 @@
 #include <variant>
 
 #include "platform/replacing_file.h"
+#include "texts/file_text.h"
 
 namespace pictures {
 
@@ -203,14 +204,14 @@ std::optional<PictureProblem> writePicture(const QString& path, PictureFormat fo
         return undrawn;
     auto created = platform::ReplacingFile::create(path.toStdString(), platform::Replacement::throughCopy);
     if (auto* problem = std::get_if<platform::FileProblem>(&created))
-        return PictureProblem{QString::fromStdString(problem->reason)};
+        return PictureProblem{QString::fromStdString(texts::fileProblemText(*problem))};
     platform::ReplacingFile& written = std::get<platform::ReplacingFile>(created);
     const QByteArray& bytes = file.data();
     auto problem = written.writeAll(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (!problem)
         problem = written.commit();
     if (problem)
-        return PictureProblem{QString::fromStdString(problem->reason)};
+        return PictureProblem{QString::fromStdString(texts::fileProblemText(*problem))};
     return std::nullopt;
 }
 

@@ -10,13 +10,18 @@
 //
 //    SomeProblem carries a kind, the values its message needs and the place
 //    (the file; the line, or the row and column), never a sentence. Models:
-//    engine::InputProblem (engine/input_problem.h), import::ImportProblem
-//    (import/import_problem.h), engine::Failure with MyMCMC::ChainFault
-//    (sampler/chain_fault.h), engine::RunProblem (engine/run_problem.h).
+//    platform::FileProblem (platform/file_problem.h: the system's error as a
+//    C library code, a folder, an encoding, a limit; the line as an
+//    optional), engine::InputProblem (engine/input_problem.h),
+//    import::ImportProblem (import/import_problem.h), engine::Failure with
+//    MyMCMC::ChainFault (sampler/chain_fault.h), engine::RunProblem
+//    (engine/run_problem.h).
 //
 // 2. Sentences are made in src/texts/, one function per message, each shown
-//    by a test (texts::describeInputProblem, texts::importProblemText,
-//    texts::failureLine), or by a front end for its own messages. Code in
+//    by a test (texts::fileProblemText, texts::describeInputProblem,
+//    texts::importProblemText, texts::failureLine), or by a front end for
+//    its own messages. The system's own words for an error code are taken
+//    where the problem is worded, not where it is found. Code in
 //    engine, import, numerics, sampler, matrix, diagnostics, joint and here
 //    makes none (matrix, above texts, calls texts for the sentences its
 //    files keep, such as a pair's message); where the engine's run needs

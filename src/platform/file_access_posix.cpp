@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 
 #include "platform/same_file.h"
 
@@ -13,7 +12,8 @@ namespace platform {
 
 namespace {
 
-std::string systemReason(int error) { return std::generic_category().message(error); }
+FileProblem systemProblem(int error) { return FileProblem{file::SystemError{error}}; }
+FileProblem folderNotWritable(int error) { return FileProblem{file::FolderNotWritable{{error}}}; }
 
 std::string folderOf(const std::string& path)
 {
@@ -30,27 +30,27 @@ std::optional<FileProblem> whyCannotWrite(const std::string& path, Replacement h
     struct stat st{};
     if (stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
-            return FileProblem{0, "it is a folder, not a file"};
+            return FileProblem{file::IsFolder{}};
         if (access(path.c_str(), W_OK) != 0)
-            return FileProblem{0, systemReason(errno)};
+            return systemProblem(errno);
         if (how == Replacement::inPlace || !S_ISREG(st.st_mode))
             return std::nullopt;
         const std::string folder = folderOf(writtenPath(path));
         if (access(folder.c_str(), W_OK | X_OK) != 0)
-            return FileProblem{0, "its folder cannot be written: " + systemReason(errno)};
+            return folderNotWritable(errno);
         return std::nullopt;
     }
     if (errno != ENOENT)
-        return FileProblem{0, systemReason(errno)};
+        return systemProblem(errno);
     // A link whose target is still to be made creates that target.
     const std::string folder = folderOf(writtenPath(path));
     struct stat fs{};
     if (stat(folder.c_str(), &fs) != 0)
-        return FileProblem{0, "its folder " + folder + " does not exist"};
+        return FileProblem{file::FolderMissing{folder}};
     if (!S_ISDIR(fs.st_mode))
-        return FileProblem{0, folder + " is not a folder"};
+        return FileProblem{file::NotAFolder{folder}};
     if (access(folder.c_str(), W_OK | X_OK) != 0)
-        return FileProblem{0, "its folder cannot be written: " + systemReason(errno)};
+        return folderNotWritable(errno);
     return std::nullopt;
 }
 
@@ -67,7 +67,7 @@ FileKind fileKind(const std::string& path)
 std::optional<FileProblem> replaceFile(const std::string& from, const std::string& to)
 {
     if (std::rename(from.c_str(), to.c_str()) != 0)
-        return FileProblem{0, systemReason(errno)};
+        return systemProblem(errno);
     return std::nullopt;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/file_access.h"
 
 #include <cerrno>
-#include <system_error>
 
 #include <windows.h>
 
@@ -11,7 +10,7 @@ namespace platform {
 
 namespace {
 
-std::string systemReason(int error) { return std::generic_category().message(error); }
+FileProblem systemProblem(int error) { return FileProblem{file::SystemError{error}}; }
 
 std::string folderOf(const std::string& path)
 {
@@ -47,20 +46,20 @@ std::optional<FileProblem> whyCannotWrite(const std::string& path, Replacement)
     const DWORD attributes = attributesOf(path);
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            return FileProblem{0, "it is a folder, not a file"};
+            return FileProblem{file::IsFolder{}};
         if (attributes & FILE_ATTRIBUTE_READONLY)
-            return FileProblem{0, systemReason(EACCES)};
+            return systemProblem(EACCES);
         return std::nullopt;
     }
     const DWORD error = GetLastError();
     if (!isMissing(error))
-        return FileProblem{0, error == ERROR_ACCESS_DENIED ? systemReason(EACCES) : systemReason(ENOENT)};
+        return systemProblem(error == ERROR_ACCESS_DENIED ? EACCES : ENOENT);
     const std::string folder = folderOf(path);
     const DWORD folderAttributes = attributesOf(folder);
     if (folderAttributes == INVALID_FILE_ATTRIBUTES)
-        return FileProblem{0, "its folder " + folder + " does not exist"};
+        return FileProblem{file::FolderMissing{folder}};
     if (!(folderAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return FileProblem{0, folder + " is not a folder"};
+        return FileProblem{file::NotAFolder{folder}};
     return std::nullopt;
 }
 
@@ -84,7 +83,7 @@ FileKind fileKind(const std::string& path)
 std::optional<FileProblem> replaceFile(const std::string& from, const std::string& to)
 {
     if (!MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), MOVEFILE_REPLACE_EXISTING))
-        return FileProblem{0, GetLastError() == ERROR_ACCESS_DENIED ? systemReason(EACCES) : systemReason(EIO)};
+        return systemProblem(GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO);
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 // A file of the host system named by a UTF-8 path, read and written in
-// whole bytes, closed when dropped. Failures come back as a FileProblem whose
-// reason is the sentence the user reads, the same words on every system
-// ("No such file or directory").
+// whole bytes, closed when dropped. Failures come back as a FileProblem with
+// the system's error as a C library code (file::SystemError), so that it is
+// worded the same on every system ("No such file or directory").
 #pragma once
 
 #include <cstddef>
@@ -23,8 +23,8 @@ public:
     NativeFile& operator=(const NativeFile&) = delete;
     ~NativeFile();
 
-    // An open file, or why it cannot be opened. A folder is refused with "it
-    // is a folder, not a file".
+    // An open file, or why it cannot be opened. A folder is refused
+    // (file::IsFolder).
     static std::variant<NativeFile, FileProblem> openForReading(const std::string& path);
     // Creates the file or empties an existing one; or why it cannot.
     static std::variant<NativeFile, FileProblem> createForWriting(const std::string& path);

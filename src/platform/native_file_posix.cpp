@@ -1,7 +1,6 @@
 #include "platform/native_file.h"
 
 #include <cerrno>
-#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
@@ -12,7 +11,7 @@ namespace platform {
 
 namespace {
 
-std::string reason(int error) { return std::generic_category().message(error); }
+FileProblem systemProblem(int error) { return FileProblem{file::SystemError{error}}; }
 
 int openNoInterrupt(const char* path, int flags, mode_t mode)
 {
@@ -45,13 +44,13 @@ std::variant<NativeFile, FileProblem> NativeFile::openForReading(const std::stri
 {
     int fd = openNoInterrupt(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0)
-        return FileProblem{0, reason(errno)};
+        return systemProblem(errno);
     NativeFile file(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return FileProblem{0, reason(errno)};
+        return systemProblem(errno);
     if (S_ISDIR(st.st_mode))
-        return FileProblem{0, "it is a folder, not a file"};
+        return FileProblem{file::IsFolder{}};
     return file;
 }
 
@@ -60,7 +59,7 @@ std::variant<NativeFile, FileProblem> NativeFile::createForWriting(const std::st
     // 0666 so that the user's umask decides, as for any file an editor saves.
     int fd = openNoInterrupt(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        return FileProblem{0, reason(errno)};
+        return systemProblem(errno);
     return NativeFile(fd);
 }
 
@@ -69,7 +68,7 @@ std::variant<NativeFile, FileProblem> NativeFile::createNew(const std::string& p
     int fd = openNoInterrupt(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     alreadyThere = fd < 0 && errno == EEXIST;
     if (fd < 0)
-        return FileProblem{0, reason(errno)};
+        return systemProblem(errno);
     return NativeFile(fd);
 }
 
@@ -80,7 +79,7 @@ std::variant<std::size_t, FileProblem> NativeFile::read(char* buffer, std::size_
         if (got >= 0)
             return static_cast<std::size_t>(got);
         if (errno != EINTR)
-            return FileProblem{0, reason(errno)};
+            return systemProblem(errno);
     }
 }
 
@@ -92,7 +91,7 @@ std::optional<FileProblem> NativeFile::writeAll(const char* data, std::size_t si
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return FileProblem{0, reason(errno)};
+            return systemProblem(errno);
         }
         done += static_cast<std::size_t>(n);
     }
@@ -103,7 +102,7 @@ std::optional<FileProblem> NativeFile::syncToDisk()
 {
     while (::fsync(static_cast<int>(handle_)) != 0)
         if (errno != EINTR)
-            return FileProblem{0, reason(errno)};
+            return systemProblem(errno);
     return std::nullopt;
 }
 
@@ -114,7 +113,7 @@ std::optional<FileProblem> NativeFile::close()
     int rc = ::close(static_cast<int>(std::exchange(handle_, kClosed)));
     // After EINTR the descriptor is gone on Linux and nothing is known lost.
     if (rc != 0 && errno != EINTR)
-        return FileProblem{0, reason(errno)};
+        return systemProblem(errno);
     return std::nullopt;
 }
 

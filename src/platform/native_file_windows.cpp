@@ -1,7 +1,6 @@
 #include "platform/native_file.h"
 
 #include <cerrno>
-#include <system_error>
 #include <utility>
 
 #include <windows.h>
@@ -13,8 +12,9 @@ namespace platform {
 namespace {
 
 // Windows' own messages follow the display language; the program's texts are
-// the same on every system, so the common errors are told in the C library's words.
-std::string reason(DWORD error)
+// the same on every system, so the common errors are told by the C library's
+// codes, and worded in its words.
+FileProblem systemProblem(DWORD error)
 {
     int code = EIO;
     switch (error) {
@@ -45,7 +45,7 @@ std::string reason(DWORD error)
     default:
         break;
     }
-    return std::generic_category().message(code);
+    return FileProblem{file::SystemError{code}};
 }
 
 bool isFolder(const std::wstring& path)
@@ -78,14 +78,14 @@ std::variant<NativeFile, FileProblem> NativeFile::openForReading(const std::stri
 {
     const std::wstring wide = widePath(path);
     if (wide.empty())
-        return FileProblem{0, std::generic_category().message(ENOENT)};
+        return FileProblem{file::SystemError{ENOENT}};
     if (isFolder(wide))
-        return FileProblem{0, "it is a folder, not a file"};
+        return FileProblem{file::IsFolder{}};
     // Others may keep the file open for writing, as editors and Excel do.
     HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return FileProblem{0, reason(GetLastError())};
+        return systemProblem(GetLastError());
     return NativeFile(reinterpret_cast<std::intptr_t>(h));
 }
 
@@ -93,13 +93,13 @@ std::variant<NativeFile, FileProblem> NativeFile::createForWriting(const std::st
 {
     const std::wstring wide = widePath(path);
     if (wide.empty())
-        return FileProblem{0, std::generic_category().message(ENOENT)};
+        return FileProblem{file::SystemError{ENOENT}};
     if (isFolder(wide))
-        return FileProblem{0, std::generic_category().message(EISDIR)};
+        return FileProblem{file::SystemError{EISDIR}};
     HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return FileProblem{0, reason(GetLastError())};
+        return systemProblem(GetLastError());
     return NativeFile(reinterpret_cast<std::intptr_t>(h));
 }
 
@@ -108,13 +108,13 @@ std::variant<NativeFile, FileProblem> NativeFile::createNew(const std::string& p
     alreadyThere = false;
     const std::wstring wide = widePath(path);
     if (wide.empty())
-        return FileProblem{0, std::generic_category().message(ENOENT)};
+        return FileProblem{file::SystemError{ENOENT}};
     HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         alreadyThere = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-        return FileProblem{0, reason(error)};
+        return systemProblem(error);
     }
     return NativeFile(reinterpret_cast<std::intptr_t>(h));
 }
@@ -124,7 +124,7 @@ std::variant<std::size_t, FileProblem> NativeFile::read(char* buffer, std::size_
     DWORD got = 0;
     const DWORD wanted = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
     if (!ReadFile(asHandle(handle_), buffer, wanted, &got, nullptr))
-        return FileProblem{0, reason(GetLastError())};
+        return systemProblem(GetLastError());
     return static_cast<std::size_t>(got);
 }
 
@@ -136,7 +136,7 @@ std::optional<FileProblem> NativeFile::writeAll(const char* data, std::size_t si
         const DWORD piece = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
         DWORD written = 0;
         if (!WriteFile(asHandle(handle_), data + done, piece, &written, nullptr))
-            return FileProblem{0, reason(GetLastError())};
+            return systemProblem(GetLastError());
         done += written;
     }
     return std::nullopt;
@@ -145,7 +145,7 @@ std::optional<FileProblem> NativeFile::writeAll(const char* data, std::size_t si
 std::optional<FileProblem> NativeFile::syncToDisk()
 {
     if (!FlushFileBuffers(asHandle(handle_)))
-        return FileProblem{0, reason(GetLastError())};
+        return systemProblem(GetLastError());
     return std::nullopt;
 }
 
@@ -154,7 +154,7 @@ std::optional<FileProblem> NativeFile::close()
     if (handle_ == kClosed)
         return std::nullopt;
     if (!CloseHandle(asHandle(std::exchange(handle_, kClosed))))
-        return FileProblem{0, reason(GetLastError())};
+        return systemProblem(GetLastError());
     return std::nullopt;
 }
 

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::size_t kWriteChunk = 64 * 1024;
 
+FileProblem writeFailed(const FileProblem& problem) { return FileProblem{file::ReportWriteFailed{systemErrorOf(problem)}}; }
+
 }  // namespace
 
 // ---- ReportWriter -------------------------------------------------------------
@@ -22,13 +24,13 @@ struct ReportWriter::Impl {
     CodePage932Encoder encoder;
     std::string path;
     std::string pending;  // encoded bytes not yet written
-    std::string error;
+    std::optional<FileProblem> error;
 
     void writePending()
     {
-        if (error.empty()) {
+        if (!error) {
             if (const std::optional<FileProblem> problem = file.writeAll(pending.data(), pending.size()))
-                error = "the report could not be written: " + problem->reason;
+                error = writeFailed(*problem);
         }
         pending.clear();
     }
@@ -48,7 +50,7 @@ std::optional<FileProblem> ReportWriter::create(const std::string& path, Replace
         close();
     auto impl = std::make_unique<Impl>();
     if (!impl->encoder.ready())
-        return FileProblem{0, "this system cannot write Shift-JIS text"};
+        return FileProblem{file::NoShiftJisWriter{}};
     std::variant<ReplacingFile, FileProblem> created = ReplacingFile::create(path, how);
     if (auto* problem = std::get_if<FileProblem>(&created))
         return std::move(*problem);
@@ -60,7 +62,7 @@ std::optional<FileProblem> ReportWriter::create(const std::string& path, Replace
 
 void ReportWriter::writeLine(const std::string& line)
 {
-    if (!impl_ || !impl_->error.empty())
+    if (!impl_ || impl_->error)
         return;
     impl_->encoder.encode(line, impl_->pending);
     impl_->pending.append("\r\n");
@@ -73,24 +75,22 @@ bool ReportWriter::flush()
     if (!impl_)
         return false;
     impl_->writePending();
-    return impl_->error.empty();
+    return !impl_->error;
 }
 
 std::optional<FileProblem> ReportWriter::close()
 {
     if (!impl_)
-        return FileProblem{0, "the report is not open"};
+        return FileProblem{file::ReportNotOpen{}};
     Impl& d = *impl_;
-    if (d.error.empty())
+    if (!d.error)
         d.writePending();
     // A report written aside replaces the earlier one only when whole.
-    if (!d.error.empty())
+    if (d.error)
         d.file.discard();
     else if (const std::optional<FileProblem> problem = d.file.commit())
-        d.error = "the report could not be written: " + problem->reason;
-    std::optional<FileProblem> problem;
-    if (!d.error.empty())
-        problem = FileProblem{0, d.error};
+        d.error = writeFailed(*problem);
+    std::optional<FileProblem> problem = d.error;
     closedPath_ = d.path;
     closedFailed_ = problem.has_value();
     impl_.reset();
@@ -99,7 +99,7 @@ std::optional<FileProblem> ReportWriter::close()
 
 bool ReportWriter::isOpen() const { return impl_ != nullptr; }
 
-bool ReportWriter::failed() const { return impl_ ? !impl_->error.empty() : closedFailed_; }
+bool ReportWriter::failed() const { return impl_ ? impl_->error.has_value() : closedFailed_; }
 
 const std::string& ReportWriter::path() const { return impl_ ? impl_->path : closedPath_; }
 

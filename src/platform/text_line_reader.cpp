@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/native_file.h"
-#include "platform/number_text.h"
 #include "platform/text_codec.h"
 
 namespace platform {
@@ -16,11 +15,7 @@ namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 
-std::string unmarkedWideReason(TextEncoding encoding)
-{
-    return "the file looks like " + userName(encoding)
-           + " text without a byte-order mark; save it as Shift-JIS, as UTF-8, or with a byte-order mark";
-}
+FileProblem readFailed(const FileProblem& problem) { return FileProblem{file::ReadFailed{systemErrorOf(problem)}}; }
 
 }  // namespace
 
@@ -35,7 +30,7 @@ std::variant<TextEncoding, FileProblem> detectFileEncoding(const std::string& pa
     for (;;) {
         const std::variant<std::size_t, FileProblem> got = file.read(chunk.data(), chunk.size());
         if (const auto* problem = std::get_if<FileProblem>(&got))
-            return FileProblem{0, "the file could not be read: " + problem->reason};
+            return readFailed(*problem);
         const std::size_t bytes = std::get<std::size_t>(got);
         if (bytes == 0)
             break;
@@ -44,18 +39,12 @@ std::variant<TextEncoding, FileProblem> detectFileEncoding(const std::string& pa
     return detector.result(guess);
 }
 
-std::string refusedEncodingReason(TextEncoding encoding)
-{
-    return isRefused(encoding) ? unmarkedWideReason(encoding) : std::string();
-}
-
 // ---- TextLineReader ---------------------------------------------------------
 
 struct TextLineReader::Impl {
     NativeFile file;
     std::unique_ptr<TextDecoder> decoder;
     TextEncoding encoding = TextEncoding::ShiftJis;
-    std::string encodingName;
 
     std::vector<char> raw;       // undecoded bytes; [0, rawLength) is pending
     std::size_t rawLength = 0;
@@ -63,8 +52,7 @@ struct TextLineReader::Impl {
 
     std::string decoded;         // UTF-8 text not yet handed out, from decodedPos
     std::size_t decodedPos = 0;
-    bool decodeFault = false;    // the text after `decoded` cannot be decoded
-    std::string decodeFaultReason;
+    std::optional<FileProblem::Kind> decodeFault;  // why the text after `decoded` cannot be decoded
 
     bool dropLeadingLF = false;  // the previous line ended in CR
     long long line = 0;
@@ -80,7 +68,7 @@ struct TextLineReader::Impl {
             const std::variant<std::size_t, FileProblem> got =
                 file.read(raw.data() + rawLength, raw.size() - rawLength);
             if (const auto* problem = std::get_if<FileProblem>(&got)) {
-                fail(line + 1, "the file could not be read: " + problem->reason);
+                fail(line + 1, readFailed(*problem).kind);
                 return false;
             }
             const std::size_t bytes = std::get<std::size_t>(got);
@@ -91,7 +79,7 @@ struct TextLineReader::Impl {
         return true;
     }
 
-    void fail(long long atLine, std::string reason) { problem = FileProblem{atLine, std::move(reason)}; }
+    void fail(std::optional<long long> atLine, FileProblem::Kind why) { problem = FileProblem{std::move(why), atLine}; }
 
     bool start(TextEncoding chosen)
     {
@@ -99,16 +87,15 @@ struct TextLineReader::Impl {
         if (!readRaw(4))
             return false;
         if (isRefused(chosen)) {
-            fail(0, unmarkedWideReason(chosen));
+            fail(std::nullopt, file::UnmarkedWideText{chosen});
             return false;
         }
         decoder = std::make_unique<TextDecoder>(chosen);
         if (!decoder->ready()) {
-            fail(0, "this system cannot decode " + userName(chosen) + " text");
+            fail(std::nullopt, file::NoDecoder{chosen});
             return false;
         }
         encoding = chosen;
-        encodingName = userName(chosen);
         // The mark is dropped only where it stands: a file that lost it since
         // its encoding was decided is read as it is now.
         const std::size_t mark = markLength(chosen);
@@ -118,15 +105,6 @@ struct TextLineReader::Impl {
             std::memmove(raw.data(), raw.data() + mark, rawLength);
         }
         return true;
-    }
-
-    // The reason in a message about bytes that do not decode: which encodings
-    // were tried.
-    std::string notValidText() const
-    {
-        if (encoding == TextEncoding::ShiftJis)
-            return "Shift-JIS text, and the file is not valid UTF-8 text either";
-        return encodingName + " text";
     }
 
     // Decodes what `raw` holds (reading one more chunk first when it holds
@@ -154,12 +132,10 @@ struct TextLineReader::Impl {
 
         const bool incomplete = r.stop == TextDecoder::Stop::Incomplete;
         if (r.stop == TextDecoder::Stop::Invalid || (incomplete && endOfFile)) {
-            decodeFault = true;
-            decodeFaultReason = !incomplete
-                ? "this line holds bytes that are not valid " + notValidText()
-                : "the file ends inside a " + encodingName + " character"
-                      + (encoding == TextEncoding::ShiftJis ? ", and the file is not valid UTF-8 text either"
-                                                            : "");
+            if (incomplete)
+                decodeFault = file::EndsInsideCharacter{encoding};
+            else
+                decodeFault = file::InvalidBytes{encoding};
         } else if (incomplete) {
             // An incomplete character at the end of the chunk: the next read completes it.
             if (!readRaw(rawLength + 1))
@@ -192,7 +168,7 @@ std::optional<FileProblem> TextLineReader::open(const std::string& path, TextEnc
     auto impl = std::make_unique<Impl>();
     impl->file = std::move(std::get<NativeFile>(opened));
     if (!impl->start(encoding))
-        return FileProblem{0, std::move(impl->problem->reason)};  // about the file, not a line
+        return FileProblem{std::move(impl->problem->kind)};  // about the file, not a line
     impl_ = std::move(impl);
     return std::nullopt;
 }
@@ -213,7 +189,7 @@ std::optional<std::string> TextLineReader::readLine()
                 if (d.problem)
                     return std::nullopt;
                 if (d.decodeFault) {
-                    d.fail(d.line + 1, d.decodeFaultReason);
+                    d.fail(d.line + 1, *d.decodeFault);
                     return std::nullopt;
                 }
                 if (!any)
@@ -234,8 +210,7 @@ std::optional<std::string> TextLineReader::readLine()
         std::size_t end = rest.find_first_of("\r\n");
         std::size_t take = end == std::string_view::npos ? rest.size() : end;
         if (text.size() + take > maxLine) {
-            d.fail(d.line + 1, "this line is longer than " + plainInteger(maxLine / (1024 * 1024))
-                                   + " MiB of text");
+            d.fail(d.line + 1, file::LineTooLong{maxLine});
             return std::nullopt;
         }
         text.append(rest.substr(0, take));

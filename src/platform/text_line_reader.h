@@ -37,7 +37,7 @@ public:
     TextLineReader(const TextLineReader&) = delete;
     TextLineReader& operator=(const TextLineReader&) = delete;
 
-    // Nothing when the file is open, or why it cannot be opened (line 0). The
+    // Nothing when the file is open, or why it cannot be opened (no line). The
     // first form reads the whole file once to decide its encoding.
     std::optional<FileProblem> open(const std::string& path);
     std::optional<FileProblem> open(const std::string& path, TextEncoding encoding);
@@ -64,8 +64,5 @@ private:
 // cannot be opened or read.
 std::variant<TextEncoding, FileProblem> detectFileEncoding(const std::string& path,
                                                            LegacyGuess guess = LegacyGuess::shiftJis);
-// The user's reason why a file in `encoding` is not read (an unmarked UTF-16
-// or UTF-32 file), or the empty text for an encoding that is read.
-std::string refusedEncodingReason(TextEncoding encoding);
 
 }  // namespace platform

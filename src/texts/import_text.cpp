@@ -4,6 +4,7 @@
 
 #include "import/decimal_text.h"
 #include "import/name_list.h"
+#include "texts/file_text.h"
 
 namespace texts {
 
@@ -31,10 +32,14 @@ struct Wording {
     {
         return "the file is larger than " + mebibytes(p.limitBytes) + " MB; this is not a questionnaire's data table.";
     }
-    std::string operator()(const problem::CannotOpen& p) const { return "the file cannot be opened: " + p.why.reason; }
+    std::string operator()(const problem::CannotOpen& p) const
+    {
+        return "the file cannot be opened: " + fileProblemText(p.why);
+    }
     std::string operator()(const problem::LineNotDecodable& p) const
     {
-        return "line " + decimalText(p.why.line) + " cannot be read as " + p.encodingName + ": " + p.why.reason
+        return "line " + decimalText(p.why.line.value_or(0)) + " cannot be read as " + p.encodingName + ": "
+               + fileProblemText(p.why)
                + (p.guessed ? "; if you know the file's encoding, choose it (UTF-8, Shift-JIS or Windows-1252)" : "");
     }
     std::string operator()(const problem::IsFolder&) const { return "is a folder, not a data file."; }

@@ -1,6 +1,6 @@
 #include "texts/input_text.h"
 
-#include "platform/text_line_reader.h"
+#include "texts/file_text.h"
 
 namespace texts {
 
@@ -39,9 +39,12 @@ constexpr const char* kMarkerLine = " marker line (a line beginning with \"/\")"
 struct Wording {
     const platform::RegionalSymbols& symbols;
 
-    std::string operator()(const input::CannotOpen& p) const { return "the file cannot be opened: " + p.why.reason; }
-    std::string operator()(const input::Unreadable& p) const { return p.why.reason; }
-    std::string operator()(const input::RefusedEncoding& p) const { return platform::refusedEncodingReason(p.encoding); }
+    std::string operator()(const input::CannotOpen& p) const { return "the file cannot be opened: " + fileProblemText(p.why); }
+    std::string operator()(const input::Unreadable& p) const { return fileProblemText(p.why); }
+    std::string operator()(const input::RefusedEncoding& p) const
+    {
+        return fileProblemText({platform::file::UnmarkedWideText{p.encoding}});
+    }
     std::string operator()(const input::EndsBeforeMarker& p) const
     {
         return std::string("the file ends before the ") + markerWord(p.marker) + kMarkerLine;

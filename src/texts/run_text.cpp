@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "texts/estimation_text.h"
+#include "texts/file_text.h"
 #include "texts/input_text.h"
 #include "texts/refusal_text.h"
 
@@ -18,11 +19,11 @@ std::string runProblemText(const engine::RunProblem& problem, const platform::Re
                 return p.changed ? inputChangedLine(p.path, p.problem, symbols)
                                  : describeInputProblem(p.path, p.problem, symbols);
             else if constexpr (std::is_same_v<P, run::InputNotOpened>)
-                return inputNotOpenedText(p.path, p.why.reason);
+                return inputNotOpenedText(p.path, fileProblemText(p.why));
             else if constexpr (std::is_same_v<P, engine::OutputsRefused>)
                 return p.message;
             else if constexpr (std::is_same_v<P, run::ReportNotCreated>)
-                return reportNotCreatedText(p.path, p.why.reason);
+                return reportNotCreatedText(p.path, fileProblemText(p.why));
             else if constexpr (std::is_same_v<P, run::CodesOutOfRange>)
                 return codesOutOfRangeText();
             else if constexpr (std::is_same_v<P, engine::EstimationProblem>)

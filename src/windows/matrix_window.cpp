@@ -83,14 +83,14 @@ QColor colourOf(double r)
     return QColor(mix(255, end.red()), mix(255, end.green()), mix(255, end.blue()));
 }
 
-// The whole file or, with the system's reason, nothing: the file of that
-// name is replaced only once every byte is written.
-std::optional<platform::FileProblem> writeBytes(const QString& path, const std::string& bytes)
+// The whole file or, with Qt's words for the system's reason, nothing: the
+// file of that name is replaced only once every byte is written.
+std::optional<QString> writeBytes(const QString& path, const std::string& bytes)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
         || !f.commit())
-        return platform::FileProblem{0, f.errorString().toStdString()};
+        return f.errorString();
     return std::nullopt;
 }
 
@@ -924,7 +924,7 @@ bool MatrixWindow::writeExport(const QStringList& paths, const QString& prefix)
                                                      {paths[2], std::move(json)}};
     for (const auto& [path, bytes] : files) {
         if (const auto problem = writeBytes(path, bytes)) {
-            status_->setText(path + " could not be saved: " + QString::fromStdString(problem->reason));
+            status_->setText(path + " could not be saved: " + *problem);
             return false;
         }
     }

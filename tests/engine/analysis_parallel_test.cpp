@@ -37,7 +37,7 @@ Analysis analyse(const std::string& reportPath, cmmn::CellEvaluation cells, engi
     Analysis a;
     platform::ReportWriter report;
     if (auto problem = report.create(reportPath)) {
-        ADD_FAILURE() << problem->reason;
+        ADD_FAILURE() << testsupport::problemText(problem);
         return a;
     }
     const engine::DataStageOutcome data = testsupport::runDataStageOn(input, report);

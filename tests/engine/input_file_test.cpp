@@ -335,8 +335,8 @@ TEST(DescribeProblem, NamesFileAndLine)
     const platform::RegionalSymbols plain;
     EXPECT_EQ(texts::describeInputProblem("/home/u/\u5473.txt", {12, engine::input::ShortDataLine{}}, plain),
               "/home/u/\u5473.txt, line 12: this data line has fewer than three fields (a case label and two codes)");
-    EXPECT_EQ(texts::describeInputProblem("C:\\d.txt", {std::nullopt, engine::input::CannotOpen{{0, "x"}}}, plain),
-              "C:\\d.txt: the file cannot be opened: x");
+    EXPECT_EQ(texts::describeInputProblem("C:\\d.txt", {std::nullopt, engine::input::CannotOpen{{platform::file::IsFolder{}}}}, plain),
+              "C:\\d.txt: the file cannot be opened: it is a folder, not a file");
 }
 
 TEST(SecondPass, NoticesAFileChangedAfterTheFirstPass)

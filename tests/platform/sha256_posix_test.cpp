@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sha256.h"
+#include "support/problem_text.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(Sha256, FilesAgreeWithCoreutils)
     }
     const auto missing = platform::fileSha256Hex(scratch.file("missing"));
     ASSERT_TRUE(std::holds_alternative<platform::FileProblem>(missing));
-    EXPECT_EQ(std::get<platform::FileProblem>(missing).reason, "No such file or directory");
+    EXPECT_EQ(testsupport::problemText(std::get<platform::FileProblem>(missing)), "No such file or directory");
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST(TextFileWindows, PairsTheTableLacksAreInvalidAtTheirLine)
     EXPECT_FALSE(reader.readLine().has_value());
     ASSERT_TRUE(reader.problem().has_value());
     EXPECT_EQ(reader.problem()->line, 2);
-    EXPECT_NE(reader.problem()->reason.find("Shift-JIS"), std::string::npos) << reader.problem()->reason;
+    EXPECT_EQ(testsupport::problemText(reader.problem()),
+              "this line holds bytes that are not valid Shift-JIS text, and the file is not valid UTF-8 text either");
 }
 
 }  // namespace

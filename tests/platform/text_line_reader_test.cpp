@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/text_file_test_support.h"
@@ -36,7 +37,7 @@ ReadResult readAll(const std::string& path)
     TextLineReader reader;
     ReadResult result;
     if (const std::optional<platform::FileProblem> problem = reader.open(path)) {
-        result.error = "open: " + problem->reason;
+        result.error = "open: " + testsupport::problemText(problem);
         return result;
     }
     while (auto line = reader.readLine()) {
@@ -44,8 +45,8 @@ ReadResult readAll(const std::string& path)
         EXPECT_EQ(reader.lineNumber(), static_cast<long long>(result.lines.size()));
     }
     if (const std::optional<platform::FileProblem>& problem = reader.problem()) {
-        result.error = problem->reason;
-        result.errorLine = problem->line;
+        result.error = testsupport::problemText(problem);
+        result.errorLine = problem->line.value_or(0);
     }
     // After the end (or a failure) the reader stays there.
     EXPECT_FALSE(reader.readLine().has_value());
@@ -214,8 +215,8 @@ TEST(TextLineReader, OpenFailuresGiveAReason)
     TextLineReader reader;
     const std::optional<platform::FileProblem> folder = reader.open(dir.text());
     ASSERT_TRUE(folder.has_value());
-    EXPECT_EQ(folder->line, 0);
-    EXPECT_EQ(folder->reason, "it is a folder, not a file");
+    EXPECT_EQ(folder->line, std::nullopt);
+    EXPECT_TRUE(std::holds_alternative<platform::file::IsFolder>(folder->kind));
     EXPECT_FALSE(reader.isOpen());
 
     EXPECT_EQ(testsupport::problemText(reader.open(dir.file("missing.txt"))), "No such file or directory");

@@ -1,4 +1,4 @@
-// The reason of a text file's problem, or the empty text when there is none,
+// The words of a text file's problem, or the empty text when there is none,
 // so that an assertion on an open, create or close shows why it failed.
 #pragma once
 
@@ -6,12 +6,13 @@
 #include <string>
 
 #include "platform/file_problem.h"
+#include "texts/file_text.h"
 
 namespace testsupport {
 
 inline std::string problemText(const std::optional<platform::FileProblem>& problem)
 {
-    return problem ? problem->reason : std::string();
+    return problem ? texts::fileProblemText(*problem) : std::string();
 }
 
 }  // namespace testsupport

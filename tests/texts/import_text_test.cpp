@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -13,8 +14,8 @@ namespace p = import::problem;
 
 TEST(ImportText, EachKindNamesTheFilePlaceAndProblem)
 {
-    const platform::FileProblem denied{0, "Permission denied"};
-    const platform::FileProblem badByte{7, "this line holds bytes that are not valid UTF-8 text"};
+    const platform::FileProblem denied{platform::file::SystemError{EACCES}};
+    const platform::FileProblem badByte{platform::file::InvalidBytes{platform::TextEncoding::Utf8}, 7};
     const struct {
         import::ImportProblem::Kind kind;
         const char* sentence;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -13,7 +14,7 @@ namespace run = engine::run;
 
 TEST(RunText, EachWayOfEndingEarlyIsWordedFromItsValues)
 {
-    const platform::FileProblem denied{0, "Permission denied"};
+    const platform::FileProblem denied{platform::file::SystemError{EACCES}};
     engine::Failure noMemory;
     noMemory.where = engine::Failure::Where::mainStage;
     noMemory.cause = MyMCMC::ChainFault{MyMCMC::OutOfMemory{}};
