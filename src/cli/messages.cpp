@@ -2,6 +2,7 @@
 
 #include "platform/file_access.h"
 #include "platform/number_text.h"
+#include "texts/file_text.h"
 
 namespace cli {
 
@@ -21,9 +22,16 @@ std::string sameAsOtherOutputMessage(const std::string& what, const std::string&
            + "\nThe two names lead to one file (through a link). Choose another name for one of them.";
 }
 
-std::string cannotCreateOutputMessage(const std::string& what, const std::string& path, const std::string& reason)
+std::string cannotCreateOutputMessage(const std::string& what, const std::string& path,
+                                      const platform::FileProblem& why)
 {
-    return "The " + what + " file cannot be created:\n" + path + "\n" + reason;
+    return "The " + what + " file cannot be created:\n" + path + "\n" + texts::fileProblemText(why);
+}
+
+std::string cannotReplaceOutputMessage(const std::string& what, const std::string& path,
+                                       const platform::FileProblem& why)
+{
+    return "The " + what + " file cannot be replaced:\n" + path + "\n" + texts::fileProblemText(why);
 }
 
 std::string outputProblemMessage(const OutputProblem& problem)
@@ -33,10 +41,12 @@ std::string outputProblemMessage(const OutputProblem& problem)
         return sameAsInputMessage(problem.what, problem.path);
     case OutputProblem::Kind::sameAsOtherOutput:
         return sameAsOtherOutputMessage(problem.what, problem.other, problem.path, problem.otherPath);
+    case OutputProblem::Kind::cannotReplace:
+        return cannotReplaceOutputMessage(problem.what, problem.path, *problem.why);
     case OutputProblem::Kind::cannotCreate:
         break;
     }
-    return cannotCreateOutputMessage(problem.what, problem.path, problem.reason);
+    return cannotCreateOutputMessage(problem.what, problem.path, *problem.why);
 }
 
 std::string outputFailedMessage(const std::string& what, const std::string& path, const std::string& reason)

@@ -7,6 +7,7 @@
 
 #include "cli/output_problem.h"
 #include "engine/posterior_density.h"
+#include "platform/file_problem.h"
 
 namespace cli {
 
@@ -16,8 +17,12 @@ std::string sameAsInputMessage(const std::string& what, const std::string& path)
 std::string sameAsOtherOutputMessage(const std::string& what, const std::string& other, const std::string& path,
                                      const std::string& otherPath);
 std::string cannotCreateOutputMessage(const std::string& what, const std::string& path,
-                                      const std::string& reason);
-// One of the three above, as `problem` says.
+                                      const platform::FileProblem& why);
+// A file of that name is there, but it may not be replaced (read-only, or in
+// a folder that refuses the new file written beside it).
+std::string cannotReplaceOutputMessage(const std::string& what, const std::string& path,
+                                       const platform::FileProblem& why);
+// One of the four above, as `problem` says.
 std::string outputProblemMessage(const OutputProblem& problem);
 std::string outputFailedMessage(const std::string& what, const std::string& path,
                                 const std::string& reason);

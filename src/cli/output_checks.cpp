@@ -7,7 +7,6 @@
 #include "platform/file_access.h"
 #include "platform/filesystem_path.h"
 #include "platform/same_file.h"
-#include "texts/file_text.h"
 
 namespace cli {
 
@@ -31,8 +30,12 @@ std::optional<OutputProblem> refuseOutputs(const std::string& input, const std::
                 return OutputProblem{Kind::sameAsOtherOutput, outputs[j].what, outputs[j].path, outputs[i].what,
                                      {}, outputs[i].path};
     for (const NamedOutput& o : outputs)
-        if (auto problem = platform::whyCannotWrite(o.path, platform::Replacement::throughCopy))
-            return OutputProblem{Kind::cannotCreate, o.what, o.path, {}, texts::fileProblemText(*problem), {}};
+        if (auto problem = platform::whyCannotWrite(o.path, platform::Replacement::throughCopy)) {
+            // A folder of that name is no file to replace.
+            const platform::FileKind there = platform::fileKind(o.path);
+            const bool replaces = there == platform::FileKind::regular || there == platform::FileKind::other;
+            return OutputProblem{replaces ? Kind::cannotReplace : Kind::cannotCreate, o.what, o.path, {}, problem, {}};
+        }
     return std::nullopt;
 }
 

@@ -51,13 +51,14 @@ std::vector<NamedOutput> outputsOf(const AnalyseRequest& r)
     return outputs;
 }
 
-// The report is refused in the words the windows use for it.
+// The report is refused in the words the windows use for it; one that is
+// there but may not be replaced is told as any such output.
 std::string refusalMessage(const OutputProblem& problem)
 {
     if (problem.what == "report" && problem.kind == OutputProblem::Kind::sameAsInput)
         return texts::sameFileText(problem.path);
     if (problem.what == "report" && problem.kind == OutputProblem::Kind::cannotCreate)
-        return texts::reportNotCreatedText(problem.path, problem.reason);
+        return texts::reportNotCreatedText(problem.path, texts::fileProblemText(*problem.why));
     return outputProblemMessage(problem);
 }
 

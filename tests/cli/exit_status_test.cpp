@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli/arguments.h"
 #include "cli/program.h"
 #include "cli/run.h"
@@ -102,6 +104,50 @@ TEST_F(ProgramExit, RefusalsBeforeTheReportSayTheWindowsSentenceAndTouchNothing)
         EXPECT_EQ(readBytes(path("in.txt")), inputBytes);
         EXPECT_EQ(readBytes(path("old-report.txt")), "the user's old report\r\n");
     }
+}
+
+// An output that is there already but may not be replaced is refused before
+// anything is written, in words that say it exists: not "cannot be created".
+TEST_F(ProgramExit, AnExistingOutputThatCannotBeReplacedIsRefusedAsSuch)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root replaces read-only files and writes into read-only folders";
+    std::filesystem::copy_file(kTastePrice, path("in.txt"));
+    const std::string old = "the user's old file\r\n";
+    writeBytes(path("report.txt"), old);
+    writeBytes(path("summary.json"), old);
+    std::filesystem::create_directory(path("locked"));
+    writeBytes(path("locked/summary.json"), old);
+    const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+    std::filesystem::permissions(path("report.txt"), readOnly);
+    std::filesystem::permissions(path("summary.json"), readOnly);
+    std::filesystem::permissions(path("locked"), readOnly | std::filesystem::perms::owner_exec);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string sentence;
+    } cases[] = {
+        {"read-only report", {"analyse", path("in.txt"), "--report", path("report.txt")},
+         "The report file cannot be replaced:\n" + path("report.txt") + "\nPermission denied"},
+        {"read-only summary",
+         {"analyse", path("in.txt"), "--report", path("r.txt"), "--summary", path("summary.json")},
+         "The summary file cannot be replaced:\n" + path("summary.json") + "\nPermission denied"},
+        {"summary in a read-only folder",
+         {"analyse", path("in.txt"), "--report", path("r.txt"), "--summary", path("locked/summary.json")},
+         "The summary file cannot be replaced:\n" + path("locked/summary.json")
+             + "\nits folder cannot be written: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::ProgramRun r = run(c.args);
+        EXPECT_EQ(r.status, cli::kRefused);
+        EXPECT_EQ(r.err, c.sentence + "\n");
+        EXPECT_FALSE(exists("r.txt"));
+    }
+    std::filesystem::permissions(path("locked"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(readBytes(path("report.txt")), old);
+    EXPECT_EQ(readBytes(path("summary.json")), old);
+    EXPECT_EQ(readBytes(path("locked/summary.json")), old);
 }
 
 TEST_F(ProgramExit, CommandLineMistakesGiveTheUsageAndStatus2)
