@@ -26,6 +26,7 @@
 #include "platform/sha256.h"
 #include "texts/file_text.h"
 #include "texts/import_text.h"
+#include "texts/item_choice_text.h"
 
 namespace cli {
 
@@ -56,7 +57,7 @@ public:
             return tell(kRefused, texts::importProblemText(*p));
         const import::ItemSet& items = std::get<import::ItemSet>(chosen);
         for (const import::SkippedColumn& s : items.skipped)
-            progress_.note("Column " + countText(s.column + 1) + " (" + s.name + ") skipped: " + s.reason);
+            progress_.note("Column " + countText(s.column + 1) + " (" + s.name + ") skipped: " + texts::skippedColumnReason(s));
         if (items.items.size() < 2)
             return tell(kRefused, input + ": " + countText(items.items.size())
                                       + (items.items.size() == 1 ? " column is an item" : " columns are items")

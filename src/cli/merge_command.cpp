@@ -111,6 +111,7 @@ std::string shardProblemReason(const matrix::ShardProblem& problem)
         std::string operator()(const s::UnknownMethod& p) const { return texts::shardMethodReason(p.method); }
         std::string operator()(const s::FigureCount& p) const { return texts::shardFigureCountReason(p.figures); }
         std::string operator()(const s::UnknownWarning& p) const { return texts::shardWarningKindReason(p.kind); }
+        std::string operator()(const s::UnknownSkipReason& p) const { return texts::shardSkipReasonReason(p.sentence); }
         std::string operator()(const s::CategoryNames& p) const
         {
             return texts::shardCategoryNamesReason(p.item, p.values, p.names);

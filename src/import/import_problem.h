@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "import/package_format.h"
+#include "import/skipped_column.h"
 #include "platform/file_problem.h"
 
 namespace import {
@@ -94,9 +95,7 @@ struct NoSuchColumn {
     std::vector<std::string> columns;  // every column's name, in file order
 };
 struct ChosenColumnUnusable {  // a named column that cannot be an item
-    std::size_t column = 0;    // 0-based
-    std::string name;
-    std::string reason;        // SkippedColumn::reason
+    SkippedColumn column;
 };
 struct TooFewItems { std::size_t items = 0; };
 

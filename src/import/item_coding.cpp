@@ -88,34 +88,26 @@ Item coded(const RawColumn& col, std::size_t k, const Survey& s)
     return item;
 }
 
-std::string count(std::size_t n) { return decimalText(static_cast<std::int64_t>(n)); }
-
 // Why a column is no item by default, and whether it may still be named.
 std::optional<SkippedColumn> reasonToSkip(const RawColumn& col, std::size_t k, const Survey& s)
 {
-    SkippedColumn skip{col.name, k, "", false};
-    if (col.stringVariable || (s.others > 0 && s.anyText)) {
-        skip.reason = "holds text, not category codes.";
-    } else if (s.others > 0) {
-        skip.reason = "holds numbers that are not whole numbers.";
-    } else if (s.codes == 0) {
-        skip.reason = "has no answers.";
-    } else if (s.distinct.size() == 1) {
-        skip.reason = "has a single observed value (" + roundTripText(s.distinct.front())
-                      + "); a correlation needs two categories.";
-    } else if (col.dateVariable) {
-        skip.reason = "holds dates or times.";
-        skip.choosable = s.distinct.size() <= static_cast<std::size_t>(kMaxItemCategories);
-    } else if (s.distinct.size() > static_cast<std::size_t>(kMaxDefaultCategories)) {
-        skip.choosable = s.distinct.size() <= static_cast<std::size_t>(kMaxItemCategories);
-        skip.reason = "has " + count(s.distinct.size()) + " distinct values, more than an answer scale's "
-                      + decimalText(kMaxDefaultCategories) + " (an identifier or an age?)"
-                      + (skip.choosable ? "; name it to analyse it anyway."
-                                        : "; at most " + decimalText(kMaxItemCategories) + " can be analysed.");
-    } else {
-        return std::nullopt;
-    }
-    return skip;
+    const bool fewEnough = s.distinct.size() <= static_cast<std::size_t>(kMaxItemCategories);
+    const auto skipped = [&](SkipReason reason, bool choosable) {
+        return SkippedColumn{col.name, k, reason, choosable};
+    };
+    if (col.stringVariable || (s.others > 0 && s.anyText))
+        return skipped(skip::HoldsText{}, false);
+    if (s.others > 0)
+        return skipped(skip::NotWholeNumbers{}, false);
+    if (s.codes == 0)
+        return skipped(skip::NoAnswers{}, false);
+    if (s.distinct.size() == 1)
+        return skipped(skip::SingleValue{s.distinct.front()}, false);
+    if (col.dateVariable)
+        return skipped(skip::DatesOrTimes{}, fewEnough);
+    if (s.distinct.size() > static_cast<std::size_t>(kMaxDefaultCategories))
+        return skipped(skip::ManyValues{s.distinct.size()}, fewEnough);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -161,7 +153,7 @@ Imported<ItemSet> chooseItems(const RawTable& table, const std::vector<std::stri
             return notACode(table, k, *s.firstOther);
         auto skip = reasonToSkip(*at, k, s);
         if (skip && !skip->choosable && s.distinct.size() > static_cast<std::size_t>(kMaxItemCategories))
-            return ImportProblem{table.path, problem::ChosenColumnUnusable{k, at->name, skip->reason}};
+            return ImportProblem{table.path, problem::ChosenColumnUnusable{*skip}};
         if (skip && !skip->choosable)
             set.skipped.push_back(std::move(*skip));
         else

@@ -9,6 +9,7 @@
 
 #include "import/import_problem.h"
 #include "import/raw_table.h"
+#include "import/skipped_column.h"
 
 namespace import {
 
@@ -26,13 +27,6 @@ struct Item {
     std::vector<std::string> categories; // K names: the value label, else the value
     std::int64_t observed = 0;           // rows with an answer
     std::int32_t K() const { return static_cast<std::int32_t>(values.size()); }
-};
-
-struct SkippedColumn {
-    std::string name;
-    std::size_t column = 0;
-    std::string reason;      // a sentence for the user
-    bool choosable = false;  // may be named explicitly
 };
 
 struct ItemSet {

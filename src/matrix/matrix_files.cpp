@@ -11,6 +11,7 @@
 #include "import/decimal_text.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/main_stage.h"
+#include "texts/item_choice_text.h"
 
 namespace matrix {
 
@@ -287,7 +288,10 @@ bool writeMatrixJson(const TextSink& sink, const import::ItemSet& items, const M
     doc["items"] = itemList;
     json skipped = json::array();
     for (const import::SkippedColumn& s : items.skipped)
-        skipped.push_back({{"name", s.name}, {"column", s.column + 1}, {"reason", s.reason}, {"can_be_chosen", s.choosable}});
+        skipped.push_back({{"name", s.name},
+                           {"column", s.column + 1},
+                           {"reason", texts::skippedColumnReason(s)},
+                           {"can_be_chosen", s.choosable}});
     doc["skipped_columns"] = skipped;
 
     // The two arrays that grow with the bank stand as null in the document

@@ -13,6 +13,7 @@
 #include "platform/sha256.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/main_stage.h"
+#include "texts/item_choice_text.h"
 
 namespace matrix {
 
@@ -191,9 +192,16 @@ import::ItemSet readItems(const json& doc)
         item.observed = j.at("observed").get<std::int64_t>();
         items.items.push_back(std::move(item));
     }
-    for (const json& j : doc.at("skipped_columns"))
-        items.skipped.push_back({j.at("name").get<std::string>(), j.at("column").get<std::size_t>(),
-                                 j.at("reason").get<std::string>(), j.at("can_be_chosen").get<bool>()});
+    for (const json& j : doc.at("skipped_columns")) {
+        // The file holds the reason as the sentence users read.
+        const std::string sentence = j.at("reason").get<std::string>();
+        const bool choosable = j.at("can_be_chosen").get<bool>();
+        const auto reason = texts::skipReasonOfSentence(sentence, choosable);
+        if (!reason)
+            throw Damaged{shard::UnknownSkipReason{sentence}};
+        items.skipped.push_back(
+            {j.at("name").get<std::string>(), j.at("column").get<std::size_t>(), *reason, choosable});
+    }
     return items;
 }
 
@@ -231,8 +239,10 @@ std::string shardText(const ShardFile& shard)
     doc["items"] = itemsJson(shard.items);
     json skipped = json::array();
     for (const import::SkippedColumn& s : shard.items.skipped)
-        skipped.push_back(
-            {{"name", s.name}, {"column", s.column}, {"reason", s.reason}, {"can_be_chosen", s.choosable}});
+        skipped.push_back({{"name", s.name},
+                           {"column", s.column},
+                           {"reason", texts::skippedColumnReason(s)},
+                           {"can_be_chosen", s.choosable}});
     doc["skipped_columns"] = skipped;
     doc["seconds"] = doubleText(shard.run.seconds);
     json pairs = json::array();

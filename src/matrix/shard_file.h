@@ -58,6 +58,7 @@ struct UnknownStatus { std::string status; };
 struct UnknownMethod { std::string method; };
 struct FigureCount { std::size_t figures = 0; };
 struct UnknownWarning { std::string kind; };
+struct UnknownSkipReason { std::string sentence; };  // a skipped column's reason the program does not write
 struct CategoryNames {  // an item's values and names do not pair up
     std::string item;
     std::int32_t values = 0;
@@ -70,7 +71,8 @@ struct UnexpectedContent {};  // a key missing, or a value of another type
 using ShardProblem =
     std::variant<shard::NotJson, shard::NotAShard, shard::ChecksumMismatch, shard::NumberOutside, shard::NotANumber,
                  shard::PairOutside, shard::UnknownStatus, shard::UnknownMethod, shard::FigureCount,
-                 shard::UnknownWarning, shard::CategoryNames, shard::PairsOutOfOrder, shard::UnexpectedContent>;
+                 shard::UnknownWarning, shard::UnknownSkipReason, shard::CategoryNames, shard::PairsOutOfOrder,
+                 shard::UnexpectedContent>;
 
 // The shard a file's bytes hold, or what makes them no whole shard file.
 std::variant<ShardFile, ShardProblem> readShardText(const std::string& bytes);

@@ -12,7 +12,7 @@ namespace {
 
 import::ImportProblem skippedProblem(const std::string& path, const import::SkippedColumn& s)
 {
-    return {path, import::problem::ChosenColumnUnusable{s.column, s.name, s.reason}};
+    return {path, import::problem::ChosenColumnUnusable{s}};
 }
 
 // The items of the table as the matrix takes them, at least two.

@@ -5,6 +5,7 @@
 #include "import/decimal_text.h"
 #include "import/name_list.h"
 #include "texts/file_text.h"
+#include "texts/item_choice_text.h"
 
 namespace texts {
 
@@ -119,7 +120,7 @@ struct Wording {
     }
     std::string operator()(const problem::ChosenColumnUnusable& p) const
     {
-        return columnPlace(p.column, p.name) + " " + p.reason;
+        return columnPlace(p.column.column, p.column.name) + " " + skippedColumnReason(p.column);
     }
     std::string operator()(const problem::TooFewItems& p) const
     {

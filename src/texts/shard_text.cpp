@@ -44,6 +44,11 @@ std::string shardFigureCountReason(std::size_t figures) { return damaged("a pair
 
 std::string shardWarningKindReason(const std::string& kind) { return damaged("a warning's kind is \"" + kind + "\""); }
 
+std::string shardSkipReasonReason(const std::string& sentence)
+{
+    return damaged("a skipped column's reason is \"" + sentence + "\"");
+}
+
 std::string shardCategoryNamesReason(const std::string& item, std::int32_t values, std::size_t names)
 {
     return damaged("item " + item + " has " + platform::plainInteger(values) + " values but " + number(names)

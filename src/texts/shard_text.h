@@ -23,6 +23,7 @@ std::string shardStatusReason(const std::string& status);
 std::string shardMethodReason(const std::string& method);
 std::string shardFigureCountReason(std::size_t figures);
 std::string shardWarningKindReason(const std::string& kind);
+std::string shardSkipReasonReason(const std::string& sentence);
 std::string shardCategoryNamesReason(const std::string& item, std::int32_t values, std::size_t names);
 std::string shardPairOrderReason();
 

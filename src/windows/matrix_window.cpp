@@ -42,6 +42,7 @@
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
 #include "texts/import_text.h"
+#include "texts/item_choice_text.h"
 #include "windows/distri_r.h"
 #include "windows/export_targets.h"
 #include "windows/greyed_cells.h"
@@ -333,7 +334,7 @@ void MatrixWindow::showDetails()
     if (!set.items.empty())
         details_->setText(q(itemDetailsText(set.items.front(), raw_->rows)));
     else if (!set.skipped.empty())
-        details_->setText(q(name + " " + set.skipped.front().reason));
+        details_->setText(q(name + " " + texts::skippedColumnReason(set.skipped.front())));
 }
 
 // A result belongs to the file it was run on: once another file is opened,
@@ -469,7 +470,7 @@ bool MatrixWindow::openData(const QString& path)
         entry->setCheckState(isItem ? Qt::Checked : Qt::Unchecked);
         for (const import::SkippedColumn& s : set.skipped)
             if (s.name == col.name) {
-                entry->setToolTip(q(s.name + " " + s.reason));
+                entry->setToolTip(q(s.name + " " + texts::skippedColumnReason(s)));
                 if (!s.choosable)
                     entry->setFlags(Qt::NoItemFlags);
             }

@@ -89,22 +89,23 @@ TEST(ItemCoding, SkipsColumnsThatAreNoAnswerScaleAndSaysWhy)
     ASSERT_EQ(set.items.size(), 2u);  // 20 distinct values is still an answer scale
     EXPECT_EQ(set.items[0].name, "q");
     EXPECT_EQ(set.items[1].name, "r");
+    namespace skip = import::skip;
     struct Expected {
         const char* name;
-        const char* reasonStart;
+        import::SkipReason reason;
         bool choosable;
     } expected[] = {
-        {"id", "has 30 distinct values, more than an answer scale's 20", true},
-        {"name", "holds text", false},
-        {"rt", "holds numbers that are not whole numbers", false},
-        {"same", "has a single observed value (4)", false},
-        {"empty", "has no answers", false},
-        {"visit", "holds dates or times", true},
+        {"id", skip::ManyValues{30}, true},
+        {"name", skip::HoldsText{}, false},
+        {"rt", skip::NotWholeNumbers{}, false},
+        {"same", skip::SingleValue{4}, false},
+        {"empty", skip::NoAnswers{}, false},
+        {"visit", skip::DatesOrTimes{}, true},
     };
     ASSERT_EQ(set.skipped.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(set.skipped[i].name, expected[i].name);
-        EXPECT_EQ(set.skipped[i].reason.rfind(expected[i].reasonStart, 0), 0u) << set.skipped[i].reason;
+        EXPECT_TRUE(set.skipped[i].reason == expected[i].reason) << expected[i].name;
         EXPECT_EQ(set.skipped[i].choosable, expected[i].choosable) << expected[i].name;
     }
 

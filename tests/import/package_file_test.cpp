@@ -63,9 +63,9 @@ TEST(PackageFile, SpssLabelsSystemAndUserMissingValues)
     EXPECT_EQ(set.items[1].categories, (std::vector<std::string>{"1", "2", "3"}));
     ASSERT_EQ(set.skipped.size(), 2u);
     EXPECT_EQ(set.skipped[0].name, "name");
-    EXPECT_EQ(set.skipped[0].reason, "holds text, not category codes.");
+    EXPECT_TRUE(std::holds_alternative<import::skip::HoldsText>(set.skipped[0].reason));
     EXPECT_EQ(set.skipped[1].name, "day");
-    EXPECT_EQ(set.skipped[1].reason, "holds dates or times.");
+    EXPECT_TRUE(std::holds_alternative<import::skip::DatesOrTimes>(set.skipped[1].reason));
 }
 
 TEST(PackageFile, StataDotAndTaggedMissingValues)

@@ -65,7 +65,9 @@ matrix::ShardFile sampleShard()
         item.observed = 300 + k;
         shard.items.items.push_back(item);
     }
-    shard.items.skipped.push_back({"id", 0, "has 321 distinct values", true});
+    shard.items.skipped.push_back({"id", 0, import::skip::ManyValues{321}, true});
+    shard.items.skipped.push_back({"same", 2, import::skip::SingleValue{0.1 + 0.2}, false});
+    shard.items.skipped.push_back({"visit", 4, import::skip::DatesOrTimes{}, true});
     shard.run.seconds = 12.345678901234567;
     const std::pair<std::size_t, std::size_t> pairs[] = {{0, 1}, {0, 3}, {2, 3}};
     int n = 0;
@@ -121,9 +123,14 @@ TEST(ShardFile, ReadsBackBitForBit)
         EXPECT_EQ(y.categories, x.categories);
         EXPECT_EQ(y.observed, x.observed);
     }
-    ASSERT_EQ(b.items.skipped.size(), 1u);
-    EXPECT_EQ(b.items.skipped[0].reason, a.items.skipped[0].reason);
-    EXPECT_TRUE(b.items.skipped[0].choosable);
+    ASSERT_EQ(b.items.skipped.size(), a.items.skipped.size());
+    for (std::size_t k = 0; k < a.items.skipped.size(); ++k) {
+        const import::SkippedColumn &x = a.items.skipped[k], &y = b.items.skipped[k];
+        EXPECT_EQ(y.name, x.name);
+        EXPECT_EQ(y.column, x.column);
+        EXPECT_TRUE(y.reason == x.reason) << x.name;
+        EXPECT_EQ(y.choosable, x.choosable) << x.name;
+    }
     EXPECT_TRUE(sameBits(b.run.seconds, a.run.seconds));
     ASSERT_EQ(b.run.pairs.size(), a.run.pairs.size());
     for (std::size_t k = 0; k < a.run.pairs.size(); ++k) {
@@ -167,6 +174,7 @@ struct ValuesOf {
     std::string operator()(const matrix::shard::UnknownMethod& p) const { return p.method; }
     std::string operator()(const matrix::shard::FigureCount& p) const { return number(p.figures); }
     std::string operator()(const matrix::shard::UnknownWarning& p) const { return p.kind; }
+    std::string operator()(const matrix::shard::UnknownSkipReason& p) const { return p.sentence; }
     std::string operator()(const matrix::shard::CategoryNames& p) const
     {
         return p.item + ":" + std::to_string(p.values) + "/" + number(p.names);
@@ -175,6 +183,21 @@ struct ValuesOf {
 };
 
 std::string valuesOf(const matrix::ShardProblem& problem) { return std::visit(ValuesOf{}, problem); }
+
+// A skipped column's reason is held as the sentence users read, as shard
+// files have always held it, so that one written before reasons became
+// values still reads and merges.
+TEST(ShardFile, HoldsASkippedColumnsReasonAsItsSentence)
+{
+    const nlohmann::json doc = nlohmann::json::parse(matrix::shardText(sampleShard()));
+    const nlohmann::json& skipped = doc.at("skipped_columns");
+    ASSERT_EQ(skipped.size(), 3u);
+    EXPECT_EQ(skipped[0].at("reason"), "has 321 distinct values, more than an answer scale's 20 (an identifier or an "
+                                       "age?); name it to analyse it anyway.");
+    EXPECT_EQ(skipped[1].at("reason"), "has a single observed value (0.30000000000000004); a correlation needs two "
+                                       "categories.");
+    EXPECT_EQ(skipped[2].at("reason"), "holds dates or times.");
+}
 
 // A document with one part changed and its checksum made to fit: what only
 // a program that writes shards otherwise could make.
@@ -218,6 +241,12 @@ TEST(ShardFile, DamagedFilesAreRefusedWithWhatIsWrong)
          k::CategoryNames{"likes \"tea\",\nmuch", 3, 2}},
         {refitted(text, [](nlohmann::json& d) { std::swap(d["pairs"][0], d["pairs"][1]); }), k::PairsOutOfOrder{}},
         {refitted(text, [](nlohmann::json& d) { d["shard"] = 5; }), k::NumberOutside{5, 5}},
+        {refitted(text, [](nlohmann::json& d) { d["skipped_columns"][0]["reason"] = "has 321 distinct values"; }),
+         k::UnknownSkipReason{"has 321 distinct values"}},
+        // The sentence of a column that may be named, on one that may not.
+        {refitted(text, [](nlohmann::json& d) { d["skipped_columns"][0]["can_be_chosen"] = false; }),
+         k::UnknownSkipReason{"has 321 distinct values, more than an answer scale's 20 (an identifier or an age?); "
+                              "name it to analyse it anyway."}},
     };
     for (const auto& c : cases) {
         const auto read = matrix::readShardText(c.bytes);

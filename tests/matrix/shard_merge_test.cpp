@@ -39,7 +39,7 @@ WholeRun wholeRun()
         item.observed = 190 + k;
         w.items.items.push_back(item);
     }
-    w.items.skipped.push_back({"id", 6, "has 200 distinct values", true});
+    w.items.skipped.push_back({"id", 6, import::skip::ManyValues{200}, true});
     int k = 0;
     for (std::size_t i = 0; i < 6; ++i)
         for (std::size_t j = i + 1; j < 6; ++j, ++k) {
@@ -163,6 +163,8 @@ TEST(ShardMerge, ShardsThatDoNotBelongTogetherAreRefused)
         {MergeProblem::Difference::data, [](matrix::ShardFile& s) { s.dataSha256[5] = 'b'; }},
         {MergeProblem::Difference::items, [](matrix::ShardFile& s) { s.items.items[2].observed += 1; }},
         {MergeProblem::Difference::items, [](matrix::ShardFile& s) { s.items.skipped.clear(); }},
+        {MergeProblem::Difference::items,
+         [](matrix::ShardFile& s) { s.items.skipped[0].reason = import::skip::ManyValues{201}; }},
         {MergeProblem::Difference::settings, [](matrix::ShardFile& s) { s.settings["method"] = "exact"; }},
     };
     for (const auto& [difference, change] : foreign) {

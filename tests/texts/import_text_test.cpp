@@ -69,8 +69,11 @@ TEST(ImportText, EachKindNamesTheFilePlaceAndProblem)
         {p::NamedTwice{"q1"}, "d.csv: the item \"q1\" is named twice."},
         {p::NoSuchColumn{"q9", {"q1", "taste, price", "say \"hi\""}},
          "d.csv: there is no column named \"q9\"; the columns are q1, \"taste, price\", \"say \"\"hi\"\"\"."},
-        {p::ChosenColumnUnusable{3, "age", "has 80 distinct values, more than an answer scale's 20"},
-         "d.csv: column 4 (age) has 80 distinct values, more than an answer scale's 20"},
+        {p::ChosenColumnUnusable{{"id", 3, import::skip::ManyValues{1200}, false}},
+         "d.csv: column 4 (id) has 1200 distinct values, more than an answer scale's 20 (an identifier or an age?); "
+         "at most 1000 can be analysed."},
+        {p::ChosenColumnUnusable{{"same", 0, import::skip::SingleValue{2}, false}},
+         "d.csv: column 1 (same) has a single observed value (2); a correlation needs two categories."},
         {p::TooFewItems{1}, "d.csv: 1 column is an item; a matrix needs at least two."},
         {p::TooFewItems{0}, "d.csv: 0 columns are items; a matrix needs at least two."},
     };

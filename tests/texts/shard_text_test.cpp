@@ -25,6 +25,7 @@ TEST(ShardText, EachReasonSaysWhatIsWrongWithItsValues)
         {texts::shardMethodReason("gibbs"), "it is damaged: a pair's method is \"gibbs\""},
         {texts::shardFigureCountReason(17), "it is damaged: a pair has 17 figures"},
         {texts::shardWarningKindReason("odd"), "it is damaged: a warning's kind is \"odd\""},
+        {texts::shardSkipReasonReason("has 2 values"), "it is damaged: a skipped column's reason is \"has 2 values\""},
         {texts::shardCategoryNamesReason("q1", 3, 2), "it is damaged: item q1 has 3 values but 2 names"},
         {texts::shardPairOrderReason(), "it is damaged: its pairs are not in order"},
         {texts::shardContentReason(), "its content is not what the program writes"},
