@@ -6,7 +6,6 @@
 #include <optional>
 #include <variant>
 
-#include "engine/data_stage.h"
 #include "engine/pair_run.h"
 #include "cli/chain_display.h"
 #include "cli/draws_csv.h"
@@ -24,10 +23,8 @@
 #include "platform/report_writer.h"
 #include "engine/report_lines.h"
 #include "texts/diagnostics_text.h"
-#include "texts/estimation_text.h"
 #include "texts/file_text.h"
 #include "texts/summary_json.h"
-#include "texts/input_text.h"
 #include "texts/run_text.h"
 #include "pictures/picture_file.h"
 

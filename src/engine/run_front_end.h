@@ -31,6 +31,7 @@ struct ReportChoice {
 // The user chose no report: the run ends quietly, having written nothing.
 struct NoReport {};
 
+// OutputsRefused (engine/run_problem.h) carries the front end's own sentence.
 using ReportAnswer = std::variant<ReportChoice, NoReport, OutputsRefused>;
 
 class RunFrontEnd {
