@@ -1,7 +1,6 @@
 #include "app/estimation_progress.h"
 
 #include <QMetaObject>
-#include <QLabel>
 #include <QPointer>
 #include <QString>
 
@@ -78,14 +77,8 @@ void PostedWindow::show(const std::string& text)
     QMetaObject::invokeMethod(
         gui_,
         [slot = slot_, t = QString::fromStdString(text)] {
-            // What ShowMessage shows, without its handling of pending events:
-            // this runs in the GUI thread's own event loop already, and
-            // handling events here would run later calls inside this one.
-            if (DispMessage* w = slot->window) {
-                w->label1->setText(w->msg + t);
-                w->label1->adjustSize();
-                w->repaint();
-            }
+            if (DispMessage* w = slot->window)
+                w->ShowMessage(t);
         },
         Qt::QueuedConnection);
 }

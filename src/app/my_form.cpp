@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include <utility>
@@ -22,15 +21,17 @@
 #include "windows/file_dialog.h"
 #include "windows/layout_scale.h"
 #include "windows/matrix_window.h"
+#include "windows/message_box.h"
 
-MyForm::MyForm(QWidget* parent) : QDialog(parent)
+MyForm::MyForm(QWidget* parent) : QDialog(parent), questions_(this)
 {
     InitializeComponent();
     connect(&run_, &app::RunController::finished, this, &MyForm::runFinished);
 }
 
-// The run controller's worker waits for a step still under way.
-MyForm::~MyForm() = default;
+// A step waiting for an answer goes on without one; then the run
+// controller's worker waits for the step still under way.
+MyForm::~MyForm() { questions_.giveUp(); }
 
 void MyForm::InitializeComponent()
 {
@@ -58,8 +59,10 @@ void MyForm::buttonMatrix_Click()
 {
     if (busy_)
         return;
-    windows::MatrixWindow window(this);
-    window.exec();
+    // Over this window, without a loop of its own; gone once closed.
+    auto* window = new windows::MatrixWindow(this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
 }
 
 void MyForm::buttonGo_Click()
@@ -126,17 +129,15 @@ void MyForm::askToStopRun()
         return;
     asking_ = true;
     run_.hold();
-    QMessageBox box(QMessageBox::Question, QString(),
-                    QStringLiteral("The analysis is still running.\nStop it? The report keeps what has been "
-                                   "written so far."),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    const bool stop = box.exec() == QMessageBox::Yes;
-    asking_ = false;
-    // A run that ended while the question was open is whole: nothing to stop.
-    if (stop)
-        run_.requestStop();
-    run_.release();
+    const QString question =
+        QStringLiteral("The analysis is still running.\nStop it? The report keeps what has been written so far.");
+    windows::openYesNo(this, QString(), question, [this](bool stop) {
+        asking_ = false;
+        // A run that ended while the question was open is whole: nothing to stop.
+        if (stop)
+            run_.requestStop();
+        run_.release();
+    });
 }
 
 bool MyForm::startsLongRun(const engine::DataSet& data, double perEvaluation)
@@ -150,16 +151,15 @@ bool MyForm::startsLongRun(const engine::DataSet& data, double perEvaluation)
     };
     const QString duration = seconds < 5400 ? number(seconds / 60, 0) + QStringLiteral(" minutes")
                                             : number(seconds / 3600, 1) + QStringLiteral(" hours");
-    QMessageBox box(QMessageBox::Question, QString(),
-                    QStringLiteral("The estimation of this %1 \u00D7 %2 table will take about %3 "
-                                   "(one likelihood evaluation takes %4 s here, and a run makes about %5).\n"
-                                   "Start it?")
-                        .arg(data.Kx)
-                        .arg(data.Ky)
-                        .arg(duration, number(perEvaluation, 3), number(engine::kLikelihoodsPerRun, 0)),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    const QString question = QStringLiteral("The estimation of this %1 \u00D7 %2 table will take about %3 "
+                                            "(one likelihood evaluation takes %4 s here, and a run makes about %5).\n"
+                                            "Start it?")
+                                 .arg(data.Kx)
+                                 .arg(data.Ky)
+                                 .arg(duration, number(perEvaluation, 3), number(engine::kLikelihoodsPerRun, 0));
+    return questions_.ask<bool>(
+        [this, question](std::function<void(bool)> reply) { windows::openYesNo(this, QString(), question, reply); },
+        false);
 }
 
 // Only Close and the title bar end the program; a dialog's Escape would end
@@ -173,22 +173,23 @@ void MyForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void MyForm::tell(const std::string& text)
+void MyForm::tell(const std::string& text, std::function<void()> then)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(text), QMessageBox::Ok,
-                    this);
-    box.exec();
+    windows::openPlainMessage(this, QString::fromStdString(text), std::move(then));
 }
 
 engine::ReportAnswer MyForm::chooseReport(const std::string& inputPath)
 {
-    QFileDialog dialog(this, "出力ファイル名");
-    windows::prepareFileDialog(dialog, QFileDialog::AcceptSave);
-    dialog.setNameFilter("TextFile (*.txt)");
-    dialogFolder_.applyTo(dialog);
-    const QString chosen =
-        dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-    dialogFolder_.remember(chosen);
+    return questions_.ask<engine::ReportAnswer>(
+        [this, inputPath](std::function<void(engine::ReportAnswer)> reply) {
+            windows::askFile(this, &dialogFolder_, QFileDialog::AcceptSave, "出力ファイル名", "TextFile (*.txt)",
+                             [this, inputPath, reply](const QString& chosen) { reply(reportAnswer(inputPath, chosen)); });
+        },
+        engine::NoReport{});
+}
+
+engine::ReportAnswer MyForm::reportAnswer(const std::string& inputPath, const QString& chosen)
+{
     if (chosen.isEmpty())
         return engine::NoReport{};
     const std::string reportPath = chosen.toStdString();
@@ -203,17 +204,25 @@ std::string MyForm::problemLine(const engine::RunProblem& problem)
     return texts::runProblemText(problem, platform::userSymbols());
 }
 
-// The graph window appends its own lines; the run closes the report after it.
+// The graph window appends its own lines; the run closes the report once it
+// has closed. The run's step waits meanwhile, and with it what the window
+// reads: the record, the analysis and the report.
 void MyForm::estimated(const engine::PairRecord& record, const engine::Analysis* analysis,
                        platform::ReportWriter* report)
 {
     if (record.end != engine::PairEnd::completed)
         return;
-    Distri_r graph(this);
-    graph.SetFout(report);
-    graph.SetInputPath(inputPath_);
-    graph.setDiagnostics(app::takeGraphData(record, *analysis));
-    graph.exec();
+    questions_.ask<bool>(
+        [this, &record, analysis, report](std::function<void(bool)> reply) {
+            auto* graph = new Distri_r(this);
+            graph->setAttribute(Qt::WA_DeleteOnClose);
+            graph->SetFout(report);
+            graph->SetInputPath(inputPath_);
+            graph->setDiagnostics(app::takeGraphData(record, *analysis));
+            connect(graph, &QDialog::finished, graph, [reply] { reply(true); });
+            graph->open();
+        },
+        false);
 }
 
 void MyForm::runFinished()
@@ -224,30 +233,34 @@ void MyForm::runFinished()
     const std::string why =
         outcome.problem ? texts::runProblemText(*outcome.problem, platform::userSymbols()) : std::string();
     progress_.reset();
+    // The window closes once the message has been read, as the run ends.
+    std::string message;
+    bool closes = true;
     switch (outcome.ending) {
     case engine::RunOutcome::Ending::quietly:
-        break;
+        return endRun();
     case engine::RunOutcome::Ending::refused:
         // Go was disabled once the report was chosen; it is offered again.
         buttonGo->setEnabled(true);
-        tell(why);
+        message = why;
+        closes = false;
         break;
     case engine::RunOutcome::Ending::reportFailed:
-        tell(texts::reportFailedText(reportPath, texts::fileProblemText(*outcome.reportProblem)));
-        close();
+        message = texts::reportFailedText(reportPath, texts::fileProblemText(*outcome.reportProblem));
         break;
     case engine::RunOutcome::Ending::reportSaved:
-        tell(texts::reportSavedText(why, reportPath));
-        close();
+        message = texts::reportSavedText(why, reportPath);
         break;
     case engine::RunOutcome::Ending::stopped:
-        tell(texts::reportSavedText(engine::stoppedLine(), reportPath));
-        close();
+        message = texts::reportSavedText(engine::stoppedLine(), reportPath);
         break;
     case engine::RunOutcome::Ending::completed:
-        tell(texts::reportSavedText(std::string(), reportPath));
-        close();
+        message = texts::reportSavedText(std::string(), reportPath);
         break;
     }
-    endRun();
+    tell(message, [this, closes] {
+        if (closes)
+            close();
+        endRun();
+    });
 }

@@ -6,9 +6,11 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/gui_question.h"
 #include "app/run_controller.h"
 #include "engine/data_set.h"
 #include "engine/run_front_end.h"
@@ -33,10 +35,10 @@ public:
     // Close, which keep their places.
     QPushButton* buttonMatrix = nullptr;
 
-    // The analysis run; everything it writes goes to the report file. The
-    // file dialogs (each made afresh, so it opens with an empty name) and
-    // the data stage run here; the estimation goes on after this
-    // returns, on the run controller, and the run ends in runFinished().
+    // The analysis run; everything it writes goes to the report file. Opens
+    // the input dialog (each dialog made afresh, so it opens with an empty
+    // name) and returns; the run goes on from its answer, its steps on the
+    // run controller, and ends in runFinished().
     void buttonGo_Click();
     void buttonClose_Click();
     void buttonMatrix_Click();
@@ -63,7 +65,9 @@ protected:
 
 private:
     void InitializeComponent();
-    // What the run asks of the window (engine::RunFrontEnd).
+    // What the run asks of the window (engine::RunFrontEnd), from the run
+    // controller's worker: the questions are asked on the GUI thread through
+    // questions_, and the step waits there for the answer.
     engine::ReportAnswer chooseReport(const std::string& inputPath) override;
     bool asksBeforeLongRuns() const override { return true; }
     bool startsLongRun(const engine::DataSet& data, double perEvaluation) override;
@@ -78,8 +82,13 @@ private:
     // A close request during the estimation: asks whether to stop it.
     void askToStopRun();
     void endRun();
-    void tell(const std::string& text);
+    // Opens the message over the window; `then` runs once it is closed.
+    void tell(const std::string& text, std::function<void()> then);
+    // The report dialog's answer: none, refused (the input file itself) or the file.
+    engine::ReportAnswer reportAnswer(const std::string& inputPath, const QString& chosen);
 
+    // Asked from the run's steps, which wait on the worker for the answers.
+    app::GuiQuestions questions_;
     bool busy_ = false;
     bool closeRequested_ = false;
     bool asking_ = false;  // the stop question is open

@@ -25,8 +25,6 @@ bool RunController::start(std::unique_ptr<engine::PairRun> run)
 void RunController::proceed()
 {
     engine::PairRun& run = *run_;
-    while (run.next() != engine::PairRun::Step::done && !run.takesLong())
-        run.advance();
     if (run.next() == engine::PairRun::Step::done) {
         emit finished();
         return;
@@ -41,7 +39,7 @@ void RunController::proceed()
                 const std::stop_callback stopping(stop, [&run] { run.requestStop(); });
                 run.advance();
             },
-            [this] { longStepEnded(); });
+            [this] { stepEnded(); });
     } catch (const std::system_error& e) {
         estimating_ = false;
         run.abandon(e.code().message());
@@ -49,7 +47,7 @@ void RunController::proceed()
     }
 }
 
-void RunController::longStepEnded()
+void RunController::stepEnded()
 {
     estimating_ = false;
     if (held_) {

@@ -1,9 +1,12 @@
-// Takes the steps of one engine::PairRun for the windows: the quick ones (the
-// report dialog, the data stage, the long-run question, the graph window) on
-// the GUI thread, the long ones (the timing of a likelihood evaluation, the
-// estimation) on a windows::Worker, whose end comes back through the GUI
-// thread's event loop, so nothing on the GUI thread waits for a thread. The
-// run alone decides which step comes next; finished() comes once it is done.
+// Takes the steps of one engine::PairRun for the windows, each as a job of a
+// windows::Worker whose end comes back through the GUI thread's event loop:
+// the long ones (the timing of a likelihood evaluation, the estimation) so
+// that the windows stay responsive, the others (the report dialog and the
+// data stage, the long-run question, the graph window) so that a question
+// to the user waits there for its answer, which a window-modal dialog gives
+// through the event loop (app/gui_question.h). Nothing on the GUI thread
+// waits, for a thread or in a loop of its own. The run alone decides which
+// step comes next; finished() comes once it is done.
 #pragma once
 
 #include <QObject>
@@ -25,9 +28,8 @@ public:
     RunController(const RunController&) = delete;
     RunController& operator=(const RunController&) = delete;
 
-    // Takes `run`'s quick steps at once (finished() may come before this
-    // returns) and its first long step on the worker. Refused (false) while
-    // a run is under way.
+    // Starts `run`'s first step on the worker; finished() comes through the
+    // event loop. Refused (false) while a run is under way.
     bool start(std::unique_ptr<engine::PairRun> run);
 
     // Asks the estimation under way to stop; the run ends as stopped within
@@ -37,8 +39,8 @@ public:
     // The estimation is under way on the worker.
     bool running() const { return estimating_; }
 
-    // While held, the run waits after its long step until release(): a
-    // question open over the windows is answered before the next window.
+    // While held, the run waits after its step until release(): a question
+    // open over the windows is answered before the next window.
     void hold() { held_ = true; }
     void release();
 
@@ -50,12 +52,12 @@ signals:
 
 private:
     void proceed();
-    void longStepEnded();
+    void stepEnded();
 
     std::unique_ptr<engine::PairRun> run_;
     bool estimating_ = false;
     bool held_ = false;
-    bool waiting_ = false;    // a long step ended while held
+    bool waiting_ = false;    // a step ended while held
     windows::Worker worker_;  // last: it stops and joins a step before the run goes
 };
 

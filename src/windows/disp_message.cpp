@@ -1,6 +1,5 @@
 #include "windows/disp_message.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -53,5 +52,4 @@ void DispMessage::ShowMessage(const QString& s)
     label1->setText(msg + s);
     label1->adjustSize();  // the label follows its text; the window keeps its size
     repaint();
-    QCoreApplication::processEvents();
 }

@@ -19,8 +19,10 @@ public:
 
     // msg = str + ": ". Nothing is redrawn.
     void SetMsg(const QString& str);
-    // The label shows msg + s at once; then the calling thread's pending
-    // events are handled. Works on a window the user has closed as well.
+    // The label shows msg + s, repainted at once. The window's other pending
+    // events are left to its thread's own event loop: handled here, they
+    // would run later calls inside this one. Works on a window the user has
+    // closed as well.
     void ShowMessage(const QString& s);
 
 protected:

@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 
@@ -25,6 +27,7 @@
 #include "platform/number_text.h"
 #include "support/when_modal.h"
 #include "support/dialog_script.h"
+#include "windows/distri_r.h"
 
 namespace {
 
@@ -295,6 +298,51 @@ TEST_F(MainWindow, CloseDuringARunWaitsForItsEnd)
     EXPECT_EQ(pressGo({accept(input), closeThenCancel}),
               (std::vector<QString>{openPrefix, savePrefix}));
     EXPECT_TRUE(visibleAfterClose);
+    EXPECT_FALSE(form.isVisible());
+}
+
+// Every dialog of a run, and each one the graph window opens, is answered
+// in the event loop that was running when Go was pressed: none of them
+// waits in an event loop of its own, so nothing runs inside one.
+TEST_F(MainWindow, EveryDialogOfARunIsAnsweredInTheOneEventLoop)
+{
+    const std::string input = copyFixture("survey_sjis.txt");
+    const QString picture = QString::fromStdString(dir.file("picture.bmp"));
+    form.longRunSeconds = 0.0;  // the long-run question comes too
+    std::vector<int> levels;
+    const auto measured = [&levels](Act act) {
+        return Act([&levels, act](QDialog* d) {
+            levels.push_back(QThread::currentThread()->loopLevel());
+            act(d);
+        });
+    };
+    QPointer<Distri_r> graph;
+    const Act openDiagnostics = [&graph](QDialog* d) {
+        graph = qobject_cast<Distri_r*>(d);
+        ASSERT_TRUE(graph);
+        graph->buttonDiagnostics->click();
+    };
+    const Act closeThenSave = [&graph](QDialog* d) {
+        d->reject();
+        graph->buttonSave->click();
+    };
+    const Act okThenClose = [&graph](QDialog* d) {
+        ok(d);
+        closeGraph(graph);
+    };
+    Script script({measured(accept(input)), measured(accept(dir.file("report.txt"))), measured(yes),
+                   measured(openDiagnostics), measured(closeThenSave), measured(accept(picture.toStdString())),
+                   measured(okThenClose), measured(ok)});
+    QSignalSpy ended(&form, &MyForm::runEnded);
+    int pressed = -1;
+    QTimer::singleShot(0, [&] {
+        pressed = QThread::currentThread()->loopLevel();
+        QTest::mouseClick(form.buttonGo, Qt::LeftButton);
+    });
+    ASSERT_TRUE(ended.wait(600000));
+    EXPECT_EQ(script.seen.size(), 8u);
+    EXPECT_EQ(script.seen.at(6), "box|" + picture + " was saved.");
+    EXPECT_EQ(levels, std::vector<int>(8, pressed));
     EXPECT_FALSE(form.isVisible());
 }
 
