@@ -31,10 +31,8 @@ std::optional<OutputProblem> refuseOutputs(const std::string& input, const std::
                                      {}, outputs[i].path};
     for (const NamedOutput& o : outputs)
         if (auto problem = platform::whyCannotWrite(o.path, platform::Replacement::throughCopy)) {
-            // A folder of that name is no file to replace.
-            const platform::FileKind there = platform::fileKind(o.path);
-            const bool replaces = there == platform::FileKind::regular || there == platform::FileKind::other;
-            return OutputProblem{replaces ? Kind::cannotReplace : Kind::cannotCreate, o.what, o.path, {}, problem, {}};
+            const Kind kind = platform::holdsAFile(o.path) ? Kind::cannotReplace : Kind::cannotCreate;
+            return OutputProblem{kind, o.what, o.path, {}, problem, {}};
         }
     return std::nullopt;
 }

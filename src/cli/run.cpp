@@ -48,14 +48,15 @@ std::vector<NamedOutput> outputsOf(const AnalyseRequest& r)
     return outputs;
 }
 
-// The report is refused in the words the windows use for it; one that is
-// there but may not be replaced is told as any such output.
+// The report is refused in the words the windows use for it.
 std::string refusalMessage(const OutputProblem& problem)
 {
     if (problem.what == "report" && problem.kind == OutputProblem::Kind::sameAsInput)
         return texts::sameFileText(problem.path);
     if (problem.what == "report" && problem.kind == OutputProblem::Kind::cannotCreate)
         return texts::reportNotCreatedText(problem.path, texts::fileProblemText(*problem.why));
+    if (problem.what == "report" && problem.kind == OutputProblem::Kind::cannotReplace)
+        return texts::reportNotReplacedText(problem.path, texts::fileProblemText(*problem.why));
     return outputProblemMessage(problem);
 }
 

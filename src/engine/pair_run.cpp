@@ -17,6 +17,7 @@
 #include "engine/input_file.h"
 #include "engine/report_lines.h"
 #include "engine/run_time_estimate.h"
+#include "platform/file_access.h"
 #include "platform/number_text.h"
 #include "platform/report_writer.h"
 
@@ -277,7 +278,8 @@ void PairRun::prepareFile()
     auto report = std::make_unique<platform::ReportWriter>();
     if (auto problem = report->create(choice.path, choice.replacement)) {
         fin.close();
-        return end(RunOutcome::Ending::refused, run::ReportNotCreated{choice.path, std::move(*problem)});
+        return end(RunOutcome::Ending::refused,
+                   run::ReportNotCreated{choice.path, std::move(*problem), platform::holdsAFile(choice.path)});
     }
     impl_->ownReport = std::move(report);
     impl_->report = impl_->ownReport.get();

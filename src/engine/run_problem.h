@@ -38,6 +38,7 @@ struct InputNotOpened {
 struct ReportNotCreated {
     std::string path;
     platform::FileProblem why;
+    bool replacing = false;  // a file of that name is there and could not be replaced
 };
 // Codes outside their categories, which the data stage lists in the report.
 struct CodesOutOfRange {};

@@ -31,6 +31,13 @@ enum class FileKind {
     other,  // a device, a pipe, a socket
 };
 FileKind fileKind(const std::string& path);
+// True when a file of that name is there for a write to replace (a device
+// or a pipe too), not a folder and not nothing.
+inline bool holdsAFile(const std::string& path)
+{
+    const FileKind kind = fileKind(path);
+    return kind == FileKind::regular || kind == FileKind::other;
+}
 
 // Renames `from` over `to` in one step (a reader sees the old file or the
 // new one); or why not, and both stay as they were.

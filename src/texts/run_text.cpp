@@ -23,7 +23,8 @@ std::string runProblemText(const engine::RunProblem& problem, const platform::Re
             else if constexpr (std::is_same_v<P, engine::OutputsRefused>)
                 return p.message;
             else if constexpr (std::is_same_v<P, run::ReportNotCreated>)
-                return reportNotCreatedText(p.path, fileProblemText(p.why));
+                return p.replacing ? reportNotReplacedText(p.path, fileProblemText(p.why))
+                                   : reportNotCreatedText(p.path, fileProblemText(p.why));
             else if constexpr (std::is_same_v<P, run::CodesOutOfRange>)
                 return codesOutOfRangeText();
             else if constexpr (std::is_same_v<P, engine::EstimationProblem>)
@@ -53,6 +54,11 @@ std::string sameFileText(const std::string& reportPath)
 std::string reportNotCreatedText(const std::string& reportPath, const std::string& reason)
 {
     return "The report file cannot be created:\n" + reportPath + "\n" + reason;
+}
+
+std::string reportNotReplacedText(const std::string& reportPath, const std::string& reason)
+{
+    return "The report file cannot be replaced:\n" + reportPath + "\n" + reason;
 }
 
 std::string codesOutOfRangeText() { return "Input Data Error"; }

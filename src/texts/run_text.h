@@ -23,6 +23,9 @@ std::string inputNotOpenedText(const std::string& inputPath, const std::string& 
 std::string sameFileText(const std::string& reportPath);
 // "The report file cannot be created:\n<report>\n<reason>"
 std::string reportNotCreatedText(const std::string& reportPath, const std::string& reason);
+// "The report file cannot be replaced:\n<report>\n<reason>": a file of that
+// name is there (read-only, or in a folder that refuses a new file).
+std::string reportNotReplacedText(const std::string& reportPath, const std::string& reason);
 // "Input Data Error": codes outside their categories, listed in the report.
 std::string codesOutOfRangeText();
 // The report's last line when the user declined the long estimation.

@@ -170,6 +170,27 @@ TEST_F(ReportFault, ReportInAFolderThatCannotExistIsRefusedWithTheReason)
     }
 }
 
+// A report that is there but read-only: the save dialog has asked whether to
+// replace it, so the refusal says it cannot be replaced, and it stays as it was.
+TEST_F(ReportFault, AReadOnlyReportIsRefusedAsNotReplaceable)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root replaces read-only files";
+    const std::string input = copyFixture("survey_sjis.txt");
+    const std::string report = dir.file("report.txt");
+    writeBytes(report, "the user's old report\r\n");
+    std::filesystem::permissions(report, std::filesystem::perms::owner_read);
+    bool goEnabled = false;
+    const auto seen = run({accept(input), accept(report), yes, ok}, &goEnabled);
+    std::filesystem::permissions(report, std::filesystem::perms::owner_all);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[2], "replace?");
+    EXPECT_EQ(seen[3], "box|The report file cannot be replaced:\n" + q(report) + "\nPermission denied")
+        << seen[3].toStdString();
+    EXPECT_TRUE(goEnabled);
+    EXPECT_EQ(readBytes(report), "the user's old report\r\n");
+}
+
 TEST_F(ReportFault, ReportInAReadOnlyFolderIsRefusedWithTheReason)
 {
     if (geteuid() == 0)

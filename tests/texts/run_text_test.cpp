@@ -30,6 +30,8 @@ TEST(RunText, EachWayOfEndingEarlyIsWordedFromItsValues)
         {run::InputNotOpened{"/d/in.txt", denied}, "The input data file cannot be opened:\n/d/in.txt\nPermission denied"},
         {engine::OutputsRefused{"the front end's own words"}, "the front end's own words"},
         {run::ReportNotCreated{"/d/r.txt", denied}, "The report file cannot be created:\n/d/r.txt\nPermission denied"},
+        {run::ReportNotCreated{"/d/r.txt", denied, true},
+         "The report file cannot be replaced:\n/d/r.txt\nPermission denied"},
         {run::CodesOutOfRange{}, "Input Data Error"},
         {engine::EstimationProblem{engine::refusal::NoCases{}}, "The estimation cannot run: the data block has no cases."},
         {run::NotStarted{}, "The estimation was not started: the user stopped it before it began."},
