@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const import::RawTable& table = std::get<import::RawTable>(raw);
-    check(table.rowLines.size() == static_cast<std::size_t>(table.rows), "a row without its line");
+    check(table.rowLines && table.rowLines->size() == static_cast<std::size_t>(table.rows), "a row without its line");
     for (const import::RawColumn& c : table.columns)
         check(c.cells.size() == static_cast<std::size_t>(table.rows), "a column of another length");
 

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const import::RawTable& table = std::get<import::RawTable>(raw);
     check(table.rows >= 0, "a negative number of cases");
-    check(table.rowLines.empty(), "lines in a file without lines");
+    check(!table.rowLines, "lines in a file without lines");
     for (const import::RawColumn& c : table.columns)
         check(c.cells.size() == static_cast<std::size_t>(table.rows), "a column of another length");
 

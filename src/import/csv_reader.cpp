@@ -63,7 +63,11 @@ RawCell cellOf(std::string_view field)
 // is never held as rows of strings beside the table: the first row names the
 // columns, every later one adds a cell to each. The first problem stops it.
 struct TableBuilder {
-    explicit TableBuilder(const std::string& file) : path(file) { table.path = file; }
+    explicit TableBuilder(const std::string& file) : path(file)
+    {
+        table.path = file;
+        table.rowLines.emplace();
+    }
 
     const std::string& path;
     char delimiter = ',';
@@ -124,7 +128,7 @@ struct TableBuilder {
         }
         for (std::size_t k = 0; k < width; ++k)
             table.columns[k].cells.push_back(cellOf(fields[k]));
-        table.rowLines.push_back(rowStart);
+        table.rowLines->push_back(rowStart);
         ++table.rows;
     }
 };

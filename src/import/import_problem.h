@@ -74,7 +74,7 @@ struct UnclosedQuote { std::int64_t line = 0; };
 struct PackageUnreadable {
     PackageFormat format = PackageFormat::spss;
     std::string readstatReason;  // ReadStat's words for its status
-    std::string readstatDetail;  // what its error handler added; may be empty
+    std::optional<std::string> readstatDetail;  // what its error handler added, if it said anything
 };
 struct PackageColumnLength {
     PackageFormat format = PackageFormat::spss;

@@ -62,7 +62,7 @@ ImportProblem notACode(const RawTable& t, std::size_t k, std::int64_t row)
 {
     const RawColumn& col = t.columns[k];
     const std::optional<std::int64_t> line =
-        t.rowLines.empty() ? std::nullopt : std::optional(t.rowLines[static_cast<std::size_t>(row)]);
+        t.rowLines ? std::optional((*t.rowLines)[static_cast<std::size_t>(row)]) : std::nullopt;
     return {t.path, problem::NotACode{{row, line, k, col.name}, col.cells[static_cast<std::size_t>(row)].text}};
 }
 

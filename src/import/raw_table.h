@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,9 @@ struct RawTable {
     std::string path;
     std::vector<RawColumn> columns;
     std::int64_t rows = 0;
-    // CSV: the file line each data row starts on; empty for SPSS and Stata,
-    // whose rows are cases without lines.
-    std::vector<std::int64_t> rowLines;
+    // CSV: the file line each data row starts on; none for SPSS and Stata,
+    // whose rows are cases without lines, nor for a table held in memory.
+    std::optional<std::vector<std::int64_t>> rowLines;
 };
 
 }  // namespace import

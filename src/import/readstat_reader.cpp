@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include <string.h>
@@ -24,7 +25,7 @@ struct Reading {
     RawTable table;
     std::vector<std::string> labelSetOf;  // per variable, its value-label set's name
     std::map<std::string, std::vector<ValueLabel>> labelSets;
-    std::string error;
+    std::optional<std::string> error;  // the first thing ReadStat's error handler said
     PackageFormat format = PackageFormat::spss;
     int formatVersion = 0;  // the file's release, once the metadata came
 };
@@ -140,7 +141,7 @@ int onValueLabel(const char* valLabels, readstat_value_t value, const char* labe
 void onError(const char* message, void* ctx)
 {
     auto& r = *static_cast<Reading*>(ctx);
-    if (r.error.empty() && message)
+    if (!r.error && message && *message)
         r.error = message;
 }
 

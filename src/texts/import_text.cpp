@@ -93,7 +93,7 @@ struct Wording {
     std::string operator()(const problem::PackageUnreadable& p) const
     {
         return "cannot be read as " + packageKind(p.format) + ": " + p.readstatReason
-               + (p.readstatDetail.empty() ? "" : " (" + p.readstatDetail + ")") + ".";
+               + (p.readstatDetail ? " (" + *p.readstatDetail + ")" : "") + ".";
     }
     std::string operator()(const problem::PackageColumnLength& p) const
     {

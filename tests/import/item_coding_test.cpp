@@ -38,8 +38,9 @@ RawTable table(std::vector<RawColumn> cols)
     RawTable t;
     t.path = "/data/survey.csv";
     t.rows = static_cast<std::int64_t>(cols.front().cells.size());
+    t.rowLines.emplace();
     for (std::int64_t r = 0; r < t.rows; ++r)
-        t.rowLines.push_back(r + 2);
+        t.rowLines->push_back(r + 2);
     t.columns = std::move(cols);
     return t;
 }

@@ -52,7 +52,7 @@ TEST(ImportText, EachKindNamesTheFilePlaceAndProblem)
          "d.csv: line 4: error parsing data while strict checking enabled (a quote inside a field that does not "
          "start with one, or text after a closing quote)."},
         {p::UnclosedQuote{6}, "d.csv: line 6: a quoted field is not closed before the end of the file."},
-        {p::PackageUnreadable{import::PackageFormat::spss, "Invalid file, or file has unsupported features", ""},
+        {p::PackageUnreadable{import::PackageFormat::spss, "Invalid file, or file has unsupported features", std::nullopt},
          "d.csv: cannot be read as an SPSS data file: Invalid file, or file has unsupported features."},
         {p::PackageUnreadable{import::PackageFormat::stata, "Unable to read from file", "at offset 12"},
          "d.csv: cannot be read as a Stata data file: Unable to read from file (at offset 12)."},
