@@ -24,6 +24,7 @@
 #include "matrix/table_analysis.h"
 #include "sampler/main_stage.h"
 #include "texts/import_text.h"
+#include "texts/joint_text.h"
 
 namespace py = pybind11;
 
@@ -163,7 +164,7 @@ py::tuple jointMatrixOf(const std::string& path, const std::vector<ColumnIn>& co
     if (auto* problem = std::get_if<import::ImportProblem>(&result))
         throw py::value_error(texts::importProblemText(*problem));
     if (auto* refusal = std::get_if<matrix::JointRefusal>(&result))
-        throw py::value_error(refusal->message);
+        throw py::value_error(texts::jointRefusalText(refusal->file, refusal->why));
     const auto& analysis = std::get<matrix::JointTableAnalysis>(result);
     // Shaped (chain, sweep, element), the elements in the pairs' order.
     py::object draws = py::none();

@@ -8,6 +8,7 @@
 #include "matrix/joint_matrix.h"
 #include "import/decimal_text.h"
 #include "texts/file_text.h"
+#include "texts/joint_text.h"
 
 namespace cli {
 
@@ -18,8 +19,8 @@ int runJointMatrixCommand(const std::string& input, const import::ItemSet& items
         progress.message(message);
         return status;
     };
-    if (const auto refusal = matrix::jointRefusal(input, items))
-        return tell(kRefused, *refusal);
+    if (const auto refusal = matrix::jointRefusal(items))
+        return tell(kRefused, texts::jointRefusalText(input, *refusal));
     std::vector<MatrixOutput> outputs = matrixOutputs(request.out);
     if (!request.draws.empty())
         outputs.push_back({"draws", absolutePath(request.draws)});

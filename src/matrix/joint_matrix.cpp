@@ -16,7 +16,6 @@
 #include "diagnostics/quantile.h"
 #include "diagnostics/rhat.h"
 #include "engine/pair_codes.h"
-#include "import/decimal_text.h"
 #include "joint/start_matrix.h"
 
 namespace matrix {
@@ -153,15 +152,12 @@ joint::JointSettings defaultJointSettings()
     return settings;
 }
 
-std::optional<std::string> jointRefusal(const std::string& input, const import::ItemSet& items)
+std::optional<joint::ItemRefusal> jointRefusal(const import::ItemSet& items)
 {
     if (items.items.size() > static_cast<std::size_t>(joint::kMaxJointItems))
-        return input + ": " + import::decimalText(static_cast<std::int64_t>(items.items.size()))
-               + " items; the joint model takes at most " + import::decimalText(joint::kMaxJointItems)
-               + ". Use --model pairwise for more.";
+        return joint::refusal::TooManyItems{items.items.size()};
     if (const auto single = singleCategoryItem(items))
-        return input + ": item " + items.items[*single].name
-               + " has only one category; the joint model needs two in every item.";
+        return joint::refusal::SingleCategory{items.items[*single].name};
     return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 
 #include "matrix/matrix_run.h"
 #include "import/item_coding.h"
+#include "joint/item_refusal.h"
 #include "joint/joint_sampler.h"
 
 namespace matrix {
@@ -49,10 +50,9 @@ std::vector<double> pooledDraws(const std::vector<std::vector<double>>& chains);
 // thousand cases.
 joint::JointSettings defaultJointSettings();
 
-// Why the joint model refuses the chosen items of the data file `input`
-// (too many items, or an item of one category), in the command line's
-// words; nothing when it takes them.
-std::optional<std::string> jointRefusal(const std::string& input, const import::ItemSet& items);
+// Why the joint model refuses the chosen items (too many items, or an item
+// of one category); nothing when it takes them.
+std::optional<joint::ItemRefusal> jointRefusal(const import::ItemSet& items);
 
 // The codes of the chosen items, 0 where an answer is missing.
 joint::JointData jointData(const import::ItemSet& items);

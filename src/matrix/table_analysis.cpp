@@ -58,8 +58,8 @@ std::variant<JointTableAnalysis, import::ImportProblem, JointRefusal> analyseTab
         return std::move(*problem);
     JointTableAnalysis out;
     out.items = std::move(std::get<import::ItemSet>(items));
-    if (auto refusal = jointRefusal(table.path, out.items))
-        return JointRefusal{std::move(*refusal)};
+    if (auto refusal = jointRefusal(out.items))
+        return JointRefusal{table.path, std::move(*refusal)};
     out.run = runJointMatrix(out.items, settings, std::move(stop));
     // A cancelled run has no pairs to check.
     if (!out.run.run.cancelled)

@@ -48,9 +48,11 @@ struct JointTableAnalysis {
     DefinitenessCheck check;  // of a run that was not cancelled
 };
 
-// Items the joint model cannot take, in the command line's words (jointRefusal).
+// Items of the table's file the joint model cannot take (jointRefusal);
+// texts::jointRefusalText words it.
 struct JointRefusal {
-    std::string message;
+    std::string file;
+    joint::ItemRefusal why;
 };
 
 // The same table's items under the joint model, as `matrix --model joint`

@@ -43,6 +43,7 @@
 #include "texts/diagnostics_text.h"
 #include "texts/import_text.h"
 #include "texts/item_choice_text.h"
+#include "texts/joint_text.h"
 #include "windows/distri_r.h"
 #include "windows/export_targets.h"
 #include "windows/greyed_cells.h"
@@ -517,8 +518,8 @@ void MatrixWindow::startRun()
         return;
     }
     if (jointChosen()) {
-        if (const auto refusal = matrix::jointRefusal(absolutePath(path_), picked)) {
-            status_->setText(q(*refusal));
+        if (const auto refusal = matrix::jointRefusal(picked)) {
+            status_->setText(q(texts::jointRefusalText(absolutePath(path_), *refusal)));
             return;
         }
     }

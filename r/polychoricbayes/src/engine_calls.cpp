@@ -24,6 +24,7 @@
 #include "engine/method.h"
 #include "matrix/table_analysis.h"
 #include "texts/import_text.h"
+#include "texts/joint_text.h"
 #include "json_to_r.h"
 
 namespace {
@@ -192,7 +193,7 @@ Rcpp::List engineJointMatrix(std::string path, Rcpp::List columns, std::vector<s
     if (auto* problem = std::get_if<import::ImportProblem>(&result))
         return refused(texts::importProblemText(*problem));
     if (auto* refusal = std::get_if<matrix::JointRefusal>(&result))
-        return refused(refusal->message);
+        return refused(texts::jointRefusalText(refusal->file, refusal->why));
     const auto& analysis = std::get<matrix::JointTableAnalysis>(result);
     // The kept sweeps as posterior's draws_array has them: sweep, chain, element.
     SEXP draws = R_NilValue;
