@@ -23,8 +23,10 @@
 #include "import/data_file.h"
 #include "import/decimal_text.h"
 #include "import/item_coding.h"
+#include "import/wide_items.h"
 #include "platform/sha256.h"
 #include "texts/file_text.h"
+#include "texts/forecast_text.h"
 #include "texts/import_text.h"
 #include "texts/item_choice_text.h"
 
@@ -89,12 +91,13 @@ public:
                            + ": "
                            + countText(settings.only->size()) + (settings.only->size() == 1 ? " pair." : " pairs."));
         } else if (mode_ != ProgressMode::quiet && request_.method == engine::Method::mcmc
-                   && !matrix::wideItems(items).empty()) {
+                   && !import::wideItems(items).empty()) {
             // Items named beyond an answer scale's size can make a run of
             // hours: say how long before it starts (a script is not asked; it
             // can stop us). A shard is a batch job of a cluster: no one reads it.
-            progress_.note(matrix::forecastSentence(matrix::forecastRun(items, request_.jobs, stop_),
-                                                    platform::RegionalSymbols{}));
+            const matrix::RunForecast forecast = matrix::forecastRun(items, request_.jobs, stop_);
+            progress_.note(
+                texts::forecastText(forecast.wide, forecast.seconds, forecast.threads, platform::RegionalSymbols{}));
         }
         const std::size_t pairs = settings.only ? settings.only->size() : allPairs;
         progress_.beginCount("pairs", static_cast<std::int32_t>(pairs));

@@ -22,26 +22,12 @@ namespace {
 constexpr double kLikelihoodsPerPair = 2.0 * MyMCMC::kTuningIterations
                                        + static_cast<double>(MyMCMC::kMainChains) * MyMCMC::kMainIterations;
 
-std::string number(double v, int decimals, const platform::RegionalSymbols& symbols)
-{
-    return platform::formatFixed(v, decimals, symbols);
-}
-
 }  // namespace
-
-std::vector<WideItem> wideItems(const import::ItemSet& items)
-{
-    std::vector<WideItem> wide;
-    for (const import::Item& item : items.items)
-        if (item.K() > import::kMaxDefaultCategories)
-            wide.push_back({item.name, item.K()});
-    return wide;
-}
 
 RunForecast forecastRun(const import::ItemSet& items, int jobs, std::stop_token stop)
 {
     RunForecast f;
-    f.wide = wideItems(items);
+    f.wide = import::wideItems(items);
     f.threads = runThreads(jobs);
     // One core's time per evaluation: the run shares the cores among pairs,
     // so an evaluation spread over all of them would promise too much.
@@ -79,31 +65,6 @@ std::optional<double> remainingSeconds(std::size_t done, std::size_t total, doub
         return std::nullopt;
     const std::size_t wave = std::min(total, static_cast<std::size_t>(std::max(1, threads)));
     return elapsed * static_cast<double>(total - done) / static_cast<double>(std::max(done, wave));
-}
-
-std::string durationText(double seconds, const platform::RegionalSymbols& symbols)
-{
-    if (seconds < 1.5)
-        return "about 1 second";
-    if (seconds < 90.0)
-        return "about " + number(std::round(seconds), 0, symbols) + " seconds";
-    if (seconds < 5400.0)
-        return "about " + number(std::round(seconds / 60.0), 0, symbols) + " minutes";
-    return "about " + number(seconds / 3600.0, 1, symbols) + " hours";
-}
-
-std::string forecastSentence(const RunForecast& forecast, const platform::RegionalSymbols& symbols)
-{
-    std::string items;
-    for (std::size_t k = 0; k < forecast.wide.size(); ++k)
-        items += (k == 0 ? "" : k + 1 == forecast.wide.size() ? " and " : ", ") + forecast.wide[k].name + " ("
-                 + platform::formatInteger(forecast.wide[k].categories, symbols) + " categories)";
-    const bool one = forecast.wide.size() == 1;
-    return "The chosen " + std::string(one ? "item " : "items ") + items + (one ? " has" : " have")
-           + " more categories than an answer scale's "
-           + platform::formatInteger(import::kMaxDefaultCategories, symbols) + ": the run will take "
-           + durationText(forecast.seconds, symbols) + " on "
-           + platform::formatInteger(forecast.threads, symbols) + (forecast.threads == 1 ? " thread." : " threads.");
 }
 
 }  // namespace matrix

@@ -14,21 +14,12 @@
 #include <vector>
 
 #include "import/item_coding.h"
-#include "platform/number_text.h"
+#include "import/wide_items.h"
 
 namespace matrix {
 
-struct WideItem {
-    std::string name;
-    std::int32_t categories = 0;
-};
-
-// The chosen items with more categories than import::kMaxDefaultCategories,
-// in their order: a run with none needs no forecast.
-std::vector<WideItem> wideItems(const import::ItemSet& items);
-
 struct RunForecast {
-    std::vector<WideItem> wide;
+    std::vector<import::WideItem> wide;  // the items that make it long (import/wide_items.h)
     double seconds = 0.0;      // the whole run, on `threads` threads
     double slowestPair = 0.0;  // the longest single pair, alone on the machine
     int threads = 1;
@@ -50,11 +41,6 @@ int runThreads(int jobs);
 // one pair per thread (every pair, when there are fewer).
 std::optional<double> remainingSeconds(std::size_t done, std::size_t total, double elapsed, int threads);
 
-// "about 12 minutes", "about 40 seconds", "about 2.5 hours".
-std::string durationText(double seconds, const platform::RegionalSymbols& symbols);
-
-// One sentence for the user: which items are beyond an answer scale and
-// how long the run will take.
-std::string forecastSentence(const RunForecast& forecast, const platform::RegionalSymbols& symbols);
+// The user reads a forecast in the words of texts/forecast_text.h.
 
 }  // namespace matrix

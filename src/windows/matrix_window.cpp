@@ -41,6 +41,7 @@
 #include "platform/filesystem_path.h"
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
+#include "texts/forecast_text.h"
 #include "texts/import_text.h"
 #include "texts/item_choice_text.h"
 #include "texts/joint_text.h"
@@ -532,7 +533,7 @@ void MatrixWindow::startRun()
     // The exact method takes milliseconds a pair and the joint model's
     // sweeps do not grow with the categories: only the pairs' chains are timed.
     if (jointChosen() || static_cast<engine::Method>(method_->currentData().toInt()) == engine::Method::exact
-        || matrix::wideItems(pending_).empty()) {
+        || import::wideItems(pending_).empty()) {
         beginRun({});
         return;
     }
@@ -547,7 +548,9 @@ void MatrixWindow::forecastReady(const matrix::RunForecast& forecast)
 {
     // Cancel while the pairs were timed leaves a partial estimate: not worth telling.
     const bool cancelled = worker_.stopRequested();
-    const QString sentence = cancelled ? QString() : q(matrix::forecastSentence(forecast, platform::userSymbols()));
+    const QString sentence =
+        cancelled ? QString()
+                  : q(texts::forecastText(forecast.wide, forecast.seconds, forecast.threads, platform::userSymbols()));
     if (cancelled)
         return keepPendingRunUnstarted(sentence);
     if (forecast.seconds <= longRunSeconds)

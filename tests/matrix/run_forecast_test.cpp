@@ -1,6 +1,7 @@
 // The time a matrix run is said to take before it starts: asked for only
 // when an item is chosen beyond an answer scale's size, counting the pairs
-// the run can estimate, spread over the run's threads, and told in words.
+// the run can estimate, spread over the run's threads (tests/texts/forecast_text_test.cpp
+// shows how it is told).
 #include <gtest/gtest.h>
 
 #include <tbb/info.h>
@@ -29,11 +30,11 @@ import::ItemSet wideAndNarrow()
 
 TEST(RunForecast, OnlyItemsBeyondAnAnswerScaleAreWide)
 {
-    const auto wide = matrix::wideItems(wideAndNarrow());
+    const auto wide = import::wideItems(wideAndNarrow());
     ASSERT_EQ(wide.size(), 1u);
     EXPECT_EQ(wide[0].name, "q1");
     EXPECT_EQ(wide[0].categories, 21);
-    EXPECT_TRUE(matrix::wideItems(testsupport::questionnaire(30, {{0.0}, {0.0}}, {0.5, 0.5}, {0, 0})).empty());
+    EXPECT_TRUE(import::wideItems(testsupport::questionnaire(30, {{0.0}, {0.0}}, {0.5, 0.5}, {0, 0})).empty());
 }
 
 TEST(RunForecast, TheWholeRunsCoreTimeIsSpreadOverItsThreads)
@@ -108,47 +109,6 @@ TEST(RunForecast, TheTimeLeftCountsThePairsRunningSideBySide)
     EXPECT_EQ(matrix::runThreads(1), 1);
     EXPECT_EQ(matrix::runThreads(0), cores);
     EXPECT_EQ(matrix::runThreads(4096), cores);
-}
-
-TEST(RunForecast, DurationsInWordsFollowTheUsersSymbols)
-{
-    platform::RegionalSymbols comma;
-    comma.decimalSeparator = ",";
-    const struct {
-        double seconds;
-        const char* plain;
-        const char* regional;
-    } cases[] = {
-        {0.2, "about 1 second", "about 1 second"},
-        {40.4, "about 40 seconds", "about 40 seconds"},
-        {89.4, "about 89 seconds", "about 89 seconds"},
-        {90.0, "about 2 minutes", "about 2 minutes"},
-        {725.0, "about 12 minutes", "about 12 minutes"},
-        {5399.0, "about 90 minutes", "about 90 minutes"},
-        {5400.0, "about 1.5 hours", "about 1,5 hours"},
-        {9000.0, "about 2.5 hours", "about 2,5 hours"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(matrix::durationText(c.seconds, {}), c.plain) << c.seconds;
-        EXPECT_EQ(matrix::durationText(c.seconds, comma), c.regional) << c.seconds;
-    }
-}
-
-TEST(RunForecast, TheSentenceNamesTheWideItemsAndTheThreads)
-{
-    matrix::RunForecast f;
-    f.wide = {{"age", 57}};
-    f.seconds = 725.0;
-    f.threads = 8;
-    EXPECT_EQ(matrix::forecastSentence(f, {}),
-              "The chosen item age (57 categories) has more categories than an answer scale's 20: "
-              "the run will take about 12 minutes on 8 threads.");
-    f.wide.push_back({"score", 31});
-    f.wide.push_back({"id", 400});
-    f.threads = 1;
-    EXPECT_EQ(matrix::forecastSentence(f, {}),
-              "The chosen items age (57 categories), score (31 categories) and id (400 categories) have more "
-              "categories than an answer scale's 20: the run will take about 12 minutes on 1 thread.");
 }
 
 }  // namespace
