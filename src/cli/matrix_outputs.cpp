@@ -6,6 +6,7 @@
 #include "cli/seed_argument.h"
 #include "matrix/definiteness.h"
 #include "import/decimal_text.h"
+#include "texts/definiteness_text.h"
 #include "texts/diagnostics_text.h"
 #include "texts/file_text.h"
 
@@ -34,7 +35,7 @@ int writeMatrixOutputs(const import::ItemSet& items, const matrix::MatrixRun& ru
     const matrix::WarningWords words = [&plain](const diagnostics::Warning& w) {
         return texts::warningText(w, plain);
     };
-    const matrix::DefinitenessCheck check = matrix::checkDefiniteness(run, items.items.size());
+    const diagnostics::DefinitenessCheck check = matrix::checkDefiniteness(run, items.items.size());
     // Each file is written as it is made: a bank's files are far larger than
     // what they are made from. The JSON is held whole only to be amended.
     const PieceWriter writers[] = {
@@ -54,7 +55,7 @@ int writeMatrixOutputs(const import::ItemSet& items, const matrix::MatrixRun& ru
     std::vector<std::string> names;
     for (const import::Item& item : items.items)
         names.push_back(item.name);
-    progress.note(matrix::describeDefiniteness(check, names));
+    progress.note(texts::definitenessText(check, names));
     for (const matrix::PairResult& p : run.pairs)
         if (p.status != matrix::PairStatus::estimated)
             progress.note(names[p.first] + "–" + names[p.second] + ": " + p.message);

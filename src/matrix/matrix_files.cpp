@@ -11,6 +11,7 @@
 #include "import/decimal_text.h"
 #include "sampler/adaptive_stage.h"
 #include "sampler/main_stage.h"
+#include "texts/definiteness_text.h"
 #include "texts/item_choice_text.h"
 
 namespace matrix {
@@ -252,7 +253,8 @@ std::string meansCsv(const import::ItemSet& items, const MatrixRun& run)
 }
 
 bool writeMatrixJson(const TextSink& sink, const import::ItemSet& items, const MatrixRun& run,
-                     const DefinitenessCheck& check, const RunSettings& settings, const WarningWords& words)
+                     const diagnostics::DefinitenessCheck& check, const RunSettings& settings,
+                     const WarningWords& words)
 {
     const std::size_t n = items.items.size();
     json doc;
@@ -303,7 +305,7 @@ bool writeMatrixJson(const TextSink& sink, const import::ItemSet& items, const M
     for (const import::Item& item : items.items)
         names.push_back(item.name);
     json pulling = json::array();
-    for (const PullingPair& p : check.pulling)
+    for (const diagnostics::PullingPair& p : check.pulling)
         pulling.push_back({{"item1", names[p.first]}, {"item2", names[p.second]}, {"share", p.share}});
     json covered = json::array(), leftOut = json::array();
     for (std::size_t i : check.covered)
@@ -316,7 +318,7 @@ bool writeMatrixJson(const TextSink& sink, const import::ItemSet& items, const M
                            {"items_checked", covered},
                            {"items_left_out", leftOut},
                            {"pulling_pairs", pulling},
-                           {"text", describeDefiniteness(check, names)}};
+                           {"text", texts::definitenessText(check, names)}};
     doc["cancelled"] = run.cancelled;
     doc["seconds"] = run.seconds;
 
@@ -337,7 +339,7 @@ bool writeMatrixJson(const TextSink& sink, const import::ItemSet& items, const M
     return out.finish();
 }
 
-std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const DefinitenessCheck& check,
+std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const diagnostics::DefinitenessCheck& check,
                        const RunSettings& settings, const WarningWords& words)
 {
     return wholeText([&](const TextSink& out) { return writeMatrixJson(out, items, run, check, settings, words); });

@@ -57,8 +57,10 @@ struct RunSettings {
 // The JSON's pairs and posterior means are written a row at a time, the
 // bytes those of the whole document printed with an indent of 2.
 bool writeMatrixJson(const TextSink& out, const import::ItemSet& items, const MatrixRun& run,
-                     const DefinitenessCheck& check, const RunSettings& settings, const WarningWords& words);
-std::string matrixJson(const import::ItemSet& items, const MatrixRun& run, const DefinitenessCheck& check,
-                       const RunSettings& settings, const WarningWords& words);
+                     const diagnostics::DefinitenessCheck& check, const RunSettings& settings,
+                     const WarningWords& words);
+std::string matrixJson(const import::ItemSet& items, const MatrixRun& run,
+                       const diagnostics::DefinitenessCheck& check, const RunSettings& settings,
+                       const WarningWords& words);
 
 }  // namespace matrix

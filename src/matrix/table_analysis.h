@@ -24,7 +24,7 @@ namespace matrix {
 struct TableAnalysis {
     import::ItemSet items;
     MatrixRun run;
-    DefinitenessCheck check;
+    diagnostics::DefinitenessCheck check;
 };
 
 // What becomes of a column named in `chosen` that holds a single value (or
@@ -45,7 +45,7 @@ std::variant<TableAnalysis, import::ImportProblem> analyseTable(const import::Ra
 struct JointTableAnalysis {
     import::ItemSet items;
     JointMatrixRun run;
-    DefinitenessCheck check;  // of a run that was not cancelled
+    diagnostics::DefinitenessCheck check;  // of a run that was not cancelled
 };
 
 // Items of the table's file the joint model cannot take (jointRefusal);

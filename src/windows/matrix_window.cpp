@@ -40,6 +40,7 @@
 #include "platform/file_problem.h"
 #include "platform/filesystem_path.h"
 #include "platform/number_text.h"
+#include "texts/definiteness_text.h"
 #include "texts/diagnostics_text.h"
 #include "texts/forecast_text.h"
 #include "texts/import_text.h"
@@ -730,8 +731,8 @@ void MatrixWindow::showResult()
     std::vector<std::string> names;
     for (const import::Item& item : chosen_.items)
         names.push_back(item.name);
-    check_->setText(q(matrix::describeDefiniteness(matrix::checkDefiniteness(*result_, names.size()), names,
-                                                   platform::userSymbols())));
+    check_->setText(
+        q(texts::definitenessText(matrix::checkDefiniteness(*result_, names.size()), names, platform::userSymbols())));
     progress_->setValue(static_cast<int>(result_->pairs.size()
                                          - static_cast<std::size_t>(std::count_if(
                                              result_->pairs.begin(), result_->pairs.end(), [](const matrix::PairResult& p) {
@@ -915,7 +916,7 @@ bool MatrixWindow::writeExport(const QStringList& paths, const QString& prefix)
     const matrix::WarningWords words = [&plain](const diagnostics::Warning& w) {
         return texts::warningText(w, plain);
     };
-    const matrix::DefinitenessCheck check = matrix::checkDefiniteness(*result_, chosen_.items.size());
+    const diagnostics::DefinitenessCheck check = matrix::checkDefiniteness(*result_, chosen_.items.size());
     // What the command line records: the method of a pairwise run; a joint
     // run's JSON amended with its model, chains and posteriors.
     matrix::RunSettings settings{"polychoric-bayes " POLYCHORIC_VERSION, absolutePath(path_), 0};

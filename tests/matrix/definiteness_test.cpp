@@ -1,6 +1,6 @@
 // The check of the matrix of posterior means: eigenvalues of matrices whose
-// spectrum is known in closed form, the pairs named when it fails, and what
-// is said when pairs have no estimate.
+// spectrum is known in closed form, the pairs named when it fails, and the
+// items left out when pairs have no estimate (tests/texts/ shows its words).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,43 +72,15 @@ TEST(Definiteness, NamesThePairsOfTheItemThatContradictsTheOthers)
     EXPECT_FALSE(check.positiveDefinite);
     ASSERT_TRUE(check.smallestEigenvalue.has_value());
     EXPECT_NEAR(*check.smallestEigenvalue, -1.067278, 1e-6);
-    ASSERT_EQ(check.pulling.size(), matrix::kPullingPairsNamed);
+    ASSERT_EQ(check.pulling.size(), diagnostics::kPullingPairsNamed);
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(check.pulling[k].second, 4u) << check.pulling[k].first;
         EXPECT_NEAR(check.pulling[k].share, -0.2228608, 1e-6);
     }
     EXPECT_NEAR(check.pulling[4].share, -0.07109802, 1e-7);
-    const std::string text = matrix::describeDefiniteness(check, {"q1", "q2", "q3", "q4", "q5"});
-    EXPECT_NE(text.find("is not positive definite"), std::string::npos) << text;
-    EXPECT_NE(text.find("has not been smoothed"), std::string::npos) << text;
-    EXPECT_NE(text.find("–q5"), std::string::npos) << text;
 }
 
-// The eigenvalue in the user's notation for the matrix view, the same digits
-// as the plain text of the files: 3 items at -0.6 have 1 + 2 * -0.6 = -0.2.
-TEST(Definiteness, TheEigenvalueTakesTheSymbolsAskedForAndKeepsItsDigits)
-{
-    const auto check = matrix::checkDefiniteness(runWith(3, [](auto, auto) { return -0.6; }, none), 3);
-    const struct {
-        platform::RegionalSymbols symbols;
-        std::string eigenvalue;
-    } rows[] = {
-        {{}, "-0.2000"},
-        {{",", "-"}, "-0,2000"},
-        {{",", "\u2212"}, "\u22120,2000"},
-        {{"\u066B", "\u061C-"}, "\u061C-0\u066B2000"},
-    };
-    for (const auto& row : rows)
-        EXPECT_NE(matrix::describeDefiniteness(check, {"a", "b", "c"}, row.symbols)
-                      .find("Smallest eigenvalue of the matrix of posterior means: " + row.eigenvalue
-                            + ". The matrix is not positive definite"),
-                  std::string::npos)
-            << row.eigenvalue;
-    EXPECT_EQ(matrix::describeDefiniteness(check, {"a", "b", "c"}),
-              matrix::describeDefiniteness(check, {"a", "b", "c"}, platform::RegionalSymbols{}));
-}
-
-TEST(Definiteness, MissingPairsDropTheItemWithMostOfThemAndSaySo)
+TEST(Definiteness, MissingPairsDropTheItemWithMostOfThem)
 {
     // Missing: q1-q3, q2-q3, q1-q4. q1 and q3 miss two pairs each: q1, the
     // first of them, goes; then q2 and q3 miss one each (q2-q3): q2 goes.
@@ -121,14 +93,11 @@ TEST(Definiteness, MissingPairsDropTheItemWithMostOfThemAndSaySo)
     EXPECT_EQ(check.covered, (std::vector<std::size_t>{2, 3}));
     ASSERT_TRUE(check.smallestEigenvalue.has_value());
     EXPECT_NEAR(*check.smallestEigenvalue, 0.7, 1e-12);
-    EXPECT_EQ(matrix::describeDefiniteness(check, {"q1", "q2", "q3", "q4"}),
-              "3 pairs have no estimate, so the check covers 2 of the 4 items (left out: q1, q2). "
-              "Smallest eigenvalue of the matrix of posterior means: 0.7000. The matrix is positive definite.");
 
     const auto all = [](std::size_t, std::size_t) { return true; };
     const auto nothing = matrix::checkDefiniteness(runWith(3, [](auto, auto) { return 0.3; }, all), 3);
     EXPECT_FALSE(nothing.smallestEigenvalue.has_value());
-    EXPECT_NE(matrix::describeDefiniteness(nothing, {"a", "b", "c"}).find("cannot be checked"), std::string::npos);
+    EXPECT_EQ(nothing.covered.size(), 1u);
 }
 
 }  // namespace

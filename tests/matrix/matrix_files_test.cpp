@@ -137,7 +137,7 @@ TEST(MatrixFiles, JsonCarriesTheSameFiguresWithNullsTheItemsAndTheSettings)
 {
     const import::ItemSet set = threeItems();
     const matrix::MatrixRun run = threePairs();
-    const matrix::DefinitenessCheck check = matrix::checkDefiniteness(run, 3);
+    const diagnostics::DefinitenessCheck check = matrix::checkDefiniteness(run, 3);
     const auto doc = nlohmann::json::parse(
         matrix::matrixJson(set, run, check, {"polychoric-bayes 0.1.0", "q.sav", 4}, {}));
     EXPECT_EQ(doc["data_file"], "q.sav");
@@ -181,7 +181,7 @@ TEST(MatrixFiles, JsonWrittenRowByRowIsTheWholeDocumentsBytes)
     const matrix::MatrixRun some = threePairs(), none;
     for (const auto& [set, run] : {std::pair{threeItems(), &some}, std::pair{one, &none}}) {
         const std::size_t n = set.items.size();
-        const matrix::DefinitenessCheck check = matrix::checkDefiniteness(*run, n);
+        const diagnostics::DefinitenessCheck check = matrix::checkDefiniteness(*run, n);
         const std::string text = matrix::matrixJson(set, *run, check, {"polychoric-bayes 0.1.0", "q.sav", 4, 3}, {});
         EXPECT_EQ(text, nlohmann::json::parse(text).dump(2) + "\n") << n << " items";
         EXPECT_FALSE(matrix::writeMatrixJson([](std::string_view) { return false; }, set, *run, check,
