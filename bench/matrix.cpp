@@ -280,7 +280,7 @@ void BM_PairStages(benchmark::State& state)
     const cmmn::CellEvaluation cells =
         state.range(0) == 0 ? matrix::MatrixSettings{}.cells : cmmn::CellEvaluation::SharedParallel;
     const import::ItemSet set = itemSet(2);
-    auto data = matrix::pairDataSet(matrix::pairTable(set.items[0], set.items[1]));
+    auto data = engine::pairDataSet(matrix::pairTable(set.items[0], set.items[1]));
     tbb::task_arena arena(1);
     double tuning = 0.0, main = 0.0, diagnostics = 0.0, fit = 0.0, density = 0.0;
     for (auto _ : state) {

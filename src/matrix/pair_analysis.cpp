@@ -48,6 +48,13 @@ void takeFigures(const engine::Analysis& analysis, PairResult& out)
     out.diagnostics = d;
 }
 
+// A pair the data refuse, in the one-pair run's words for the refusal.
+void refuse(const engine::EstimationProblem& why, PairResult& out)
+{
+    out.status = PairStatus::notEstimable;
+    out.message = texts::refusalLine(why, platform::userSymbols());
+}
+
 }  // namespace
 
 engine::PairTable pairTable(const import::Item& first, const import::Item& second)
@@ -73,14 +80,6 @@ engine::PairTable pairTable(const import::Item& first, const import::Item& secon
     return t;
 }
 
-std::variant<engine::DataSet, std::string> pairDataSet(engine::PairTable table)
-{
-    std::variant<engine::DataSet, engine::EstimationProblem> data = engine::pairDataSet(std::move(table));
-    if (auto* refused = std::get_if<engine::EstimationProblem>(&data))
-        return texts::refusalLine(*refused, platform::userSymbols());
-    return std::move(std::get<engine::DataSet>(data));
-}
-
 engine::Settings pairSettings(cmmn::CellEvaluation cells, std::optional<std::uint32_t> seed)
 {
     engine::Settings settings;
@@ -96,12 +95,9 @@ void analysePair(engine::PairTable table, cmmn::CellEvaluation cells, std::stop_
     out.N = table.N;
     out.Kx = table.Kx;
     out.Ky = table.Ky;
-    std::variant<engine::DataSet, std::string> data = matrix::pairDataSet(std::move(table));
-    if (auto* why = std::get_if<std::string>(&data)) {
-        out.status = PairStatus::notEstimable;
-        out.message = std::move(*why);
-        return;
-    }
+    std::variant<engine::DataSet, engine::EstimationProblem> data = engine::pairDataSet(std::move(table));
+    if (const auto* refused = std::get_if<engine::EstimationProblem>(&data))
+        return refuse(*refused, out);
     engine::Analysis analysis(std::move(std::get<engine::DataSet>(data)), pairSettings(cells, seed));
     // The chains check the analysis's own stop at every iteration and before
     // every cell group; a stop of the whole run becomes that request at once
@@ -131,12 +127,9 @@ void analysePairExactly(engine::PairTable table, std::stop_token stop, PairResul
     out.Kx = table.Kx;
     out.Ky = table.Ky;
     out.method = engine::Method::exact;
-    std::variant<engine::DataSet, std::string> data = matrix::pairDataSet(std::move(table));
-    if (auto* why = std::get_if<std::string>(&data)) {
-        out.status = PairStatus::notEstimable;
-        out.message = std::move(*why);
-        return;
-    }
+    std::variant<engine::DataSet, engine::EstimationProblem> data = engine::pairDataSet(std::move(table));
+    if (const auto* refused = std::get_if<engine::EstimationProblem>(&data))
+        return refuse(*refused, out);
     if (stop.stop_requested()) {
         out.status = PairStatus::cancelled;
         out.message = texts::pairStoppedWhileRunningText();
@@ -168,7 +161,7 @@ void analysePairExactly(engine::PairTable table, std::stop_token stop, PairResul
 
 std::optional<engine::ExactPosterior> exactPairPosterior(engine::PairTable table)
 {
-    std::variant<engine::DataSet, std::string> data = matrix::pairDataSet(std::move(table));
+    std::variant<engine::DataSet, engine::EstimationProblem> data = engine::pairDataSet(std::move(table));
     if (!std::holds_alternative<engine::DataSet>(data))
         return std::nullopt;
     std::variant<engine::ExactPosterior, engine::Failure> run =

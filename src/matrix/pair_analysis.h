@@ -29,10 +29,6 @@ inline constexpr double kMapBandwidth = 0.005;
 // pair under way), which no report of the matrix lists.
 engine::PairTable pairTable(const import::Item& first, const import::Item& second);
 
-// The data set that the one-pair data stage makes of a file holding the
-// pair's cases, or the sentence with which it refuses them.
-std::variant<engine::DataSet, std::string> pairDataSet(engine::PairTable table);
-
 // How each pair's analysis uses the machine while many pairs run side by
 // side (none of it changes a bit of the results): the main chains are tasks
 // of the pool, and the cell tables are computed as `cells` says. The

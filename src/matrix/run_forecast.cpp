@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "engine/data_set.h"
+#include "engine/pair_codes.h"
 #include "matrix/pair_analysis.h"
 #include "engine/run_time_estimate.h"
 #include "engine/settings.h"
@@ -39,7 +40,7 @@ RunForecast forecastRun(const import::ItemSet& items, int jobs, std::stop_token 
         for (std::size_t j = i + 1; j < n && !stop.stop_requested(); ++j) {
             // The table exactly as the run would analyse it; a pair the run
             // refuses before any chain starts costs nothing.
-            const auto data = matrix::pairDataSet(pairTable(items.items[i], items.items[j]));
+            const auto data = engine::pairDataSet(pairTable(items.items[i], items.items[j]));
             const auto* table = std::get_if<engine::DataSet>(&data);
             if (table == nullptr)
                 continue;

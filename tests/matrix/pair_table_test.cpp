@@ -50,8 +50,8 @@ TEST(PairTable, GivesTheDataStagesNumbersForAFileOfThePairsCases)
     ASSERT_EQ(file.end, engine::DataStageEnd::ready) << testsupport::refusalLine(file);
     const engine::DataSet& d = file.data;
 
-    auto held = matrix::pairDataSet(matrix::pairTable(set.items[0], set.items[1]));
-    ASSERT_TRUE(std::holds_alternative<engine::DataSet>(held)) << std::get<std::string>(held);
+    auto held = engine::pairDataSet(matrix::pairTable(set.items[0], set.items[1]));
+    ASSERT_TRUE(std::holds_alternative<engine::DataSet>(held));
     const engine::DataSet& t = std::get<engine::DataSet>(held);
     EXPECT_TRUE(t.X.empty());
     EXPECT_EQ(t.N, d.N);
