@@ -148,7 +148,8 @@ public:
             return tell(kRefused, outputFailedMessage(outputs[0].what, outputs[0].path, texts::fileProblemText(*problem)));
         for (const matrix::PairResult& p : run.pairs)
             if (p.status != matrix::PairStatus::estimated)
-                progress_.note(items.items[p.first].name + "–" + items.items[p.second].name + ": " + p.message);
+                progress_.note(items.items[p.first].name + "–" + items.items[p.second].name + ": "
+                               + p.message.value_or(""));
         if (request_.seed)
             progress_.note(seedNote(*request_.seed));
         progress_.note(outputs[0].path + " was saved.");

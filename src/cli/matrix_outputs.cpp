@@ -58,7 +58,7 @@ int writeMatrixOutputs(const import::ItemSet& items, const matrix::MatrixRun& ru
     progress.note(texts::definitenessText(check, names));
     for (const matrix::PairResult& p : run.pairs)
         if (p.status != matrix::PairStatus::estimated)
-            progress.note(names[p.first] + "–" + names[p.second] + ": " + p.message);
+            progress.note(names[p.first] + "–" + names[p.second] + ": " + p.message.value_or(""));
     if (settings.seed)
         progress.note(seedNote(*settings.seed));
     for (const MatrixOutput& o : outputs)

@@ -87,7 +87,7 @@ json jsonNumber(const std::optional<double>& v) { return written(v) ? json(*v) :
 std::string messageOf(const PairResult& p, const WarningWords& words)
 {
     if (p.status != PairStatus::estimated || !words)
-        return p.message;
+        return p.message.value_or(std::string());
     std::string text;
     for (const auto& w : p.warnings) {
         if (!text.empty())

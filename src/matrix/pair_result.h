@@ -49,7 +49,7 @@ struct PairResult {
     std::int32_t Kx = 0;
     std::int32_t Ky = 0;
     PairStatus status = PairStatus::cancelled;
-    std::string message;     // the one-pair run's sentence when not estimated
+    std::optional<std::string> message;  // the one-pair run's sentence when not estimated; none when estimated
     engine::Method method = engine::Method::mcmc;  // how the figures were computed
     PairFigures figures;
     std::vector<diagnostics::Warning> warnings;

@@ -106,7 +106,7 @@ json pairJson(const PairResult& p)
     }
     return {{"item1", p.first},  {"item2", p.second},         {"n", p.N},
             {"Kx", p.Kx},        {"Ky", p.Ky},                {"status", statusName(p.status)},
-            {"message", p.message}, {"figures", figures},     {"warnings", warnings},
+            {"message", p.message.value_or("")}, {"figures", figures},     {"warnings", warnings},
             {"method", engine::methodName(p.method)}};
 }
 
@@ -129,7 +129,9 @@ PairResult readPair(const json& j, std::size_t items)
         }
     if (!known)
         throw Damaged{shard::UnknownStatus{status}};
-    p.message = j.at("message").get<std::string>();
+    // An estimated pair has no message, which the file writes as "".
+    if (std::string message = j.at("message").get<std::string>(); !message.empty())
+        p.message = std::move(message);
     const std::optional<engine::Method> method = engine::methodNamed(j.at("method").get_ref<const std::string&>());
     if (!method)
         throw Damaged{shard::UnknownMethod{j.at("method").get<std::string>()}};

@@ -795,7 +795,7 @@ void MatrixWindow::fillTable()
             if (p.status != matrix::PairStatus::estimated) {
                 cell->setText("—");
                 cell->setBackground(QColor(220, 220, 220));
-                tip += p.message;
+                tip += p.message.value_or("");
             } else {
                 const matrix::PairFigures& f = p.figures;
                 // An estimated pair has its mean and interval.

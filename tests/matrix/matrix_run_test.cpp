@@ -91,7 +91,7 @@ TEST(MatrixRun, EveryPairOnceWithTheOnePairSentenceWhereTheDataRefuse)
             EXPECT_TRUE(p.draws.empty());
             EXPECT_FALSE(p.figures.mean.has_value());
         } else {
-            EXPECT_EQ(p.status, PairStatus::estimated) << p.message;
+            EXPECT_EQ(p.status, PairStatus::estimated) << p.message.value_or("");
             EXPECT_EQ(p.draws.size(), 12000u);
             EXPECT_TRUE(std::is_sorted(p.draws.begin(), p.draws.end()));
             ASSERT_TRUE(p.figures.mean && p.figures.q025 && p.figures.q50 && p.figures.q975);

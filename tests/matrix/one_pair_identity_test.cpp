@@ -76,7 +76,7 @@ TEST(OnePairIdentity, EveryPairGivesTheBitsOfTheOnePairRunOfItsCompleteCases)
             EXPECT_EQ(p.message, testsupport::refusalLine(outcome));
             continue;
         }
-        ASSERT_EQ(p.status, matrix::PairStatus::estimated) << p.message;
+        ASSERT_EQ(p.status, matrix::PairStatus::estimated) << p.message.value_or("");
         // The estimation's stages as the one-pair run strings them together,
         // keeping the chains for their diagnostics.
         const engine::DataSet& d = outcome.data;
@@ -142,7 +142,7 @@ TEST(OnePairIdentity, EveryExactPairGivesTheFiguresOfTheOnePairExactRun)
             ++refused;
             continue;
         }
-        ASSERT_EQ(p.status, matrix::PairStatus::estimated) << p.message;
+        ASSERT_EQ(p.status, matrix::PairStatus::estimated) << p.message.value_or("");
         ++estimated;
         const diagnostics::Diagnostics& d = *one.diagnostics;
         const std::pair<std::optional<double>, std::optional<double>> figures[] = {

@@ -79,7 +79,8 @@ matrix::ShardFile sampleShard()
         p.Kx = 3;
         p.Ky = 3;
         p.status = n == 1 ? PairStatus::notEstimable : n == 2 ? PairStatus::failed : PairStatus::estimated;
-        p.message = n == 0 ? "" : "The estimation cannot run: category 3 has no cases.";
+        if (n != 0)
+            p.message = "The estimation cannot run: category 3 has no cases.";
         const auto figures = figuresOf(p.figures);
         for (std::size_t f = 0; f < figures.size(); ++f)
             if ((f + n) % 5 != 4)

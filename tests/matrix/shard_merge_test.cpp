@@ -50,7 +50,8 @@ WholeRun wholeRun()
             p.Kx = w.items.items[i].K();
             p.Ky = w.items.items[j].K();
             p.status = k == 4 ? PairStatus::notEstimable : k == 9 ? PairStatus::failed : PairStatus::estimated;
-            p.message = p.status == PairStatus::estimated ? "" : "The estimation cannot run.";
+            if (p.status != PairStatus::estimated)
+                p.message = "The estimation cannot run.";
             if (p.status == PairStatus::estimated) {
                 const double r = (k % 2 ? -1.0 : 1.0) / (3.0 + k);
                 p.figures = {r, r / 7, r - 0.1, r - 0.03, r, r + 0.03, r + 0.1, r - 0.11, r + 0.09, r + 1e-17,
