@@ -39,7 +39,9 @@ struct Wording {
     }
     std::string operator()(const problem::LineNotDecodable& p) const
     {
-        return "line " + decimalText(p.why.line.value_or(0)) + " cannot be read as " + p.encodingName + ": "
+        // The reader stops at a line; a problem of the file as a whole is told without one.
+        const std::string where = p.why.line ? "line " + decimalText(*p.why.line) : std::string("the file");
+        return where + " cannot be read as " + p.encodingName + ": "
                + fileProblemText(p.why)
                + (p.guessed ? "; if you know the file's encoding, choose it (UTF-8, Shift-JIS or Windows-1252)" : "");
     }

@@ -16,6 +16,7 @@ TEST(ImportText, EachKindNamesTheFilePlaceAndProblem)
 {
     const platform::FileProblem denied{platform::file::SystemError{EACCES}};
     const platform::FileProblem badByte{platform::file::InvalidBytes{platform::TextEncoding::Utf8}, 7};
+    const platform::FileProblem noDecoder{platform::file::NoDecoder{platform::TextEncoding::ShiftJis}};
     const struct {
         import::ImportProblem::Kind kind;
         const char* sentence;
@@ -28,6 +29,9 @@ TEST(ImportText, EachKindNamesTheFilePlaceAndProblem)
          "the file's encoding, choose it (UTF-8, Shift-JIS or Windows-1252)"},
         {p::LineNotDecodable{"UTF-8", badByte, false},
          "d.csv: line 7 cannot be read as UTF-8: this line holds bytes that are not valid UTF-8 text"},
+        // Without a line: about the file as a whole.
+        {p::LineNotDecodable{"Shift-JIS", noDecoder, false},
+         "d.csv: the file cannot be read as Shift-JIS: this system cannot decode Shift-JIS text"},
         {p::IsFolder{}, "d.csv: is a folder, not a data file."},
         {p::OutOfMemory{}, "d.csv: out of memory while reading the file."},
         {p::EmptyFile{}, "d.csv: the file is empty; a data table needs a header row with at least two items."},
