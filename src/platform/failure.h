@@ -15,7 +15,7 @@
 //    optional), engine::InputProblem (engine/input_problem.h),
 //    import::ImportProblem (import/import_problem.h), engine::Failure with
 //    MyMCMC::ChainFault (sampler/chain_fault.h), engine::RunProblem
-//    (engine/run_problem.h).
+//    (engine/run_problem.h), matrix::ShardProblem (matrix/shard_file.h).
 //
 // 2. Sentences are made in src/texts/, one function per message, each shown
 //    by a test (texts::fileProblemText, texts::describeInputProblem,
