@@ -15,7 +15,7 @@ root="$PWD"
 # The tests that run work on worker threads or on the task pool.
 threaded_numerics_tests='CellTableParallel*'
 threaded_engine_tests='Analysis*:PosteriorDensityGrid*'
-threaded_app_tests='WindowRun*:WholeRun*:Worker.*'
+threaded_app_tests='WindowRun*:WholeRun*:Worker.*:MainWindow.EveryDialogOfARunIsAnsweredInTheOneEventLoop'
 # Pairs side by side on the pool, each with its chains as pool tasks.
 threaded_matrix_tests='MatrixRun.OneThreadAndSeveral*'
 

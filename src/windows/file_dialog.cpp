@@ -1,8 +1,54 @@
 #include "windows/file_dialog.h"
 
 #include <QFileInfo>
+#include <QMessageBox>
+
+#include "windows/message_box.h"
 
 namespace windows {
+
+namespace {
+
+// Qt's file dialog asks its own two questions, whether to replace an
+// existing file and that a file to open is not there, with static message
+// boxes, each waiting in an event loop of its own inside accept(). This one
+// asks them with the same titles, texts and buttons, window-modal over the
+// dialog, and goes on from the answer as Qt's accept() would.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (files.isEmpty())
+            return QFileDialog::accept();
+        const QFileInfo info(files.first());
+        if (fileMode() == ExistingFile && !info.exists() && !files.first().startsWith(QLatin1Char('$'))) {
+            // Qt reads a name beginning with $ as an environment variable first.
+            const QString missing = QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.");
+            openMessage(this, QMessageBox::Warning, windowTitle(), missing.arg(info.fileName()));
+            return;
+        }
+        if (acceptMode() != AcceptSave || fileMode() != AnyFile || testOption(DontConfirmOverwrite) || !info.exists()
+            || info.isDir())
+            return QFileDialog::accept();
+        const QString question = QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName());
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, this);
+        box->setDefaultButton(QMessageBox::No);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        connect(box, &QMessageBox::finished, this, [this, box] {
+            if (box->clickedButton() != box->button(QMessageBox::Yes))
+                return;
+            // Answered: Qt's accept() takes the file without asking again.
+            setOption(DontConfirmOverwrite, true);
+            QFileDialog::accept();
+        });
+        box->open();
+    }
+};
+
+}  // namespace
 
 void prepareFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode)
 {
@@ -27,7 +73,7 @@ void askFileAndFilter(QWidget* parent, DialogFolder* folder, QFileDialog::Accept
                       const std::function<void(QFileDialog&)>& offer,
                       std::function<void(const std::optional<ChosenFile>&)> answered)
 {
-    auto* dialog = new QFileDialog(parent, title);
+    auto* dialog = new FileDialog(parent, title);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     prepareFileDialog(*dialog, mode);
     offer(*dialog);
