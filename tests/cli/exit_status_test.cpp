@@ -118,9 +118,15 @@ TEST_F(ProgramExit, AnExistingOutputThatCannotBeReplacedIsRefusedAsSuch)
     writeBytes(path("summary.json"), old);
     std::filesystem::create_directory(path("locked"));
     writeBytes(path("locked/summary.json"), old);
+    // The matrix checks its outputs in the same words: its pairs table and the joint model's draws.
+    writeBytes(path("items.csv"), "a,b\n1,1\n2,2\n1,2\n2,1\n1,1\n");
+    writeBytes(path("m-pairs.csv"), old);
+    writeBytes(path("draws.csv"), old);
     const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
     std::filesystem::permissions(path("report.txt"), readOnly);
     std::filesystem::permissions(path("summary.json"), readOnly);
+    std::filesystem::permissions(path("m-pairs.csv"), readOnly);
+    std::filesystem::permissions(path("draws.csv"), readOnly);
     std::filesystem::permissions(path("locked"), readOnly | std::filesystem::perms::owner_exec);
     const struct {
         const char* name;
@@ -136,6 +142,11 @@ TEST_F(ProgramExit, AnExistingOutputThatCannotBeReplacedIsRefusedAsSuch)
          {"analyse", path("in.txt"), "--report", path("r.txt"), "--summary", path("locked/summary.json")},
          "The summary file cannot be replaced:\n" + path("locked/summary.json")
              + "\nits folder cannot be written: Permission denied"},
+        {"read-only pairs file of a matrix", {"matrix", path("items.csv"), "--out", path("m"), "--quiet"},
+         "The pairs file cannot be replaced:\n" + path("m-pairs.csv") + "\nPermission denied"},
+        {"read-only draws of the joint model",
+         {"matrix", path("items.csv"), "--out", path("j"), "--model", "joint", "--draws", path("draws.csv"), "--quiet"},
+         "The draws file cannot be replaced:\n" + path("draws.csv") + "\nPermission denied"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,11 +154,15 @@ TEST_F(ProgramExit, AnExistingOutputThatCannotBeReplacedIsRefusedAsSuch)
         EXPECT_EQ(r.status, cli::kRefused);
         EXPECT_EQ(r.err, c.sentence + "\n");
         EXPECT_FALSE(exists("r.txt"));
+        EXPECT_FALSE(exists("m.json"));
+        EXPECT_FALSE(exists("j.json"));
     }
     std::filesystem::permissions(path("locked"), std::filesystem::perms::owner_all);
     EXPECT_EQ(readBytes(path("report.txt")), old);
     EXPECT_EQ(readBytes(path("summary.json")), old);
     EXPECT_EQ(readBytes(path("locked/summary.json")), old);
+    EXPECT_EQ(readBytes(path("m-pairs.csv")), old);
+    EXPECT_EQ(readBytes(path("draws.csv")), old);
 }
 
 TEST_F(ProgramExit, CommandLineMistakesGiveTheUsageAndStatus2)
