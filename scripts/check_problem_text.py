@@ -4,7 +4,7 @@
 Problems there carry a kind, values and a place; src/texts/ words them
 (platform/failure.h). This reads every string literal of src/engine,
 src/import, src/numerics, src/sampler, src/platform, src/matrix,
-src/diagnostics and src/joint, outside comments, and takes as a sentence
+src/diagnostics, src/joint and src/pictures, outside comments, and takes as a sentence
 one that holds two words with a blank between them (or any Japanese
 text). A sentence fails the check unless it is
 
@@ -14,8 +14,8 @@ text). A sentence fails the check unless it is
   - the message of a static_assert, which only a compiler shows;
   - listed in scripts/problem_text_allowed.txt by its file and its text: the
     report's own lines (its format, made where the report is written), the
-    keys and values of the matrix's files (their format), names such as
-    fonts, and the sentences still to be moved into src/texts.
+    keys and values of the matrix's files (their format), the pictures' own
+    labels (their format), names such as fonts, and the sentences still to be moved into src/texts.
 
 An entry of that list that no longer matches fails too, so the list shrinks
 as sentences move. Usage: check_problem_text.py [REPO]
@@ -24,7 +24,7 @@ import os
 import re
 import sys
 
-FOLDERS = ("engine", "import", "numerics", "sampler", "platform", "matrix", "diagnostics", "joint")
+FOLDERS = ("engine", "import", "numerics", "sampler", "platform", "matrix", "diagnostics", "joint", "pictures")
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc")
 SENTENCE = re.compile(r"[A-Za-z]{2,}[ ]+[A-Za-z(\"']{2,}|[\u3040-\u30ff\u4e00-\u9fff\uff01-\uff5e]")
 EXCEPTION = re.compile(r"\bthrow\b|\bstatic_assert\s*\(|\b(?:std::)?(?:logic_error|invalid_argument|length_error|out_of_range|runtime_error)\s*\(|[A-Za-z]+Error\s*\(")

@@ -29,6 +29,7 @@ copy_tree() {
         qt_*|*_windows.*|console*|display_server*|program_arguments*) continue ;;
         csv_reader*|readstat_reader*|package_writer*|data_file*) [ "$folder" = import ] && continue ;;
         package_write_text*) [ "$folder" = texts ] && continue ;;  # the words of package_writer, left out above
+        picture_text*) [ "$folder" = texts ] && continue ;;  # the words of the pictures, left out above
       esac
       cp "$f" "$pkg/src/core/$folder/"
     done

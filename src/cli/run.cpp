@@ -24,6 +24,7 @@
 #include "engine/report_lines.h"
 #include "texts/diagnostics_text.h"
 #include "texts/file_text.h"
+#include "texts/picture_text.h"
 #include "texts/summary_json.h"
 #include "texts/run_text.h"
 #include "pictures/picture_file.h"
@@ -224,7 +225,7 @@ int AnalyseRun::writeOutputs(const engine::PairRun& run)
             if (const auto unwritten =
                     pictures::writePicture(path, pictures::pictureFormatFor(path).value_or(pictures::PictureFormat::Bmp),
                                          QSize(request_.size.width, request_.size.height), *last))
-                problem = unwritten->reason.toStdString();
+                problem = texts::pictureProblemText(*unwritten);
         } else {
             const std::optional<platform::FileProblem> unwritten =
                 o.what == "draws" ? writeWholeFile(o.path, drawsCsv(run.record().chains))

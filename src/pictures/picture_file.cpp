@@ -21,7 +21,6 @@
 #include <variant>
 
 #include "platform/replacing_file.h"
-#include "texts/file_text.h"
 
 namespace pictures {
 
@@ -46,7 +45,7 @@ std::optional<PictureProblem> writeBitmapFile(QIODevice& file, const QImage& ima
     QImageWriter writer(&file, format);
     if (writer.write(image))
         return std::nullopt;
-    return PictureProblem{writer.errorString()};
+    return PictureProblem{picture::DrawingNotStored{writer.errorString().toStdString()}};
 }
 
 // The SVG names the fonts the window asks for ("ＭＳ ゴシック"), which a viewer
@@ -87,7 +86,7 @@ std::optional<PictureProblem> paintSvg(QIODevice& file, QSize size, const Pictur
 {
 #if !POLYCHORIC_HAVE_SVG
     (void)file, (void)size, (void)paint, (void)title;
-    return PictureProblem{QStringLiteral("this build of the program has no SVG output.")};
+    return PictureProblem{picture::NoSvgOutput{}};
 #else
     QBuffer drawing;
     drawing.open(QIODevice::WriteOnly);
@@ -100,13 +99,13 @@ std::optional<PictureProblem> paintSvg(QIODevice& file, QSize size, const Pictur
         svg.setTitle(title);
         QPainter g;
         if (!g.begin(&svg))
-            return PictureProblem{QStringLiteral("the SVG drawing could not be started.")};
+            return PictureProblem{picture::SvgNotStarted{}};
         paint(g, svg);
         g.end();
     }
     const QByteArray text = withFallbackFonts(drawing.data());
     if (file.write(text) != text.size())
-        return PictureProblem{file.errorString()};
+        return PictureProblem{picture::DrawingNotStored{file.errorString().toStdString()}};
     return std::nullopt;
 #endif
 }
@@ -122,10 +121,10 @@ std::optional<PictureProblem> paintPdf(QIODevice& file, QSize size, const Pictur
     pdf.setTitle(title);
     const QPageSize page(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch);
     if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0))))
-        return PictureProblem{QStringLiteral("a page of this size cannot be made.")};
+        return PictureProblem{picture::PageNotMade{}};
     QPainter g;
     if (!g.begin(&pdf))
-        return PictureProblem{QStringLiteral("the PDF drawing could not be started.")};
+        return PictureProblem{picture::PdfNotStarted{}};
     paint(g, pdf);
     g.end();
     return std::nullopt;
@@ -204,14 +203,14 @@ std::optional<PictureProblem> writePicture(const QString& path, PictureFormat fo
         return undrawn;
     auto created = platform::ReplacingFile::create(path.toStdString(), platform::Replacement::throughCopy);
     if (auto* problem = std::get_if<platform::FileProblem>(&created))
-        return PictureProblem{QString::fromStdString(texts::fileProblemText(*problem))};
+        return PictureProblem{*problem};
     platform::ReplacingFile& written = std::get<platform::ReplacingFile>(created);
     const QByteArray& bytes = file.data();
     auto problem = written.writeAll(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (!problem)
         problem = written.commit();
     if (problem)
-        return PictureProblem{QString::fromStdString(texts::fileProblemText(*problem))};
+        return PictureProblem{*problem};
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "engine/posterior_density.h"
+#include "pictures/picture_problem.h"
 
 class QPaintDevice;
 class QPainter;
@@ -43,12 +44,6 @@ PictureFormat filterFormat(const QString& filter);
 
 // The picture of pass `p` as a bitmap of `size` pixels.
 QImage renderBitmap(QSize size, const engine::DensityPass& p);
-
-// Why a picture file was not written: a sentence for the user, without the
-// file's name, which the caller knows and names.
-struct PictureProblem {
-    QString reason;
-};
 
 // Writes the picture of `p` at `size` pixels (a vector page of that many
 // points) to `path`. The file is replaced only when it is complete: a failed

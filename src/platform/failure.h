@@ -12,7 +12,8 @@
 //    (the file; the line, or the row and column), never a sentence. Models:
 //    platform::FileProblem (platform/file_problem.h: the system's error as a
 //    C library code, a folder, an encoding, a limit; the line as an
-//    optional), engine::InputProblem (engine/input_problem.h),
+//    optional), pictures::PictureProblem (pictures/picture_problem.h),
+//    engine::InputProblem (engine/input_problem.h),
 //    import::ImportProblem (import/import_problem.h), engine::Failure with
 //    MyMCMC::ChainFault (sampler/chain_fault.h), engine::RunProblem
 //    (engine/run_problem.h), matrix::ShardProblem (matrix/shard_file.h).
@@ -22,8 +23,8 @@
 //    texts::importProblemText, texts::failureLine), or by a front end for
 //    its own messages. The system's own words for an error code are taken
 //    where the problem is worded, not where it is found. Code in
-//    engine, import, numerics, sampler, matrix, diagnostics, joint and here
-//    makes none (matrix, above texts, calls texts for the sentences its
+//    engine, import, numerics, sampler, matrix, diagnostics, joint, pictures
+//    and here makes none (matrix, above texts, calls texts for the sentences its
 //    files keep, such as a pair's message); where the engine's run needs
 //    one for its report, it asks its front end (engine::RunFrontEnd). The report's own lines are its format, not
 //    problem messages, and stay where the report is written. The test

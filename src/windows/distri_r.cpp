@@ -6,6 +6,7 @@
 #include "platform/report_writer.h"
 #include "engine/posterior_density.h"
 #include "texts/density_text.h"
+#include "texts/picture_text.h"
 #include "windows/file_dialog.h"
 #include "windows/layout_scale.h"
 #include "windows/message_box.h"
@@ -334,7 +335,7 @@ void Distri_r::saveChosen(const windows::ChosenFile& chosen)
         return;
     }
     if (const std::optional<pictures::PictureProblem> problem = savePicture(path, chosen.nameFilter)) {
-        showPlainMessage(path + QStringLiteral(" could not be saved: ") + problem->reason);
+        showPlainMessage(path + QStringLiteral(" could not be saved: ") + QString::fromStdString(texts::pictureProblemText(*problem)));
         return;
     }
     showPlainMessage(path + QStringLiteral(" was saved."));
@@ -360,7 +361,7 @@ std::optional<QString> Distri_r::refusedPicturePath(const QString& path) const
 std::optional<pictures::PictureProblem> Distri_r::savePicture(const QString& path, const QString& filter) const
 {
     if (!lastPass_)
-        return pictures::PictureProblem{QStringLiteral("nothing has been drawn yet.")};
+        return pictures::PictureProblem{pictures::picture::NothingDrawn{}};
     const pictures::PictureFormat format = pictures::pictureFormatFor(path).value_or(
         pictures::filterFormat(filter));
     return pictures::writePicture(path, format, lastSize_, *lastPass_);

@@ -46,6 +46,7 @@
 #include "texts/import_text.h"
 #include "texts/item_choice_text.h"
 #include "texts/joint_text.h"
+#include "texts/picture_text.h"
 #include "windows/distri_r.h"
 #include "windows/export_targets.h"
 #include "windows/greyed_cells.h"
@@ -991,7 +992,7 @@ bool MatrixWindow::savePicture(const QString& path, pictures::PictureFormat othe
     const pictures::PictureFormat format = pictures::pictureFormatFor(path).value_or(otherwise);
     const auto paint = [this](QPainter& g, QPaintDevice&) { windows::paintPicture(g, *table_); };
     if (const auto problem = pictures::writePicture(path, format, windows::pictureSize(*table_), paint, "Correlation matrix")) {
-        status_->setText(path + " could not be saved: " + problem->reason);
+        status_->setText(path + " could not be saved: " + QString::fromStdString(texts::pictureProblemText(*problem)));
         return false;
     }
     status_->setText(path + " was saved.");

@@ -4,6 +4,7 @@
 
 #include "platform/qt_fonts.h"
 #include "support/scratch_dir_qt.h"
+#include "texts/picture_text.h"
 
 #include <QFile>
 #include <QImage>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -80,7 +82,7 @@ TEST_F(PictureFile, BitmapFormatsHoldTheRenderedPixels)
           std::tuple{"p.png", pictures::PictureFormat::Png, QByteArray("\x89PNG")}}) {
         SCOPED_TRACE(name);
         const auto problem = pictures::writePicture(path(name), format, size, pass);
-        ASSERT_FALSE(problem) << problem->reason.toStdString();
+        ASSERT_FALSE(problem) << texts::pictureProblemText(*problem);
         EXPECT_TRUE(bytesOf(path(name)).startsWith(magic));
         QImage back;
         ASSERT_TRUE(back.load(path(name)));
@@ -135,7 +137,9 @@ TEST_F(PictureFile, AFailedWriteLeavesNothingAndSaysWhy)
 {
     const auto problem = pictures::writePicture(path("none/p.png"), pictures::PictureFormat::Png, size, pass);
     ASSERT_TRUE(problem);
-    EXPECT_FALSE(problem->reason.isEmpty());
+    // The file's own problem (the system's), not a drawing's, and it is told.
+    EXPECT_TRUE(std::holds_alternative<platform::FileProblem>(problem->kind));
+    EXPECT_FALSE(texts::pictureProblemText(*problem).empty());
     EXPECT_FALSE(QFile::exists(path("none/p.png")));
 }
 
