@@ -300,9 +300,10 @@ void PairRun::prepareFile()
     }
     // Each finished section goes to disk at once: a run that ends abnormally
     // later still leaves what it had written.
-    if (!r.flush() && options_.endsOnUnwritableReport) {
-        outcome_.reportProblem = r.close();
-        return end(outcome_.reportProblem ? RunOutcome::Ending::reportFailed : RunOutcome::Ending::refused);
+    if (std::optional<platform::FileProblem> unwritten = r.flush(); unwritten && options_.endsOnUnwritableReport) {
+        r.close();  // fails as the flush did; the first failure is the one to tell
+        outcome_.reportProblem = std::move(unwritten);
+        return end(RunOutcome::Ending::reportFailed);
     }
     if (impl_->stop.stop_requested())
         return endStopped();

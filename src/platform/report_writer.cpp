@@ -70,12 +70,12 @@ void ReportWriter::writeLine(const std::string& line)
         impl_->writePending();
 }
 
-bool ReportWriter::flush()
+std::optional<FileProblem> ReportWriter::flush()
 {
     if (!impl_)
-        return false;
+        return FileProblem{file::ReportNotOpen{}};
     impl_->writePending();
-    return !impl_->error;
+    return impl_->error;
 }
 
 std::optional<FileProblem> ReportWriter::close()

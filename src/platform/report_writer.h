@@ -29,8 +29,10 @@ public:
     // lines are dropped and failed() stays true.
     void writeLine(const std::string& line);
     // Hands the buffered lines to the system, so that what is written so far
-    // survives if the program ends abnormally later. False once anything failed.
-    bool flush();
+    // survives if the program ends abnormally later. Nothing while every
+    // line so far was written, or what failed (then, or earlier), as close()
+    // tells it; not open: ReportNotOpen.
+    std::optional<FileProblem> flush();
     // Flushes and closes; nothing when everything was written, or what failed
     // on the way (or that the report was not open). A report written through
     // a copy then replaces the earlier file, unless something failed.

@@ -4,6 +4,7 @@
 // up to there, and nothing of the chains is started.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -94,6 +95,29 @@ TEST(PairRunOfAFile, EachAnswerEndsTheRunWhereItShould)
             EXPECT_EQ(lastLine(bytes), row.lastLine) << row.what;
         }
     }
+}
+
+// /dev/full opens like any file and fails every write with ENOSPC, so the
+// data stage's lines fail when they are flushed after it: the run ends there,
+// before any chain, and says why the report is incomplete.
+TEST(PairRunOfAFile, AReportThatCannotBeWrittenAfterTheDataStageEndsTheRunWithItsProblem)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
+    testsupport::ScratchDir dir;
+    const std::string input = dir.file("in.txt");
+    testsupport::writeBytes(input, "/\n2 2\n/\ncase a b\n/\n1 1 1\n2 1 2\n3 2 2\n4 2 1\n5 1 1\n/\n");
+    ScriptedFrontEnd frontEnd;
+    frontEnd.answer = engine::ReportChoice{"/dev/full"};
+    engine::PairRun run(input, {}, frontEnd);
+    run.runToEnd();
+    EXPECT_EQ(run.outcome().ending, engine::RunOutcome::Ending::reportFailed);
+    EXPECT_FALSE(run.outcome().problem);
+    ASSERT_TRUE(run.outcome().reportProblem);
+    const auto* failed = std::get_if<platform::file::ReportWriteFailed>(&run.outcome().reportProblem->kind);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->why.code, ENOSPC);
+    EXPECT_EQ(frontEnd.chains, 0);
 }
 
 }  // namespace

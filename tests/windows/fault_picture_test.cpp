@@ -161,7 +161,7 @@ TEST_F(PictureFault, PictureIsRefusedOverTheReportOrTheInputFileUnderAnyName)
     }
     window.SetInputPath(input.toStdString());
     const QString reportPath = testsupport::qPath(dir, "report.txt");
-    ASSERT_TRUE(report.flush());
+    ASSERT_FALSE(report.flush());
     ASSERT_EQ(symlink("report.txt", testsupport::qPath(dir, "report-link.bmp").toLocal8Bit().constData()), 0);
     ASSERT_EQ(link(input.toLocal8Bit().constData(),
                    testsupport::qPath(dir, "input-hardlink.bmp").toLocal8Bit().constData()),
