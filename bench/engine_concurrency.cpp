@@ -35,7 +35,7 @@ engine::DataSet load(const std::string& file)
         throw std::runtime_error("cannot create " + head);
     if (fin.open(path, header.encoding))
         throw std::runtime_error("cannot open " + path);
-    engine::DataStageOutcome out = engine::runDataStage(path, header, fin, report);
+    engine::DataStageOutcome out = engine::runDataStage(header, fin, report);
     report.close();
     std::filesystem::remove(head);
     if (out.end != engine::DataStageEnd::ready)

@@ -34,7 +34,7 @@ inline const engine::DataSet& exampleData(const std::string& file)
     if (fin.open(path, std::get<engine::InputHeader>(first).encoding))
         throw std::runtime_error("cannot open " + path);
     engine::writeReportStart(report, path);
-    engine::DataStageOutcome out = engine::runDataStage(path, std::get<engine::InputHeader>(first), fin, report);
+    engine::DataStageOutcome out = engine::runDataStage(std::get<engine::InputHeader>(first), fin, report);
     report.close();
     std::filesystem::remove(head);
     if (out.end != engine::DataStageEnd::ready)

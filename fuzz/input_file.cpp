@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::ReportWriter writer;
     check(!writer.create(report.path), "the report cannot be created");
     engine::writeReportStart(writer, input.path);
-    const engine::DataStageOutcome outcome = engine::runDataStage(input.path, header, fin, writer);
+    const engine::DataStageOutcome outcome = engine::runDataStage(header, fin, writer);
     check(!writer.close(), "the report could not be written");
     const std::string text = report.contents();
     check(text.rfind("Input Data File = ", 0) == 0, "the report does not start with the input path");

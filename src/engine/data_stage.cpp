@@ -99,8 +99,7 @@ void writeReportStart(platform::ReportWriter& report, const std::string& inputPa
     report.writeLine("");
 }
 
-DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& header,
-                              SecondPass& fin, platform::ReportWriter& report)
+DataStageOutcome runDataStage(const InputHeader& header, SecondPass& fin, platform::ReportWriter& report)
 {
     // Sizes that were never checked would size the counts below.
     if (auto problem = refuseDeclaredSizes(header))

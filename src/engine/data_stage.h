@@ -53,7 +53,6 @@ struct DataStageOutcome {
 // the numbers that engine::examinePair (engine/pair_codes.h) makes of the
 // codes, in that order; closes `fin` on every path. The
 // report holds its first two lines already (writeReportStart).
-DataStageOutcome runDataStage(const std::string& inputPath, const InputHeader& header,
-                              SecondPass& fin, platform::ReportWriter& report);
+DataStageOutcome runDataStage(const InputHeader& header, SecondPass& fin, platform::ReportWriter& report);
 
 }  // namespace engine

@@ -285,7 +285,7 @@ void PairRun::prepareFile()
     impl_->report = impl_->ownReport.get();
     platform::ReportWriter& r = *impl_->report;
     writeReportStart(r, input);
-    DataStageOutcome stage = runDataStage(input, header, fin, r);
+    DataStageOutcome stage = runDataStage(header, fin, r);
     if (stage.end != DataStageEnd::ready) {
         record_.end = PairEnd::refused;
         record_.refusal = stage.refusal;

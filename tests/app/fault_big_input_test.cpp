@@ -170,7 +170,7 @@ TEST(BigInput, TenMillionCasesPassTheDataStageWithMemoryProportionalToTheCases)
     ASSERT_EQ(testsupport::problemText(fin.open(input, header.encoding)), "");
     ASSERT_EQ(testsupport::problemText(report.create(reportPath)), "");
     engine::writeReportStart(report, input);
-    const engine::DataStageOutcome outcome = engine::runDataStage(input, header, fin, report);
+    const engine::DataStageOutcome outcome = engine::runDataStage(header, fin, report);
     ASSERT_EQ(testsupport::problemText(report.close()), "");
     const long long growth = peakResidentBytes() - before;
 

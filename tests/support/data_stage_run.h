@@ -53,7 +53,7 @@ inline engine::DataStageOutcome runDataStageOn(const std::string& input, platfor
     engine::SecondPass fin;
     EXPECT_EQ(testsupport::problemText(fin.open(input, header.encoding)), "");
     engine::writeReportStart(report, input);
-    engine::DataStageOutcome outcome = engine::runDataStage(input, header, fin, report);
+    engine::DataStageOutcome outcome = engine::runDataStage(header, fin, report);
     fin.close();
     if (outcome.refusal)
         report.writeLine(refusalLine(outcome));
