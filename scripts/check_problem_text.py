@@ -4,9 +4,9 @@
 Problems there carry a kind, values and a place; src/texts/ words them
 (platform/failure.h). This reads every string literal of src/engine,
 src/import, src/numerics, src/sampler, src/platform, src/matrix,
-src/diagnostics, src/joint and src/pictures, outside comments, and takes as a sentence
-one that holds two words with a blank between them (or any Japanese
-text). A sentence fails the check unless it is
+src/diagnostics, src/joint and src/pictures, outside comments, and takes as
+a sentence one that holds two words with a blank between them (or any
+Japanese text). A sentence fails the check unless it is
 
   - the text of an exception being constructed (throw ..., or a class named
     ...Error / std::logic_error / invalid_argument / length_error): a
@@ -15,10 +15,10 @@ text). A sentence fails the check unless it is
   - listed in scripts/problem_text_allowed.txt by its file and its text: the
     report's own lines (its format, made where the report is written), the
     keys and values of the matrix's files (their format), the pictures' own
-    labels (their format), names such as fonts, and the sentences still to be moved into src/texts.
+    labels (their format) and names such as fonts.
 
-An entry of that list that no longer matches fails too, so the list shrinks
-as sentences move. Usage: check_problem_text.py [REPO]
+An entry of that list that no longer matches fails too, so the list holds
+only what stands. Usage: check_problem_text.py [REPO]
 """
 import os
 import re

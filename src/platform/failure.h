@@ -22,14 +22,16 @@
 //    by a test (texts::fileProblemText, texts::describeInputProblem,
 //    texts::importProblemText, texts::failureLine), or by a front end for
 //    its own messages. The system's own words for an error code are taken
-//    where the problem is worded, not where it is found. Code in
-//    engine, import, numerics, sampler, matrix, diagnostics, joint, pictures
-//    and here makes none (matrix, above texts, calls texts for the sentences its
-//    files keep, such as a pair's message); where the engine's run needs
-//    one for its report, it asks its front end (engine::RunFrontEnd). The report's own lines are its format, not
-//    problem messages, and stay where the report is written. The test
-//    command checks this (scripts/check_problem_text.py, which names the
-//    sentences still to be moved in scripts/problem_text_allowed.txt).
+//    where the problem is worded, not where it is found. Code in engine,
+//    import, numerics, sampler, matrix, diagnostics, joint, pictures and
+//    here makes none (matrix, above texts, calls texts for the sentences its
+//    files keep, such as a pair's message); where the engine's run needs one
+//    for its report, it asks its front end (engine::RunFrontEnd). The
+//    report's own lines are its format, not problem messages, and stay where
+//    the report is written. The test command checks this
+//    (scripts/check_problem_text.py; scripts/problem_text_allowed.txt lists
+//    the report's lines, the files' keys, the pictures' labels and the font
+//    names that stand).
 //
 // 3. Broken preconditions: a caller passed what the function's comment
 //    excludes, or called it out of order. That is a fault in the program, not
