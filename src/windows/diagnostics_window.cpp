@@ -15,7 +15,7 @@
 #include "platform/number_text.h"
 #include "texts/diagnostics_text.h"
 #include "texts/exact_comparison_text.h"
-#include "texts/picture_text.h"
+#include "texts/save_text.h"
 #include "windows/file_dialog.h"
 #include "windows/message_box.h"
 #include "pictures/picture_file.h"
@@ -180,7 +180,7 @@ void DiagnosticsWindow::saveAs(const windows::ChosenFile& chosen)
         pictures::pictureFormatFor(path).value_or(pictures::filterFormat(chosen.nameFilter));
     const auto paint = [this](QPainter& g, QPaintDevice& device) { pictures::paintTrace(g, device, chains_); };
     if (const auto problem = pictures::writePicture(path, format, picture_.size(), paint, QStringLiteral("Trace plot of rho"))) {
-        windows::openPlainMessage(this, path + QStringLiteral(" could not be saved: ") + QString::fromStdString(texts::pictureProblemText(*problem)));
+        windows::openPlainMessage(this, QString::fromStdString(texts::notSavedText(path.toStdString(), *problem)));
         return;
     }
     windows::openPlainMessage(this, path + QStringLiteral(" was saved."));

@@ -6,7 +6,7 @@
 #include "platform/report_writer.h"
 #include "engine/posterior_density.h"
 #include "texts/density_text.h"
-#include "texts/picture_text.h"
+#include "texts/save_text.h"
 #include "windows/file_dialog.h"
 #include "windows/layout_scale.h"
 #include "windows/message_box.h"
@@ -335,7 +335,7 @@ void Distri_r::saveChosen(const windows::ChosenFile& chosen)
         return;
     }
     if (const std::optional<pictures::PictureProblem> problem = savePicture(path, chosen.nameFilter)) {
-        showPlainMessage(path + QStringLiteral(" could not be saved: ") + QString::fromStdString(texts::pictureProblemText(*problem)));
+        showPlainMessage(QString::fromStdString(texts::notSavedText(path.toStdString(), *problem)));
         return;
     }
     showPlainMessage(path + QStringLiteral(" was saved."));

@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,13 +39,14 @@
 #include "platform/file_problem.h"
 #include "platform/filesystem_path.h"
 #include "platform/number_text.h"
+#include "platform/replacing_file.h"
 #include "texts/definiteness_text.h"
 #include "texts/diagnostics_text.h"
 #include "texts/forecast_text.h"
 #include "texts/import_text.h"
 #include "texts/item_choice_text.h"
 #include "texts/joint_text.h"
-#include "texts/picture_text.h"
+#include "texts/save_text.h"
 #include "windows/distri_r.h"
 #include "windows/export_targets.h"
 #include "windows/greyed_cells.h"
@@ -88,15 +88,19 @@ QColor colourOf(double r)
     return QColor(mix(255, end.red()), mix(255, end.green()), mix(255, end.blue()));
 }
 
-// The whole file or, with Qt's words for the system's reason, nothing: the
-// file of that name is replaced only once every byte is written.
-std::optional<QString> writeBytes(const QString& path, const std::string& bytes)
+// The whole file or nothing, as the command line writes it: the file of that
+// name is replaced only once every byte is written, a link stays a link and
+// a device is written in place. QSaveFile would put a plain file where a
+// link's device was, and tell a full disk as "Unknown error".
+std::optional<platform::FileProblem> writeBytes(const QString& path, const std::string& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
-        || !f.commit())
-        return f.errorString();
-    return std::nullopt;
+    auto created = platform::ReplacingFile::create(path.toStdString(), platform::Replacement::throughCopy);
+    if (auto* problem = std::get_if<platform::FileProblem>(&created))
+        return *problem;
+    platform::ReplacingFile& file = std::get<platform::ReplacingFile>(created);
+    if (auto problem = file.writeAll(bytes.data(), bytes.size()))
+        return problem;  // the new file is discarded with it
+    return file.commit();
 }
 
 const char* const kMethodTip =
@@ -931,7 +935,7 @@ bool MatrixWindow::writeExport(const QStringList& paths, const QString& prefix)
                                                      {paths[2], std::move(json)}};
     for (const auto& [path, bytes] : files) {
         if (const auto problem = writeBytes(path, bytes)) {
-            status_->setText(path + " could not be saved: " + *problem);
+            status_->setText(QString::fromStdString(texts::notSavedText(path.toStdString(), *problem)));
             return false;
         }
     }
@@ -992,7 +996,7 @@ bool MatrixWindow::savePicture(const QString& path, pictures::PictureFormat othe
     const pictures::PictureFormat format = pictures::pictureFormatFor(path).value_or(otherwise);
     const auto paint = [this](QPainter& g, QPaintDevice&) { windows::paintPicture(g, *table_); };
     if (const auto problem = pictures::writePicture(path, format, windows::pictureSize(*table_), paint, "Correlation matrix")) {
-        status_->setText(path + " could not be saved: " + QString::fromStdString(texts::pictureProblemText(*problem)));
+        status_->setText(QString::fromStdString(texts::notSavedText(path.toStdString(), *problem)));
         return false;
     }
     status_->setText(path + " was saved.");

@@ -19,9 +19,12 @@
 #include <QTimer>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <limits>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include "matrix/definiteness.h"
 #include "matrix/matrix_files.h"
@@ -378,6 +381,38 @@ TEST(MatrixWindow, ExportAsksAboutTheFilesItWouldReplaceAndNeverTakesTheDataFile
     EXPECT_EQ(testsupport::readBytes(named), surveyCsv());
     EXPECT_FALSE(std::filesystem::exists(dir.file("d.json")));
     EXPECT_TRUE(w.statusText().contains("is the data file")) << w.statusText().toStdString();
+}
+
+// A failed export names the file and the system's reason, in the words of
+// the command line's export and the pictures' saves; a full disk (here a
+// file-size limit, which fails writes the same way) is told as the system
+// tells it, and the earlier file of that name is kept whole.
+TEST(MatrixWindow, AFailedExportSaysWhichFileAndWhy)
+{
+    testsupport::ScratchDir dir;
+    windows::MatrixWindow w;
+    ASSERT_TRUE(runSurveyShown(w, dir)) << w.statusText().toStdString();
+
+    const std::string none = dir.file("none");
+    EXPECT_FALSE(testsupport::exportAndWait(w, QString::fromStdString(none + "/out")));
+    EXPECT_EQ(w.statusText().toStdString(),
+              none + "/out-pairs.csv could not be saved: No such file or directory");
+
+    const std::string pairs = dir.file("full-pairs.csv");
+    testsupport::writeBytes(pairs, "my pairs\n");
+    testsupport::whenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old;
+    lim.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &lim);
+    const bool exported = testsupport::exportAndWait(w, QString::fromStdString(dir.file("full")));
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(exported);
+    EXPECT_EQ(w.statusText().toStdString(), pairs + " could not be saved: File too large");
+    EXPECT_EQ(testsupport::readBytes(pairs), "my pairs\n");
 }
 
 // Picking an earlier export's file in the dialog means its prefix: the
