@@ -133,7 +133,7 @@ matrix::MatrixRun syntheticRun(const import::ItemSet& items)
             p.figures = {r, 0.02, r - 0.04, r - 0.013, r, r + 0.013, r + 0.04, r - 0.041, r + 0.039, r + 1e-3,
                          1.0 + u(gen) * 1e-3, 3000 + u(gen), 3100 + u(gen), r + 1e-4, 0.021, 17.5 + u(gen), 15, 0.3};
             if ((i + j) % 2 == 0)
-                p.warnings.push_back({diagnostics::WarningKind::ExpectedCountsLow, 0.3, 0.2, 0, 0.5});
+                p.warnings.push_back({diagnostics::WarningKind::ExpectedCountsLow, 0.3, 0.2, std::nullopt, 0.5});
             run.pairs.push_back(p);
         }
     return run;

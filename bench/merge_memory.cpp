@@ -56,7 +56,7 @@ matrix::PairResult syntheticPair(std::size_t i, std::size_t j, std::size_t k)
     p.figures = {r, 0.02, r - 0.04, r - 0.013, r, r + 0.013, r + 0.04, r - 0.041, r + 0.039, r + 1e-3,
                  1.0 + u * 1e-3, 3000 + u, 3100 + u, r + 1e-4, 0.021, 17.5 + u, 15, 0.3};
     if ((i + j) % 2 == 0)
-        p.warnings.push_back({diagnostics::WarningKind::ExpectedCountsLow, 0.3, 0.2, 0, 0.5});
+        p.warnings.push_back({diagnostics::WarningKind::ExpectedCountsLow, 0.3, 0.2, std::nullopt, 0.5});
     return p;
 }
 

@@ -80,7 +80,8 @@ std::vector<Warning> fitWarnings(const ModelFit& fit)
     if (fit.pValue && fit.cells > 0) {
         const double share = static_cast<double>(fit.smallExpectedCells) / static_cast<double>(fit.cells);
         if (share > kSmallExpectedShare || fit.smallestExpected < kLeastExpectedCount)
-            w.push_back({WarningKind::ExpectedCountsLow, share, kSmallExpectedShare, 0, fit.smallestExpected});
+            w.push_back(
+                {WarningKind::ExpectedCountsLow, share, kSmallExpectedShare, std::nullopt, fit.smallestExpected});
     }
     return w;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace diagnostics {
@@ -28,19 +29,26 @@ enum class WarningKind {
     RhatHigh,               // value: R-hat, limit: kRhatLimit
     BulkEssLow,             // value: bulk-ESS, limit: kEssMinimum
     TailEssLow,             // value: tail-ESS, limit: kEssMinimum
-    AcceptanceOutOfRange,   // value: the chain's rate, chain: its number from 1
-    ConvergenceUndefined,   // R-hat or ESS undefined: the chains never moved
-    FitAtBoundary,          // value: the ML estimate at a limit of the search
+    AcceptanceOutOfRange,   // value: the chain's rate, limit: the bound it crossed, chain: its number from 1
+    ConvergenceUndefined,   // R-hat or ESS undefined: the chains never moved; no figures
+    FitAtBoundary,          // value: the ML estimate at a limit of the search, limit: kFitLimit
     ExpectedCountsLow,      // value: share of cells expected below 5, limit: kSmallExpectedShare,
                             // smallest: the smallest expected count
 };
 
+// A figure a kind does not have is absent, not a stand-in 0. hasFigures,
+// hasChain and hasSmallest say which a kind has, for files that keep a
+// place for every field.
 struct Warning {
     WarningKind kind;
-    double value = 0.0;
-    double limit = 0.0;
-    std::int32_t chain = 0;  // AcceptanceOutOfRange only
-    double smallest = 0.0;   // ExpectedCountsLow only
+    std::optional<double> value = std::nullopt;       // all kinds but ConvergenceUndefined
+    std::optional<double> limit = std::nullopt;       // all kinds but ConvergenceUndefined
+    std::optional<std::int32_t> chain = std::nullopt; // AcceptanceOutOfRange only
+    std::optional<double> smallest = std::nullopt;    // ExpectedCountsLow only
 };
+
+constexpr bool hasFigures(WarningKind kind) { return kind != WarningKind::ConvergenceUndefined; }
+constexpr bool hasChain(WarningKind kind) { return kind == WarningKind::AcceptanceOutOfRange; }
+constexpr bool hasSmallest(WarningKind kind) { return kind == WarningKind::ExpectedCountsLow; }
 
 }  // namespace diagnostics

@@ -98,11 +98,13 @@ json pairJson(const PairResult& p)
         for (const auto& [k, name] : warningKinds())
             if (k == w.kind)
                 kind = name;
+        // Every warning keeps a place for every figure; one its kind has
+        // not is written as 0.
         warnings.push_back({{"kind", kind},
-                            {"value", doubleText(w.value)},
-                            {"limit", doubleText(w.limit)},
-                            {"chain", w.chain},
-                            {"smallest", doubleText(w.smallest)}});
+                            {"value", doubleText(w.value.value_or(0.0))},
+                            {"limit", doubleText(w.limit.value_or(0.0))},
+                            {"chain", w.chain.value_or(0)},
+                            {"smallest", doubleText(w.smallest.value_or(0.0))}});
     }
     return {{"item1", p.first},  {"item2", p.second},         {"n", p.N},
             {"Kx", p.Kx},        {"Ky", p.Ky},                {"status", statusName(p.status)},
@@ -152,10 +154,19 @@ PairResult readPair(const json& j, std::size_t items)
             }
         if (!found)
             throw Damaged{shard::UnknownWarning{kind}};
-        warning.value = readDouble(w.at("value"));
-        warning.limit = readDouble(w.at("limit"));
-        warning.chain = w.at("chain").get<std::int32_t>();
-        warning.smallest = readDouble(w.at("smallest"));
+        // The 0 kept for a figure the kind has not is read as absent.
+        const double value = readDouble(w.at("value"));
+        const double limit = readDouble(w.at("limit"));
+        const auto chain = w.at("chain").get<std::int32_t>();
+        const double smallest = readDouble(w.at("smallest"));
+        if (diagnostics::hasFigures(warning.kind)) {
+            warning.value = value;
+            warning.limit = limit;
+        }
+        if (diagnostics::hasChain(warning.kind))
+            warning.chain = chain;
+        if (diagnostics::hasSmallest(warning.kind))
+            warning.smallest = smallest;
         p.warnings.push_back(warning);
     }
     return p;

@@ -112,9 +112,12 @@ json diagnosticsPart(const std::optional<diagnostics::Diagnostics>& diagnostics)
         means.push_back(number(c.mean));
     json warnings = json::array();
     for (const auto& w : d.warnings) {
-        json one = {{"kind", warningKindName(w.kind)}, {"value", number(w.value)}, {"limit", number(w.limit)}};
-        if (w.kind == diagnostics::WarningKind::AcceptanceOutOfRange)
-            one["chain"] = w.chain;
+        // A kind without figures writes 0 for them, as the summary always has.
+        json one = {{"kind", warningKindName(w.kind)},
+                    {"value", number(w.value.value_or(0.0))},
+                    {"limit", number(w.limit.value_or(0.0))}};
+        if (w.chain)
+            one["chain"] = *w.chain;
         one["text"] = warningText(w, plain);
         warnings.push_back(one);
     }

@@ -117,7 +117,8 @@ TEST(Diagnose, SparseTablesWarnThatTheModelTestIsNotReliable)
         if (doubted) {
             EXPECT_EQ(w->value, share);
             EXPECT_EQ(w->limit, 0.2);
-            EXPECT_NEAR(w->smallest, *want.at("smallest_expected"), 1e-5 * *want.at("smallest_expected") + 1e-20);
+            ASSERT_TRUE(w->smallest.has_value());
+            EXPECT_NEAR(*w->smallest, *want.at("smallest_expected"), 1e-5 * *want.at("smallest_expected") + 1e-20);
         }
     }
     // The 6 x 6 table of 40 cases: every cell expects fewer than 5.

@@ -56,7 +56,7 @@ matrix::MatrixRun threePairs()
     f.hpdLower = -0.5, f.hpdUpper = 0.75, f.map = 0.3004;
     f.rhat = 1.0001, f.essBulk = 4123.5, f.essTail = 3999.25, f.mlEstimate = 0.299, f.mlSe = 0.05;
     f.g2 = 3.25, f.df = 4, f.pValue = 0.517;
-    a.warnings = {{diagnostics::WarningKind::RhatHigh, 1.02, 1.01, 0}};
+    a.warnings = {{diagnostics::WarningKind::RhatHigh, 1.02, 1.01}};
     matrix::PairResult b;
     b.first = 0, b.second = 2, b.N = 1, b.Kx = 3, b.Ky = 3, b.status = PairStatus::notEstimable;
     b.message = "The estimation cannot run: category 1 of the first variable has no cases.";

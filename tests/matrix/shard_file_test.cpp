@@ -85,12 +85,15 @@ matrix::ShardFile sampleShard()
         for (std::size_t f = 0; f < figures.size(); ++f)
             if ((f + n) % 5 != 4)
                 *figures[f] = kAwkward[(f + 3 * n) % std::size(kAwkward)];
+        // Each kind with the figures it has, and no others.
         if (n == 0)
-            for (WarningKind kind : {WarningKind::RhatHigh, WarningKind::BulkEssLow, WarningKind::TailEssLow,
-                                     WarningKind::AcceptanceOutOfRange, WarningKind::ConvergenceUndefined,
-                                     WarningKind::FitAtBoundary, WarningKind::ExpectedCountsLow})
-                p.warnings.push_back({kind, 1.0 / 7.0 + static_cast<int>(kind), 0.6, static_cast<int>(kind) % 4,
-                                      0.15000000000000002});
+            p.warnings = {{WarningKind::RhatHigh, 1.0 + 1.0 / 7.0, 1.01},
+                          {WarningKind::BulkEssLow, 73.3, 400.0},
+                          {WarningKind::TailEssLow, 0.1 + 0.2, 400.0},
+                          {WarningKind::AcceptanceOutOfRange, 0.6 + 1e-16 * 3, 0.6, 3},
+                          {WarningKind::ConvergenceUndefined},
+                          {WarningKind::FitAtBoundary, -0.99999, 0.99999},
+                          {WarningKind::ExpectedCountsLow, 8.0 / 36.0, 0.2, std::nullopt, 0.15000000000000002}};
         shard.run.pairs.push_back(p);
         ++n;
     }
@@ -256,6 +259,49 @@ TEST(ShardFile, DamagedFilesAreRefusedWithWhatIsWrong)
         EXPECT_EQ(problem.index(), c.problem.index());
         EXPECT_EQ(valuesOf(problem), valuesOf(c.problem)) << c.problem.index();
     }
+}
+
+// Every warning in a shard file keeps a place for every figure, and one its
+// kind has not is written 0, as shard files always have; read back, such a
+// place gives an absent figure whatever number stands in it.
+TEST(ShardFile, KeepsAWarningsMissingFiguresAsZeroAndReadsThemAsAbsent)
+{
+    const std::string text = matrix::shardText(sampleShard());
+    const nlohmann::json doc = nlohmann::json::parse(text);
+    const nlohmann::json& written = doc.at("pairs")[0].at("warnings");
+    ASSERT_EQ(written.size(), 7u);
+    const nlohmann::json& undefined = written[4];
+    EXPECT_EQ(undefined.at("kind"), "convergence_undefined");
+    EXPECT_EQ(undefined.at("value"), "0");
+    EXPECT_EQ(undefined.at("limit"), "0");
+    EXPECT_EQ(undefined.at("chain"), 0);
+    EXPECT_EQ(undefined.at("smallest"), "0");
+    EXPECT_EQ(written[0].at("chain"), 0);
+    EXPECT_EQ(written[0].at("smallest"), "0");
+    EXPECT_EQ(written[3].at("chain"), 3);
+    EXPECT_EQ(written[3].at("smallest"), "0");
+    EXPECT_EQ(written[6].at("chain"), 0);
+
+    const std::string others = refitted(text, [](nlohmann::json& d) {
+        nlohmann::json& w = d["pairs"][0]["warnings"];
+        w[0]["chain"] = 2;
+        w[0]["smallest"] = "0.5";
+        w[4]["value"] = "1.5";
+        w[4]["limit"] = "1";
+        w[6]["chain"] = 4;
+    });
+    const auto read = matrix::readShardText(others);
+    ASSERT_TRUE(std::holds_alternative<matrix::ShardFile>(read));
+    const std::vector<Warning>& warnings = std::get<matrix::ShardFile>(read).run.pairs[0].warnings;
+    ASSERT_EQ(warnings.size(), 7u);
+    EXPECT_EQ(warnings[0].value, 1.0 + 1.0 / 7.0);
+    EXPECT_FALSE(warnings[0].chain.has_value());
+    EXPECT_FALSE(warnings[0].smallest.has_value());
+    EXPECT_EQ(warnings[3].chain, 3);
+    EXPECT_FALSE(warnings[4].value.has_value());
+    EXPECT_FALSE(warnings[4].limit.has_value());
+    EXPECT_FALSE(warnings[6].chain.has_value());
+    EXPECT_EQ(warnings[6].smallest, 0.15000000000000002);
 }
 
 }  // namespace

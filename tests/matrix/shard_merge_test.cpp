@@ -58,9 +58,9 @@ WholeRun wholeRun()
                              1.0 + 1.0 / (k + 1000.0), 2364.2084960005627 + k, std::numeric_limits<double>::quiet_NaN(),
                              r * 0.999, 0.04356282171527178, 51.890804301603545, 24, 0.0008084488102748868};
                 if (k % 3 == 0)
-                    p.warnings.push_back({diagnostics::WarningKind::ExpectedCountsLow, 0.556, 0.2, 0, 0.15});
+                    p.warnings.push_back({diagnostics::WarningKind::ExpectedCountsLow, 0.556, 0.2, std::nullopt, 0.15});
                 if (k % 4 == 1)
-                    p.warnings.push_back({diagnostics::WarningKind::AcceptanceOutOfRange, 0.61, 0.6, 3, 0});
+                    p.warnings.push_back({diagnostics::WarningKind::AcceptanceOutOfRange, 0.61, 0.6, 3});
             }
             w.run.pairs.push_back(p);
         }
@@ -70,7 +70,7 @@ WholeRun wholeRun()
 
 std::string wordsOf(const diagnostics::Warning& w)
 {
-    return "warning " + std::to_string(static_cast<int>(w.kind)) + " " + std::to_string(w.value);
+    return "warning " + std::to_string(static_cast<int>(w.kind)) + " " + std::to_string(w.value.value_or(0.0));
 }
 
 std::vector<matrix::NamedShard> split(const WholeRun& w, std::size_t count)

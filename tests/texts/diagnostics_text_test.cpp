@@ -85,10 +85,10 @@ TEST(DiagnosticsText, EveryWarningNamesItsFigure)
         {{WarningKind::AcceptanceOutOfRange, 0.98, 0.6, 1}, "too small"},
         {{WarningKind::ConvergenceUndefined}, "never moved"},
         {{WarningKind::FitAtBoundary, 0.99999, 0.99999}, "0.99999"},
-        {{WarningKind::ExpectedCountsLow, 8.0 / 36.0, 0.2, 0, 0.0032}, "22.2% of the cells"},
-        {{WarningKind::ExpectedCountsLow, 8.0 / 36.0, 0.2, 0, 0.0032}, "smallest is < 0.01"},
-        {{WarningKind::ExpectedCountsLow, 0.16, 0.2, 0, 0.994}, "smallest is 0.99"},
-        {{WarningKind::ExpectedCountsLow, 0.16, 0.2, 0, 0.994}, "at most 20%"},
+        {{WarningKind::ExpectedCountsLow, 8.0 / 36.0, 0.2, std::nullopt, 0.0032}, "22.2% of the cells"},
+        {{WarningKind::ExpectedCountsLow, 8.0 / 36.0, 0.2, std::nullopt, 0.0032}, "smallest is < 0.01"},
+        {{WarningKind::ExpectedCountsLow, 0.16, 0.2, std::nullopt, 0.994}, "smallest is 0.99"},
+        {{WarningKind::ExpectedCountsLow, 0.16, 0.2, std::nullopt, 0.994}, "at most 20%"},
     };
     for (const Row& row : rows)
         EXPECT_NE(texts::warningText(row.w, plain).find(row.contains), std::string::npos)

@@ -9,9 +9,9 @@ using diagnostics::WarningKind;
 
 TEST(PairMark, TheSparseTableAloneGetsTheLighterMarkEveryOtherWarningTheStrongOne)
 {
-    const Warning sparse{WarningKind::ExpectedCountsLow, 0.4, 0.2};
+    const Warning sparse{WarningKind::ExpectedCountsLow, 0.4, 0.2, std::nullopt, 0.8};
     const Warning rhat{WarningKind::RhatHigh, 1.05, 1.01};
-    const Warning acceptance{WarningKind::AcceptanceOutOfRange, 0.05, 0.0, 3};
+    const Warning acceptance{WarningKind::AcceptanceOutOfRange, 0.05, 0.15, 3};
     const struct {
         const char* name;
         std::vector<Warning> warnings;
