@@ -83,38 +83,43 @@ std::string modelTestText(const diagnostics::ModelFit& fit, const platform::Regi
     return g2 + (*fit.pValue < 0.0001 ? ", p < " + fixed(0.0001, 4, s) : ", p = " + fixed(*fit.pValue, 4, s));
 }
 
+// Each kind's figures are there by construction (the diagnostics and the
+// shard reader fill them); value() makes a missing one a thrown fault in the
+// program rather than a read of nothing.
 std::string warningText(const Warning& w, const platform::RegionalSymbols& s)
 {
     switch (w.kind) {
     case WarningKind::RhatHigh:
-        return "R-hat is " + fixed(*w.value, 3, s) + ", not below " + fixed(*w.limit, 2, s)
+        return "R-hat is " + fixed(w.value.value(), 3, s) + ", not below " + fixed(w.limit.value(), 2, s)
                + ": the chains do not agree with each other, so the posterior summary may not describe the "
                  "posterior. Longer chains are needed before the result can be trusted.";
     case WarningKind::BulkEssLow:
-        return "The bulk effective sample size is " + whole(*w.value, s) + ", below " + whole(*w.limit, s)
+        return "The bulk effective sample size is " + whole(w.value.value(), s) + ", below " + whole(w.limit.value(), s)
                + ": the chains hold too little independent information for a reliable posterior mean and median.";
     case WarningKind::TailEssLow:
-        return "The tail effective sample size is " + whole(*w.value, s) + ", below " + whole(*w.limit, s)
+        return "The tail effective sample size is " + whole(w.value.value(), s) + ", below " + whole(w.limit.value(), s)
                + ": the 2.5% and 97.5% quantiles, and so the 95% interval, are uncertain.";
     case WarningKind::AcceptanceOutOfRange:
-        return "Chain " + platform::formatInteger(*w.chain, s) + " accepted " + fixed(*w.value * 100.0, 1, s)
-               + "% of its proposals, outside " + fixed(diagnostics::kAcceptanceLow * 100.0, 0, s) + "% to "
+        return "Chain " + platform::formatInteger(w.chain.value(), s) + " accepted "
+               + fixed(w.value.value() * 100.0, 1, s) + "% of its proposals, outside "
+               + fixed(diagnostics::kAcceptanceLow * 100.0, 0, s) + "% to "
                + fixed(diagnostics::kAcceptanceHigh * 100.0, 0, s) + "%: "
-               + (*w.value < diagnostics::kAcceptanceLow
+               + (w.value.value() < diagnostics::kAcceptanceLow
                       ? "its steps were too large, it seldom moved and its draws carry little information."
                       : "its steps were too small, so it explored the posterior slowly.");
     case WarningKind::ConvergenceUndefined:
         return "R-hat or the effective sample sizes are undefined: the chains never moved, or all draws are "
                "equal, so nothing can be said about their convergence.";
     case WarningKind::FitAtBoundary:
-        return "The likelihood is highest at rho = " + fixed(*w.value, 5, s)
+        return "The likelihood is highest at rho = " + fixed(w.value.value(), 5, s)
                + ", the end of the range searched: the table fits a correlation of \u00B11, and the standard "
                  "error and the model test are not reliable.";
     case WarningKind::ExpectedCountsLow:
-        return "Under the fitted model " + fixed(*w.value * 100.0, 1, s)
-               + "% of the cells have an expected count below 5, and the smallest is " + expectedCount(*w.smallest, s)
+        return "Under the fitted model " + fixed(w.value.value() * 100.0, 1, s)
+               + "% of the cells have an expected count below 5, and the smallest is "
+               + expectedCount(w.smallest.value(), s)
                + ": the p-value of the G\u00B2 test comes from a chi-square approximation that needs larger "
-                 "expected counts (at most " + fixed(*w.limit * 100.0, 0, s)
+                 "expected counts (at most " + fixed(w.limit.value() * 100.0, 0, s)
                + "% of the cells below 5 and none below 1), so it is not reliable. Merging sparse categories "
                  "makes the test usable.";
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -93,6 +94,16 @@ TEST(DiagnosticsText, EveryWarningNamesItsFigure)
     for (const Row& row : rows)
         EXPECT_NE(texts::warningText(row.w, plain).find(row.contains), std::string::npos)
             << texts::warningText(row.w, plain);
+}
+
+// A warning made without a figure its kind words is a fault in the program:
+// it is thrown, not read from nothing.
+TEST(DiagnosticsText, AWarningWithoutItsFigureIsAThrownFault)
+{
+    const platform::RegionalSymbols plain;
+    for (const Warning& w : {Warning{WarningKind::RhatHigh}, Warning{WarningKind::AcceptanceOutOfRange, 0.05, 0.15},
+                             Warning{WarningKind::ExpectedCountsLow, 0.3, 0.2}})
+        EXPECT_THROW(texts::warningText(w, plain), std::bad_optional_access);
 }
 
 TEST(DiagnosticsText, RunSummaryHasEstimateConvergenceFitAndWarnings)
