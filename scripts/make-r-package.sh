@@ -15,9 +15,9 @@ cp -r r/polychoricbayes "$pkg"
 sed -i "s/^Version: .*/Version: $version/" "$pkg/DESCRIPTION"
 
 # Every folder of src/ but the front ends and their pictures (app, cli,
-# pictures, windows: Qt), each file but the Qt ones, the other host's, the
-# front ends' console, display and arguments, and the file readers (the
-# package reads no file).
+# pictures, windows: Qt; of pictures only the plain problem header below),
+# each file but the Qt ones, the other host's, the front ends' console,
+# display and arguments, and the file readers (the package reads no file).
 copy_tree() {
   local folder
   (cd "$root/src" && find . -mindepth 1 -type d | sed 's|^\./||' | sort) | while read -r folder; do
@@ -29,13 +29,16 @@ copy_tree() {
         qt_*|*_windows.*|console*|display_server*|program_arguments*) continue ;;
         csv_reader*|readstat_reader*|package_writer*|data_file*) [ "$folder" = import ] && continue ;;
         package_write_text*) [ "$folder" = texts ] && continue ;;  # the words of package_writer, left out above
-        picture_text*) [ "$folder" = texts ] && continue ;;  # the words of the pictures, left out above
       esac
       cp "$f" "$pkg/src/core/$folder/"
     done
   done
 }
 copy_tree
+# The one pictures header texts words, plain C++ (the picture_problem.h edge
+# of docs/architecture.md): the texts that name a picture's problem compile.
+mkdir -p "$pkg/src/core/pictures"
+cp "$root/src/pictures/picture_problem.h" "$pkg/src/core/pictures/"
 if grep -rlE '^#include <Q' "$pkg/src/core" >/dev/null; then
   echo "make-r-package.sh: a copied file includes Qt:" >&2
   grep -rlE '^#include <Q' "$pkg/src/core" >&2
