@@ -21,6 +21,8 @@ namespace file {
 // words are the same on every system ("No such file or directory").
 struct SystemError { int code = 0; };
 struct IsFolder {};                                // the path names a folder, not a file
+// A device or a pipe: an input is read twice, from its start, and to its end.
+struct NotAFile {};
 struct FolderMissing { std::string folder; };      // the file's folder does not exist
 struct NotAFolder { std::string folder; };         // what would be the file's folder is not one
 // Replacing an existing file writes a new one beside it, which the folder refuses.
@@ -39,7 +41,7 @@ struct LineTooLong { std::size_t limitBytes = 0; };
 }  // namespace file
 
 struct FileProblem {
-    using Kind = std::variant<file::SystemError, file::IsFolder, file::FolderMissing, file::NotAFolder,
+    using Kind = std::variant<file::SystemError, file::IsFolder, file::NotAFile, file::FolderMissing, file::NotAFolder,
                               file::FolderNotWritable, file::ReadFailed, file::ReportWriteFailed,
                               file::NoShiftJisWriter, file::ReportNotOpen, file::UnmarkedWideText, file::NoDecoder,
                               file::InvalidBytes, file::EndsInsideCharacter, file::LineTooLong>;

@@ -42,7 +42,9 @@ NativeFile::~NativeFile()
 
 std::variant<NativeFile, FileProblem> NativeFile::openForReading(const std::string& path)
 {
-    int fd = openNoInterrupt(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    // Not blocking, so that a pipe with no writer is refused rather than
+    // waited on; a file's reads never block, and the flag is cleared below.
+    int fd = openNoInterrupt(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd < 0)
         return systemProblem(errno);
     NativeFile file(fd);
@@ -51,6 +53,12 @@ std::variant<NativeFile, FileProblem> NativeFile::openForReading(const std::stri
         return systemProblem(errno);
     if (S_ISDIR(st.st_mode))
         return FileProblem{file::IsFolder{}};
+    // A device or a pipe may never end (/dev/zero) and cannot be read twice.
+    if (!S_ISREG(st.st_mode))
+        return FileProblem{file::NotAFile{}};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return systemProblem(errno);
     return file;
 }
 

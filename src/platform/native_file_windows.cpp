@@ -86,7 +86,11 @@ std::variant<NativeFile, FileProblem> NativeFile::openForReading(const std::stri
                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return systemProblem(GetLastError());
-    return NativeFile(reinterpret_cast<std::intptr_t>(h));
+    NativeFile file(reinterpret_cast<std::intptr_t>(h));
+    // A device or a pipe (CON, \\.\pipe\...) may never end and cannot be read twice.
+    if (GetFileType(h) != FILE_TYPE_DISK)
+        return FileProblem{file::NotAFile{}};
+    return file;
 }
 
 std::variant<NativeFile, FileProblem> NativeFile::createForWriting(const std::string& path)

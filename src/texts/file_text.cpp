@@ -20,6 +20,7 @@ constexpr const char* kNotUtf8Either = ", and the file is not valid UTF-8 text e
 struct Wording {
     std::string operator()(const file::SystemError& p) const { return systemText(p); }
     std::string operator()(const file::IsFolder&) const { return "it is a folder, not a file"; }
+    std::string operator()(const file::NotAFile&) const { return "it is a device or a pipe, not a file"; }
     std::string operator()(const file::FolderMissing& p) const { return "its folder " + p.folder + " does not exist"; }
     std::string operator()(const file::NotAFolder& p) const { return p.folder + " is not a folder"; }
     std::string operator()(const file::FolderNotWritable& p) const

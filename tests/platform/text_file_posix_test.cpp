@@ -1,9 +1,11 @@
 // What the text files do that only POSIX systems have: file modes, a full
-// device to write to, files a user may not read.
+// device to write to, files a user may not read, devices and pipes to read.
 #include "platform/report_writer.h"
 #include "platform/text_line_reader.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,27 @@ using platform::ReportWriter;
 using platform::TextLineReader;
 using text_file_test::TempDir;
 using text_file_test::writeBytes;
+
+// An input is read to its end twice: a device that never ends (/dev/zero)
+// or a pipe (which no one may be writing to) is refused at once, where it
+// was read for ever or waited on.
+TEST(TextLineReaderPosix, DevicesAndPipesAreRefusedAsNotFiles)
+{
+    TempDir dir;
+    const std::string pipe = dir.file("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), pipe}) {
+        SCOPED_TRACE(path);
+        const auto detected = platform::detectFileEncoding(path);
+        ASSERT_TRUE(std::holds_alternative<platform::FileProblem>(detected));
+        EXPECT_EQ(testsupport::problemText(std::get<platform::FileProblem>(detected)),
+                  "it is a device or a pipe, not a file");
+        TextLineReader reader;
+        EXPECT_EQ(testsupport::problemText(reader.open(path, platform::TextEncoding::Utf8)),
+                  "it is a device or a pipe, not a file");
+        EXPECT_FALSE(reader.isOpen());
+    }
+}
 
 TEST(TextLineReaderPosix, UnreadableFileGivesAReason)
 {

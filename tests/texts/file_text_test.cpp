@@ -21,6 +21,7 @@ TEST(FileText, EachKindSaysWhatStandsInTheWay)
         {file::SystemError{ENOENT}, "No such file or directory"},
         {file::SystemError{EACCES}, "Permission denied"},
         {file::IsFolder{}, "it is a folder, not a file"},
+        {file::NotAFile{}, "it is a device or a pipe, not a file"},
         {file::FolderMissing{"/data/none"}, "its folder /data/none does not exist"},
         {file::NotAFolder{"/data/notes.txt"}, "/data/notes.txt is not a folder"},
         {file::FolderNotWritable{{EACCES}}, "its folder cannot be written: Permission denied"},
