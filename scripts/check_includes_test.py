@@ -1,8 +1,6 @@
 #!/usr/bin/env python3
 """Plants faults in a small tree of folders and checks that check_includes.py
 finds each one, and nothing in the files that follow the rules."""
-import contextlib
-import io
 import os
 import sys
 import tempfile
@@ -11,6 +9,7 @@ import unittest
 sys.dont_write_bytecode = True  # leaves no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_includes  # noqa: E402
+from planted_tree import printed, write  # noqa: E402
 
 ARCHITECTURE = """# Architecture
 
@@ -61,19 +60,8 @@ PLANTED = {
 }
 
 
-def write(root, files):
-    for path, text in files.items():
-        full = os.path.join(root, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "w", encoding="utf-8") as f:
-            f.write(text)
-
-
 def run_check(root):
-    out = io.StringIO()
-    with contextlib.redirect_stdout(out):
-        status = check_includes.check(root, os.path.join(root, "no-qt"))
-    return status, out.getvalue()
+    return printed(check_includes.check, root, os.path.join(root, "no-qt"))
 
 
 class PlantedFaults(unittest.TestCase):

@@ -1,8 +1,6 @@
 #!/usr/bin/env python3
 """Plants sentences in a small tree and checks that check_problem_text.py
 finds each one, and lets stand what the rule allows."""
-import contextlib
-import io
 import os
 import sys
 import tempfile
@@ -11,6 +9,7 @@ import unittest
 sys.dont_write_bytecode = True  # leaves no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_problem_text  # noqa: E402
+from planted_tree import printed, write  # noqa: E402
 
 ALLOWED = """# a comment line
 engine/report.cpp: Input Data File = 
@@ -42,29 +41,25 @@ PLANTED = [
 ]
 
 
-def write(root, files):
-    for rel, text in files.items():
-        path = os.path.join(root, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-
-
 def run_check(root):
-    out = io.StringIO()
     saved = sys.argv
     sys.argv = ["check_problem_text.py", root]
     try:
-        with contextlib.redirect_stdout(out):
-            status = check_problem_text.main()
+        return printed(check_problem_text.main)
     finally:
         sys.argv = saved
-    return status, out.getvalue()
 
 
 class CheckProblemTextTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.dir.cleanup()
+
     def tree(self, extra=None, allowed=ALLOWED):
-        root = tempfile.mkdtemp()
+        """The good files, `extra` and the allow-list, in a fresh folder."""
+        root = tempfile.mkdtemp(dir=self.dir.name)
         write(root, GOOD)
         write(root, extra or {})
         write(root, {check_problem_text.ALLOWED_FILE: allowed})
