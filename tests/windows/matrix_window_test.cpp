@@ -99,6 +99,16 @@ void writeWidePair(const std::string& path)
     testsupport::writeBytes(path, csv);
 }
 
+// An identifier column of 25 distinct values beside two items of 4 and 3
+// categories, 25 cases.
+void writeIdentifierSurvey(const std::string& path)
+{
+    std::string csv = "id,q1,q2\n";
+    for (int i = 0; i < 25; ++i)
+        csv += std::to_string(100 + i) + "," + std::to_string(i % 4 + 1) + "," + std::to_string((i / 2) % 3 + 1) + "\n";
+    testsupport::writeBytes(path, csv);
+}
+
 const QString kStillRunning = "The correlation matrix is still running.\nStop it and close the window? The pairs "
                               "that have finished are not kept (Cancel keeps them for export).";
 const QString kNotExported = "The correlation matrix has not been exported.\nClose the window? Its pairs are not "
@@ -732,10 +742,7 @@ TEST(MatrixWindow, ItemDetailsOpenOnTheFirstCheckedItem)
 {
     testsupport::ScratchDir dir;
     const std::string data = dir.file("survey.csv");
-    std::string csv = "id,q1,q2\n";
-    for (int i = 0; i < 25; ++i)
-        csv += std::to_string(100 + i) + "," + std::to_string(i % 4 + 1) + "," + std::to_string((i / 2) % 3 + 1) + "\n";
-    testsupport::writeBytes(data, csv);
+    writeIdentifierSurvey(data);
     windows::MatrixWindow w;
     w.show();
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
@@ -750,10 +757,7 @@ TEST(MatrixWindow, AnItemBeyondAnAnswerScaleAsksAboutTheRunsTimeFirst)
 {
     testsupport::ScratchDir dir;
     const std::string data = dir.file("survey.csv");
-    std::string csv = "id,q1,q2\n";
-    for (int i = 0; i < 25; ++i)
-        csv += std::to_string(100 + i) + "," + std::to_string(i % 4 + 1) + "," + std::to_string((i / 2) % 3 + 1) + "\n";
-    testsupport::writeBytes(data, csv);
+    writeIdentifierSurvey(data);
     windows::MatrixWindow w;
     w.show();
     ASSERT_TRUE(w.openData(QString::fromStdString(data)));
