@@ -12,9 +12,9 @@
 #include "support/scratch_dir.h"
 #include "import/data_file.h"
 #include "import/item_coding.h"
+#include "texts/import_text.h"
 #if POLYCHORIC_HAVE_READSTAT
 #include "import/package_writer.h"
-#include "texts/import_text.h"
 #include "texts/package_write_text.h"
 
 namespace {
